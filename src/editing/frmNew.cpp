@@ -1,0 +1,92 @@
+#include "editing/frmNew.h"
+
+#include "editing/WrapCheckBox.h"
+#include "mainwindow/Twips.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+struct ModeSettings
+{
+    const char* caption;
+    const char* prompt;
+    bool useDefaultVisible;
+    bool checklistFieldsVisible;
+    int height;
+};
+
+constexpr ModeSettings modeSettings[] = {
+    {"New Checklist", "Enter Aircraft Name (e.g., Socata TBM-700):", true, false, 2460},
+    {"New Checklist", "Enter Checklist Name (e.g., Engine Start):", false, true, 3390},
+    {"Edit Aircraft", "Change Aircraft Name:", false, false, 1845},
+    {"Edit Checklist", "Change Checklist Name:", false, true, 3390},
+};
+
+constexpr int dialogWidth = 5820;
+constexpr int designHeight = 3390;
+
+} // namespace
+
+frmNew::frmNew(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_label1(new QLabel(this)),
+      m_aircraft(new QLineEdit(this)),
+      m_chkUseDefault(new QCheckBox(QStringLiteral("Use default checklist categories"), this)),
+      m_label3(new QLabel(QStringLiteral("Enter Sound File (e.g., flaps.wav):"), this)),
+      m_soundfile(new QLineEdit(this)),
+      m_chkSeparator(new WrapCheckBox(QStringLiteral("Add Separator (Note: If checked, a separator will be "
+                                                     "inserted just before this Checklist in Fly! II)"),
+                                      this)),
+      m_ok(new QPushButton(QStringLiteral("OK"), this)),
+      m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
+{
+    setFont(Twips::arial(8.25));
+    Twips::setWindowSize(this, dialogWidth, designHeight);
+    Twips::place(m_label1, 240, 240, 3975, 255);
+    Twips::place(m_aircraft, 240, 600, 3855, 375);
+    Twips::place(m_chkUseDefault, 240, 1200, 3855, 495);
+    Twips::place(m_label3, 240, 1200, 3975, 255);
+    Twips::place(m_soundfile, 240, 1560, 3855, 375);
+    Twips::place(m_chkSeparator, 240, 2160, 3855, 495);
+    Twips::place(m_ok, 4440, 240, 1215, 375);
+    Twips::place(m_cancel, 4440, 720, 1215, 375);
+
+    m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Names are taken as typed: a name of blanks is a name.
+    connect(m_aircraft, &QLineEdit::textChanged, this, [this](const QString& text) { m_ok->setEnabled(!text.isEmpty()); });
+
+    m_ok->setEnabled(false);
+    m_aircraft->clear();
+    m_chkUseDefault->setChecked(true);
+    setTabOrder(m_aircraft, m_chkUseDefault);
+    setTabOrder(m_chkUseDefault, m_soundfile);
+    setTabOrder(m_soundfile, m_chkSeparator);
+    setTabOrder(m_chkSeparator, m_ok);
+    setTabOrder(m_ok, m_cancel);
+}
+
+void frmNew::initialize(int mode)
+{
+    if (mode < NewDocument || mode > EditChecklist)
+        return;
+    const ModeSettings& settings = modeSettings[mode];
+    setWindowTitle(QString::fromLatin1(settings.caption));
+    m_label1->setText(QString::fromLatin1(settings.prompt));
+    m_chkUseDefault->setVisible(settings.useDefaultVisible);
+    m_label3->setVisible(settings.checklistFieldsVisible);
+    m_soundfile->setVisible(settings.checklistFieldsVisible);
+    m_chkSeparator->setVisible(settings.checklistFieldsVisible);
+    Twips::setWindowSize(this, dialogWidth, settings.height);
+}
+
+void frmNew::done(int result)
+{
+    m_cancelled = result != QDialog::Accepted;
+    QDialog::done(result);
+}

@@ -1,0 +1,247 @@
+#include "mainwindow/ChecklistView.h"
+
+#include "mainwindow/Twips.h"
+#include "model/Checklists.h"
+#include "model/Lookups.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int listPageRows = 16;
+const QString newEntry = QStringLiteral("(new)");
+
+// Rows of one fixed height, chosen so that the list shows exactly a page of rows.
+class FixedRowDelegate : public QStyledItemDelegate
+{
+public:
+    FixedRowDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), m_height(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), m_height};
+    }
+
+private:
+    int m_height;
+};
+
+int rowHeightOf(const QListWidget* list)
+{
+    return std::max(1, (list->height() - 2 * list->frameWidth()) / listPageRows);
+}
+
+QListWidget* makeList(QWidget* parent, const char* name, int left)
+{
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QLatin1String(name));
+    Twips::place(list, left, 1800, 3015, 3420);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setUniformItemSizes(true);
+    list->setItemDelegate(new FixedRowDelegate(rowHeightOf(list), list));
+    return list;
+}
+
+} // namespace
+
+ChecklistView::ChecklistView(QWidget* parent)
+    : QObject(parent),
+      m_checklists(new QComboBox(parent)),
+      m_challenges(makeList(parent, "Challenges", 120)),
+      m_responses(makeList(parent, "Responses", 3360)),
+      m_label1(new QLabel(QStringLiteral("Notes"), parent)),
+      m_notes(new QLabel(parent))
+{
+    m_checklists->setObjectName(QStringLiteral("Checklists"));
+    m_checklists->setEditable(false);
+    m_checklists->setMaxVisibleItems(16);
+    Twips::place(m_checklists, 120, 720, 3015, 330);
+
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setFont(Twips::arial(9.75, true));
+    Twips::place(m_label1, 120, 5400, 2775, 255);
+
+    m_notes->setObjectName(QStringLiteral("Notes"));
+    m_notes->setWordWrap(true);
+    m_notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_notes->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_notes->setAutoFillBackground(true);
+    QPalette palette = m_notes->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::HighlightedText));
+    m_notes->setPalette(palette);
+    Twips::place(m_notes, 120, 5760, 6255, 1455);
+
+    connect(m_checklists, &QComboBox::currentIndexChanged, this, &ChecklistView::checklistChosen);
+    for (QListWidget* list : {m_challenges, m_responses}) {
+        connect(list, &QListWidget::currentRowChanged, this, [this, list](int row) { rowClicked(list, row); });
+        connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                [this, list](int top) { listScrolled(list, top); });
+    }
+}
+
+QString ChecklistView::challengeDisplayText(const Checkitem& item)
+{
+    if (item.kind == CheckitemKind::Link)
+        return QStringLiteral("<link=\"") + item.challenge + QStringLiteral("\">");
+    return item.challenge;
+}
+
+void ChecklistView::setChecklistEntries(const QStringList& names)
+{
+    const QSignalBlocker blocker(m_checklists);
+    m_checklists->clear();
+    m_checklists->addItem(newEntry);
+    m_checklists->addItems(names);
+    m_checklists->setCurrentIndex(-1);
+}
+
+void ChecklistView::clearChecklistEntries()
+{
+    const QSignalBlocker blocker(m_checklists);
+    m_checklists->clear();
+}
+
+QString ChecklistView::currentChecklistName() const
+{
+    return m_checklists->currentText();
+}
+
+int ChecklistView::currentChecklistEntry() const
+{
+    return m_checklists->currentIndex();
+}
+
+void ChecklistView::selectChecklistEntry(int entry)
+{
+    m_checklists->setCurrentIndex(entry);
+}
+
+void ChecklistView::clearRows()
+{
+    const QSignalBlocker blockChallenges(m_challenges);
+    const QSignalBlocker blockResponses(m_responses);
+    m_itemKeys.clear();
+    m_challenges->clear();
+    m_responses->clear();
+}
+
+void ChecklistView::fillItemLists(const ::Checklists* document, const QString& name)
+{
+    clearRows();
+    if (name.isEmpty() || !document)
+        return;
+    const int index = checklistIndexByName(*document, name);
+    if (index == 0 || !document->Item(index).items)
+        return;
+
+    const auto items = document->Item(index).items->inZorder();
+    QStringList challenges;
+    QStringList responses;
+    challenges.reserve(items.size());
+    responses.reserve(items.size());
+    m_itemKeys.reserve(items.size());
+    for (const Checkitem* item : items) {
+        m_itemKeys.append(item->key);
+        challenges.append(challengeDisplayText(*item));
+        responses.append(item->response);
+    }
+    const QSignalBlocker blockChallenges(m_challenges);
+    const QSignalBlocker blockResponses(m_responses);
+    m_challenges->addItems(challenges);
+    m_responses->addItems(responses);
+}
+
+int ChecklistView::selectedRow() const
+{
+    return m_challenges->currentRow();
+}
+
+QString ChecklistView::selectedKey() const
+{
+    const int row = selectedRow();
+    return row >= 0 && row < rowCount() ? m_itemKeys.at(row) : QString();
+}
+
+void ChecklistView::selectRow(int row)
+{
+    if (row == selectedRow()) {
+        // The lists raise nothing for a row that is already current; bring them in step anyway.
+        rowClicked(m_challenges, row);
+        return;
+    }
+    m_challenges->setCurrentRow(row);
+}
+
+int ChecklistView::topRow() const
+{
+    return m_challenges->verticalScrollBar()->value();
+}
+
+void ChecklistView::setTopRow(int row)
+{
+    m_challenges->verticalScrollBar()->setValue(row);
+}
+
+int ChecklistView::pageRows() const
+{
+    return std::max(1, (m_challenges->height() - 2 * m_challenges->frameWidth()) / rowHeightOf(m_challenges));
+}
+
+bool ChecklistView::notesShown() const
+{
+    return !m_notes->isHidden();
+}
+
+void ChecklistView::setNotesShown(bool shown)
+{
+    m_label1->setVisible(shown);
+    m_notes->setVisible(shown);
+}
+
+QListWidget* ChecklistView::partnerOf(QListWidget* list) const
+{
+    return list == m_challenges ? m_responses : m_challenges;
+}
+
+void ChecklistView::rowClicked(QListWidget* source, int row)
+{
+    if (syncGuard)
+        return;
+    syncGuard = true;
+    QListWidget* partner = partnerOf(source);
+    if (row < 0) {
+        partner->setCurrentRow(-1);
+        partner->clearSelection();
+    } else {
+        partner->setCurrentRow(row);
+    }
+    partner->verticalScrollBar()->setValue(source->verticalScrollBar()->value());
+    syncGuard = false;
+    emit selectionChanged();
+}
+
+void ChecklistView::listScrolled(QListWidget* source, int top)
+{
+    if (syncGuard)
+        return;
+    syncGuard = true;
+    partnerOf(source)->verticalScrollBar()->setValue(top);
+    syncGuard = false;
+
+    // Keep the selection in view, measured on Challenges.
+    const int selected = selectedRow();
+    const int page = pageRows();
+    if (selected < top)
+        selectRow(top);
+    else if (selected >= top + page)
+        selectRow(top + page - 1);
+}

@@ -1,0 +1,20 @@
+#include "mainwindow/DialogRunner.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+
+QMessageBox::StandardButton DialogRunner::message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                                  const QString& text, QMessageBox::StandardButtons buttons,
+                                                  QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, title, text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    run(box);
+    return box.clickedButton() ? box.standardButton(box.clickedButton()) : QMessageBox::NoButton;
+}
+
+int ExecDialogRunner::run(QDialog& dialog)
+{
+    return dialog.exec();
+}

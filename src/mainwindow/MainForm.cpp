@@ -1,0 +1,356 @@
+#include "mainwindow/MainForm.h"
+
+#include "editing/frmNew.h"
+#include "mainwindow/AppVersion.h"
+#include "mainwindow/ChecklistView.h"
+#include "mainwindow/DialogPlacement.h"
+#include "mainwindow/DialogRunner.h"
+#include "mainwindow/Twips.h"
+#include "model/Lookups.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace {
+
+constexpr int formWidth = 7965;
+constexpr int designHeight = 7770;
+constexpr int heightWithNotes = 8295;
+constexpr int heightWithoutNotes = 6450;
+
+const QString viewNotesCaption = QStringLiteral("View Notes");
+const QString hideNotesCaption = QStringLiteral("Hide Notes");
+
+const QStringList defaultChecklistNames = {
+    QStringLiteral("Before Engine Start"), QStringLiteral("Starting Engine"), QStringLiteral("Run Up"),
+    QStringLiteral("Line Up"),             QStringLiteral("Takeoff"),         QStringLiteral("Top of Climb"),
+    QStringLiteral("Top of Descent"),      QStringLiteral("After Landing"),   QStringLiteral("Shutdown"),
+};
+
+QAction* addMenuItem(QMenu* menu, const char* caption, const char* name, const QKeySequence& shortcut = {})
+{
+    QAction* action = menu->addAction(QString::fromLatin1(caption));
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(shortcut);
+    return action;
+}
+
+QPushButton* addButton(QWidget* parent, const char* caption, const char* name, int top)
+{
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QLatin1String(name));
+    Twips::place(button, 6600, top, 1215, 375);
+    return button;
+}
+
+} // namespace
+
+MainForm::MainForm(DialogRunner* runner, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_ownRunner(runner ? nullptr : std::make_unique<ExecDialogRunner>()),
+      m_runner(runner ? runner : m_ownRunner.get())
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Tallyrun Editor v1.0"));
+    setFont(Twips::arial(8.25));
+    createMenus();
+    createControls();
+    Twips::setWindowSize(this, formWidth, designHeight);
+
+    VHNotes_Click();
+    resetDocument();
+}
+
+MainForm::~MainForm() = default;
+
+void MainForm::createMenus()
+{
+    QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    QAction* mnuNew = addMenuItem(mnuFile, "&New...", "mnuNew", QKeySequence(Qt::CTRL | Qt::Key_N));
+    addMenuItem(mnuFile, "&Open...", "mnuOpen", QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_mnuClose = addMenuItem(mnuFile, "&Close", "mnuClose");
+    mnuFile->addSeparator();
+    m_mnuSave = addMenuItem(mnuFile, "&Save", "mnuSave", QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_mnuSaveAs = addMenuItem(mnuFile, "Save &As...", "mnuSaveAs");
+    mnuFile->addSeparator();
+    addMenuItem(mnuFile, "&Import LCR Format...", "mnuImport");
+    addMenuItem(mnuFile, "&Export LCR Format...", "mnuExport");
+    mnuFile->addSeparator();
+    m_mnuPrint = addMenuItem(mnuFile, "&Print...", "mnuPrint", QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuFile->addSeparator();
+    QAction* mnuExit = addMenuItem(mnuFile, "E&xit", "mnuExit");
+
+    m_mnuProject = menuBar()->addMenu(QStringLiteral("&Project"));
+    m_mnuProject->setObjectName(QStringLiteral("mnuProject"));
+    m_mnuAdd = addMenuItem(m_mnuProject, "&Add Checklist...", "mnuAdd");
+    m_mnuRemove = addMenuItem(m_mnuProject, "&Remove Checklist", "mnuRemove");
+    m_mnuProject->addSeparator();
+    m_mnuRenameChecklist = addMenuItem(m_mnuProject, "&Edit Checklist...", "mnuRenameChecklist");
+    m_mnuOrganize = addMenuItem(m_mnuProject, "&Organize Checklists...", "mnuOrganize");
+    m_mnuProject->addSeparator();
+    m_mnuRenameAircraft = addMenuItem(m_mnuProject, "Rename A&ircraft", "mnuRenameAircraft");
+    m_mnuProject->addSeparator();
+    m_mnuAuthor = addMenuItem(m_mnuProject, "Author In&formation", "mnuAuthor");
+
+    QMenu* mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    addMenuItem(mnuHelp, "&Keyboard Reference...", "mnuKeyHelp");
+    mnuHelp->addSeparator();
+    addMenuItem(mnuHelp, "&About", "mnuAbout");
+
+    connect(mnuNew, &QAction::triggered, this, &MainForm::mnuNew_Click);
+    connect(m_mnuClose, &QAction::triggered, this, &MainForm::mnuClose_Click);
+    connect(m_mnuSaveAs, &QAction::triggered, this, &MainForm::mnuSaveAs_Click);
+    connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+}
+
+void MainForm::createControls()
+{
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+
+    m_aircraftName = new QLabel(client);
+    m_aircraftName->setObjectName(QStringLiteral("aircraftName"));
+    m_aircraftName->setFont(Twips::arial(12, true));
+    Twips::place(m_aircraftName, 240, 240, 6255, 375);
+
+    auto* line1 = new QFrame(client);
+    line1->setObjectName(QStringLiteral("Line1"));
+    line1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    line1->setGeometry(0, 0, Twips::toPixelsX(7920), 2);
+
+    for (auto [caption, name, left] : {std::tuple{"Challenge", "Label2", 240}, std::tuple{"Response", "Label3", 3480}}) {
+        auto* heading = new QLabel(QString::fromLatin1(caption), client);
+        heading->setObjectName(QLatin1String(name));
+        heading->setFont(Twips::arial(9.75, true));
+        Twips::place(heading, left, 1440, 2775, 255);
+    }
+
+    m_view = new ChecklistView(client);
+    m_add = addButton(client, "Add", "add", 1800);
+    m_remove = addButton(client, "Remove", "remove", 2280);
+    m_modify = addButton(client, "Edit", "modify", 3000);
+    m_moveUp = addButton(client, "Move Up", "moveUp", 3840);
+    m_moveDown = addButton(client, "Move Down", "moveDown", 4320);
+    m_VHNotes = addButton(client, "View Notes", "VHNotes", 5040);
+
+    connect(m_VHNotes, &QPushButton::clicked, this, &MainForm::VHNotes_Click);
+    connect(m_view, &ChecklistView::checklistChosen, this, &MainForm::Checklists_Click);
+    connect(m_view, &ChecklistView::selectionChanged, this, &MainForm::refreshControls);
+}
+
+bool MainForm::promptSaveChanges()
+{
+    if (!m_state.dirty)
+        return false;
+    const auto answer = m_runner->message(
+        this, QMessageBox::NoIcon, QStringLiteral("Leaving Tallyrun Editor"),
+        m_state.documentTitle + QStringLiteral(" has been updated. Do you want to save your work?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::No)
+        return false;
+    if (answer != QMessageBox::Yes)
+        return true;
+    mnuSaveAs_Click();
+    return m_state.dirty;
+}
+
+void MainForm::resetDocument()
+{
+    m_state.dirty = false;
+    m_state.documentLoaded = false;
+    m_state.currentAircraft.clear();
+    m_state.documentTitle.clear();
+    m_state.documentPath.clear();
+    m_state.readOnly = false;
+    m_state.currentDocument.reset();
+    m_state.currentPrologue.reset();
+    updateTitle();
+    m_aircraftName->setText(QStringLiteral("Aircraft:"));
+    m_view->clearRows();
+    m_view->clearChecklistEntries();
+    refreshControls();
+}
+
+void MainForm::updateTitle()
+{
+    QString caption = QStringLiteral("Tallyrun Editor v%1.%2").arg(AppVersion::major).arg(AppVersion::minor);
+    if (!m_state.documentTitle.isEmpty())
+        caption += QStringLiteral(" - ") + m_state.documentTitle;
+    if (m_state.readOnly)
+        caption += QStringLiteral(" (Read-Only)");
+    setWindowTitle(caption);
+}
+
+void MainForm::placeDialog(QWidget& dialog, bool centre)
+{
+    const QPoint corner = dialogPosition(Twips::windowRect(this), Twips::windowRect(&dialog).size(),
+                                         Twips::screenSize(this), centre);
+    Twips::moveWindow(&dialog, corner.x(), corner.y());
+}
+
+void MainForm::refreshControls()
+{
+    const bool loaded = m_state.documentLoaded;
+    m_mnuProject->menuAction()->setEnabled(loaded);
+    for (QAction* action : {m_mnuAdd, m_mnuRenameAircraft, m_mnuAuthor, m_mnuClose, m_mnuSaveAs, m_mnuPrint})
+        action->setEnabled(loaded);
+    m_mnuSave->setEnabled(loaded && !m_state.readOnly);
+    m_mnuOrganize->setEnabled(loaded && m_view->Checklists()->count() > 1);
+
+    const bool checklistSelected = loaded && m_view->currentChecklistEntry() > 0;
+    m_add->setEnabled(checklistSelected);
+    m_mnuRenameChecklist->setEnabled(checklistSelected);
+    m_mnuRemove->setEnabled(checklistSelected);
+
+    const int row = m_view->selectedRow();
+    const bool rowSelected = m_view->rowCount() > 0 && row >= 0;
+    m_remove->setEnabled(rowSelected);
+    m_modify->setEnabled(rowSelected);
+    m_moveUp->setEnabled(rowSelected && row != 0);
+    m_moveDown->setEnabled(rowSelected && row != m_view->rowCount() - 1);
+
+    if (rowSelected && m_state.currentDocument) {
+        QString name;
+        if (const int index = checklistIndexByName(name)) {
+            const Checklist& checklist = m_state.currentDocument->Item(index);
+            const QString key = m_view->selectedKey();
+            if (checklist.items) {
+                for (const auto& item : *checklist.items) {
+                    if (item->key == key) {
+                        m_view->Notes()->setText(item->notes);
+                        break;
+                    }
+                }
+            }
+        }
+    }
+}
+
+int MainForm::checklistIndexByName(QString& name) const
+{
+    if (name.isEmpty())
+        name = m_view->currentChecklistName();
+    return m_state.currentDocument ? ::checklistIndexByName(*m_state.currentDocument, name) : 0;
+}
+
+void MainForm::showLoadedDocument(std::unique_ptr<Checklists> document)
+{
+    setAircraftCaption();
+    m_state.currentDocument = std::move(document);
+    QStringList names;
+    for (const auto& checklist : *m_state.currentDocument)
+        names.append(checklist->key);
+    m_view->clearRows();
+    m_view->setChecklistEntries(names);
+    m_state.documentLoaded = true;
+    if (m_view->Checklists()->count() > 1)
+        m_view->selectChecklistEntry(1);
+    m_view->fillItemLists(m_state.currentDocument.get(), m_view->currentChecklistName());
+    refreshControls();
+    if (m_view->rowCount() > 0)
+        m_view->selectRow(0);
+}
+
+int MainForm::heightTwips() const
+{
+    return Twips::windowRect(this).height();
+}
+
+void MainForm::setAircraftCaption()
+{
+    m_aircraftName->setText(QStringLiteral("Aircraft: ") + m_state.currentAircraft);
+}
+
+void MainForm::mnuNew_Click()
+{
+    if (promptSaveChanges())
+        return;
+    frmNew dialog(this);
+    dialog.initialize(frmNew::NewDocument);
+    placeDialog(dialog, false);
+    m_runner->run(dialog);
+    if (dialog.cancelled()) {
+        refreshControls();
+        return;
+    }
+
+    m_state.dirty = true;
+    m_state.currentAircraft = dialog.aircraft()->text();
+    ++m_state.untitledCount;
+    m_state.documentTitle = QStringLiteral("Aircraft %1").arg(m_state.untitledCount);
+    m_state.documentPath.clear();
+    m_state.readOnly = false;
+    updateTitle();
+    setAircraftCaption();
+
+    m_state.currentDocument = std::make_unique<Checklists>();
+    m_state.currentDocument->aircraft = m_state.currentAircraft;
+    m_view->clearRows();
+    QStringList names;
+    if (dialog.chkUseDefault()->isChecked()) {
+        for (const QString& name : defaultChecklistNames) {
+            Checklist& checklist = m_state.currentDocument->add(name, QString(), false, false);
+            checklist.zorder = static_cast<qint16>(m_state.currentDocument->Count() - 1);
+        }
+        names = defaultChecklistNames;
+    }
+    m_view->setChecklistEntries(names);
+    m_state.documentLoaded = true;
+    if (m_view->Checklists()->count() > 1)
+        m_view->selectChecklistEntry(1);
+    refreshControls();
+}
+
+void MainForm::mnuClose_Click()
+{
+    if (!promptSaveChanges())
+        resetDocument();
+}
+
+void MainForm::mnuSaveAs_Click()
+{
+    // Saving to a file arrives with the checklist file format; until then a Save As ends as if
+    // its dialog had been cancelled, so the document stays dirty.
+}
+
+void MainForm::VHNotes_Click()
+{
+    const bool show = m_VHNotes->text() == viewNotesCaption;
+    m_VHNotes->setText(show ? hideNotesCaption : viewNotesCaption);
+    m_view->setNotesShown(show);
+    Twips::setWindowSize(this, formWidth, show ? heightWithNotes : heightWithoutNotes);
+}
+
+void MainForm::Checklists_Click()
+{
+    if (!m_state.documentLoaded)
+        return;
+    const QString name = m_view->currentChecklistName();
+    if (name == QStringLiteral("(new)")) {
+        // Adding a checklist arrives with the checklist commands.
+        return;
+    }
+    m_view->fillItemLists(m_state.currentDocument.get(), name);
+    refreshControls();
+    if (m_view->rowCount() > 0)
+        m_view->selectRow(0);
+}
+
+void MainForm::closeEvent(QCloseEvent* event)
+{
+    if (promptSaveChanges()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "mainwindow/DocumentState.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class ChecklistView;
+class DialogRunner;
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+// The editor's main window: owns the open document and its state, the menus and the
+// checklist view, and runs the document lifecycle.
+class MainForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Modal interaction goes through runner; without one, dialogs are shown as usual.
+    explicit MainForm(DialogRunner* runner = nullptr, QWidget* parent = nullptr);
+    ~MainForm() override;
+
+    const DocumentState& state() const { return m_state; }
+    ChecklistView& view() const { return *m_view; }
+    DialogRunner& dialogs() const { return *m_runner; }
+
+    // True: the command that asked must be abandoned.
+    bool promptSaveChanges();
+    void resetDocument();
+    void updateTitle();
+    void placeDialog(QWidget& dialog, bool centre);
+    void refreshControls();
+
+    // The position of the first checklist named name; an empty name means the checklist being
+    // edited, whose name is handed back in name.
+    int checklistIndexByName(QString& name) const;
+
+    // Puts a freshly read document on screen; the caller has set the state fields before.
+    void showLoadedDocument(std::unique_ptr<Checklists> document);
+
+    // Window height in twips, frame included.
+    int heightTwips() const;
+
+    void mnuNew_Click();
+    void mnuClose_Click();
+    void mnuSaveAs_Click();
+    void VHNotes_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createMenus();
+    void createControls();
+    void Checklists_Click();
+    void setAircraftCaption();
+
+    std::unique_ptr<DialogRunner> m_ownRunner;
+    DialogRunner* m_runner;
+    DocumentState m_state;
+    ChecklistView* m_view = nullptr;
+
+    QLabel* m_aircraftName = nullptr;
+    QPushButton* m_add = nullptr;
+    QPushButton* m_remove = nullptr;
+    QPushButton* m_modify = nullptr;
+    QPushButton* m_moveUp = nullptr;
+    QPushButton* m_moveDown = nullptr;
+    QPushButton* m_VHNotes = nullptr;
+
+    QMenu* m_mnuProject = nullptr;
+    QAction* m_mnuClose = nullptr;
+    QAction* m_mnuSave = nullptr;
+    QAction* m_mnuSaveAs = nullptr;
+    QAction* m_mnuPrint = nullptr;
+    QAction* m_mnuAdd = nullptr;
+    QAction* m_mnuRemove = nullptr;
+    QAction* m_mnuRenameChecklist = nullptr;
+    QAction* m_mnuOrganize = nullptr;
+    QAction* m_mnuRenameAircraft = nullptr;
+    QAction* m_mnuAuthor = nullptr;
+};

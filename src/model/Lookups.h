@@ -1,0 +1,9 @@
+#pragma once
+
+#include "model/Checklists.h"
+
+// Lookups over a document. Each returns the 1-based position of the first match in collection
+// order, or 0 when nothing matches. Names are compared exactly, case included.
+int itemIndexByZorder(const Checkitems* items, int zorder);
+int checklistIndexByName(const Checklists& document, const QString& name);
+int checklistIndexByZorder(const Checklists& document, int zorder);

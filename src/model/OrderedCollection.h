@@ -1,0 +1,80 @@
+#pragma once
+
+#include <algorithm>
+#include <cassert>
+#include <memory>
+#include <vector>
+
+// A collection that keeps its elements in the order they were added and reaches them by
+// 1-based position. The display order is the elements' own zorder, not this order.
+template <class T>
+class OrderedCollection
+{
+public:
+    // 1-based position; a position outside 1..Count() is a caller error.
+    T& Item(int index)
+    {
+        assert(index >= 1 && index <= Count());
+        return *m_elements[static_cast<std::size_t>(index - 1)];
+    }
+    const T& Item(int index) const
+    {
+        assert(index >= 1 && index <= Count());
+        return *m_elements[static_cast<std::size_t>(index - 1)];
+    }
+
+    int Count() const { return static_cast<int>(m_elements.size()); }
+
+    // Later elements move up one position; no zorder is touched.
+    void remove(int index)
+    {
+        assert(index >= 1 && index <= Count());
+        m_elements.erase(m_elements.begin() + (index - 1));
+    }
+
+    // Removes the element and closes the gap it leaves in the zorder sequence.
+    void removeClosingGap(int index)
+    {
+        const auto removed = Item(index).zorder;
+        remove(index);
+        for (auto& element : m_elements)
+            if (element->zorder > removed)
+                --element->zorder;
+    }
+
+    // The elements in ascending zorder; ties keep collection order, so the first element with
+    // a given zorder comes first, as a lookup by zorder would find it. O(n log n).
+    template <class Self>
+    static auto inZorderOf(Self& self)
+    {
+        using Ptr = decltype(self.m_elements.front().get());
+        std::vector<Ptr> ordered;
+        ordered.reserve(self.m_elements.size());
+        for (auto& element : self.m_elements)
+            ordered.push_back(element.get());
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](const auto* a, const auto* b) { return a->zorder < b->zorder; });
+        return ordered;
+    }
+    std::vector<T*> inZorder() { return inZorderOf(*this); }
+    std::vector<const T*> inZorder() const
+    {
+        auto ordered = inZorderOf(*this);
+        return {ordered.begin(), ordered.end()};
+    }
+
+    auto begin() { return m_elements.begin(); }
+    auto end() { return m_elements.end(); }
+    auto begin() const { return m_elements.cbegin(); }
+    auto end() const { return m_elements.cend(); }
+
+protected:
+    T& append(std::unique_ptr<T> element)
+    {
+        m_elements.push_back(std::move(element));
+        return *m_elements.back();
+    }
+
+private:
+    std::vector<std::unique_ptr<T>> m_elements;
+};

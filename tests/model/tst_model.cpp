@@ -1,0 +1,163 @@
+#include "model/Checklists.h"
+#include "model/Lookups.h"
+
+#include <QTest>
+
+namespace {
+
+// Items added in order, each last in zorder, as the commands add them.
+Checkitems itemsNamed(const QStringList& challenges)
+{
+    Checkitems items;
+    for (const QString& challenge : challenges) {
+        Checkitem& item = items.add(QStringLiteral("CI%1").arg(items.Count()), challenge, QString(), QString(),
+                                    QString(), CheckitemKind::CR);
+        item.zorder = static_cast<qint16>(items.Count() - 1);
+    }
+    return items;
+}
+
+QStringList inDisplayOrder(const Checkitems& items)
+{
+    QStringList challenges;
+    for (const Checkitem* item : items.inZorder())
+        challenges.append(item->challenge);
+    return challenges;
+}
+
+QStringList inCollectionOrder(const Checkitems& items)
+{
+    QStringList challenges;
+    for (int i = 1; i <= items.Count(); ++i)
+        challenges.append(items.Item(i).challenge);
+    return challenges;
+}
+
+// What a move does: swap the zorder of the item with the one just before it in display order.
+void moveUp(Checkitems& items, const QString& challenge)
+{
+    Checkitem* moving = nullptr;
+    for (auto& item : items)
+        if (item->challenge == challenge)
+            moving = item.get();
+    QVERIFY(moving && moving->zorder > 0);
+    Checkitem& above = items.Item(itemIndexByZorder(&items, moving->zorder - 1));
+    std::swap(above.zorder, moving->zorder);
+}
+
+} // namespace
+
+class TestModel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void addKeepsValuesAndAppends()
+    {
+        Checkitems items;
+        Checkitem& link = items.add(QStringLiteral("CI7"), QStringLiteral("Takeoff"), QStringLiteral("COMPLETE"),
+                                    QStringLiteral("t.wav"), QStringLiteral("n\r\nm"), CheckitemKind::Link);
+        QCOMPARE(items.Count(), 1);
+        QCOMPARE(&items.Item(1), &link);
+        QCOMPARE(link.key, QStringLiteral("CI7"));
+        QCOMPARE(link.response, QStringLiteral("COMPLETE"));
+        QCOMPARE(link.sound, QStringLiteral("t.wav"));
+        QCOMPARE(link.notes, QStringLiteral("n\r\nm"));
+        QCOMPARE(link.kind, CheckitemKind::Link);
+        QCOMPARE(link.zorder, qint16(0));
+
+        Checklists document;
+        Checklist& checklist = document.add(QStringLiteral("Run Up"), QStringLiteral("r.wav"), false, true);
+        QCOMPARE(document.Count(), 1);
+        QVERIFY(!checklist.items);
+        QCOMPARE(checklist.itemCount(), 0);
+        QVERIFY(checklist.separator);
+        QCOMPARE(checklist.sound, QStringLiteral("r.wav"));
+        checklist.ensureItems();
+        QVERIFY(checklist.items);
+        QCOMPARE(checklist.itemCount(), 0);
+    }
+
+    void movesChangeOnlyZorder()
+    {
+        Checkitems items = itemsNamed({"A", "B", "C"});
+        moveUp(items, QStringLiteral("C"));
+        moveUp(items, QStringLiteral("C"));
+        moveUp(items, QStringLiteral("B"));
+        QCOMPARE(items.Item(1).zorder, qint16(2));
+        QCOMPARE(items.Item(2).zorder, qint16(1));
+        QCOMPARE(items.Item(3).zorder, qint16(0));
+        QCOMPARE(inCollectionOrder(items), QStringList({"A", "B", "C"}));
+        QCOMPARE(inDisplayOrder(items), QStringList({"C", "B", "A"}));
+    }
+
+    void removeClosesTheZorderGap_data()
+    {
+        // Collection order A B C D with zorder 2 0 3 1: shown as B D A C.
+        QTest::addColumn<QString>("removed");
+        QTest::addColumn<QStringList>("displayOrder");
+        QTest::newRow("zorder 0") << "B" << QStringList{"D", "A", "C"};
+        QTest::newRow("zorder 1") << "D" << QStringList{"B", "A", "C"};
+        QTest::newRow("last in zorder") << "C" << QStringList{"B", "D", "A"};
+        QTest::newRow("first in collection") << "A" << QStringList{"B", "D", "C"};
+    }
+    void removeClosesTheZorderGap()
+    {
+        QFETCH(QString, removed);
+        QFETCH(QStringList, displayOrder);
+        Checkitems items = itemsNamed({"A", "B", "C", "D"});
+        const qint16 zorders[] = {2, 0, 3, 1};
+        for (int i = 1; i <= items.Count(); ++i)
+            items.Item(i).zorder = zorders[i - 1];
+
+        items.removeClosingGap(inCollectionOrder(items).indexOf(removed) + 1);
+
+        QCOMPARE(items.Count(), 3);
+        QCOMPARE(inDisplayOrder(items), displayOrder);
+        for (int z = 0; z < 3; ++z)
+            QCOMPARE(items.Item(itemIndexByZorder(&items, z)).challenge, displayOrder.at(z));
+    }
+
+    void lookupsFindTheFirstMatch()
+    {
+        Checklists document;
+        for (const char* name : {"Takeoff", "Landing", "Takeoff", "takeoff"})
+            document.add(QString::fromLatin1(name), QString(), false, false);
+        document.Item(1).zorder = 3;
+        document.Item(2).zorder = 1;
+        document.Item(3).zorder = 1;
+        document.Item(4).zorder = 0;
+
+        QCOMPARE(checklistIndexByName(document, QStringLiteral("Takeoff")), 1);
+        QCOMPARE(checklistIndexByName(document, QStringLiteral("takeoff")), 4);
+        QCOMPARE(checklistIndexByName(document, QStringLiteral("Takeoff ")), 0);
+        QCOMPARE(checklistIndexByName(document, QString()), 0);
+        QCOMPARE(checklistIndexByZorder(document, 1), 2);
+        QCOMPARE(checklistIndexByZorder(document, 0), 4);
+        QCOMPARE(checklistIndexByZorder(document, 2), 0);
+
+        Checkitems items = itemsNamed({"A", "B"});
+        QCOMPARE(itemIndexByZorder(&items, 1), 2);
+        QCOMPARE(itemIndexByZorder(&items, 2), 0);
+        QCOMPARE(itemIndexByZorder(nullptr, 0), 0);
+    }
+
+    void displayOrderOfALargeChecklistIsNotQuadratic()
+    {
+        // A reversed checklist of the largest size: walking it in display order must be quick.
+        Checkitems items;
+        const int count = 32767;
+        for (int i = 0; i < count; ++i)
+            items.add(QString(), QString::number(i), QString(), QString(), QString(), CheckitemKind::CR).zorder =
+                static_cast<qint16>(count - 1 - i);
+        QElapsedTimer timer;
+        timer.start();
+        const auto ordered = items.inZorder();
+        QVERIFY2(timer.elapsed() < 500, "display order walk too slow");
+        QCOMPARE(int(ordered.size()), count);
+        QCOMPARE(ordered.front()->challenge, QString::number(count - 1));
+        QCOMPARE(ordered.back()->challenge, QStringLiteral("0"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestModel)
+#include "tst_model.moc"
