@@ -32,11 +32,6 @@ private:
     int m_height;
 };
 
-int rowHeightOf(const QListWidget* list)
-{
-    return std::max(1, (list->height() - 2 * list->frameWidth()) / listPageRows);
-}
-
 QListWidget* makeList(QWidget* parent, const char* name, int left)
 {
     auto* list = new QListWidget(parent);
@@ -47,7 +42,10 @@ QListWidget* makeList(QWidget* parent, const char* name, int left)
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setUniformItemSizes(true);
-    list->setItemDelegate(new FixedRowDelegate(rowHeightOf(list), list));
+    const int rowHeight = std::max(1, (list->height() - 2 * list->frameWidth()) / listPageRows);
+    list->setItemDelegate(new FixedRowDelegate(rowHeight, list));
+    // Whole rows only, so that the last visible row is a full one.
+    list->resize(list->width(), 2 * list->frameWidth() + listPageRows * rowHeight);
     return list;
 }
 
@@ -193,7 +191,8 @@ void ChecklistView::setTopRow(int row)
 
 int ChecklistView::pageRows() const
 {
-    return std::max(1, (m_challenges->height() - 2 * m_challenges->frameWidth()) / rowHeightOf(m_challenges));
+    const int rowHeight = m_challenges->sizeHintForRow(0);
+    return rowHeight > 0 ? std::max(1, m_challenges->viewport()->height() / rowHeight) : listPageRows;
 }
 
 bool ChecklistView::notesShown() const
@@ -237,8 +236,9 @@ void ChecklistView::listScrolled(QListWidget* source, int top)
     partnerOf(source)->verticalScrollBar()->setValue(top);
     syncGuard = false;
 
-    // Keep the selection in view, measured on Challenges.
-    const int selected = selectedRow();
+    // Keep the selection in view. The list that scrolled may already hold a newer selection
+    // than its partner (keyboard moves scroll before they report the new row), so measure there.
+    const int selected = source->currentRow();
     const int page = pageRows();
     if (selected < top)
         selectRow(top);

@@ -1,0 +1,343 @@
+#include "mainwindow/ChecklistView.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/Twips.h"
+#include "support/ScriptedResponder.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+struct ItemSpec
+{
+    CheckitemKind kind;
+    const char* challenge;
+    const char* response;
+    const char* notes;
+};
+
+// A checklist whose items were added in the given order, each with the given zorder.
+void addChecklist(Checklists& document, const QString& name, const std::vector<ItemSpec>& items,
+                  const std::vector<int>& zorders = {})
+{
+    Checklist& checklist = document.add(name, QString(), false, false);
+    checklist.zorder = static_cast<qint16>(document.Count() - 1);
+    if (items.empty())
+        return;
+    Checkitems& collection = checklist.ensureItems();
+    for (const ItemSpec& spec : items) {
+        const int index = collection.Count();
+        Checkitem& item = collection.add(QStringLiteral("CI%1").arg(index), QString::fromUtf8(spec.challenge),
+                                         QString::fromUtf8(spec.response), QString(), QString::fromUtf8(spec.notes),
+                                         spec.kind);
+        item.zorder = static_cast<qint16>(zorders.empty() ? index : zorders.at(std::size_t(index)));
+    }
+}
+
+std::vector<ItemSpec> numberedItems(int count)
+{
+    static std::vector<QByteArray> texts;
+    texts.clear();
+    texts.reserve(std::size_t(count));
+    std::vector<ItemSpec> items;
+    for (int i = 0; i < count; ++i)
+        texts.push_back(QByteArray::number(i));
+    for (const QByteArray& text : texts)
+        items.push_back({CheckitemKind::CR, text.constData(), text.constData(), text.constData()});
+    return items;
+}
+
+QStringList rows(const QListWidget* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts.append(list->item(i)->text());
+    return texts;
+}
+
+class Fixture
+{
+public:
+    explicit Fixture(std::unique_ptr<Checklists> document) : form(&responder)
+    {
+        form.show();
+        form.showLoadedDocument(std::move(document));
+    }
+    ChecklistView& view() { return form.view(); }
+    QPushButton* button(const char* name) { return form.findChild<QPushButton*>(QLatin1String(name)); }
+    QAction* action(const char* name) { return form.findChild<QAction*>(QLatin1String(name)); }
+
+    // Both lists on the same selected row and the same top row.
+    void verifyInStep()
+    {
+        QCOMPARE(view().Responses()->currentRow(), view().Challenges()->currentRow());
+        QCOMPARE(view().Responses()->verticalScrollBar()->value(), view().Challenges()->verticalScrollBar()->value());
+    }
+
+    ScriptedResponder responder;
+    MainForm form;
+};
+
+std::unique_ptr<Checklists> kindsDocument()
+{
+    auto document = std::make_unique<Checklists>();
+    document->aircraft = QStringLiteral("Test");
+    // Added in reverse, so collection order and display order differ.
+    addChecklist(*document, QStringLiteral("Before Takeoff"),
+                 {{CheckitemKind::Break, "Engine Failure", "", "break notes"},
+                  {CheckitemKind::Query, "Aircraft Is Powered", "Engine Failure", "query notes"},
+                  {CheckitemKind::Pause, "STOP UNTIL", "Transition Level/FL180", "pause notes"},
+                  {CheckitemKind::Link, "Takeoff", "COMPLETE", "link notes"},
+                  {CheckitemKind::CR, "Flaps", "UP", "flaps\r\nnotes"}},
+                 {4, 3, 2, 1, 0});
+    addChecklist(*document, QStringLiteral("Takeoff"), {{CheckitemKind::CR, "Throttle", "FULL", ""}});
+    addChecklist(*document, QStringLiteral("Empty"), {});
+    return document;
+}
+
+} // namespace
+
+class TestChecklistView : public QObject
+{
+    Q_OBJECT
+private slots:
+    void showsItemsInDisplayOrder()
+    {
+        Fixture f(kindsDocument());
+        QCOMPARE(f.view().currentChecklistName(), QStringLiteral("Before Takeoff"));
+        QCOMPARE(rows(f.view().Challenges()),
+                 QStringList({"Flaps", "<link=\"Takeoff\">", "STOP UNTIL", "Aircraft Is Powered", "Engine Failure"}));
+        QCOMPARE(rows(f.view().Responses()),
+                 QStringList({"UP", "COMPLETE", "Transition Level/FL180", "Engine Failure", ""}));
+        QCOMPARE(f.view().ItemKeys(), QStringList({"CI4", "CI3", "CI2", "CI1", "CI0"}));
+        QCOMPARE(f.view().selectedRow(), 0);
+        f.verifyInStep();
+        QCOMPARE(f.view().Notes()->text(), QStringLiteral("flaps\r\nnotes"));
+    }
+
+    void choosingAChecklistRefillsTheLists()
+    {
+        Fixture f(kindsDocument());
+        f.view().Challenges()->setCurrentRow(3);
+        f.view().selectChecklistEntry(2);
+        QCOMPARE(rows(f.view().Challenges()), QStringList({"Throttle"}));
+        QCOMPARE(rows(f.view().Responses()), QStringList({"FULL"}));
+        QCOMPARE(f.view().selectedRow(), 0);
+        f.verifyInStep();
+
+        f.view().selectChecklistEntry(3);
+        QCOMPARE(f.view().Challenges()->count(), 0);
+        QCOMPARE(f.view().Responses()->count(), 0);
+        QVERIFY(f.view().ItemKeys().isEmpty());
+        QVERIFY(f.button("add")->isEnabled());
+        for (const char* name : {"remove", "modify", "moveUp", "moveDown"})
+            QVERIFY2(!f.button(name)->isEnabled(), name);
+        // With no row selected the notes keep what they showed.
+        QCOMPARE(f.view().Notes()->text(), QString());
+    }
+
+    void clickingOneListSelectsTheSameRowInTheOther_data()
+    {
+        QTest::addColumn<bool>("inResponses");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("notes");
+        QTest::newRow("challenges") << false << 2 << "pause notes";
+        QTest::newRow("responses") << true << 3 << "query notes";
+        QTest::newRow("responses, last row") << true << 4 << "break notes";
+    }
+    void clickingOneListSelectsTheSameRowInTheOther()
+    {
+        QFETCH(bool, inResponses);
+        QFETCH(int, row);
+        QFETCH(QString, notes);
+        Fixture f(kindsDocument());
+        QListWidget* list = inResponses ? f.view().Responses() : f.view().Challenges();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QCOMPARE(f.view().selectedRow(), row);
+        f.verifyInStep();
+        QCOMPARE(f.view().selectedKey(), f.view().ItemKeys().at(row));
+        QCOMPARE(f.view().Notes()->text(), notes);
+    }
+
+    void refreshControls_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("enabled");
+        // entry: combo box entry to choose (-1 none); row: row to select (-1 none).
+        QTest::newRow("first of five") << 1 << 0 << "add remove modify moveDown";
+        QTest::newRow("middle of five") << 1 << 2 << "add remove modify moveUp moveDown";
+        QTest::newRow("last of five") << 1 << 4 << "add remove modify moveUp";
+        QTest::newRow("only item") << 2 << 0 << "add remove modify";
+        QTest::newRow("empty checklist") << 3 << -1 << "add";
+        QTest::newRow("no checklist chosen") << -1 << -1 << "";
+    }
+    void refreshControls()
+    {
+        QFETCH(int, entry);
+        QFETCH(int, row);
+        QFETCH(QString, enabled);
+        Fixture f(kindsDocument());
+        f.view().selectChecklistEntry(entry);
+        if (row >= 0)
+            f.view().selectRow(row);
+        const QStringList expected = enabled.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const char* name : {"add", "remove", "modify", "moveUp", "moveDown"})
+            QCOMPARE(f.button(name)->isEnabled(), expected.contains(QLatin1String(name)));
+        QCOMPARE(f.action("mnuRenameChecklist")->isEnabled(), expected.contains("add"));
+        QCOMPARE(f.action("mnuRemove")->isEnabled(), expected.contains("add"));
+        QVERIFY(f.action("mnuOrganize")->isEnabled());
+        QVERIFY(f.action("mnuSave")->isEnabled());
+        QVERIFY(f.button("VHNotes")->isEnabled());
+    }
+
+    void organizeNeedsOneChecklist_data()
+    {
+        QTest::addColumn<int>("checklists");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("none") << 0 << false;
+        QTest::newRow("one") << 1 << true;
+    }
+    void organizeNeedsOneChecklist()
+    {
+        QFETCH(int, checklists);
+        QFETCH(bool, enabled);
+        auto document = std::make_unique<Checklists>();
+        if (checklists)
+            addChecklist(*document, QStringLiteral("Only"), {});
+        Fixture f(std::move(document));
+        QCOMPARE(f.action("mnuOrganize")->isEnabled(), enabled);
+        QCOMPARE(f.view().currentChecklistEntry(), checklists ? 1 : -1);
+        QCOMPARE(f.button("add")->isEnabled(), checklists > 0);
+        QVERIFY(f.form.findChild<QMenu*>("mnuProject")->menuAction()->isEnabled());
+    }
+
+    void listsShowAPageOfSixteenRows()
+    {
+        auto document = std::make_unique<Checklists>();
+        addChecklist(*document, QStringLiteral("Long"), numberedItems(40));
+        Fixture f(std::move(document));
+        QCOMPARE(f.view().pageRows(), 16);
+        const QListWidget* list = f.view().Challenges();
+        QCOMPARE(list->indexAt(QPoint(5, list->viewport()->height() - 1)).row(), 15);
+    }
+
+    void scrollingKeepsTheSelectionInView_data()
+    {
+        QTest::addColumn<bool>("scrollResponses");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("left upwards") << false << 3 << 10 << 10;
+        QTest::newRow("left downwards") << false << 30 << 5 << 20;
+        QTest::newRow("still in view") << false << 12 << 5 << 12;
+        QTest::newRow("nothing selected") << false << -1 << 7 << 7;
+        QTest::newRow("responses, left upwards") << true << 3 << 10 << 10;
+        QTest::newRow("responses, left downwards") << true << 30 << 5 << 20;
+    }
+    void scrollingKeepsTheSelectionInView()
+    {
+        QFETCH(bool, scrollResponses);
+        QFETCH(int, selected);
+        QFETCH(int, top);
+        QFETCH(int, expected);
+        auto document = std::make_unique<Checklists>();
+        addChecklist(*document, QStringLiteral("Long"), numberedItems(40));
+        Fixture f(std::move(document));
+        f.view().selectRow(selected);
+        f.view().setTopRow(selected < 0 ? 0 : std::min(selected, 24));
+        if (selected < 0) {
+            f.view().selectRow(-1);
+            QCOMPARE(f.view().selectedRow(), -1);
+        }
+
+        QListWidget* list = scrollResponses ? f.view().Responses() : f.view().Challenges();
+        list->verticalScrollBar()->setValue(top);
+
+        QCOMPARE(f.view().Challenges()->verticalScrollBar()->value(), top);
+        QCOMPARE(f.view().selectedRow(), expected);
+        f.verifyInStep();
+        QCOMPARE(f.view().selectedKey(), QStringLiteral("CI%1").arg(expected));
+        QCOMPARE(f.view().Notes()->text(), QString::number(expected));
+        QCOMPARE(f.button("moveUp")->isEnabled(), expected > 0);
+    }
+
+    void keyboardInOneListMovesBoth()
+    {
+        auto document = std::make_unique<Checklists>();
+        addChecklist(*document, QStringLiteral("Long"), numberedItems(40));
+        Fixture f(std::move(document));
+        QListWidget* responses = f.view().Responses();
+        responses->setFocus();
+        for (int i = 0; i < 20; ++i)
+            QTest::keyClick(responses, Qt::Key_Down);
+        QCOMPARE(f.view().selectedRow(), 20);
+        f.verifyInStep();
+        QVERIFY(f.view().topRow() > 0);
+        QTest::keyClick(responses, Qt::Key_End);
+        QCOMPARE(f.view().selectedRow(), 39);
+        f.verifyInStep();
+        QVERIFY(!f.button("moveDown")->isEnabled());
+    }
+
+    void notesPaneToggles()
+    {
+        Fixture f(kindsDocument());
+        QPushButton* toggle = f.button("VHNotes");
+        QCOMPARE(f.form.heightTwips(), 8295);
+        toggle->click();
+        QCOMPARE(toggle->text(), QStringLiteral("View Notes"));
+        QCOMPARE(f.form.heightTwips(), 6450);
+        QVERIFY(!f.view().Notes()->isVisibleTo(&f.form));
+        QVERIFY(!f.view().Label1()->isVisibleTo(&f.form));
+        toggle->click();
+        QCOMPARE(toggle->text(), QStringLiteral("Hide Notes"));
+        QCOMPARE(f.form.heightTwips(), 8295);
+        QVERIFY(f.view().Notes()->isVisibleTo(&f.form));
+        QVERIFY(f.view().Label1()->isVisibleTo(&f.form));
+    }
+
+    void largestChecklistFillsAsFastAsPlainRows()
+    {
+        const int count = 32767;
+        std::vector<int> reversed;
+        for (int i = 0; i < count; ++i)
+            reversed.push_back(count - 1 - i);
+        auto document = std::make_unique<Checklists>();
+        addChecklist(*document, QStringLiteral("Huge"), numberedItems(count), reversed);
+        addChecklist(*document, QStringLiteral("Other"), {});
+        Fixture f(std::move(document));
+        QCOMPARE(f.view().Challenges()->count(), count);
+        QCOMPARE(f.view().Challenges()->item(0)->text(), QString::number(count - 1));
+
+        QStringList texts;
+        for (int i = 0; i < count; ++i)
+            texts.append(QString::number(i));
+        QElapsedTimer timer;
+        timer.start();
+        QListWidget plainChallenges;
+        QListWidget plainResponses;
+        plainChallenges.setUniformItemSizes(true);
+        plainResponses.setUniformItemSizes(true);
+        plainChallenges.addItems(texts);
+        plainResponses.addItems(texts);
+        const qint64 plain = std::max<qint64>(timer.nsecsElapsed(), 1'000'000);
+
+        f.view().selectChecklistEntry(2);
+        timer.restart();
+        f.view().selectChecklistEntry(1);
+        const qint64 filled = timer.nsecsElapsed();
+        QCOMPARE(f.view().Challenges()->count(), count);
+        qInfo("plain rows %.1f ms, fillItemLists %.1f ms", plain / 1e6, filled / 1e6);
+        QVERIFY2(filled < 5 * plain, "filling the lists is far slower than adding the rows directly");
+    }
+};
+
+QTEST_MAIN(TestChecklistView)
+#include "tst_checklistview.moc"

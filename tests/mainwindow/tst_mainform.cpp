@@ -1,0 +1,356 @@
+#include "editing/frmNew.h"
+#include "mainwindow/ChecklistView.h"
+#include "mainwindow/DialogPlacement.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/Twips.h"
+#include "support/ScriptedResponder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString savePromptTitle = QStringLiteral("Leaving Tallyrun Editor");
+const QMessageBox::StandardButtons savePromptButtons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+
+QAction* action(const MainForm& form, const char* name)
+{
+    auto* found = form.findChild<QAction*>(QLatin1String(name));
+    if (!found)
+        qFatal("no action %s", name);
+    return found;
+}
+
+QStringList comboEntries(const MainForm& form)
+{
+    QStringList entries;
+    for (int i = 0; i < form.view().Checklists()->count(); ++i)
+        entries.append(form.view().Checklists()->itemText(i));
+    return entries;
+}
+
+void answerNewDocument(ScriptedResponder& responder, const QString& aircraft, bool useDefaults)
+{
+    responder.expectDialog<frmNew>([=](frmNew& dialog) {
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("New Checklist"));
+        QVERIFY(dialog.chkUseDefault()->isChecked());
+        QTest::keyClicks(dialog.aircraft(), aircraft);
+        dialog.chkUseDefault()->setChecked(useDefaults);
+        dialog.OK()->click();
+    });
+}
+
+void expectSavePrompt(ScriptedResponder& responder, const QString& title, QMessageBox::StandardButton press)
+{
+    responder.expectMessage(title + QStringLiteral(" has been updated. Do you want to save your work?"),
+                            savePromptTitle, QMessageBox::NoIcon, savePromptButtons, press);
+}
+
+} // namespace
+
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startUp()
+    {
+        ScriptedResponder responder;
+        MainForm form(&responder);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Tallyrun Editor v1.0"));
+        QCOMPARE(form.findChild<QLabel*>("aircraftName")->text(), QStringLiteral("Aircraft:"));
+        QCOMPARE(form.view().Checklists()->count(), 0);
+        QCOMPARE(form.view().Challenges()->count(), 0);
+        QCOMPARE(form.view().Responses()->count(), 0);
+        QVERIFY(form.view().Notes()->isVisibleTo(&form));
+        QVERIFY(form.view().Label1()->isVisibleTo(&form));
+        QCOMPARE(form.findChild<QPushButton*>("VHNotes")->text(), QStringLiteral("Hide Notes"));
+        QCOMPARE(form.heightTwips(), 8295);
+        QCOMPARE(Twips::windowRect(&form).width(), 7965);
+        QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+
+        for (const char* name : {"mnuClose", "mnuSave", "mnuSaveAs", "mnuPrint"})
+            QVERIFY2(!action(form, name)->isEnabled(), name);
+        QVERIFY(!form.findChild<QMenu*>("mnuProject")->menuAction()->isEnabled());
+        for (const char* name : {"mnuNew", "mnuOpen", "mnuImport", "mnuExport", "mnuExit", "mnuKeyHelp", "mnuAbout"})
+            QVERIFY2(action(form, name)->isEnabled(), name);
+        QVERIFY(!form.state().documentLoaded);
+        QVERIFY(!form.state().dirty);
+        QCOMPARE(form.state().untitledCount, 0);
+    }
+
+    void menus_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("File") << "mnuFile" << "&File"
+                              << QStringList{"&New...\tCtrl+N", "&Open...\tCtrl+O", "&Close", "-", "&Save\tCtrl+S",
+                                             "Save &As...", "-", "&Import LCR Format...", "&Export LCR Format...", "-",
+                                             "&Print...\tCtrl+P", "-", "E&xit"};
+        QTest::newRow("Project") << "mnuProject" << "&Project"
+                                 << QStringList{"&Add Checklist...", "&Remove Checklist", "-", "&Edit Checklist...",
+                                                "&Organize Checklists...", "-", "Rename A&ircraft", "-",
+                                                "Author In&formation"};
+        QTest::newRow("Help") << "mnuHelp" << "&Help" << QStringList{"&Keyboard Reference...", "-", "&About"};
+    }
+    void menus()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, items);
+        MainForm form;
+        auto* found = form.findChild<QMenu*>(menu);
+        QVERIFY(found);
+        QCOMPARE(found->title(), caption);
+        QStringList shown;
+        for (QAction* item : found->actions()) {
+            QString text = item->isSeparator() ? QStringLiteral("-") : item->text();
+            if (!item->shortcut().isEmpty())
+                text += QLatin1Char('\t') + item->shortcut().toString();
+            shown.append(text);
+        }
+        QCOMPARE(shown, items);
+    }
+
+    void newDocument_data()
+    {
+        QTest::addColumn<bool>("useDefaults");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("default checklists")
+            << true
+            << QStringList{"(new)",   "Before Engine Start", "Starting Engine", "Run Up",        "Line Up",
+                           "Takeoff", "Top of Climb",        "Top of Descent",  "After Landing", "Shutdown"}
+            << 1;
+        QTest::newRow("no checklists") << false << QStringList{"(new)"} << -1;
+    }
+    void newDocument()
+    {
+        QFETCH(bool, useDefaults);
+        QFETCH(QStringList, entries);
+        QFETCH(int, selected);
+        ScriptedResponder responder;
+        MainForm form(&responder);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QPoint dialogCorner;
+        QPoint expectedCorner;
+        responder.expectDialog<frmNew>([&](frmNew& dialog) {
+            dialogCorner = dialog.pos();
+            const QPoint twips = dialogPosition(Twips::windowRect(&form), QSize(5820, 2460),
+                                                Twips::screenSize(&form), false);
+            expectedCorner = QPoint(Twips::toPixelsX(twips.x()), Twips::toPixelsY(twips.y()));
+            QTest::keyClicks(dialog.aircraft(), QStringLiteral("Socata TBM-700"));
+            dialog.chkUseDefault()->setChecked(useDefaults);
+            dialog.OK()->click();
+        });
+        action(form, "mnuNew")->trigger();
+        QCOMPARE(responder.pending(), 0);
+
+        QCOMPARE(dialogCorner, expectedCorner);
+
+        QCOMPARE(comboEntries(form), entries);
+        QCOMPARE(form.view().currentChecklistEntry(), selected);
+        QCOMPARE(form.view().Challenges()->count(), 0);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Tallyrun Editor v1.0 - Aircraft 1"));
+        QCOMPARE(form.findChild<QLabel*>("aircraftName")->text(), QStringLiteral("Aircraft: Socata TBM-700"));
+        const DocumentState& state = form.state();
+        QVERIFY(state.dirty);
+        QVERIFY(state.documentLoaded);
+        QCOMPARE(state.currentAircraft, QStringLiteral("Socata TBM-700"));
+        QCOMPARE(state.currentDocument->aircraft, QStringLiteral("Socata TBM-700"));
+        QCOMPARE(state.currentDocument->Count(), entries.size() - 1);
+        for (int i = 1; i <= state.currentDocument->Count(); ++i) {
+            const Checklist& checklist = state.currentDocument->Item(i);
+            QCOMPARE(checklist.key, entries.at(i));
+            QCOMPARE(checklist.zorder, qint16(i - 1));
+            QVERIFY(!checklist.items);
+            QVERIFY(!checklist.separator && !checklist.hidden && checklist.sound.isEmpty());
+        }
+        QVERIFY(!state.currentPrologue);
+        QVERIFY(state.documentPath.isEmpty());
+
+        QVERIFY(form.findChild<QMenu*>("mnuProject")->menuAction()->isEnabled());
+        for (const char* name : {"mnuClose", "mnuSave", "mnuSaveAs", "mnuPrint", "mnuAdd", "mnuRenameAircraft"})
+            QVERIFY2(action(form, name)->isEnabled(), name);
+        QCOMPARE(action(form, "mnuOrganize")->isEnabled(), useDefaults);
+        QCOMPARE(form.findChild<QPushButton*>("add")->isEnabled(), useDefaults);
+        QCOMPARE(action(form, "mnuRemove")->isEnabled(), useDefaults);
+    }
+
+    void cancelledNewChangesNothing()
+    {
+        ScriptedResponder responder;
+        MainForm form(&responder);
+        answerNewDocument(responder, QStringLiteral("Beech"), true);
+        action(form, "mnuNew")->trigger();
+        form.view().selectChecklistEntry(5);
+
+        expectSavePrompt(responder, QStringLiteral("Aircraft 1"), QMessageBox::No);
+        responder.expectDialog<frmNew>([](frmNew& dialog) {
+            QTest::keyClicks(dialog.aircraft(), QStringLiteral("Other"));
+            dialog.Cancel()->click();
+        });
+        form.mnuNew_Click();
+        QCOMPARE(responder.pending(), 0);
+        QCOMPARE(form.state().currentAircraft, QStringLiteral("Beech"));
+        QCOMPARE(form.state().untitledCount, 1);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Tallyrun Editor v1.0 - Aircraft 1"));
+        QCOMPARE(form.view().currentChecklistName(), QStringLiteral("Takeoff"));
+        QVERIFY(form.state().dirty);
+    }
+
+    void ctrlNOpensTheNameDialog()
+    {
+        ScriptedResponder responder;
+        MainForm form(&responder);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        responder.expectDialog<frmNew>([](frmNew& dialog) { dialog.Cancel()->click(); });
+        QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(responder.pending(), 0);
+        QVERIFY(!form.state().documentLoaded);
+    }
+
+    void numberingHoldsAcrossClose()
+    {
+        ScriptedResponder responder;
+        MainForm form(&responder);
+        answerNewDocument(responder, QStringLiteral("One"), false);
+        form.mnuNew_Click();
+        expectSavePrompt(responder, QStringLiteral("Aircraft 1"), QMessageBox::No);
+        action(form, "mnuClose")->trigger();
+        QCOMPARE(form.windowTitle(), QStringLiteral("Tallyrun Editor v1.0"));
+        answerNewDocument(responder, QStringLiteral("Two"), false);
+        form.mnuNew_Click();
+        QCOMPARE(responder.pending(), 0);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Tallyrun Editor v1.0 - Aircraft 2"));
+    }
+
+    void closeAsksAboutChanges_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("discarded");
+        QTest::newRow("No discards") << int(QMessageBox::No) << true;
+        QTest::newRow("Cancel keeps") << int(QMessageBox::Cancel) << false;
+        // Saving arrives with the file format; until then Yes ends as a cancelled Save As would.
+        QTest::newRow("Yes without saving keeps") << int(QMessageBox::Yes) << false;
+    }
+    void closeAsksAboutChanges()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, discarded);
+        ScriptedResponder responder;
+        MainForm form(&responder);
+        answerNewDocument(responder, QStringLiteral("Mooney"), true);
+        form.mnuNew_Click();
+
+        expectSavePrompt(responder, QStringLiteral("Aircraft 1"), QMessageBox::StandardButton(answer));
+        action(form, "mnuClose")->trigger();
+        QCOMPARE(responder.pending(), 0);
+        QCOMPARE(form.state().documentLoaded, !discarded);
+        QCOMPARE(form.state().dirty, !discarded);
+        QCOMPARE(comboEntries(form).size(), discarded ? 0 : 10);
+        QCOMPARE(form.findChild<QLabel*>("aircraftName")->text(),
+                 discarded ? QStringLiteral("Aircraft:") : QStringLiteral("Aircraft: Mooney"));
+        QCOMPARE(action(form, "mnuClose")->isEnabled(), !discarded);
+    }
+
+    void closingTheWindowAsksAboutChanges_data()
+    {
+        QTest::addColumn<bool>("viaExit");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("close box, No") << false << int(QMessageBox::No) << true;
+        QTest::newRow("close box, Cancel") << false << int(QMessageBox::Cancel) << false;
+        QTest::newRow("Exit, No") << true << int(QMessageBox::No) << true;
+        QTest::newRow("Exit, Cancel") << true << int(QMessageBox::Cancel) << false;
+        QTest::newRow("Exit, Yes unsaved") << true << int(QMessageBox::Yes) << false;
+    }
+    void closingTheWindowAsksAboutChanges()
+    {
+        QFETCH(bool, viaExit);
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        ScriptedResponder responder;
+        MainForm form(&responder);
+        form.show();
+        answerNewDocument(responder, QStringLiteral("Cirrus"), false);
+        form.mnuNew_Click();
+        expectSavePrompt(responder, QStringLiteral("Aircraft 1"), QMessageBox::StandardButton(answer));
+        if (viaExit)
+            action(form, "mnuExit")->trigger();
+        else
+            form.close();
+        QCOMPARE(responder.pending(), 0);
+        QCOMPARE(form.isVisible(), !closes);
+    }
+
+    void cleanDocumentClosesWithoutAsking()
+    {
+        ScriptedResponder responder;
+        MainForm form(&responder);
+        form.show();
+        QVERIFY(form.close());
+        QVERIFY(responder.shown().isEmpty());
+    }
+
+    void placement_data()
+    {
+        QTest::addColumn<QRect>("mainWindow");
+        QTest::addColumn<QSize>("dialog");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("centre");
+        QTest::addColumn<QPoint>("corner");
+        const QRect main(1000, 1000, 7965, 8295);
+        // The centre 4982.5, 5147.5 rounds to the even neighbours 4982, 5148.
+        QTest::newRow("beside the centre") << main << QSize(5820, 2910) << QSize(12000, 9000) << false
+                                           << QPoint(4982, 5148);
+        QTest::newRow("too wide: left of the centre") << main << QSize(5820, 2910) << QSize(9000, 9000) << false
+                                                      << QPoint(-838, 5148);
+        QTest::newRow("too low: above the centre") << main << QSize(5820, 2910) << QSize(12000, 7000) << false
+                                                   << QPoint(4982, 2238);
+        QTest::newRow("above the screen: half back down")
+            << QRect(0, -2000, 7965, 8295) << QSize(5820, 2910) << QSize(12000, 4000) << false << QPoint(3982, 693);
+        QTest::newRow("centred") << main << QSize(5820, 2910) << QSize(12000, 9000) << true << QPoint(2072, 3693);
+        QTest::newRow("centred, halves to even") << main << QSize(4395, 3105) << QSize(12000, 9000) << true
+                                                 << QPoint(2784, 3596);
+    }
+    void placement()
+    {
+        QFETCH(QRect, mainWindow);
+        QFETCH(QSize, dialog);
+        QFETCH(QSize, screen);
+        QFETCH(bool, centre);
+        QFETCH(QPoint, corner);
+        QCOMPARE(dialogPosition(mainWindow, dialog, screen, centre), corner);
+    }
+
+    void halvesRoundToEven_data()
+    {
+        QTest::addColumn<int>("twice");
+        QTest::addColumn<int>("half");
+        QTest::newRow("5/2") << 5 << 2;
+        QTest::newRow("7/2") << 7 << 4;
+        QTest::newRow("8/2") << 8 << 4;
+        QTest::newRow("-1/2") << -1 << 0;
+        QTest::newRow("-3/2") << -3 << -2;
+        QTest::newRow("-5/2") << -5 << -2;
+    }
+    void halvesRoundToEven()
+    {
+        QFETCH(int, twice);
+        QFETCH(int, half);
+        QCOMPARE(halfRoundedToEven(twice), half);
+    }
+};
+
+QTEST_MAIN(TestMainForm)
+#include "tst_mainform.moc"

@@ -1,0 +1,144 @@
+// Renders the main window and the dialogs to PNG files, so that anyone can look at them
+// without a display: tallyrun-screenshots <folder>.
+
+#include "editing/frmNew.h"
+#include "mainwindow/ChecklistView.h"
+#include "mainwindow/DialogRunner.h"
+#include "mainwindow/MainForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// Answers each dialog with the next scripted action instead of waiting for a user.
+class AutoRunner : public DialogRunner
+{
+public:
+    std::function<void(QDialog&)> next;
+    int run(QDialog& dialog) override
+    {
+        dialog.show();
+        if (next)
+            std::exchange(next, nullptr)(dialog);
+        else
+            dialog.reject();
+        return dialog.result();
+    }
+};
+
+// The window's client area under a plain caption bar carrying its title.
+QImage withCaption(QWidget& window)
+{
+    window.show();
+    QApplication::processEvents();
+    const QPixmap client = window.grab();
+    const int bar = 24;
+    QImage image(client.width() + 2, client.height() + bar + 1, QImage::Format_RGB32);
+    image.fill(QColor(0x2f, 0x4f, 0x7f));
+    QPainter painter(&image);
+    painter.setPen(Qt::white);
+    QFont font = window.font();
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRect(8, 0, image.width() - 16, bar), Qt::AlignVCenter | Qt::AlignLeft, window.windowTitle());
+    painter.drawPixmap(1, bar, client);
+    return image;
+}
+
+bool save(const QImage& image, const QDir& folder, const QString& name)
+{
+    const QString path = folder.filePath(name + QStringLiteral(".png"));
+    if (!image.save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+std::unique_ptr<Checklists> sampleDocument()
+{
+    auto document = std::make_unique<Checklists>();
+    document->aircraft = QStringLiteral("Socata TBM-700");
+    for (const char* name : {"Before Engine Start", "Takeoff"}) {
+        Checklist& checklist = document->add(QString::fromLatin1(name), QString(), false, false);
+        checklist.zorder = static_cast<qint16>(document->Count() - 1);
+        checklist.ensureItems();
+    }
+    struct Row
+    {
+        CheckitemKind kind;
+        const char* challenge;
+        const char* response;
+        const char* notes;
+    };
+    const Row rows[] = {
+        {CheckitemKind::CR, "Parking Brake", "SET", "Check the brake pressure indicator before releasing the pedals."},
+        {CheckitemKind::CR, "Flaps", "UP", ""},
+        {CheckitemKind::Query, "Aircraft Is Powered", "Engine Start", "Skip the external checks when powered."},
+        {CheckitemKind::Pause, "STOP UNTIL", "Fuel Truck Departed", ""},
+        {CheckitemKind::Break, "Engine Start", "", ""},
+        {CheckitemKind::CR, "Battery", "ON", ""},
+        {CheckitemKind::Link, "Takeoff", "COMPLETE", "Continue with the takeoff checklist."},
+    };
+    Checkitems& items = *document->Item(1).items;
+    for (const Row& row : rows) {
+        Checkitem& item = items.add(QStringLiteral("CI%1").arg(items.Count()), QString::fromLatin1(row.challenge),
+                                    QString::fromLatin1(row.response), QString(), QString::fromLatin1(row.notes),
+                                    row.kind);
+        item.zorder = static_cast<qint16>(items.Count() - 1);
+    }
+    return document;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots"));
+    if (!QDir().mkpath(folder.path())) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(folder.path()));
+        return 1;
+    }
+    bool ok = true;
+
+    AutoRunner runner;
+    MainForm form(&runner);
+    ok &= save(withCaption(form), folder, QStringLiteral("mainform-startup"));
+
+    runner.next = [](QDialog& dialog) {
+        auto& name = static_cast<frmNew&>(dialog);
+        name.aircraft()->setText(QStringLiteral("Socata TBM-700"));
+        name.OK()->click();
+    };
+    form.mnuNew_Click();
+    ok &= save(withCaption(form), folder, QStringLiteral("mainform-new-defaults"));
+
+    form.showLoadedDocument(sampleDocument());
+    form.view().selectRow(2);
+    ok &= save(withCaption(form), folder, QStringLiteral("mainform-all-kinds"));
+    form.findChild<QPushButton*>(QStringLiteral("VHNotes"))->click();
+    ok &= save(withCaption(form), folder, QStringLiteral("mainform-notes-hidden"));
+
+    const char* modeNames[] = {"frmNew-0-new-document", "frmNew-1-add-checklist", "frmNew-2-rename-aircraft",
+                               "frmNew-3-edit-checklist"};
+    for (int mode = frmNew::NewDocument; mode <= frmNew::EditChecklist; ++mode) {
+        frmNew dialog;
+        dialog.initialize(mode);
+        if (mode != frmNew::NewDocument)
+            dialog.aircraft()->setText(mode == frmNew::RenameAircraft ? QStringLiteral("Socata TBM-700")
+                                                                      : QStringLiteral("Takeoff"));
+        ok &= save(withCaption(dialog), folder, QString::fromLatin1(modeNames[mode]));
+    }
+    form.hide();
+    return ok ? 0 : 1;
+}
