@@ -1,0 +1,19 @@
+#include "support/FileDialogs.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+
+void chooseFile(QFileDialog& dialog, const QString& path, bool readOnly)
+{
+    auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("readOnly"));
+    if (readOnly) {
+        QVERIFY2(box, "the dialog has no read-only box");
+        box->setChecked(true);
+    }
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY2(name, "the dialog has no file name box");
+    name->setText(path);
+    QTest::keyClick(name, Qt::Key_Return);
+}
