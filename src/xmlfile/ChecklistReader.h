@@ -1,0 +1,54 @@
+#pragma once
+
+#include "model/Checklists.h"
+#include "model/Prologue.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// The author fields a checklist file actually holds. Only these overwrite the window's author
+// block; a field the file lacks keeps the value it had.
+struct AuthorFields
+{
+    std::optional<QString> Author;
+    std::optional<QString> eMail;
+    std::optional<QString> Description;
+
+    bool isEmpty() const { return !Author && !eMail && !Description; }
+
+    // Creates the author block when there is none and the file has at least one field.
+    void applyTo(std::unique_ptr<Prologue>& prologue) const;
+};
+
+// Why a checklist file could not be loaded: the parser's reason, and the line and position in
+// the file (0 where the file could not be read at all).
+struct LoadError
+{
+    QString reason; // without a trailing line break
+    int line = 0;
+    int position = 0;
+};
+
+// Either a new document with the author fields found, or a load error.
+struct ReadResult
+{
+    std::unique_ptr<Checklists> document; // null exactly when `error` is set
+    AuthorFields author;
+    std::optional<LoadError> error;
+};
+
+// Reads a checklist file of any generation (unversioned, 1.2 or 1.3), validating it against the
+// document type its declaration names, which must lie beside it. A file without a document type
+// declaration is read unvalidated. Shows nothing: the caller reports `error`, titled
+// loadChecklistTitle, with loadErrorMessage.
+ReadResult readChecklistFile(const QString& path);
+
+// The text of the load failure message: the reason, a line break, then the place.
+QString loadErrorMessage(const LoadError& error);
+
+inline constexpr const char* loadChecklistTitle = "Load Checklist";
+
+// A document holds at most this many checklists, a checklist this many items: zorder is 16-bit.
+inline constexpr int maxElementCount = 32767;

@@ -1,0 +1,307 @@
+#include "xmlfile/LibXml.h"
+
+#include <libxml/SAX2.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlerror.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <optional>
+
+namespace libxml {
+namespace {
+
+// Never XML_PARSE_NOENT (it would substitute external entities) or XML_PARSE_HUGE (it turns off
+// the entity-loop protection). BIG_LINES keeps element line numbers right beyond line 65535.
+constexpr int parseOptions = XML_PARSE_DTDLOAD | XML_PARSE_DTDVALID | XML_PARSE_NONET | XML_PARSE_BIG_LINES;
+
+struct ParserCtxtFree
+{
+    void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
+};
+using ParserCtxtPtr = std::unique_ptr<xmlParserCtxt, ParserCtxtFree>;
+
+// What one parse collects through its callbacks.
+struct ParseState
+{
+    xmlParserCtxt* ctxt = nullptr;
+    startElementNsSAX2Func startElementNs = nullptr;
+    startDocumentSAXFunc startDocument = nullptr;
+    xmlParserInput* document = nullptr; // the parsed text's own input, not the definition's
+    std::optional<ParseError> firstError;
+    std::optional<ParseError> firstWarning;
+    bool refused = false; // we stopped the parse ourselves
+};
+
+// libxml2 calls the entity loader without a way to pass our state, and it is global; the parse
+// runs on one thread and the state is only set while it runs.
+thread_local ParseState* currentParse = nullptr;
+
+QString withoutTrailingNewline(QString text)
+{
+    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    return text;
+}
+
+// While libxml2 reads the external subset it gives that its own input stack, so the text's own
+// input is kept from the start of the document.
+xmlParserInput* documentInput(xmlParserCtxt* ctxt)
+{
+    if (currentParse && currentParse->document)
+        return currentParse->document;
+    if (ctxt->inputNr > 0 && ctxt->inputTab[0])
+        return ctxt->inputTab[0];
+    return ctxt->input;
+}
+
+// Errors inside entity text or another file carry that input's own line; the user needs the
+// place in the file they opened, and the name of the other file.
+ParseError errorAt(xmlParserCtxt* ctxt, QString reason, const char* file, int line, int column)
+{
+    const xmlParserInput* document = ctxt ? documentInput(ctxt) : nullptr;
+    const bool inDocument = file && document && document->filename && qstrcmp(file, document->filename) == 0;
+    if (!inDocument && document) {
+        if (file) {
+            const QUrl url = QUrl::fromEncoded(QByteArray(file));
+            const QString name = url.isLocalFile() ? url.toLocalFile() : QString::fromUtf8(file);
+            reason += QStringLiteral(" (in %1, line %2)").arg(QDir::toNativeSeparators(name)).arg(line);
+        }
+        line = document->line;
+        column = document->col;
+    }
+    return ParseError{reason, line, column};
+}
+
+void record(ParseState& state, xmlErrorLevel level, ParseError error)
+{
+    auto& slot = level == XML_ERR_WARNING ? state.firstWarning : state.firstError;
+    if (!slot)
+        slot = std::move(error);
+}
+
+// Our own refusal: recorded like a parser error at the current place, then the parse stops.
+void refuse(ParseState& state, const QString& reason)
+{
+    xmlParserCtxt* ctxt = state.ctxt;
+    const xmlParserInput* input = ctxt->input;
+    record(state, XML_ERR_FATAL,
+           errorAt(ctxt, reason, input ? input->filename : nullptr, input ? input->line : 0,
+                   input ? input->col : 0));
+    state.refused = true;
+    xmlStopParser(ctxt);
+}
+
+void onStructuredError(void*, xmlErrorPtr error)
+{
+    ParseState* state = currentParse;
+    if (!state || !error || error->level == XML_ERR_NONE)
+        return;
+    const QString reason = withoutTrailingNewline(QString::fromUtf8(error->message ? error->message : ""));
+    record(*state, error->level, errorAt(state->ctxt, reason, error->file, error->line, error->int2));
+}
+
+void refuseExternalEntity(ParseState& state, const xmlChar* name)
+{
+    refuse(state, QStringLiteral("The external entity \"%1\" is not allowed in a checklist file.").arg(toQString(name)));
+}
+
+// External entities would let a file pull any local file into the document (and onward into a
+// saved file); the document type itself still loads as the external subset.
+void onEntityDecl(void* ctx, const xmlChar* name, int type, const xmlChar* publicId, const xmlChar* systemId,
+                  xmlChar* content)
+{
+    ParseState* state = currentParse;
+    switch (type) {
+    case XML_EXTERNAL_GENERAL_PARSED_ENTITY:
+    case XML_EXTERNAL_GENERAL_UNPARSED_ENTITY:
+    case XML_EXTERNAL_PARAMETER_ENTITY:
+        if (state) {
+            refuseExternalEntity(*state, name);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    xmlSAX2EntityDecl(ctx, name, type, publicId, systemId, content);
+}
+
+// Unparsed entities are external too; nothing in a checklist file has a use for them.
+void onUnparsedEntityDecl(void* ctx, const xmlChar* name, const xmlChar* publicId, const xmlChar* systemId,
+                          const xmlChar* notationName)
+{
+    if (ParseState* state = currentParse)
+        refuseExternalEntity(*state, name);
+    else
+        xmlSAX2UnparsedEntityDecl(ctx, name, publicId, systemId, notationName);
+}
+
+void onStartDocument(void* ctx)
+{
+    ParseState* state = currentParse;
+    if (state)
+        state->document = static_cast<xmlParserCtxt*>(ctx)->input;
+    (state && state->startDocument ? state->startDocument : xmlSAX2StartDocument)(ctx);
+}
+
+// libxml2 would fail a file without a document type with "no DTD found"; such a file is read
+// unvalidated. The first start tag is the earliest point at which that is known.
+void onStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
+                      int namespaceCount, const xmlChar** namespaces, int attributeCount, int defaultedCount,
+                      const xmlChar** attributes)
+{
+    auto* ctxt = static_cast<xmlParserCtxt*>(ctx);
+    if (ctxt->myDoc && !ctxt->myDoc->intSubset)
+        ctxt->validate = 0;
+    ParseState* state = currentParse;
+    (state && state->startElementNs ? state->startElementNs : xmlSAX2StartElementNs)(
+        ctx, localname, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount, attributes);
+}
+
+// Reads only regular local files, whole and bounded in size: no network, catalog, pipe or device
+// (a FIFO or /dev/tty named as the document type would hang the program).
+xmlParserInputPtr loadLocalEntity(const char* url, const char*, xmlParserCtxtPtr ctxt)
+{
+    ParseState* state = currentParse;
+    if (!state || ctxt != state->ctxt || !url)
+        return nullptr;
+    const QByteArray encoded(url);
+    const QUrl parsed = QUrl::fromEncoded(encoded);
+    QString path;
+    if (parsed.isLocalFile())
+        path = parsed.toLocalFile();
+    else if (parsed.scheme().isEmpty() && QDir::isAbsolutePath(QString::fromUtf8(encoded)))
+        path = QString::fromUtf8(encoded);
+    if (path.isEmpty()) {
+        refuse(*state, QStringLiteral("\"%1\" is not a local file; only local files are read.")
+                           .arg(QString::fromUtf8(encoded)));
+        return nullptr;
+    }
+    const QFileInfo info(path);
+    QFile file(path);
+    QString problem;
+    if (!info.exists())
+        problem = QStringLiteral("it does not exist");
+    else if (!info.isFile())
+        problem = QStringLiteral("it is not a file");
+    else if (info.size() > maxFileSize)
+        problem = QStringLiteral("it is larger than %1 MB").arg(maxFileSize >> 20);
+    else if (!file.open(QIODevice::ReadOnly))
+        problem = file.errorString();
+    QByteArray data;
+    if (problem.isEmpty()) {
+        data = file.read(maxFileSize + 1);
+        if (data.size() > maxFileSize)
+            problem = QStringLiteral("it is larger than %1 MB").arg(maxFileSize >> 20);
+        else if (file.error() != QFileDevice::NoError)
+            problem = file.errorString();
+    }
+    if (!problem.isEmpty()) {
+        refuse(*state,
+               QStringLiteral("\"%1\" could not be loaded: %2.").arg(QDir::toNativeSeparators(path), problem));
+        return nullptr;
+    }
+    xmlParserInputBufferPtr buffer =
+        xmlParserInputBufferCreateMem(data.constData(), static_cast<int>(data.size()), XML_CHAR_ENCODING_NONE);
+    if (!buffer)
+        return nullptr;
+    xmlParserInputPtr input = xmlNewIOInputStream(ctxt, buffer, XML_CHAR_ENCODING_NONE);
+    if (!input) {
+        xmlFreeParserInputBuffer(buffer);
+        return nullptr;
+    }
+    // The resolved URL, so that the input's own relative references and messages name it.
+    input->filename = reinterpret_cast<const char*>(xmlStrdup(reinterpret_cast<const xmlChar*>(url)));
+    return input;
+}
+
+// Installs our state and entity loader for the duration of one parse.
+class ParseScope
+{
+public:
+    explicit ParseScope(ParseState& state)
+        : m_previousState(currentParse), m_previousLoader(xmlGetExternalEntityLoader())
+    {
+        currentParse = &state;
+        xmlSetExternalEntityLoader(loadLocalEntity);
+    }
+    ~ParseScope()
+    {
+        xmlSetExternalEntityLoader(m_previousLoader);
+        currentParse = m_previousState;
+    }
+    ParseScope(const ParseScope&) = delete;
+    ParseScope& operator=(const ParseScope&) = delete;
+
+private:
+    ParseState* m_previousState;
+    xmlExternalEntityLoader m_previousLoader;
+};
+
+} // namespace
+
+QByteArray fileUrl(const QString& path)
+{
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded();
+}
+
+QByteArray folderUrl(const QString& folder)
+{
+    QByteArray url = fileUrl(folder);
+    if (!url.endsWith('/'))
+        url += '/';
+    return url;
+}
+
+ParseResult parse(const QByteArray& text, const QByteArray& baseUrl)
+{
+    ParseResult result;
+    if (text.size() > maxFileSize) {
+        result.error = ParseError{QStringLiteral("The file is larger than %1 MB.").arg(maxFileSize >> 20), 0, 0};
+        return result;
+    }
+
+    xmlInitParser();
+    ParserCtxtPtr ctxt(xmlNewParserCtxt());
+    if (!ctxt || !ctxt->sax) {
+        result.error = ParseError{QStringLiteral("Out of memory."), 0, 0};
+        return result;
+    }
+    ParseState state;
+    state.ctxt = ctxt.get();
+    state.startElementNs = ctxt->sax->startElementNs;
+    state.startDocument = ctxt->sax->startDocument;
+    ctxt->sax->serror = onStructuredError;
+    ctxt->sax->entityDecl = onEntityDecl;
+    ctxt->sax->unparsedEntityDecl = onUnparsedEntityDecl;
+    ctxt->sax->startDocument = onStartDocument;
+    ctxt->sax->startElementNs = onStartElementNs;
+
+    DocPtr doc;
+    {
+        ParseScope scope(state);
+        doc.reset(xmlCtxtReadMemory(ctxt.get(), text.constData(), static_cast<int>(text.size()),
+                                    baseUrl.constData(), nullptr, parseOptions));
+    }
+
+    const bool ok = doc && !state.refused && ctxt->wellFormed && ctxt->valid && !state.firstError;
+    if (!ok) {
+        if (state.firstError)
+            result.error = *state.firstError;
+        else if (state.firstWarning)
+            result.error = *state.firstWarning;
+        else
+            result.error = ParseError{QStringLiteral("The file could not be parsed."), 0, 0};
+        return result;
+    }
+    result.validated = doc->intSubset != nullptr;
+    result.doc = std::move(doc);
+    return result;
+}
+
+} // namespace libxml
