@@ -32,19 +32,14 @@ constexpr int designHeight = 3390;
 } // namespace
 
 frmNew::frmNew(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_label1(new QLabel(this)),
-      m_aircraft(new QLineEdit(this)),
+    : OkCancelDialog(true, parent), m_label1(new QLabel(this)), m_aircraft(new QLineEdit(this)),
       m_chkUseDefault(new QCheckBox(QStringLiteral("Use default checklist categories"), this)),
       m_label3(new QLabel(QStringLiteral("Enter Sound File (e.g., flaps.wav):"), this)),
       m_soundfile(new QLineEdit(this)),
       m_chkSeparator(new WrapCheckBox(QStringLiteral("Add Separator (Note: If checked, a separator will be "
                                                      "inserted just before this Checklist in Fly! II)"),
-                                      this)),
-      m_ok(new QPushButton(QStringLiteral("OK"), this)),
-      m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
+                                      this))
 {
-    setFont(Twips::arial(8.25));
     Twips::setWindowSize(this, dialogWidth, designHeight);
     Twips::place(m_label1, 240, 240, 3975, 255);
     Twips::place(m_aircraft, 240, 600, 3855, 375);
@@ -52,23 +47,18 @@ frmNew::frmNew(QWidget* parent)
     Twips::place(m_label3, 240, 1200, 3975, 255);
     Twips::place(m_soundfile, 240, 1560, 3855, 375);
     Twips::place(m_chkSeparator, 240, 2160, 3855, 495);
-    Twips::place(m_ok, 4440, 240, 1215, 375);
-    Twips::place(m_cancel, 4440, 720, 1215, 375);
 
-    m_ok->setDefault(true);
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     // Names are taken as typed: a name of blanks is a name.
-    connect(m_aircraft, &QLineEdit::textChanged, this, [this](const QString& text) { m_ok->setEnabled(!text.isEmpty()); });
+    connect(m_aircraft, &QLineEdit::textChanged, this,
+            [this](const QString& text) { OK()->setEnabled(!text.isEmpty()); });
 
-    m_ok->setEnabled(false);
+    OK()->setEnabled(false);
     m_aircraft->clear();
     m_chkUseDefault->setChecked(true);
     setTabOrder(m_aircraft, m_chkUseDefault);
     setTabOrder(m_chkUseDefault, m_soundfile);
     setTabOrder(m_soundfile, m_chkSeparator);
-    setTabOrder(m_chkSeparator, m_ok);
-    setTabOrder(m_ok, m_cancel);
+    finishTabOrder(m_chkSeparator);
 }
 
 void frmNew::initialize(int mode)
@@ -83,10 +73,4 @@ void frmNew::initialize(int mode)
     m_soundfile->setVisible(settings.checklistFieldsVisible);
     m_chkSeparator->setVisible(settings.checklistFieldsVisible);
     Twips::setWindowSize(this, dialogWidth, settings.height);
-}
-
-void frmNew::done(int result)
-{
-    m_cancelled = result != QDialog::Accepted;
-    QDialog::done(result);
 }

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QDialog>
+#include "editing/OkCancelDialog.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class WrapCheckBox;
 
 // The name dialog: asks for an aircraft or checklist name and, by mode, a sound file and a
 // separator flag or the choice of the default checklists. It never touches the document.
-class frmNew : public QDialog
+class frmNew : public OkCancelDialog
 {
     Q_OBJECT
 public:
@@ -27,19 +26,12 @@ public:
     // changes nothing.
     void initialize(int mode);
 
-    // True unless the dialog was last closed with OK.
-    bool cancelled() const { return m_cancelled; }
-
     QLabel* Label1() const { return m_label1; }
     QLineEdit* aircraft() const { return m_aircraft; }
     QCheckBox* chkUseDefault() const { return m_chkUseDefault; }
     QLabel* Label3() const { return m_label3; }
     QLineEdit* soundfile() const { return m_soundfile; }
     WrapCheckBox* chkSeparator() const { return m_chkSeparator; }
-    QPushButton* OK() const { return m_ok; }
-    QPushButton* Cancel() const { return m_cancel; }
-
-    void done(int result) override;
 
 private:
     QLabel* m_label1;
@@ -48,7 +40,4 @@ private:
     QLabel* m_label3;
     QLineEdit* m_soundfile;
     WrapCheckBox* m_chkSeparator;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
-    bool m_cancelled = true;
 };

@@ -1,0 +1,54 @@
+#include "editing/frmAuthor.h"
+
+#include "editing/MultiLineTextBox.h"
+#include "mainwindow/Twips.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QLabel* addLabel(QWidget* parent, const char* text, int top)
+{
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    Twips::place(label, 240, top, 3975, 255);
+    return label;
+}
+
+QLineEdit* addTextBox(QWidget* parent, int top)
+{
+    auto* box = new QLineEdit(parent);
+    Twips::place(box, 240, top, 3855, 375);
+    return box;
+}
+
+} // namespace
+
+frmAuthor::frmAuthor(QWidget* parent)
+    : OkCancelDialog(false, parent), m_label1(addLabel(this, "Enter Author's Name:", 240)),
+      m_author(addTextBox(this, 600)),
+      m_label2(addLabel(this, "Enter Author's e-mail Addres (optional):", 1200)),
+      m_eMail(addTextBox(this, 1560)), m_label3(addLabel(this, "Enter Description:", 2160)),
+      m_description(new MultiLineTextBox(MultiLineTextBox::EnterKey::PressesDefault, this))
+{
+    setWindowTitle(QStringLiteral("Author Information"));
+    // Sized by its client area, unlike the other dialogs.
+    setFixedSize(Twips::toPixelsX(5940), Twips::toPixelsY(4710));
+    Twips::place(m_description, 240, 2520, 5415, 1935);
+
+    connect(m_author, &QLineEdit::textChanged, this, &frmAuthor::updateOk);
+    connect(m_description, &MultiLineTextBox::textChanged, this, &frmAuthor::updateOk);
+    finishTabOrder(m_description);
+
+    OK()->setEnabled(false);
+    m_author->clear();
+    m_eMail->clear();
+    m_description->setText(QString());
+}
+
+void frmAuthor::updateOk()
+{
+    // A name or a description is enough; the e-mail address alone is not.
+    OK()->setEnabled(!m_author->text().isEmpty() || !m_description->text().isEmpty());
+}

@@ -1,0 +1,217 @@
+#include "editing/frmNewItem.h"
+
+#include "editing/MultiLineTextBox.h"
+#include "mainwindow/Twips.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+namespace {
+
+struct ModeTexts
+{
+    const char* caption;
+    const char* soundLabel;
+    const char* notesLabel;
+};
+
+constexpr ModeTexts modeTexts[] = {
+    {"New Check Item", "Enter Challenge Sound File (e.g., Flaps.wav):", "Enter Notes:"},
+    {"Edit Check Item", "Change Challenge Sound File:", "Change Notes:"},
+};
+
+// How the dialog looks for one kind. A fixed text is written into its box when the kind is
+// selected and stays there when another kind is selected later; the user may keep or edit it.
+struct KindLayout
+{
+    bool challengeEnabled;
+    bool responseEnabled;
+    bool responseShown;
+    const char* fixedChallenge; // nullptr: the box keeps its text
+    const char* fixedResponse;
+    const char* challengeLabel[2]; // add, edit
+    const char* responseLabel[2];  // nullptr: Label2 is hidden and keeps its text
+};
+
+// Indexed by the kind's code.
+constexpr KindLayout kindLayouts[] = {
+    {true,
+     true,
+     true,
+     nullptr,
+     nullptr,
+     {"Enter Checklist Challenge (e.g., Flaps):", "Change Checklist Challenge (e.g., Flaps):"},
+     {"Enter Checklist Response (e.g., 20 deg.):", "Change Checklist Response (e.g., 20 deg.):"}},
+    {true,
+     false,
+     true,
+     nullptr,
+     "COMPLETE",
+     {"Enter Checklist Link (e.g., Before Takeoff Checklist):",
+      "Change Checklist Link (e.g., Before Takeoff Checklist):"},
+     {"Checklist Link Response is always:", "Checklist Link Response is always:"}},
+    {false,
+     true,
+     true,
+     "STOP UNTIL",
+     nullptr,
+     {"Checklist Pause Challenge is always:", "Checklist Pause Challenge is always:"},
+     {"Enter Pause Condition (e.g., Transition Level/FL180):",
+      "Change Pause Condition (e.g., Transition Level/FL180):"}},
+    {true,
+     true,
+     true,
+     nullptr,
+     nullptr,
+     {"Enter Checklist Condition (e.g., Aircraft Is Powered):",
+      "Change Checklist Condition (e.g., Aircraft Is Powered):"},
+     {"Enter Checklist Line Break (e.g., Aircraft Powered):",
+      "Change Checklist Line Break (e.g., Aircraft Powered):"}},
+    // The hidden response holds "OK" so that a line break's challenge alone satisfies the OK rule.
+    {true,
+     true,
+     false,
+     nullptr,
+     "OK",
+     {"Enter Checklist Line Break (e.g., The Line):", "Change Checklist Line Break (e.g., The Line):"},
+     {nullptr, nullptr}},
+};
+
+QLineEdit* addTextBox(QWidget* parent, int top)
+{
+    auto* box = new QLineEdit(parent);
+    Twips::place(box, 240, top, 3975, 375);
+    return box;
+}
+
+QLabel* addLabel(QWidget* parent, int top)
+{
+    auto* label = new QLabel(parent);
+    Twips::place(label, 240, top, 3975, 255);
+    return label;
+}
+
+} // namespace
+
+frmNewItem::frmNewItem(QWidget* parent)
+    : OkCancelDialog(false, parent), m_frame1(new QGroupBox(QStringLiteral("Check Item Type"), this)),
+      m_chkCR(addOption("Challenge/Response Checkitem", 360)), m_chkLink(addOption("Checklist Link", 720)),
+      m_chkPause(addOption("Checklist Pause", 1080)), m_chkQuery(addOption("Checklist Conditional", 1440)),
+      m_chkBreak(addOption("Checklist Line Break", 1800)), m_label1(addLabel(this, 2640)),
+      m_challenge(addTextBox(this, 3000)), m_label2(addLabel(this, 3600)), m_response(addTextBox(this, 3960)),
+      m_label3(addLabel(this, 4560)), m_soundfile(addTextBox(this, 4920)), m_label4(addLabel(this, 5520)),
+      m_notes(new MultiLineTextBox(MultiLineTextBox::EnterKey::NewLine, this))
+{
+    Twips::setWindowSize(this, 5895, 8055);
+    Twips::place(m_frame1, 240, 120, 3975, 2295);
+    Twips::place(m_notes, 240, 5880, 5415, 1935);
+    m_label1->setWordWrap(true);
+
+    for (QRadioButton* option : {m_chkCR, m_chkLink, m_chkPause, m_chkQuery, m_chkBreak})
+        connect(option, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked)
+                layoutForKind();
+        });
+    connect(m_challenge, &QLineEdit::textChanged, this, &frmNewItem::updateOk);
+    connect(m_response, &QLineEdit::textChanged, this, &frmNewItem::updateOk);
+    finishTabOrder(m_notes);
+
+    OK()->setEnabled(false);
+    m_challenge->clear();
+    m_response->clear();
+    m_soundfile->clear();
+    m_notes->setText(QString());
+    setKind(CheckitemKind::CR);
+}
+
+QRadioButton* frmNewItem::addOption(const char* caption, int top)
+{
+    auto* option = new QRadioButton(QString::fromLatin1(caption), m_frame1);
+    Twips::place(option, 240, top, 3495, 255);
+    return option;
+}
+
+void frmNewItem::initialize(int mode)
+{
+    if (mode != Add && mode != Edit)
+        return;
+    m_mode = static_cast<Mode>(mode);
+    const ModeTexts& texts = modeTexts[mode];
+    setWindowTitle(QString::fromLatin1(texts.caption));
+    m_label3->setText(QString::fromLatin1(texts.soundLabel));
+    m_label4->setText(QString::fromLatin1(texts.notesLabel));
+    wordLabels();
+}
+
+CheckitemKind frmNewItem::kind() const
+{
+    if (m_chkCR->isChecked())
+        return CheckitemKind::CR;
+    if (m_chkLink->isChecked())
+        return CheckitemKind::Link;
+    if (m_chkQuery->isChecked())
+        return CheckitemKind::Query;
+    if (m_chkBreak->isChecked())
+        return CheckitemKind::Break;
+    return CheckitemKind::Pause;
+}
+
+void frmNewItem::setKind(CheckitemKind kind)
+{
+    QRadioButton* option = optionFor(kind);
+    {
+        const QSignalBlocker blocker(option);
+        option->setChecked(true);
+    }
+    layoutForKind();
+}
+
+QRadioButton* frmNewItem::optionFor(CheckitemKind kind) const
+{
+    switch (kind) {
+    case CheckitemKind::CR:
+        return m_chkCR;
+    case CheckitemKind::Link:
+        return m_chkLink;
+    case CheckitemKind::Query:
+        return m_chkQuery;
+    case CheckitemKind::Break:
+        return m_chkBreak;
+    default:
+        return m_chkPause;
+    }
+}
+
+void frmNewItem::layoutForKind()
+{
+    const KindLayout& layout = kindLayouts[static_cast<int>(kind())];
+    m_response->setVisible(true);
+    m_label2->setVisible(true);
+    m_challenge->setEnabled(layout.challengeEnabled);
+    m_response->setEnabled(layout.responseEnabled);
+    if (layout.fixedChallenge)
+        m_challenge->setText(QString::fromLatin1(layout.fixedChallenge));
+    if (layout.fixedResponse)
+        m_response->setText(QString::fromLatin1(layout.fixedResponse));
+    m_response->setVisible(layout.responseShown);
+    m_label2->setVisible(layout.responseShown);
+    wordLabels();
+}
+
+void frmNewItem::wordLabels()
+{
+    const KindLayout& layout = kindLayouts[static_cast<int>(kind())];
+    m_label1->setText(QString::fromLatin1(layout.challengeLabel[m_mode]));
+    if (const char* responseLabel = layout.responseLabel[m_mode])
+        m_label2->setText(QString::fromLatin1(responseLabel));
+}
+
+void frmNewItem::updateOk()
+{
+    // Texts are taken as typed: blanks count.
+    OK()->setEnabled(!m_challenge->text().isEmpty() && !m_response->text().isEmpty());
+}

@@ -1,0 +1,96 @@
+#include "editing/frmOrganize.h"
+
+#include "mainwindow/Twips.h"
+#include "model/Lookups.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+QPushButton* addButton(QWidget* parent, const char* caption, int top)
+{
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    Twips::place(button, 3600, top, 1215, 375);
+    return button;
+}
+
+} // namespace
+
+frmOrganize::frmOrganize(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_lblChecklists(new QLabel(QStringLiteral("Checklists"), this)), m_boxChecklists(new QListWidget(this)),
+      m_ok(addButton(this, "OK", 480)), m_moveUp(addButton(this, "Move Up", 2520)),
+      m_moveDown(addButton(this, "Move Down", 3000))
+{
+    setWindowTitle(QStringLiteral("Organize Checklists"));
+    setFont(Twips::arial(8.25));
+    // The border is sizable; the controls keep their places, as nothing lays them out anew.
+    Twips::setWindowSize(this, 5070, 4350);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+
+    m_lblChecklists->setFont(Twips::arial(9.75, true));
+    Twips::place(m_lblChecklists, 360, 120, 2775, 255);
+    Twips::place(m_boxChecklists, 240, 480, 3015, 3420);
+    m_boxChecklists->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_ok->setDefault(true);
+
+    connect(m_boxChecklists, &QListWidget::itemSelectionChanged, this, &frmOrganize::boxChecklists_Click);
+    connect(m_moveUp, &QPushButton::clicked, this, [this] { move(-1); });
+    connect(m_moveDown, &QPushButton::clicked, this, [this] { move(1); });
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    boxChecklists_Click();
+}
+
+void frmOrganize::setChecklists(::Checklists* document)
+{
+    m_checklists = document;
+    m_boxChecklists->clear();
+    if (document)
+        for (const Checklist* checklist : document->inZorder())
+            m_boxChecklists->addItem(checklist->key);
+    m_boxChecklists->setCurrentRow(0);
+    boxChecklists_Click();
+}
+
+void frmOrganize::reject() {}
+
+int frmOrganize::selectedEntry() const
+{
+    const QList<QListWidgetItem*> selected = m_boxChecklists->selectedItems();
+    return selected.isEmpty() ? -1 : m_boxChecklists->row(selected.front());
+}
+
+void frmOrganize::boxChecklists_Click()
+{
+    const int i = selectedEntry();
+    const int n = m_boxChecklists->count();
+    m_moveUp->setEnabled(i > 0);
+    m_moveDown->setEnabled(i >= 0 && i < n - 1);
+}
+
+void frmOrganize::move(int step)
+{
+    const int i = selectedEntry();
+    QListWidgetItem* neighbourEntry = m_boxChecklists->item(i + step);
+    if (!m_checklists || i < 0 || !neighbourEntry)
+        return;
+    QListWidgetItem* selected = m_boxChecklists->item(i);
+    // Names may repeat: the first checklist of a name is the one moved, and only when its
+    // neighbour in display order is the entry shown next to it.
+    const int s = checklistIndexByName(*m_checklists, selected->text());
+    if (!s)
+        return;
+    Checklist& moved = m_checklists->Item(s);
+    const int t = checklistIndexByZorder(*m_checklists, moved.zorder + step);
+    if (!t || m_checklists->Item(t).key != neighbourEntry->text())
+        return;
+    Checklist& neighbour = m_checklists->Item(t);
+    moved.zorder = static_cast<qint16>(moved.zorder + step);
+    neighbour.zorder = static_cast<qint16>(neighbour.zorder - step);
+    selected->setText(neighbour.key);
+    m_boxChecklists->setCurrentRow(i + step);
+    neighbourEntry->setText(moved.key);
+}
