@@ -76,7 +76,7 @@ void MainForm::createMenus()
     QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     QAction* mnuNew = addMenuItem(mnuFile, "&New...", "mnuNew", QKeySequence(Qt::CTRL | Qt::Key_N));
-    addMenuItem(mnuFile, "&Open...", "mnuOpen", QKeySequence(Qt::CTRL | Qt::Key_O));
+    QAction* mnuOpen = addMenuItem(mnuFile, "&Open...", "mnuOpen", QKeySequence(Qt::CTRL | Qt::Key_O));
     m_mnuClose = addMenuItem(mnuFile, "&Close", "mnuClose");
     mnuFile->addSeparator();
     m_mnuSave = addMenuItem(mnuFile, "&Save", "mnuSave", QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -109,7 +109,9 @@ void MainForm::createMenus()
 
     connect(mnuNew, &QAction::triggered, this, &MainForm::mnuNew_Click);
     connect(m_mnuClose, &QAction::triggered, this, &MainForm::mnuClose_Click);
-    connect(m_mnuSaveAs, &QAction::triggered, this, &MainForm::mnuSaveAs_Click);
+    connect(mnuOpen, &QAction::triggered, this, [this] { m_fileCommands.mnuOpen_Click(); });
+    connect(m_mnuSave, &QAction::triggered, this, [this] { m_fileCommands.mnuSave_Click(); });
+    connect(m_mnuSaveAs, &QAction::triggered, this, [this] { m_fileCommands.mnuSaveAs_Click(); });
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
 }
 
@@ -160,7 +162,7 @@ bool MainForm::promptSaveChanges()
         return false;
     if (answer != QMessageBox::Yes)
         return true;
-    mnuSaveAs_Click();
+    m_fileCommands.mnuSaveAs_Click();
     return m_state.dirty;
 }
 
@@ -315,12 +317,6 @@ void MainForm::mnuClose_Click()
 {
     if (!promptSaveChanges())
         resetDocument();
-}
-
-void MainForm::mnuSaveAs_Click()
-{
-    // Saving to a file arrives with the checklist file format; until then a Save As ends as if
-    // its dialog had been cancelled, so the document stays dirty.
 }
 
 void MainForm::VHNotes_Click()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "mainwindow/CommonDialog.h"
 #include "mainwindow/DocumentState.h"
+#include "mainwindow/FileCommands.h"
 
 #include <QMainWindow>
 
@@ -24,6 +26,10 @@ public:
     ~MainForm() override;
 
     const DocumentState& state() const { return m_state; }
+    DocumentState& state() { return m_state; }
+    // The one file dialog, shared by the file commands; it keeps its file name between uses.
+    CommonDialog& CD() { return m_CD; }
+    FileCommands& fileCommands() { return m_fileCommands; }
     ChecklistView& view() const { return *m_view; }
     DialogRunner& dialogs() const { return *m_runner; }
 
@@ -46,7 +52,6 @@ public:
 
     void mnuNew_Click();
     void mnuClose_Click();
-    void mnuSaveAs_Click();
     void VHNotes_Click();
 
 protected:
@@ -61,6 +66,8 @@ private:
     std::unique_ptr<DialogRunner> m_ownRunner;
     DialogRunner* m_runner;
     DocumentState m_state;
+    CommonDialog m_CD;
+    FileCommands m_fileCommands{*this};
     ChecklistView* m_view = nullptr;
 
     QLabel* m_aircraftName = nullptr;

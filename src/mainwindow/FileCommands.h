@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class MainForm;
+
+// Open, Save and Save As: the commands that tie the open document to a checklist file.
+class FileCommands
+{
+public:
+    explicit FileCommands(MainForm& form);
+
+    void mnuOpen_Click();
+    void mnuSave_Click();
+    // Leaves the document dirty when the user cancelled or the save failed.
+    void mnuSaveAs_Click();
+
+    // The folder in which saving looks for the document type definition.
+    void setApplicationFolder(const QString& folder) { m_applicationFolder = folder; }
+
+private:
+    // Writes the document to documentPath; reports a failure itself and then leaves dirty alone.
+    bool saveChecklistFile();
+    void setChecklistDialog(const QString& preset, int flags);
+
+    MainForm& m_form;
+    QString m_applicationFolder;
+};

@@ -1,0 +1,324 @@
+#include "editing/frmNew.h"
+#include "mainwindow/ChecklistView.h"
+#include "mainwindow/MainForm.h"
+#include "support/FileDialogs.h"
+#include "support/ScriptedResponder.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QByteArray piperFile = R"(<?xml version="1.0"?>
+<!DOCTYPE Aircraft SYSTEM "Checklist13.dtd">
+<Aircraft name="Piper J-3" version="1.3"><Prologue version="1.3"><Author version="1.3"><Name>Ann</Name></Author></Prologue><Checklist name="Preflight" version="1.3"><CheckItem version="1.3"><Challenge>Fuel</Challenge><Response>ON</Response><Notes>Both tanks</Notes></CheckItem><CheckItem version="1.3"><Link>Takeoff</Link></CheckItem></Checklist><Checklist name="Takeoff" version="1.3"/></Aircraft>
+)";
+
+const QByteArray emptyFile = R"(<?xml version="1.0"?>
+<!DOCTYPE Aircraft SYSTEM "Checklist13.dtd">
+<Aircraft name="Nothing" version="1.3"/>
+)";
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// A folder of checklist files with the document type definition beside them, which is also
+// the application folder the editor saves from.
+class Folder
+{
+public:
+    Folder() { QFile::copy(QStringLiteral(TALLYRUN_DTD_PATH), path(QStringLiteral("Checklist13.dtd"))); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(path(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write the fixture");
+        return path(name);
+    }
+    QString folder() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+class Editor
+{
+public:
+    explicit Editor(const Folder& folder) : form(&responder)
+    {
+        form.fileCommands().setApplicationFolder(folder.folder());
+        form.show();
+    }
+
+    void open(const QString& path, bool readOnly = false)
+    {
+        expectOpen(path, readOnly);
+        action("mnuOpen")->trigger();
+    }
+    void expectOpen(const QString& path, bool readOnly = false)
+    {
+        responder.expectDialog<QFileDialog>([=](QFileDialog& dialog) { chooseFile(dialog, path, readOnly); });
+    }
+    void newDocument(const QString& aircraft)
+    {
+        responder.expectDialog<frmNew>([=](frmNew& dialog) {
+            dialog.aircraft()->setText(aircraft);
+            dialog.OK()->click();
+        });
+        form.mnuNew_Click();
+    }
+    // The Save As dialog, checked for its preset name, answered with path.
+    void expectSaveAs(const QString& presetName, const QString& path)
+    {
+        responder.expectDialog<QFileDialog>([=](QFileDialog& dialog) {
+            QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
+            QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), presetName);
+            chooseFile(dialog, path);
+        });
+    }
+    void expectSaveFailure()
+    {
+        responder.expect(QStringLiteral("save failure"), [](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            QVERIFY(box);
+            QCOMPARE(box->windowTitle(), QStringLiteral("Save Checklist"));
+            QCOMPARE(box->icon(), QMessageBox::Critical);
+            QCOMPARE(box->standardButtons(), QMessageBox::Ok);
+            QVERIFY(!box->text().isEmpty());
+            box->button(QMessageBox::Ok)->click();
+        });
+    }
+    QAction* action(const char* name) { return form.findChild<QAction*>(QLatin1String(name)); }
+    QString title() const { return form.windowTitle(); }
+
+    ScriptedResponder responder;
+    MainForm form;
+};
+
+} // namespace
+
+class TestFileCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void openShowsTheFirstChecklist_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("read-write") << false << "Tallyrun Editor v1.0 - Piper J-3.xml";
+        QTest::newRow("read-only") << true << "Tallyrun Editor v1.0 - Piper J-3.xml (Read-Only)";
+    }
+    void openShowsTheFirstChecklist()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(QString, title);
+        Folder folder;
+        const QString path = folder.write(QStringLiteral("Piper J-3.xml"), piperFile);
+        Editor editor(folder);
+        editor.open(path, readOnly);
+
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(editor.title(), title);
+        const DocumentState& state = editor.form.state();
+        QVERIFY(!state.dirty);
+        QVERIFY(state.documentLoaded);
+        QCOMPARE(state.documentPath, path);
+        QCOMPARE(state.readOnly, readOnly);
+        QCOMPARE(state.currentAircraft, QStringLiteral("Piper J-3"));
+        QCOMPARE(state.currentPrologue->Author, QStringLiteral("Ann"));
+        QCOMPARE(editor.form.view().currentChecklistName(), QStringLiteral("Preflight"));
+        QCOMPARE(editor.form.view().Checklists()->count(), 3);
+        QCOMPARE(editor.form.view().Challenges()->item(1)->text(), QStringLiteral("<link=\"Takeoff\">"));
+        QCOMPARE(editor.form.view().selectedRow(), 0);
+        QCOMPARE(editor.form.view().Notes()->text(), QStringLiteral("Both tanks"));
+        QCOMPARE(editor.action("mnuSave")->isEnabled(), !readOnly);
+        QVERIFY(editor.action("mnuSaveAs")->isEnabled());
+    }
+
+    void openOfAnEmptyDocument()
+    {
+        Folder folder;
+        Editor editor(folder);
+        editor.open(folder.write(QStringLiteral("empty.xml"), emptyFile));
+        QCOMPARE(editor.form.view().Checklists()->count(), 1);
+        QCOMPARE(editor.form.view().currentChecklistEntry(), -1);
+        QCOMPARE(editor.form.view().Challenges()->count(), 0);
+        QVERIFY(editor.action("mnuOrganize")->isEnabled() == false);
+    }
+
+    void failedOpenChangesNothing()
+    {
+        Folder folder;
+        const QString broken = folder.write(QStringLiteral("broken.xml"), QByteArray(piperFile).replace("</Aircraft>", ""));
+        Editor editor(folder);
+        editor.newDocument(QStringLiteral("Cessna"));
+        editor.responder.expectMessage(QStringLiteral("Aircraft 1 has been updated. Do you want to save your work?"),
+                                       QStringLiteral("Leaving Tallyrun Editor"), QMessageBox::NoIcon,
+                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
+        editor.expectOpen(broken);
+        editor.responder.expect(QStringLiteral("load failure"), [](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            QVERIFY(box);
+            QCOMPARE(box->windowTitle(), QStringLiteral("Load Checklist"));
+            QCOMPARE(box->icon(), QMessageBox::Critical);
+            QCOMPARE(box->standardButtons(), QMessageBox::Ok);
+            QVERIFY2(QRegularExpression(QStringLiteral("^.+\\n\\(Line = \\d+, Position = \\d+\\)$"))
+                         .match(box->text())
+                         .hasMatch(),
+                     qPrintable(box->text()));
+            box->button(QMessageBox::Ok)->click();
+        });
+        editor.action("mnuOpen")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(editor.title(), QStringLiteral("Tallyrun Editor v1.0 - Aircraft 1"));
+        QVERIFY(editor.form.state().dirty);
+        QCOMPARE(editor.form.state().currentAircraft, QStringLiteral("Cessna"));
+        QCOMPARE(editor.form.view().Checklists()->count(), 10);
+    }
+
+    void saveOfAnUnchangedDocumentWritesNothing()
+    {
+        Folder folder;
+        const QString path = folder.write(QStringLiteral("Piper J-3.xml"), piperFile);
+        Editor editor(folder);
+        editor.open(path);
+        editor.action("mnuSave")->trigger();
+        QVERIFY(editor.responder.shown().size() == 1);
+        QCOMPARE(contents(path), piperFile);
+    }
+
+    void saveOfANewDocumentGoesThroughSaveAs()
+    {
+        Folder folder;
+        Editor editor(folder);
+        editor.newDocument(QStringLiteral("Mooney M20"));
+        editor.expectSaveAs(QStringLiteral("Mooney M20"), folder.path(QStringLiteral("Mooney M20")));
+        editor.action("mnuSave")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(editor.title(), QStringLiteral("Tallyrun Editor v1.0 - Mooney M20.xml"));
+        QVERIFY(!editor.form.state().dirty);
+        QCOMPARE(editor.form.state().documentPath, folder.path(QStringLiteral("Mooney M20.xml")));
+        QVERIFY(contents(folder.path(QStringLiteral("Mooney M20.xml"))).contains("<Checklist name=\"Run Up\""));
+
+        // A later change saves straight to the same file.
+        editor.form.state().dirty = true;
+        QFile::remove(folder.path(QStringLiteral("Mooney M20.xml")));
+        editor.action("mnuSave")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QVERIFY(QFile::exists(folder.path(QStringLiteral("Mooney M20.xml"))));
+        QVERIFY(!editor.form.state().dirty);
+    }
+
+    void saveOfAReadOnlyDocumentGoesThroughSaveAs()
+    {
+        Folder folder;
+        const QString path = folder.write(QStringLiteral("Piper J-3.xml"), piperFile);
+        Editor editor(folder);
+        editor.open(path, true);
+        editor.form.state().dirty = true;
+        editor.expectSaveAs(QStringLiteral("Piper J-3"), folder.path(QStringLiteral("Copy.xml")));
+        // Ctrl+S is disabled for a read-only document; Save itself still goes through Save As.
+        editor.form.fileCommands().mnuSave_Click();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(contents(path), piperFile);
+        QCOMPARE(editor.title(), QStringLiteral("Tallyrun Editor v1.0 - Copy.xml"));
+        QVERIFY(editor.action("mnuSave")->isEnabled());
+    }
+
+    void saveAsWithoutTheDefinitionKeepsTheOldName()
+    {
+        Folder folder;
+        const QString path = folder.write(QStringLiteral("Piper J-3.xml"), piperFile);
+        Editor editor(folder);
+        editor.open(path);
+        editor.form.state().dirty = true;
+        editor.form.fileCommands().setApplicationFolder(folder.path(QStringLiteral("nowhere")));
+        editor.expectSaveAs(QStringLiteral("Piper J-3"), folder.path(QStringLiteral("Other.xml")));
+        editor.responder.expectMessage(
+            QStringLiteral("Checklist13.dtd could not be found. Please make sure that it is in the application folder."),
+            QStringLiteral("Save Checklist"), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
+        editor.action("mnuSaveAs")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(editor.title(), QStringLiteral("Tallyrun Editor v1.0 - Piper J-3.xml"));
+        QCOMPARE(editor.form.state().documentPath, path);
+        QVERIFY(editor.form.state().dirty);
+        QVERIFY(!QFile::exists(folder.path(QStringLiteral("Other.xml"))));
+    }
+
+    void saveAsOntoAFolderFailsAndKeepsEverything()
+    {
+        Folder folder;
+        const QString path = folder.write(QStringLiteral("Piper J-3.xml"), piperFile);
+        const QString target = folder.path(QStringLiteral("Target.xml"));
+        Editor editor(folder);
+        editor.open(path);
+        editor.form.state().dirty = true;
+        editor.responder.expectDialog<QFileDialog>([=](QFileDialog& dialog) {
+            chooseFile(dialog, target);
+            // Something else makes a folder of that name before the editor writes.
+            QVERIFY(QDir().mkdir(target));
+        });
+        editor.responder.expectMessage(QStringLiteral("Target.xml already exists.\nDo you want to replace it?"),
+                                       QStringLiteral("Save As"), QMessageBox::Warning,
+                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        editor.expectSaveFailure();
+        editor.action("mnuSaveAs")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QVERIFY(QFileInfo(target).isDir());
+        QCOMPARE(editor.title(), QStringLiteral("Tallyrun Editor v1.0 - Piper J-3.xml"));
+        QCOMPARE(editor.form.state().documentPath, path);
+        QVERIFY(editor.form.state().dirty);
+        QCOMPARE(QDir(folder.folder()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+                 QStringList({"Checklist13.dtd", "Piper J-3.xml"}));
+    }
+
+    void yesInTheSavePromptSavesThenCloses()
+    {
+        Folder folder;
+        Editor editor(folder);
+        editor.newDocument(QStringLiteral("Beech"));
+        editor.responder.expectMessage(QStringLiteral("Aircraft 1 has been updated. Do you want to save your work?"),
+                                       QStringLiteral("Leaving Tallyrun Editor"), QMessageBox::NoIcon,
+                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        editor.expectSaveAs(QStringLiteral("Beech"), folder.path(QStringLiteral("Beech.xml")));
+        editor.action("mnuClose")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QVERIFY(QFile::exists(folder.path(QStringLiteral("Beech.xml"))));
+        QVERIFY(!editor.form.state().documentLoaded);
+        QCOMPARE(editor.title(), QStringLiteral("Tallyrun Editor v1.0"));
+    }
+
+    void savedFileOpensAgain()
+    {
+        Folder folder;
+        const QString path = folder.write(QStringLiteral("Piper J-3.xml"), piperFile);
+        Editor editor(folder);
+        editor.open(path);
+        editor.form.state().dirty = true;
+        editor.expectSaveAs(QStringLiteral("Piper J-3"), folder.path(QStringLiteral("Again.xml")));
+        editor.action("mnuSaveAs")->trigger();
+
+        Editor second(folder);
+        second.open(folder.path(QStringLiteral("Again.xml")));
+        QCOMPARE(second.responder.pending(), 0);
+        QCOMPARE(second.form.view().Checklists()->count(), 3);
+        QCOMPARE(second.form.view().Challenges()->count(), 2);
+        QCOMPARE(second.form.state().currentPrologue->Author, QStringLiteral("Ann"));
+    }
+};
+
+QTEST_MAIN(TestFileCommands)
+#include "tst_filecommands.moc"
