@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace {
 
 struct ModeTexts
@@ -88,12 +90,20 @@ QLineEdit* addTextBox(QWidget* parent, int top)
     return box;
 }
 
-QLabel* addLabel(QWidget* parent, int top)
+// Some wordings of the challenge and response labels are wider than the 3975 twips of their
+// boxes; the labels reach to the notes box's right edge, clear of the buttons above them.
+QLabel* addLabel(QWidget* parent, int top, int width)
 {
     auto* label = new QLabel(parent);
-    Twips::place(label, 240, top, 3975, 255);
+    Twips::place(label, 240, top, width, 255);
     return label;
 }
+
+constexpr int labelWidth = 3975;
+constexpr int wideLabelWidth = 5415;
+constexpr int notesTop = 5880;
+constexpr int notesHeight = 1935;
+constexpr int bottomMargin = 120;
 
 } // namespace
 
@@ -101,14 +111,17 @@ frmNewItem::frmNewItem(QWidget* parent)
     : OkCancelDialog(false, parent), m_frame1(new QGroupBox(QStringLiteral("Check Item Type"), this)),
       m_chkCR(addOption("Challenge/Response Checkitem", 360)), m_chkLink(addOption("Checklist Link", 720)),
       m_chkPause(addOption("Checklist Pause", 1080)), m_chkQuery(addOption("Checklist Conditional", 1440)),
-      m_chkBreak(addOption("Checklist Line Break", 1800)), m_label1(addLabel(this, 2640)),
-      m_challenge(addTextBox(this, 3000)), m_label2(addLabel(this, 3600)), m_response(addTextBox(this, 3960)),
-      m_label3(addLabel(this, 4560)), m_soundfile(addTextBox(this, 4920)), m_label4(addLabel(this, 5520)),
+      m_chkBreak(addOption("Checklist Line Break", 1800)), m_label1(addLabel(this, 2640, wideLabelWidth)),
+      m_challenge(addTextBox(this, 3000)), m_label2(addLabel(this, 3600, wideLabelWidth)),
+      m_response(addTextBox(this, 3960)), m_label3(addLabel(this, 4560, labelWidth)),
+      m_soundfile(addTextBox(this, 4920)), m_label4(addLabel(this, 5520, labelWidth)),
       m_notes(new MultiLineTextBox(MultiLineTextBox::EnterKey::NewLine, this))
 {
     Twips::setWindowSize(this, 5895, 8055);
     Twips::place(m_frame1, 240, 120, 3975, 2295);
-    Twips::place(m_notes, 240, 5880, 5415, 1935);
+    // The full notes height would run past the bottom of the client area inside the window's frame.
+    const int clientHeight = Twips::fromPixelsY(height());
+    Twips::place(m_notes, 240, notesTop, 5415, std::min(notesHeight, clientHeight - bottomMargin - notesTop));
     m_label1->setWordWrap(true);
 
     for (QRadioButton* option : {m_chkCR, m_chkLink, m_chkPause, m_chkQuery, m_chkBreak})

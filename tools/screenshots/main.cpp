@@ -1,7 +1,12 @@
 // Renders the main window and the dialogs to PNG files, so that anyone can look at them
 // without a display: tallyrun-screenshots <folder>.
 
+#include "editing/MultiLineTextBox.h"
+#include "editing/frmAuthor.h"
+#include "editing/frmKeyHelp.h"
 #include "editing/frmNew.h"
+#include "editing/frmNewItem.h"
+#include "editing/frmOrganize.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/DialogRunner.h"
 #include "mainwindow/MainForm.h"
@@ -10,6 +15,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 
@@ -99,6 +105,50 @@ std::unique_ptr<Checklists> sampleDocument()
     return document;
 }
 
+std::unique_ptr<Checklists> checklistsToOrganize()
+{
+    auto document = std::make_unique<Checklists>();
+    for (const char* name : {"Before Engine Start", "Starting Engine", "Run Up", "Takeoff", "Shutdown"}) {
+        Checklist& checklist = document->add(QString::fromLatin1(name), QString(), false, false);
+        checklist.zorder = static_cast<qint16>(document->Count() - 1);
+    }
+    return document;
+}
+
+// One check item dialog per mode and kind, filled as a user would fill it.
+bool saveCheckItemDialogs(const QDir& folder)
+{
+    struct Sample
+    {
+        CheckitemKind kind;
+        const char* name;
+        const char* challenge;
+        const char* response;
+    };
+    const Sample samples[] = {
+        {CheckitemKind::CR, "cr", "Flaps", "20 deg."},
+        {CheckitemKind::Link, "link", "Before Takeoff", ""},
+        {CheckitemKind::Pause, "pause", "", "Transition Level/FL180"},
+        {CheckitemKind::Query, "query", "Aircraft Is Powered", "Aircraft Powered"},
+        {CheckitemKind::Break, "break", "Aircraft Powered", ""},
+    };
+    bool ok = true;
+    for (int mode : {frmNewItem::Add, frmNewItem::Edit}) {
+        for (const Sample& sample : samples) {
+            frmNewItem dialog;
+            dialog.initialize(mode);
+            dialog.challenge()->setText(QString::fromLatin1(sample.challenge));
+            dialog.response()->setText(QString::fromLatin1(sample.response));
+            dialog.soundfile()->setText(QStringLiteral("Flaps.wav"));
+            dialog.notes()->setText(QStringLiteral("First line of the notes\r\nSecond line"));
+            dialog.setKind(sample.kind);
+            ok &= save(withCaption(dialog), folder,
+                       QStringLiteral("frmNewItem-%1-%2").arg(mode == frmNewItem::Add ? "add" : "edit", sample.name));
+        }
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -138,6 +188,28 @@ int main(int argc, char* argv[])
             dialog.aircraft()->setText(mode == frmNew::RenameAircraft ? QStringLiteral("Socata TBM-700")
                                                                       : QStringLiteral("Takeoff"));
         ok &= save(withCaption(dialog), folder, QString::fromLatin1(modeNames[mode]));
+    }
+    ok &= saveCheckItemDialogs(folder);
+
+    {
+        auto document = checklistsToOrganize();
+        frmOrganize dialog;
+        dialog.setChecklists(document.get());
+        dialog.boxChecklists()->setCurrentRow(2);
+        ok &= save(withCaption(dialog), folder, QStringLiteral("frmOrganize"));
+    }
+    {
+        frmAuthor dialog;
+        dialog.Author()->setText(QStringLiteral("Jane Doe"));
+        dialog.eMail()->setText(QStringLiteral("jane.doe@example.com"));
+        dialog.Description()->setText(QStringLiteral("Checklists for the Socata TBM-700.\r\nBased on the pilot's "
+                                                     "operating handbook."));
+        ok &= save(withCaption(dialog), folder, QStringLiteral("frmAuthor"));
+    }
+    {
+        frmKeyHelp reference;
+        reference.fillShortcuts();
+        ok &= save(withCaption(reference), folder, QStringLiteral("frmKeyHelp"));
     }
     form.hide();
     return ok ? 0 : 1;
