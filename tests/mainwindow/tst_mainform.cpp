@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -51,6 +52,15 @@ void expectSavePrompt(ScriptedResponder& responder, const QString& title, QMessa
 {
     responder.expectMessage(title + QStringLiteral(" has been updated. Do you want to save your work?"),
                             savePromptTitle, QMessageBox::NoIcon, savePromptButtons, press);
+}
+
+// Yes in the save prompt always opens Save As, even for a document that has a file.
+void cancelSaveAs(ScriptedResponder& responder)
+{
+    responder.expectDialog<QFileDialog>([](QFileDialog& dialog) {
+        QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
+        dialog.reject();
+    });
 }
 
 } // namespace
@@ -240,8 +250,7 @@ private slots:
         QTest::addColumn<bool>("discarded");
         QTest::newRow("No discards") << int(QMessageBox::No) << true;
         QTest::newRow("Cancel keeps") << int(QMessageBox::Cancel) << false;
-        // Saving arrives with the file format; until then Yes ends as a cancelled Save As would.
-        QTest::newRow("Yes without saving keeps") << int(QMessageBox::Yes) << false;
+        QTest::newRow("Yes, Save As cancelled, keeps") << int(QMessageBox::Yes) << false;
     }
     void closeAsksAboutChanges()
     {
@@ -253,6 +262,8 @@ private slots:
         form.mnuNew_Click();
 
         expectSavePrompt(responder, QStringLiteral("Aircraft 1"), QMessageBox::StandardButton(answer));
+        if (answer == QMessageBox::Yes)
+            cancelSaveAs(responder);
         action(form, "mnuClose")->trigger();
         QCOMPARE(responder.pending(), 0);
         QCOMPARE(form.state().documentLoaded, !discarded);
@@ -272,7 +283,7 @@ private slots:
         QTest::newRow("close box, Cancel") << false << int(QMessageBox::Cancel) << false;
         QTest::newRow("Exit, No") << true << int(QMessageBox::No) << true;
         QTest::newRow("Exit, Cancel") << true << int(QMessageBox::Cancel) << false;
-        QTest::newRow("Exit, Yes unsaved") << true << int(QMessageBox::Yes) << false;
+        QTest::newRow("Exit, Yes, Save As cancelled") << true << int(QMessageBox::Yes) << false;
     }
     void closingTheWindowAsksAboutChanges()
     {
@@ -285,6 +296,8 @@ private slots:
         answerNewDocument(responder, QStringLiteral("Cirrus"), false);
         form.mnuNew_Click();
         expectSavePrompt(responder, QStringLiteral("Aircraft 1"), QMessageBox::StandardButton(answer));
+        if (answer == QMessageBox::Yes)
+            cancelSaveAs(responder);
         if (viaExit)
             action(form, "mnuExit")->trigger();
         else
