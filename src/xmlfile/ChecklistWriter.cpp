@@ -7,6 +7,7 @@
 #include <libxml/xmlsave.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <optional>
@@ -30,9 +31,10 @@ void checkSavable(const QString& text, const QString& where)
 {
     for (char32_t c : text.toUcs4())
         if (!isXmlChar(c))
-            throw Unsavable{QStringLiteral("%1 contains the character U+%2, which a checklist file cannot hold.")
-                                .arg(where, QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(
-                                                4, QLatin1Char('0')))};
+            throw Unsavable{
+                QStringLiteral("The character U+%1 in %2 cannot be stored in a checklist file.")
+                    .arg(QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, QLatin1Char('0')),
+                         where)};
 }
 
 // Attribute values of the skeleton: references for what would end or change the value.
@@ -111,7 +113,7 @@ private:
 
 QString itemPlace(const Checklist& checklist, const Checkitem& item, const char* field)
 {
-    return QStringLiteral("The %1 of check item %2 of checklist \"%3\"")
+    return QStringLiteral("the %1 of check item %2 of checklist \"%3\"")
         .arg(QLatin1String(field))
         .arg(item.zorder + 1)
         .arg(checklist.key);
@@ -126,12 +128,12 @@ void writePrologue(TreeBuilder& tree, xmlNode* root, const Prologue& prologue)
     if (!prologue.Author.isEmpty()) {
         xmlNode* author = tree.element(element, "Author");
         tree.attribute(author, "version", "1.3");
-        tree.textElement(author, "Name", prologue.Author, QStringLiteral("The author's name"));
+        tree.textElement(author, "Name", prologue.Author, QStringLiteral("the author's name"));
         if (!prologue.eMail.isEmpty())
-            tree.textElement(author, "e-mail", prologue.eMail, QStringLiteral("The author's e-mail address"));
+            tree.textElement(author, "e-mail", prologue.eMail, QStringLiteral("the author's e-mail address"));
     }
     if (!prologue.Description.isEmpty())
-        tree.textElement(element, "Description", prologue.Description, QStringLiteral("The description"));
+        tree.textElement(element, "Description", prologue.Description, QStringLiteral("the description"));
 }
 
 void writeItem(TreeBuilder& tree, xmlNode* element, const Checklist& checklist, const Checkitem& item)
@@ -179,14 +181,14 @@ void writeChecklists(TreeBuilder& tree, xmlNode* root, const Checklists& documen
     for (const Checklist* checklist : document.inZorder()) {
         xmlNode* element = tree.element(root, "Checklist");
         tree.attribute(element, "name", checklist->key,
-                       QStringLiteral("The name of checklist %1").arg(checklist->zorder + 1));
+                       QStringLiteral("the name of checklist %1").arg(checklist->zorder + 1));
         tree.attribute(element, "version", "1.3");
         if (checklist->separator)
             tree.attribute(element, "separator", "yes");
         writeItems(tree, element, *checklist);
         if (!checklist->sound.isEmpty())
             tree.textElement(element, "SoundFile", checklist->sound,
-                             QStringLiteral("The sound of checklist \"%1\"").arg(checklist->key));
+                             QStringLiteral("the sound of checklist \"%1\"").arg(checklist->key));
     }
 }
 
@@ -210,12 +212,12 @@ libxml::DocPtr buildDocument(const Checklists& document, const QString& aircraft
 
     xmlNode* root = xmlNewDocNode(doc.get(), nullptr, reinterpret_cast<const xmlChar*>("Aircraft"), nullptr);
     xmlDocSetRootElement(doc.get(), root);
-    tree.attribute(root, "name", aircraft, QStringLiteral("The aircraft name"));
+    tree.attribute(root, "name", aircraft, QStringLiteral("the aircraft name"));
     tree.attribute(root, "version", "1.3");
 
     xmlDtd* dtd = xmlCreateIntSubset(doc.get(), reinterpret_cast<const xmlChar*>("Aircraft"), nullptr,
                                      reinterpret_cast<const xmlChar*>(dtdFileName));
-    checkSavable(prologue.eMail, QStringLiteral("The author's e-mail address"));
+    checkSavable(prologue.eMail, QStringLiteral("the author's e-mail address"));
     const QByteArray comment = headerComment(aircraft, prologue, date).toUtf8();
     xmlAddPrevSibling(reinterpret_cast<xmlNode*>(dtd), xmlNewDocComment(doc.get(), libxml::xmlText(comment)));
 
@@ -264,7 +266,7 @@ SaveResult writeChecklistFile(const Checklists& document, const QString& aircraf
     try {
         // The name goes into the skeleton; a character XML cannot hold must not pass for a
         // missing definition.
-        checkSavable(aircraft, QStringLiteral("The aircraft name"));
+        checkSavable(aircraft, QStringLiteral("the aircraft name"));
         if (!skeletonValidates(aircraft, applicationFolder))
             return SaveResult{SaveStatus::DtdMissing, QString::fromLatin1(dtdMissingMessage)};
         doc = buildDocument(document, aircraft, prologue, date);
@@ -272,6 +274,11 @@ SaveResult writeChecklistFile(const Checklists& document, const QString& aircraf
         return SaveResult{SaveStatus::Failed, unsavable.message};
     }
 
+    // QSaveFile replaces the target by renaming; over a device or pipe that would put a plain
+    // file in its place.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile() && !target.isDir())
+        return writeFailure(path, QStringLiteral("it is not a file"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return writeFailure(path, file.errorString());

@@ -1,0 +1,73 @@
+#include "XmlTestFiles.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTest>
+
+namespace xmltest {
+
+QString dtdPath()
+{
+    return QStringLiteral(TALLYRUN_DTD_PATH);
+}
+
+QString fixture(const QString& name)
+{
+    return QDir(QStringLiteral(TALLYRUN_XML_TESTDATA)).filePath(name);
+}
+
+void putDtd(const QString& folder)
+{
+    QDir().mkpath(folder);
+    writeBytes(QDir(folder).filePath(QStringLiteral("Checklist13.dtd")), readBytes(dtdPath()));
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        QFAIL(qPrintable(QStringLiteral("cannot write %1: %2").arg(path, file.errorString())));
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("cannot read %s: %s", qPrintable(path), qPrintable(file.errorString()));
+        return {};
+    }
+    return file.readAll();
+}
+
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        entries.insert(path, it.fileInfo().isFile() ? readBytes(path) : QByteArray("<dir>"));
+    }
+    return entries;
+}
+
+Checklist& addChecklist(Checklists& document, const QString& name, qint16 zorder, bool separator,
+                        const QString& sound)
+{
+    Checklist& checklist = document.add(name, sound, false, separator);
+    checklist.zorder = zorder;
+    return checklist;
+}
+
+Checkitem& addItem(Checklist& checklist, qint16 zorder, CheckitemKind kind, const QString& challenge,
+                   const QString& response, const QString& sound, const QString& notes)
+{
+    Checkitems& items = checklist.ensureItems();
+    Checkitem& item =
+        items.add(QStringLiteral("CI%1").arg(items.Count() + 100), challenge, response, sound, notes, kind);
+    item.zorder = zorder;
+    return item;
+}
+
+} // namespace xmltest

@@ -1,0 +1,558 @@
+#include "XmlTestFiles.h"
+
+#include "xmlfile/ChecklistReader.h"
+#include "xmlfile/ItemText.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+using namespace xmltest;
+
+namespace {
+
+const QByteArray prolog13 = "<?xml version=\"1.0\"?>\n<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\">\n";
+
+struct Item
+{
+    QString key, challenge, response, sound, notes;
+    int zorder;
+    CheckitemKind kind;
+};
+
+QList<Item> itemsOf(const Checklist& checklist)
+{
+    QList<Item> items;
+    if (checklist.items)
+        for (const auto& item : *checklist.items)
+            items.append(Item{item->key, item->challenge, item->response, item->sound, item->notes, item->zorder,
+                              item->kind});
+    return items;
+}
+
+bool operator==(const Item& a, const Item& b)
+{
+    return a.key == b.key && a.challenge == b.challenge && a.response == b.response && a.sound == b.sound &&
+           a.notes == b.notes && a.zorder == b.zorder && a.kind == b.kind;
+}
+
+char* toString(const Item& item)
+{
+    return QTest::toString(QStringLiteral("{%1 z%2 k%3 \"%4\" / \"%5\" sound \"%6\" notes \"%7\"}")
+                               .arg(item.key)
+                               .arg(item.zorder)
+                               .arg(int(item.kind))
+                               .arg(item.challenge, item.response, item.sound, item.notes));
+}
+
+Item cr(int ordinal, const QString& challenge, const QString& response, const QString& sound = QString(),
+        const QString& notes = QString())
+{
+    return Item{QStringLiteral("CI%1").arg(ordinal), challenge, response, sound, notes, ordinal, CheckitemKind::CR};
+}
+
+QStringList namesInCollectionOrder(const Checklists& document)
+{
+    QStringList names;
+    for (const auto& checklist : document)
+        names.append(checklist->key);
+    return names;
+}
+
+// A 1.3 file in a fresh folder with the definition beside it.
+class Folder
+{
+public:
+    Folder() { putDtd(m_dir.path()); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString write(const QByteArray& contents, const QString& name = QStringLiteral("list.xml")) const
+    {
+        writeBytes(path(name), contents);
+        return path(name);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Captures what is written to the process's standard error while it lives.
+class StderrCapture
+{
+public:
+    StderrCapture()
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        m_file = std::tmpfile();
+        ::dup2(::fileno(m_file), STDERR_FILENO);
+    }
+    QByteArray finish()
+    {
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        std::rewind(m_file);
+        QByteArray text;
+        char buffer[512];
+        while (const size_t n = std::fread(buffer, 1, sizeof buffer, m_file))
+            text.append(buffer, static_cast<qsizetype>(n));
+        std::fclose(m_file);
+        return text;
+    }
+
+private:
+    int m_saved = -1;
+    std::FILE* m_file = nullptr;
+};
+
+QByteArray repeated(const QByteArray& part, int count)
+{
+    QByteArray out;
+    out.reserve(part.size() * count);
+    for (int i = 0; i < count; ++i)
+        out += part;
+    return out;
+}
+
+} // namespace
+
+class TestXmlReader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void parseItemTextTable_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("challenge");
+        QTest::addColumn<QString>("response");
+        QTest::newRow("challenge and response") << "Flaps - UP" << "Flaps" << "UP";
+        QTest::newRow("two hyphens") << "Fuel Pump - Left - ON" << "Fuel Pump - Left" << "ON";
+        QTest::newRow("no hyphen") << "Lights" << "" << "Lights";
+        QTest::newRow("no hyphen keeps blanks") << "  Lights  " << "" << "  Lights  ";
+        QTest::newRow("trailing hyphen") << "Flaps -" << "Flaps" << "";
+        QTest::newRow("leading hyphen") << "- UP" << "" << "UP";
+        QTest::newRow("hyphen inside a word") << "Pre-flight check - DONE" << "Pre - flight check" << "DONE";
+        QTest::newRow("empty pieces dropped") << "A -- B - - C" << "A - B" << "C";
+        QTest::newRow("leading blanks of first piece stay") << "  Flaps  -  UP  " << "  Flaps" << "UP";
+        QTest::newRow("only tabs are not blanks") << "\tFlaps\t-\tUP\t" << "\tFlaps\t" << "\tUP\t";
+        QTest::newRow("only hyphens") << "---" << "" << "";
+        QTest::newRow("empty") << "" << "" << "";
+    }
+    void parseItemTextTable()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, challenge);
+        QFETCH(QString, response);
+        const ItemText parsed = parseItemText(text);
+        QCOMPARE(parsed.challenge, challenge);
+        QCOMPARE(parsed.response, response);
+    }
+
+    void parseItemTextManyHyphensIsLinear()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const ItemText parsed = parseItemText(QString(2'000'000, QLatin1Char('-')) + QStringLiteral("x"));
+        QCOMPARE(parsed.response, QStringLiteral("x"));
+        QVERIFY(parsed.challenge.isEmpty());
+        QVERIFY2(timer.elapsed() < 5000, "parseItemText must not be quadratic");
+    }
+
+    void unversionedFixture()
+    {
+        const ReadResult result = readChecklistFile(fixture(QStringLiteral("unversioned.xml")));
+        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
+        const Checklists& document = *result.document;
+        QCOMPARE(document.aircraft, QStringLiteral("Piper Cub"));
+        QCOMPARE(namesInCollectionOrder(document), QStringList({"Before Start", "Shutdown"}));
+        QCOMPARE(document.Item(2).zorder, 1);
+        QVERIFY(!document.Item(1).separator);
+        QCOMPARE(itemsOf(document.Item(1)),
+                 QList<Item>({cr(0, "Fuel", "ON"), cr(1, "Magnetos - Left", "BOTH"), cr(2, "", "  Look around  ")}));
+        QCOMPARE(itemsOf(document.Item(2)), QList<Item>({cr(0, "Mixture", "")}));
+        QVERIFY(result.author.isEmpty());
+    }
+
+    // The file names its own definition; elements and the author block per the 1.2 rules.
+    void version12Fixture()
+    {
+        const ReadResult result = readChecklistFile(fixture(QStringLiteral("v12.xml")));
+        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
+        const Checklists& document = *result.document;
+        QCOMPARE(document.aircraft, QStringLiteral("Cessna 152"));
+        QCOMPARE(namesInCollectionOrder(document), QStringList({"Preflight", "Runup"}));
+        QCOMPARE(document.Item(1).zorder, 0);
+        QCOMPARE(document.Item(2).zorder, 1); // the Prologue between them does not count
+        QCOMPARE(document.Item(1).sound, QStringLiteral("preflight.wav"));
+        QCOMPARE(itemsOf(document.Item(1)), QList<Item>({cr(0, "Flaps", "UP"),
+                                                         cr(1, "Fuel Quantity", "CHECK", "fuel.wav", "Both tanks"),
+                                                         cr(2, "", "")}));
+        // No version below the root means anything in 1.2; a later element replaces an earlier one.
+        QCOMPARE(itemsOf(document.Item(2)), QList<Item>({cr(0, "Mags", "DONE")}));
+        QCOMPARE(result.author.Author, std::optional<QString>(QStringLiteral("J. Doe")));
+        QCOMPARE(result.author.eMail, std::optional<QString>(QStringLiteral("jd@example.com")));
+        QCOMPARE(result.author.Description, std::optional<QString>(QStringLiteral("Club aircraft")));
+    }
+
+    void version13HandWritten()
+    {
+        Folder folder;
+        // Versions left out take the definition's default; whitespace between elements means
+        // nothing, whitespace inside a text is kept; other versions are skipped.
+        const QString path = folder.write(prolog13 + R"(<Aircraft name="  Spaced  ">
+  <Prologue>
+    <Author version="2.0"><Name>Ignored</Name></Author>
+    <Description>Line 1&#13;&#10;Line 2
+Line 3</Description>
+  </Prologue>
+  <Checklist name="Before Start" separator="Yes">
+    <CheckItem>
+      <Challenge>   </Challenge>
+      <Response> UP </Response>
+    </CheckItem>
+    <CheckItem version="1.2"><Challenge>Skipped</Challenge><Response/></CheckItem>
+    <CheckItem><Query>Cold</Query><Response>Warm up</Response><SoundFile>q.wav</SoundFile><Notes>a&#13;&#10;b</Notes></CheckItem>
+    <CheckItem><Link>Takeoff</Link></CheckItem>
+    <CheckItem><Pause>ATC</Pause></CheckItem>
+    <CheckItem><Break>Warm up</Break></CheckItem>
+    <SoundFile>first.wav</SoundFile>
+  </Checklist>
+  <Checklist name="Skipped" version="1.2"/>
+  <Checklist name="Takeoff" separator="yes" version="1.3"/>
+</Aircraft>
+)");
+        const ReadResult result = readChecklistFile(path);
+        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
+        const Checklists& document = *result.document;
+        QCOMPARE(document.aircraft, QStringLiteral("  Spaced  "));
+        QCOMPARE(namesInCollectionOrder(document), QStringList({"Before Start", "Takeoff"}));
+        QCOMPARE(document.Item(2).zorder, 1);
+        QVERIFY(!document.Item(1).separator); // only the exact value "yes" counts
+        QVERIFY(document.Item(2).separator);
+        QCOMPARE(document.Item(1).sound, QStringLiteral("first.wav"));
+        QVERIFY(document.Item(2).items); // a checklist read always has a collection
+        QCOMPARE(document.Item(2).items->Count(), 0);
+        QCOMPARE(itemsOf(document.Item(1)),
+                 QList<Item>({cr(0, "   ", " UP "),
+                              {"CI1", "Cold", "Warm up", "q.wav", "a\r\nb", 1, CheckitemKind::Query},
+                              {"CI2", "Takeoff", "COMPLETE", "", "", 2, CheckitemKind::Link},
+                              {"CI3", "STOP UNTIL", "ATC", "", "", 3, CheckitemKind::Pause},
+                              {"CI4", "Warm up", "", "", "", 4, CheckitemKind::Break}}));
+        QVERIFY(!result.author.Author);
+        QVERIFY(!result.author.eMail);
+        // A stored CR LF reference reads back as CR LF, a literal line break as LF.
+        QCOMPARE(result.author.Description, std::optional<QString>(QStringLiteral("Line 1\r\nLine 2\nLine 3")));
+    }
+
+    // Without a document type the reader applies the children as they come: a later one overrides.
+    void version13WithoutDocumentType()
+    {
+        Folder folder;
+        const QString path = folder.write(R"(<Aircraft name="A" version="1.3">
+<Checklist name="L" version="1.3">
+<CheckItem version="1.3"><Link>Other</Link><Response>Override</Response><Break>B</Break><Query>Q</Query></CheckItem>
+<CheckItem version="1.3"><Pause>P</Pause><Challenge>C</Challenge><Notes>n1</Notes><Notes>n2</Notes></CheckItem>
+<CheckItem version="1.3"/>
+</Checklist>
+<Prologue version="1.3"><Author version="1.3"><e-mail>x@y</e-mail></Author></Prologue>
+</Aircraft>)");
+        const ReadResult result = readChecklistFile(path);
+        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
+        QCOMPARE(itemsOf(result.document->Item(1)),
+                 QList<Item>({{"CI0", "Q", "", "", "", 0, CheckitemKind::Query},
+                              {"CI1", "C", "P", "", "n2", 1, CheckitemKind::Pause},
+                              cr(2, "", "")}));
+        QVERIFY(!result.author.Author);
+        QCOMPARE(result.author.eMail, std::optional<QString>(QStringLiteral("x@y")));
+    }
+
+    // Internal entities are ordinary XML: their text and elements read as if written in place.
+    void internalEntitiesExpand()
+    {
+        Folder folder;
+        const QString path = folder.write(R"(<?xml version="1.0"?>
+<!DOCTYPE Aircraft SYSTEM "Checklist13.dtd" [
+<!ENTITY plane "Cessna &amp; Co">
+<!ENTITY item "<CheckItem><Challenge>Flaps</Challenge><Response>&plane;</Response></CheckItem>">
+]>
+<Aircraft name="&plane;"><Checklist name="A">&item;&item;</Checklist></Aircraft>)");
+        const ReadResult result = readChecklistFile(path);
+        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
+        QCOMPARE(result.document->aircraft, QStringLiteral("Cessna & Co"));
+        QCOMPARE(itemsOf(result.document->Item(1)),
+                 QList<Item>({cr(0, "Flaps", "Cessna & Co"), cr(1, "Flaps", "Cessna & Co")}));
+    }
+
+    void rootVersion_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("aircraft");
+        QTest::addColumn<int>("checklists");
+        QTest::newRow("unknown version gives an empty document")
+            << QByteArray(R"(<Aircraft name="New" version="1.4"><Checklist name="A" version="1.4"/></Aircraft>)")
+            << "" << 0;
+        QTest::newRow("no Aircraft root") << QByteArray(R"(<Plane name="X"><CheckList name="A"/></Plane>)") << ""
+                                          << 0;
+        QTest::newRow("empty 1.3 document")
+            << QByteArray(prolog13 + R"(<Aircraft name="Bare" version="1.3"/>)") << "Bare" << 0;
+    }
+    void rootVersion()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, aircraft);
+        QFETCH(int, checklists);
+        Folder folder;
+        const ReadResult result = readChecklistFile(folder.write(contents));
+        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
+        QCOMPARE(result.document->aircraft, aircraft);
+        QCOMPARE(result.document->Count(), checklists);
+    }
+
+    void authorFieldsApply()
+    {
+        AuthorFields fields;
+        std::unique_ptr<Prologue> none;
+        fields.applyTo(none);
+        QVERIFY(!none); // a file without author fields creates nothing
+
+        fields.Author = QStringLiteral("New");
+        fields.Description = QString(); // present but empty: overwrites
+        auto prologue = std::make_unique<Prologue>(Prologue{"Old", "old@mail", "Old text"});
+        fields.applyTo(prologue);
+        QCOMPARE(prologue->Author, QStringLiteral("New"));
+        QCOMPARE(prologue->eMail, QStringLiteral("old@mail")); // absent from the file: kept
+        QCOMPARE(prologue->Description, QString());
+
+        fields.applyTo(none);
+        QVERIFY(none);
+        QCOMPARE(none->Author, QStringLiteral("New"));
+    }
+
+    void loadErrorMessageText()
+    {
+        QCOMPARE(loadErrorMessage(LoadError{QStringLiteral("Bad thing"), 12, 7}),
+                 QStringLiteral("Bad thing\n(Line = 12, Position = 7)"));
+    }
+
+    void loadFailures_data()
+    {
+        QTest::addColumn<bool>("dtdBeside");
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("reason"); // a part of the reason
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("position"); // -1: any
+
+        QTest::newRow("definition missing beside the file")
+            << false << QByteArray(prolog13 + R"(<Aircraft name="A" version="1.3"/>)")
+            << "Checklist13.dtd\" could not be loaded: it does not exist." << 2 << -1;
+        QTest::newRow("not well-formed")
+            << true << QByteArray(prolog13 + "<Aircraft name=\"A\">\n<Checklist name=\"B\">\n</Aircraft>\n")
+            << "Opening and ending tag mismatch: Checklist line 4 and Aircraft" << 5 << 12;
+        QTest::newRow("invalid against the definition")
+            << true
+            << QByteArray(prolog13 + "<Aircraft name=\"A\">\n<Checklist name=\"B\"><CheckItem><Challenge>x"
+                                     "</Challenge></CheckItem></Checklist>\n</Aircraft>\n")
+            << "Element CheckItem content does not follow the DTD" << 4 << -1;
+        QTest::newRow("required attribute missing")
+            << true << QByteArray(prolog13 + "<Aircraft version=\"1.3\"/>") << "does not carry attribute name" << 3
+            << -1;
+        QTest::newRow("broken definition named by the file")
+            << true
+            << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE Aircraft SYSTEM \"broken.dtd\">\n<Aircraft name=\"A\"/>")
+            << "broken.dtd, line 2)" << 2 << -1;
+        QTest::newRow("external general entity")
+            << true
+            << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n"
+                          "<!ENTITY secret SYSTEM \"/etc/hostname\">\n]>\n<Aircraft name=\"&secret;\"/>")
+            << "The external entity \"secret\" is not allowed" << 3 << -1;
+        QTest::newRow("external entity, never referenced")
+            << true
+            << QByteArray("<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n"
+                          "<!ENTITY pic SYSTEM \"pic.png\" NDATA png>\n]>\n<Aircraft name=\"A\"/>")
+            << "The external entity \"pic\" is not allowed" << 2 << -1;
+        QTest::newRow("external parameter entity")
+            << true
+            << QByteArray("<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n"
+                          "<!ENTITY % more SYSTEM \"more.dtd\">\n%more;\n]>\n<Aircraft name=\"A\"/>")
+            << "The external entity \"more\" is not allowed" << 2 << -1;
+        QTest::newRow("definition over the network")
+            << true
+            << QByteArray("<!DOCTYPE Aircraft SYSTEM \"http://127.0.0.1:9/Checklist13.dtd\">\n<Aircraft name=\"A\"/>")
+            << "\"http://127.0.0.1:9/Checklist13.dtd\" is not a local file" << 1 << -1;
+        QTest::newRow("definition is a device")
+            << true << QByteArray("<!DOCTYPE Aircraft SYSTEM \"/dev/zero\">\n<Aircraft name=\"A\"/>")
+            << "\"/dev/zero\" could not be loaded: it is not a file." << 1 << -1;
+        QTest::newRow("definition is a pipe")
+            << true << QByteArray("<!DOCTYPE Aircraft SYSTEM \"pipe.dtd\">\n<Aircraft name=\"A\"/>")
+            << "pipe.dtd\" could not be loaded: it is not a file." << 1 << -1;
+        QTest::newRow("entity bomb")
+            << true
+            << QByteArray("<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n"
+                          "<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">\n"
+                          "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n"
+                          "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">\n"
+                          "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">\n"
+                          "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">\n"
+                          "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">\n"
+                          "<!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">\n"
+                          "]>\n<Aircraft name=\"A\"><Checklist name=\"&g;\"/></Aircraft>")
+            << "Detected an entity reference loop" << 10 << -1;
+        // Each reference is cheap for the parser; the text they add up to is not.
+        QTest::newRow("one large entity referenced many times")
+            << true
+            << QByteArray("<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n<!ENTITY big \"" +
+                          QByteArray(60000, 'x') + "\">\n]>\n<Aircraft name=\"A\"><Prologue><Description>" +
+                          repeated("&big;", 400) + "</Description></Prologue></Aircraft>")
+            << "Entity references expand to more than 16 MB of text." << 4 << 0;
+        QTest::newRow("unvalidated: missing checklist name")
+            << true << QByteArray("<Aircraft name=\"A\" version=\"1.3\">\n<Checklist version=\"1.3\"/>\n</Aircraft>")
+            << "Element Checklist does not carry attribute name" << 2 << 0;
+        QTest::newRow("unvalidated: missing version of a 1.3 item")
+            << true
+            << QByteArray("<Aircraft name=\"A\" version=\"1.3\">\n<Checklist name=\"B\" version=\"1.3\">\n"
+                          "<CheckItem/>\n</Checklist>\n</Aircraft>")
+            << "Element CheckItem does not carry attribute version" << 3 << 0;
+        QTest::newRow("unvalidated: unversioned root without name")
+            << true << QByteArray("<Aircraft>\n</Aircraft>") << "Element Aircraft does not carry attribute name" << 1
+            << 0;
+        QTest::newRow("not XML at all") << true << QByteArray("\x00\x01\x02garbage", 10) << "" << 1 << -1;
+        QTest::newRow("empty file") << true << QByteArray() << "Document is empty" << 1 << -1;
+    }
+    void loadFailures()
+    {
+        QFETCH(bool, dtdBeside);
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, reason);
+        QFETCH(int, line);
+        QFETCH(int, position);
+
+        QTemporaryDir dir;
+        if (dtdBeside)
+            putDtd(dir.path());
+        writeBytes(dir.filePath(QStringLiteral("broken.dtd")), "<!ELEMENT Aircraft EMPTY>\n<!ELEMENT oops>\n");
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.dtd"))).constData(), 0600), 0);
+        const QString path = dir.filePath(QStringLiteral("list.xml"));
+        writeBytes(path, contents);
+        const auto before = snapshot(dir.path());
+
+        QElapsedTimer timer;
+        timer.start();
+        const ReadResult result = readChecklistFile(path);
+        QVERIFY2(timer.elapsed() < 5000, "a hostile file must be rejected at once");
+        QVERIFY(result.error);
+        QVERIFY(!result.document);
+        QVERIFY(result.author.isEmpty());
+        QVERIFY2(result.error->reason.contains(reason), qPrintable(result.error->reason));
+        QVERIFY(!result.error->reason.endsWith(QLatin1Char('\n')));
+        QVERIFY(!result.error->reason.isEmpty());
+        QCOMPARE(result.error->line, line);
+        if (position >= 0)
+            QCOMPARE(result.error->position, position);
+        QCOMPARE(snapshot(dir.path()), before);
+    }
+
+    void failuresPrintNothing()
+    {
+        Folder folder;
+        const QString invalid = folder.write(prolog13 + "<Aircraft/>", QStringLiteral("invalid.xml"));
+        const QString broken = folder.write(prolog13 + "<Aircraft name='a'>", QStringLiteral("broken.xml"));
+        QTemporaryDir noDtd;
+        const QString missing = noDtd.filePath(QStringLiteral("missing.xml"));
+        writeBytes(missing, prolog13 + "<Aircraft name='a'/>");
+
+        StderrCapture capture;
+        const bool allFailed = readChecklistFile(invalid).error && readChecklistFile(broken).error &&
+                               readChecklistFile(missing).error;
+        const QByteArray printed = capture.finish();
+        QVERIFY(allFailed);
+        QCOMPARE(printed, QByteArray());
+    }
+
+    void unreadablePaths_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing file") << "missing.xml" << "does not exist.";
+        QTest::newRow("a folder") << "folder.xml" << "is not a file.";
+        QTest::newRow("a pipe") << "pipe.xml" << "is not a file.";
+    }
+    void unreadablePaths()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.xml")));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.xml"))).constData(), 0600), 0);
+        const ReadResult result = readChecklistFile(dir.filePath(name));
+        QVERIFY(result.error && !result.document);
+        QVERIFY2(result.error->reason.contains(reason), qPrintable(result.error->reason));
+        QCOMPARE(result.error->line, 0);
+        QCOMPARE(result.error->position, 0);
+    }
+
+    // zorder is 16-bit: one element more than it can number is a clear failure, not a wrap.
+    void countLimits_data()
+    {
+        QTest::addColumn<bool>("items");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("reason"); // empty: loads
+        QTest::newRow("32767 checklists") << false << 32767 << "";
+        QTest::newRow("32768 checklists") << false << 32768 << "The file holds more than 32767 checklists.";
+        QTest::newRow("32767 items") << true << 32767 << "";
+        QTest::newRow("32768 items") << true << 32768 << "Checklist \"Long\" holds more than 32767 check items.";
+    }
+    void countLimits()
+    {
+        QFETCH(bool, items);
+        QFETCH(int, count);
+        QFETCH(QString, reason);
+        const QByteArray body = items ? "<Checklist name=\"Long\">\n" +
+                                            repeated("<CheckItem><Challenge/><Response/></CheckItem>\n", count) +
+                                            "</Checklist>\n"
+                                      : repeated("<Checklist name=\"c\"/>\n", count);
+        Folder folder;
+        const ReadResult result = readChecklistFile(folder.write(prolog13 + "<Aircraft name=\"A\">\n" + body +
+                                                                 "</Aircraft>\n"));
+        if (reason.isEmpty()) {
+            QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
+            const Checklist& last = items ? result.document->Item(1) : result.document->Item(count);
+            QCOMPARE(items ? last.items->Item(count).zorder : last.zorder, 32766);
+        } else {
+            QVERIFY(result.error && !result.document);
+            QCOMPARE(result.error->reason, reason);
+            QCOMPARE(result.error->line, 4 + 32767 + (items ? 1 : 0)); // the element one too many
+        }
+    }
+
+    void oddPaths_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("space") << "with space";
+        QTest::newRow("hash") << "a#b";
+        QTest::newRow("non-ASCII") << "Prüfliste ✈";
+        QTest::newRow("percent") << "100%20 off";
+        QTest::newRow("question mark and semicolon") << "what?;x=1";
+    }
+    void oddPaths()
+    {
+        QFETCH(QString, folder);
+        QTemporaryDir dir;
+        const QString odd = dir.filePath(folder);
+        putDtd(odd);
+        // A wrong folder for the definition would fail: there is none one level up.
+        const QString path = QDir(odd).filePath(folder + QStringLiteral(".xml"));
+        writeBytes(path, prolog13 + "<Aircraft name=\"A\"><Checklist name=\"" + folder.toUtf8() + "\"/></Aircraft>");
+        const ReadResult result = readChecklistFile(path);
+        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
+        QCOMPARE(result.document->Item(1).key, folder);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestXmlReader)
+#include "tst_xmlreader.moc"

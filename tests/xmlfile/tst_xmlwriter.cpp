@@ -1,0 +1,492 @@
+#include "XmlTestFiles.h"
+
+#include "xmlfile/ApplicationFolder.h"
+#include "xmlfile/ChecklistReader.h"
+#include "xmlfile/ChecklistWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace xmltest;
+
+Q_DECLARE_METATYPE(Prologue)
+
+namespace {
+
+const QDate saveDate(2002, 3, 5);
+
+// Every kind, sounds, notes with CR LF, separators, checklists with and without an item
+// collection, and texts that need escaping.
+std::unique_ptr<Checklists> richDocument()
+{
+    auto document = std::make_unique<Checklists>();
+    document->aircraft = QStringLiteral("Cessna \"172\" & <Skyhawk> -- II\tº");
+    Checklist& start = addChecklist(*document, QStringLiteral("Before Start"), 0, false, QStringLiteral("start.wav"));
+    addItem(start, 0, CheckitemKind::CR, QStringLiteral("Flaps"), QStringLiteral("UP"), QStringLiteral("flaps.wav"),
+            QStringLiteral("Check\r\nboth sides\r\n"));
+    addItem(start, 1, CheckitemKind::Link, QStringLiteral("Takeoff & Climb"), QStringLiteral("anything"));
+    addItem(start, 2, CheckitemKind::Pause, QStringLiteral("anything"), QStringLiteral("Transition Level/FL180"));
+    addItem(start, 3, CheckitemKind::Query, QStringLiteral("Aircraft Is Powered"), QStringLiteral("Skip here"));
+    addItem(start, 4, CheckitemKind::Break, QStringLiteral("Skip here"), QStringLiteral("lost"), QString(),
+            QStringLiteral("break notes"));
+    addItem(start, 5, static_cast<CheckitemKind>(9), QStringLiteral("Odd"), QStringLiteral("kind"));
+    addItem(start, 6, CheckitemKind::CR, QString(), QString());
+    addItem(start, 7, CheckitemKind::CR, QStringLiteral("  spaced  "), QStringLiteral("\t"));
+    Checklist& takeoff = addChecklist(*document, QStringLiteral("Takeoff & Climb"), 1, true);
+    takeoff.hidden = true;
+    Checklist& empty = addChecklist(*document, QStringLiteral("Empty <collection>"), 2);
+    empty.ensureItems();
+    return document;
+}
+
+struct ItemValues
+{
+    QString key, challenge, response, sound, notes;
+    int zorder;
+    CheckitemKind kind;
+    bool operator==(const ItemValues&) const = default;
+};
+
+char* toString(const ItemValues& item)
+{
+    return QTest::toString(QStringLiteral("{%1 z%2 k%3 \"%4\" / \"%5\" sound \"%6\" notes \"%7\"}")
+                               .arg(item.key)
+                               .arg(item.zorder)
+                               .arg(int(item.kind))
+                               .arg(item.challenge, item.response, item.sound, item.notes));
+}
+
+QList<ItemValues> itemsOf(const Checklist& checklist)
+{
+    QList<ItemValues> items;
+    if (checklist.items)
+        for (const auto& item : *checklist.items)
+            items.append({item->key, item->challenge, item->response, item->sound, item->notes, item->zorder,
+                          item->kind});
+    return items;
+}
+
+// The program's folder with the definition, and a folder for the checklist files.
+class Folders
+{
+public:
+    Folders()
+    {
+        putDtd(app());
+        QDir().mkpath(files());
+    }
+    QString app() const { return m_dir.filePath(QStringLiteral("app")); }
+    QString files() const { return m_dir.filePath(QStringLiteral("files")); }
+    QString file(const QString& name = QStringLiteral("list.xml")) const { return QDir(files()).filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+SaveResult save(const Checklists& document, const Prologue& prologue, const QString& path, const QString& app)
+{
+    return writeChecklistFile(document, document.aircraft, prologue, path, app, saveDate);
+}
+
+ReadResult readBack(const QString& path)
+{
+    // Reading needs the definition beside the file, as for every folder of checklist files.
+    putDtd(QFileInfo(path).path());
+    return readChecklistFile(path);
+}
+
+QString commentOf(const QByteArray& file)
+{
+    const qsizetype begin = file.indexOf("<!--");
+    const qsizetype end = file.indexOf("-->", begin + 4);
+    return begin < 0 || end < 0 ? QString() : QString::fromUtf8(file.mid(begin + 4, end - begin - 4));
+}
+
+const QString month = QLocale::system().monthName(3, QLocale::ShortFormat);
+
+} // namespace
+
+class TestXmlWriter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void roundTrip()
+    {
+        Folders folders;
+        const auto document = richDocument();
+        const Prologue prologue{QStringLiteral("Jane -- Doe"), QStringLiteral("jane@example.com"),
+                                QStringLiteral("Line 1\r\nLine 2\r\n\r\n  indented & <b>")};
+        const SaveResult saved = save(*document, prologue, folders.file(), folders.app());
+        QVERIFY2(saved.ok(), qPrintable(saved.message));
+        QVERIFY(saved.message.isEmpty());
+
+        const ReadResult read = readBack(folders.file());
+        QVERIFY2(!read.error, qPrintable(read.error ? loadErrorMessage(*read.error) : QString()));
+        const Checklists& back = *read.document;
+        QCOMPARE(back.aircraft, document->aircraft);
+        QCOMPARE(back.Count(), 3);
+        QCOMPARE(back.Item(1).key, QStringLiteral("Before Start"));
+        QCOMPARE(back.Item(1).sound, QStringLiteral("start.wav"));
+        QVERIFY(!back.Item(1).separator);
+        QCOMPARE(back.Item(2).key, QStringLiteral("Takeoff & Climb"));
+        QVERIFY(back.Item(2).separator);
+        QVERIFY(!back.Item(2).hidden); // not stored
+        QCOMPARE(back.Item(3).key, QStringLiteral("Empty <collection>"));
+        for (int i = 1; i <= 3; ++i) {
+            QCOMPARE(back.Item(i).zorder, i - 1);
+            QVERIFY(back.Item(i).items);
+        }
+        // Fixed texts come from the kind, keys and zorder from the file order, an unknown kind
+        // comes back as challenge and response.
+        QCOMPARE(itemsOf(back.Item(1)),
+                 QList<ItemValues>({
+                     {"CI0", "Flaps", "UP", "flaps.wav", "Check\r\nboth sides\r\n", 0, CheckitemKind::CR},
+                     {"CI1", "Takeoff & Climb", "COMPLETE", "", "", 1, CheckitemKind::Link},
+                     {"CI2", "STOP UNTIL", "Transition Level/FL180", "", "", 2, CheckitemKind::Pause},
+                     {"CI3", "Aircraft Is Powered", "Skip here", "", "", 3, CheckitemKind::Query},
+                     {"CI4", "Skip here", "", "", "break notes", 4, CheckitemKind::Break},
+                     {"CI5", "Odd", "kind", "", "", 5, CheckitemKind::CR},
+                     {"CI6", "", "", "", "", 6, CheckitemKind::CR},
+                     {"CI7", "  spaced  ", "\t", "", "", 7, CheckitemKind::CR},
+                 }));
+        QCOMPARE(back.Item(2).items->Count(), 0);
+        QCOMPARE(back.Item(3).items->Count(), 0);
+        QCOMPARE(read.author.Author, std::optional<QString>(prologue.Author));
+        QCOMPARE(read.author.eMail, std::optional<QString>(prologue.eMail));
+        QCOMPARE(read.author.Description, std::optional<QString>(prologue.Description));
+    }
+
+    void writtenBytes_data()
+    {
+        QTest::addColumn<bool>("small");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("empty document")
+            << false
+            << QByteArray("<?xml version=\"1.0\"?>\n"
+                          "<!--\r\nName: Bare\r\nType: Tallyrun for Fly! II\r\nVersion: 1.3\r\nDate: 5 " +
+                          month.toUtf8() +
+                          " 2002\r\nAuthor: \r\ne-mail: \r\n-->\n"
+                          "<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\">\n"
+                          "<Aircraft name=\"Bare\" version=\"1.3\"/>\n");
+        QTest::newRow("small document")
+            << true
+            << QByteArray("<?xml version=\"1.0\"?>\n"
+                          "<!--\r\nName: C-172 \"Sky\" & <Hawk> - - é\r\nType: Tallyrun for Fly! II\r\n"
+                          "Version: 1.3\r\nDate: 5 " +
+                          month.toUtf8() +
+                          " 2002\r\nAuthor: Ann - - - Lee\r\ne-mail: ann@x.org\r\n-->\n"
+                          "<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\">\n"
+                          "<Aircraft name=\"C-172 &quot;Sky&quot; &amp; &lt;Hawk&gt; -- é\" version=\"1.3\">"
+                          "<Prologue version=\"1.3\"><Author version=\"1.3\"><Name>Ann --- Lee</Name>"
+                          "<e-mail>ann@x.org</e-mail></Author></Prologue>"
+                          "<Checklist name=\"Start\" version=\"1.3\" separator=\"yes\">"
+                          "<CheckItem version=\"1.3\"><Challenge>Flaps &amp; &lt;slats&gt;</Challenge>"
+                          "<Response></Response><Notes>a&#13;\nb</Notes></CheckItem>"
+                          "<CheckItem version=\"1.3\"><Link>Taxi</Link><SoundFile>l.wav</SoundFile></CheckItem>"
+                          "<SoundFile>s.wav</SoundFile></Checklist>"
+                          "<Checklist name=\"Taxi\" version=\"1.3\"/>"
+                          "</Aircraft>\n");
+    }
+    void writtenBytes()
+    {
+        QFETCH(bool, small);
+        QFETCH(QByteArray, expected);
+        Checklists document;
+        Prologue prologue;
+        if (small) {
+            document.aircraft = QStringLiteral("C-172 \"Sky\" & <Hawk> -- é");
+            prologue = Prologue{QStringLiteral("Ann --- Lee"), QStringLiteral("ann@x.org"), QString()};
+            Checklist& start = addChecklist(document, QStringLiteral("Start"), 0, true, QStringLiteral("s.wav"));
+            addItem(start, 0, CheckitemKind::CR, QStringLiteral("Flaps & <slats>"), QString(), QString(),
+                    QStringLiteral("a\r\nb"));
+            addItem(start, 1, CheckitemKind::Link, QStringLiteral("Taxi"), QStringLiteral("COMPLETE"),
+                    QStringLiteral("l.wav"));
+            addChecklist(document, QStringLiteral("Taxi"), 1);
+        } else {
+            document.aircraft = QStringLiteral("Bare");
+            prologue.eMail = QString(); // an empty author block writes no Prologue
+        }
+        Folders folders;
+        const SaveResult saved = save(document, prologue, folders.file(), folders.app());
+        QVERIFY2(saved.ok(), qPrintable(saved.message));
+        QCOMPARE(readBytes(folders.file()), expected);
+    }
+
+    void headerDateFormat_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("English") << QDate(2002, 3, 5) << "en_US" << "5 Mar 2002";
+        QTest::newRow("two-digit day") << QDate(1999, 12, 25) << "en_GB" << "25 Dec 1999";
+        QTest::newRow("French month") << QDate(2024, 3, 1) << "fr_FR" << "1 mars 2024";
+        QTest::newRow("German month") << QDate(2024, 10, 9) << "de_DE" << "9 Okt. 2024";
+        QTest::newRow("four-digit year") << QDate(987, 1, 2) << "en_US" << "2 Jan 0987";
+    }
+    void headerDateFormat()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QCOMPARE(headerDate(date, QLocale(locale)), text);
+    }
+
+    // Hyphens in a row are separated in the comment only; the file stays readable and the
+    // attribute and elements keep the exact values.
+    void commentStaysWellFormed_data()
+    {
+        QTest::addColumn<QString>("aircraft");
+        QTest::addColumn<QString>("author");
+        QTest::addColumn<QString>("eMail");
+        QTest::newRow("pairs") << "A--B" << "x--y" << "--@--";
+        QTest::newRow("runs and ends") << "---" << "-" << "a-";
+        QTest::newRow("comment end") << "-->" << "<!--" << "--!>";
+    }
+    void commentStaysWellFormed()
+    {
+        QFETCH(QString, aircraft);
+        QFETCH(QString, author);
+        QFETCH(QString, eMail);
+        Folders folders;
+        Checklists document;
+        const SaveResult saved = writeChecklistFile(document, aircraft, Prologue{author, eMail, QString()},
+                                                    folders.file(), folders.app(), saveDate);
+        QVERIFY2(saved.ok(), qPrintable(saved.message));
+        const QString comment = commentOf(readBytes(folders.file()));
+        QVERIFY2(!comment.contains(QLatin1String("--")), qPrintable(comment));
+        QCOMPARE(comment.count(QLatin1String("\r\n")), 7);
+        const ReadResult read = readBack(folders.file());
+        QVERIFY2(!read.error, qPrintable(read.error ? loadErrorMessage(*read.error) : QString()));
+        QCOMPARE(read.document->aircraft, aircraft);
+        QCOMPARE(read.author.Author, std::optional<QString>(author));
+        QCOMPARE(read.author.eMail, std::optional<QString>(eMail));
+    }
+
+    // What the file holds of the author block, and what reading it back gives.
+    void authorBlock_data()
+    {
+        QTest::addColumn<Prologue>("prologue");
+        QTest::addColumn<QStringList>("elements");
+        QTest::addColumn<QStringList>("fieldsBack"); // Author, eMail, Description; "-" for absent
+        QTest::newRow("all three") << Prologue{"Ann", "a@b", "Text"}
+                                   << QStringList{"Prologue", "Author", "Name", "e-mail", "Description"}
+                                   << QStringList{"Ann", "a@b", "Text"};
+        QTest::newRow("name and e-mail") << Prologue{"Ann", "a@b", ""}
+                                         << QStringList{"Prologue", "Author", "Name", "e-mail"}
+                                         << QStringList{"Ann", "a@b", "-"};
+        QTest::newRow("name only") << Prologue{"Ann", "", ""} << QStringList{"Prologue", "Author", "Name"}
+                                   << QStringList{"Ann", "-", "-"};
+        QTest::newRow("description only") << Prologue{"", "", "Text"} << QStringList{"Prologue", "Description"}
+                                          << QStringList{"-", "-", "Text"};
+        QTest::newRow("e-mail alone is not stored") << Prologue{"", "a@b", ""} << QStringList{}
+                                                    << QStringList{"-", "-", "-"};
+        QTest::newRow("e-mail without a name is not stored") << Prologue{"", "a@b", "Text"}
+                                                             << QStringList{"Prologue", "Description"}
+                                                             << QStringList{"-", "-", "Text"};
+    }
+    void authorBlock()
+    {
+        QFETCH(Prologue, prologue);
+        QFETCH(QStringList, elements);
+        QFETCH(QStringList, fieldsBack);
+        Folders folders;
+        Checklists document;
+        document.aircraft = QStringLiteral("A");
+        QVERIFY(save(document, prologue, folders.file(), folders.app()).ok());
+
+        const QByteArray file = readBytes(folders.file());
+        QStringList found;
+        static const QRegularExpression tag(QStringLiteral("<(Prologue|Author|Name|e-mail|Description)[ >]"));
+        for (const auto& match : tag.globalMatch(QString::fromUtf8(file)))
+            found.append(match.captured(1));
+        QCOMPARE(found, elements);
+
+        const ReadResult read = readBack(folders.file());
+        QVERIFY(!read.error);
+        const auto shown = [](const std::optional<QString>& field) { return field.value_or(QStringLiteral("-")); };
+        QCOMPARE(QStringList({shown(read.author.Author), shown(read.author.eMail), shown(read.author.Description)}),
+                 fieldsBack);
+    }
+
+    // Moving items and reordering checklists changes only zorder; the file follows zorder.
+    void writesInZorderOrder()
+    {
+        Checklists document;
+        document.aircraft = QStringLiteral("A");
+        Checklist& c = addChecklist(document, QStringLiteral("C"), 2);
+        addChecklist(document, QStringLiteral("A"), 0);
+        Checklist& b = addChecklist(document, QStringLiteral("B"), 1);
+        addItem(b, 1, CheckitemKind::CR, QStringLiteral("second"), QString());
+        addItem(b, 2, CheckitemKind::CR, QStringLiteral("third"), QString());
+        addItem(b, 0, CheckitemKind::CR, QStringLiteral("first"), QString());
+        addItem(c, 0, CheckitemKind::CR, QStringLiteral("only"), QString());
+        Folders folders;
+        QVERIFY(save(document, Prologue{}, folders.file(), folders.app()).ok());
+
+        const ReadResult read = readBack(folders.file());
+        QVERIFY(!read.error);
+        QStringList names;
+        for (const auto& checklist : *read.document)
+            names.append(checklist->key);
+        QCOMPARE(names, QStringList({"A", "B", "C"}));
+        QStringList challenges;
+        for (const auto& item : *read.document->Item(2).items)
+            challenges.append(item->challenge);
+        QCOMPARE(challenges, QStringList({"first", "second", "third"}));
+    }
+
+    void missingDefinitionLeavesFileAlone_data()
+    {
+        QTest::addColumn<bool>("oldFile");
+        QTest::newRow("existing file") << true;
+        QTest::newRow("no file yet") << false;
+    }
+    void missingDefinitionLeavesFileAlone()
+    {
+        QFETCH(bool, oldFile);
+        Folders folders;
+        QVERIFY(QFile::remove(QDir(folders.app()).filePath(QStringLiteral("Checklist13.dtd"))));
+        putDtd(folders.files()); // one beside the file does not count: saving needs the application's
+        if (oldFile)
+            writeBytes(folders.file(), "old contents\r\n");
+        const auto before = snapshot(folders.files());
+
+        const SaveResult saved = save(*richDocument(), Prologue{}, folders.file(), folders.app());
+        QCOMPARE(saved.status, SaveStatus::DtdMissing);
+        QCOMPARE(saved.message, QStringLiteral("Checklist13.dtd could not be found. Please make sure that it is in "
+                                               "the application folder."));
+        QCOMPARE(QString::fromLatin1(saveChecklistTitle), QStringLiteral("Save Checklist"));
+        QCOMPARE(snapshot(folders.files()), before);
+        QCOMPARE(QDir(folders.app()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // A definition that rejects the skeleton is as good as none.
+    void rejectingDefinitionCountsAsMissing()
+    {
+        Folders folders;
+        writeBytes(QDir(folders.app()).filePath(QStringLiteral("Checklist13.dtd")),
+                   "<!ELEMENT Aircraft EMPTY>\n<!ATTLIST Aircraft name CDATA #REQUIRED>\n");
+        QCOMPARE(save(*richDocument(), Prologue{}, folders.file(), folders.app()).status, SaveStatus::DtdMissing);
+        QVERIFY(!QFile::exists(folders.file()));
+    }
+
+    void failedWriteLeavesOldFile_data()
+    {
+        QTest::addColumn<QString>("target"); // relative to the files folder
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("target is a folder") << "folder.xml" << "" << "folder.xml";
+        QTest::newRow("folder gone") << "gone/list.xml" << "" << "gone";
+        QTest::newRow("target is a pipe") << "pipe.xml" << "" << "pipe.xml\": it is not a file";
+        QTest::newRow("character XML cannot hold")
+            << "list.xml" << "bell \x01"
+            << "The character U+0001 in the notes of check item 1 of checklist \"A\" cannot be stored in a "
+               "checklist file.";
+        QTest::newRow("non-character") << "list.xml" << "\uFFFF" << "U+FFFF";
+    }
+    void failedWriteLeavesOldFile()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, notes);
+        QFETCH(QString, reason);
+        Folders folders;
+        QVERIFY(QDir(folders.files()).mkdir(QStringLiteral("folder.xml")));
+        writeBytes(folders.file(QStringLiteral("folder.xml/inside.xml")), "inside\n");
+        QCOMPARE(::mkfifo(QFile::encodeName(folders.file(QStringLiteral("pipe.xml"))).constData(), 0600), 0);
+        writeBytes(folders.file(), "old\r\ncontents");
+        const auto before = snapshot(folders.files());
+
+        Checklists document;
+        document.aircraft = QStringLiteral("A");
+        addItem(addChecklist(document, QStringLiteral("A"), 0), 0, CheckitemKind::CR, QStringLiteral("x"),
+                QStringLiteral("y"), QString(), notes);
+        const SaveResult saved = save(document, Prologue{}, folders.file(target), folders.app());
+        QCOMPARE(saved.status, SaveStatus::Failed);
+        QVERIFY2(saved.message.contains(reason), qPrintable(saved.message));
+        QCOMPARE(snapshot(folders.files()), before); // old file byte for byte, no temporary file left
+    }
+
+    void readOnlyTargetLeavesOldFile()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root may write a read-only file");
+        Folders folders;
+        writeBytes(folders.file(), "old");
+        QVERIFY(QFile::setPermissions(folders.file(), QFileDevice::ReadOwner));
+        const auto before = snapshot(folders.files());
+        const SaveResult saved = save(*richDocument(), Prologue{}, folders.file(), folders.app());
+        QCOMPARE(saved.status, SaveStatus::Failed);
+        QVERIFY(!saved.message.isEmpty());
+        QCOMPARE(snapshot(folders.files()), before);
+    }
+
+    void oddPaths_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("space") << "with space";
+        QTest::newRow("hash") << "a#b";
+        QTest::newRow("non-ASCII") << "Prüfliste ✈";
+        QTest::newRow("percent") << "100%20 off";
+    }
+    // Both the file's folder and the application folder may have any name.
+    void oddPaths()
+    {
+        QFETCH(QString, folder);
+        QTemporaryDir dir;
+        const QString app = QDir(dir.path()).filePath(folder + QStringLiteral("/app ") + folder);
+        putDtd(app);
+        const QString path = QDir(dir.path()).filePath(folder + QStringLiteral("/") + folder + QStringLiteral(".xml"));
+        Checklists document;
+        document.aircraft = folder;
+        const SaveResult saved = save(document, Prologue{}, path, app);
+        QVERIFY2(saved.ok(), qPrintable(saved.message));
+        const ReadResult read = readBack(path);
+        QVERIFY2(!read.error, qPrintable(read.error ? loadErrorMessage(*read.error) : QString()));
+        QCOMPARE(read.document->aircraft, folder);
+    }
+
+    void overwritesExistingFile()
+    {
+        Folders folders;
+        writeBytes(folders.file(), QByteArray(10000, 'x'));
+        Checklists document;
+        document.aircraft = QStringLiteral("New");
+        QVERIFY(save(document, Prologue{}, folders.file(), folders.app()).ok());
+        QVERIFY(readBytes(folders.file()).startsWith("<?xml version=\"1.0\"?>\n<!--"));
+        QCOMPARE(readBack(folders.file()).document->aircraft, QStringLiteral("New"));
+        QCOMPARE(QDir(folders.files()).entryList(QDir::Files), QStringList({"Checklist13.dtd", "list.xml"}));
+    }
+
+    void applicationFolderLookup_data()
+    {
+        QTest::addColumn<bool>("beside");
+        QTest::addColumn<bool>("shared");
+        QTest::addColumn<QString>("expected"); // relative to the install prefix
+        QTest::newRow("beside the program") << true << true << "bin";
+        QTest::newRow("in share/tallyrun-editor") << false << true << "share/tallyrun-editor";
+        QTest::newRow("nowhere: the program's folder") << false << false << "bin";
+    }
+    void applicationFolderLookup()
+    {
+        QFETCH(bool, beside);
+        QFETCH(bool, shared);
+        QFETCH(QString, expected);
+        QTemporaryDir prefix;
+        QDir().mkpath(prefix.filePath(QStringLiteral("bin")));
+        if (beside)
+            putDtd(prefix.filePath(QStringLiteral("bin")));
+        if (shared)
+            putDtd(prefix.filePath(QStringLiteral("share/tallyrun-editor")));
+        QCOMPARE(QDir(applicationFolder(prefix.filePath(QStringLiteral("bin")))).canonicalPath(),
+                 QDir(prefix.filePath(expected)).canonicalPath());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestXmlWriter)
+#include "tst_xmlwriter.moc"
