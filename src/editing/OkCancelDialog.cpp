@@ -5,22 +5,20 @@
 #include <QPushButton>
 
 OkCancelDialog::OkCancelDialog(bool cancelledBeforeClose, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_ok(new QPushButton(QStringLiteral("OK"), this)),
-      m_cancel(new QPushButton(QStringLiteral("Cancel"), this)), m_cancelled(cancelledBeforeClose)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_cancelled(cancelledBeforeClose)
 {
     setFont(Twips::arial(8.25));
+}
+
+void OkCancelDialog::addOkCancel()
+{
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     Twips::place(m_ok, 4440, 240, 1215, 375);
     Twips::place(m_cancel, 4440, 720, 1215, 375);
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void OkCancelDialog::finishTabOrder(QWidget* last)
-{
-    setTabOrder(last, m_ok);
-    setTabOrder(m_ok, m_cancel);
 }
 
 void OkCancelDialog::done(int result)

@@ -22,11 +22,12 @@ protected:
     // cancelled() reads cancelledBeforeClose until the dialog is first closed.
     OkCancelDialog(bool cancelledBeforeClose, QWidget* parent);
 
-    // Ends the tab order with OK and Cancel after the given control.
-    void finishTabOrder(QWidget* last);
+    // Called by the dialog once its own controls exist: the tab order follows creation, and
+    // OK and Cancel come last in it.
+    void addOkCancel();
 
 private:
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
     bool m_cancelled;
 };

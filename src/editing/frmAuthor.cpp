@@ -32,6 +32,7 @@ frmAuthor::frmAuthor(QWidget* parent)
       m_eMail(addTextBox(this, 1560)), m_label3(addLabel(this, "Enter Description:", 2160)),
       m_description(new MultiLineTextBox(MultiLineTextBox::EnterKey::PressesDefault, this))
 {
+    addOkCancel();
     setWindowTitle(QStringLiteral("Author Information"));
     // Sized by its client area, unlike the other dialogs.
     setFixedSize(Twips::toPixelsX(5940), Twips::toPixelsY(4710));
@@ -39,7 +40,6 @@ frmAuthor::frmAuthor(QWidget* parent)
 
     connect(m_author, &QLineEdit::textChanged, this, &frmAuthor::updateOk);
     connect(m_description, &MultiLineTextBox::textChanged, this, &frmAuthor::updateOk);
-    finishTabOrder(m_description);
 
     OK()->setEnabled(false);
     m_author->clear();

@@ -40,6 +40,7 @@ frmNew::frmNew(QWidget* parent)
                                                      "inserted just before this Checklist in Fly! II)"),
                                       this))
 {
+    addOkCancel();
     Twips::setWindowSize(this, dialogWidth, designHeight);
     Twips::place(m_label1, 240, 240, 3975, 255);
     Twips::place(m_aircraft, 240, 600, 3855, 375);
@@ -58,7 +59,6 @@ frmNew::frmNew(QWidget* parent)
     setTabOrder(m_aircraft, m_chkUseDefault);
     setTabOrder(m_chkUseDefault, m_soundfile);
     setTabOrder(m_soundfile, m_chkSeparator);
-    finishTabOrder(m_chkSeparator);
 }
 
 void frmNew::initialize(int mode)

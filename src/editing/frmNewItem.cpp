@@ -117,6 +117,7 @@ frmNewItem::frmNewItem(QWidget* parent)
       m_soundfile(addTextBox(this, 4920)), m_label4(addLabel(this, 5520, labelWidth)),
       m_notes(new MultiLineTextBox(MultiLineTextBox::EnterKey::NewLine, this))
 {
+    addOkCancel();
     Twips::setWindowSize(this, 5895, 8055);
     Twips::place(m_frame1, 240, 120, 3975, 2295);
     // The full notes height would run past the bottom of the client area inside the window's frame.
@@ -124,14 +125,13 @@ frmNewItem::frmNewItem(QWidget* parent)
     Twips::place(m_notes, 240, notesTop, 5415, std::min(notesHeight, clientHeight - bottomMargin - notesTop));
     m_label1->setWordWrap(true);
 
-    for (QRadioButton* option : {m_chkCR, m_chkLink, m_chkPause, m_chkQuery, m_chkBreak})
+    for (QRadioButton* option : options())
         connect(option, &QRadioButton::toggled, this, [this](bool checked) {
             if (checked)
                 layoutForKind();
         });
     connect(m_challenge, &QLineEdit::textChanged, this, &frmNewItem::updateOk);
     connect(m_response, &QLineEdit::textChanged, this, &frmNewItem::updateOk);
-    finishTabOrder(m_notes);
 
     OK()->setEnabled(false);
     m_challenge->clear();
@@ -183,6 +183,11 @@ void frmNewItem::setKind(CheckitemKind kind)
     layoutForKind();
 }
 
+std::array<QRadioButton*, 5> frmNewItem::options() const
+{
+    return {m_chkCR, m_chkLink, m_chkPause, m_chkQuery, m_chkBreak};
+}
+
 QRadioButton* frmNewItem::optionFor(CheckitemKind kind) const
 {
     switch (kind) {
@@ -213,6 +218,11 @@ void frmNewItem::layoutForKind()
     m_response->setVisible(layout.responseShown);
     m_label2->setVisible(layout.responseShown);
     wordLabels();
+
+    // The selected kind is the group's one Tab stop, so the keyboard enters the group there;
+    // the arrow keys still move between all five.
+    for (QRadioButton* option : options())
+        option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void frmNewItem::wordLabels()

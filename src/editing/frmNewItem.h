@@ -3,6 +3,8 @@
 #include "editing/OkCancelDialog.h"
 #include "model/Checkitem.h"
 
+#include <array>
+
 class MultiLineTextBox;
 class QGroupBox;
 class QLabel;
@@ -50,6 +52,7 @@ public:
 
 private:
     QRadioButton* addOption(const char* caption, int top);
+    std::array<QRadioButton*, 5> options() const;
     QRadioButton* optionFor(CheckitemKind kind) const;
     void layoutForKind();
     void wordLabels();

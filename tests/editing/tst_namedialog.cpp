@@ -2,6 +2,7 @@
 #include "editing/frmNew.h"
 #include "mainwindow/Twips.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +108,17 @@ private slots:
         dialog.aircraft()->setText(QStringLiteral("Takeoff"));
         dialog.aircraft()->setEnabled(false);
         QVERIFY(dialog.OK()->isEnabled());
+    }
+
+    void focusStartsOnTheName()
+    {
+        frmNew dialog;
+        dialog.initialize(frmNew::EditChecklist);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(QApplication::focusWidget(), dialog.aircraft());
+        QTest::keyClick(dialog.aircraft(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog.soundfile());
     }
 
     void enterOnlyWhileOkIsEnabled()

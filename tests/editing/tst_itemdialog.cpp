@@ -1,0 +1,511 @@
+#include "editing/MultiLineTextBox.h"
+#include "editing/frmNewItem.h"
+#include "mainwindow/Twips.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+CheckitemKind kindOf(int code)
+{
+    return static_cast<CheckitemKind>(code);
+}
+
+// A click on the option's round indicator: a short caption leaves the middle of the button
+// outside the area that takes clicks.
+void clickOption(QRadioButton* option)
+{
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(option->height() / 2, option->height() / 2));
+}
+
+void showAndWait(QWidget& dialog)
+{
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+}
+
+} // namespace
+
+class TestItemDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startsEmptyWithChallengeResponse()
+    {
+        frmNewItem dialog;
+        QCOMPARE(dialog.kind(), CheckitemKind::CR);
+        QVERIFY(dialog.chkCR()->isChecked());
+        QVERIFY(dialog.challenge()->text().isEmpty());
+        QVERIFY(dialog.response()->text().isEmpty());
+        QVERIFY(dialog.soundfile()->text().isEmpty());
+        QVERIFY(dialog.notes()->text().isEmpty());
+        QVERIFY(!dialog.OK()->isEnabled());
+        QVERIFY(!dialog.cancelled());
+        QVERIFY(dialog.OK()->isDefault());
+        QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
+        QCOMPARE(Twips::windowRect(&dialog).size(), QSize(5895, 8055));
+        QCOMPARE(dialog.Frame1()->title(), QStringLiteral("Check Item Type"));
+    }
+
+    void optionsSitInTheFrame_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("top");
+        QTest::newRow("CR") << 0 << "Challenge/Response Checkitem" << 360;
+        QTest::newRow("Link") << 1 << "Checklist Link" << 720;
+        QTest::newRow("Pause") << 2 << "Checklist Pause" << 1080;
+        QTest::newRow("Query") << 3 << "Checklist Conditional" << 1440;
+        QTest::newRow("Break") << 4 << "Checklist Line Break" << 1800;
+    }
+    void optionsSitInTheFrame()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, caption);
+        QFETCH(int, top);
+        frmNewItem dialog;
+        QRadioButton* options[] = {dialog.chkCR(), dialog.chkLink(), dialog.chkPause(), dialog.chkQuery(),
+                                   dialog.chkBreak()};
+        QRadioButton* option = options[kind];
+        QCOMPARE(option->text(), caption);
+        QCOMPARE(option->parentWidget(), dialog.Frame1());
+        QCOMPARE(option->pos(), QPoint(Twips::toPixelsX(240), Twips::toPixelsY(top)));
+    }
+
+    void focusStartsOnTheKindAndTabsDownTheDialog()
+    {
+        frmNewItem dialog;
+        dialog.initialize(frmNewItem::Edit);
+        dialog.challenge()->setText(QStringLiteral("Flaps"));
+        dialog.response()->setText(QStringLiteral("UP"));
+        dialog.setKind(CheckitemKind::Query);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(QApplication::focusWidget(), dialog.chkQuery());
+        const QList<QWidget*> order = {dialog.challenge(), dialog.response(), dialog.soundfile(),
+                                       dialog.notes(),     dialog.OK(),       dialog.Cancel(),
+                                       dialog.chkQuery()};
+        for (QWidget* next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+    }
+
+    void modes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("soundLabel");
+        QTest::addColumn<QString>("notesLabel");
+        QTest::addColumn<QString>("challengeLabel");
+        QTest::newRow("add") << 0 << "New Check Item"
+                             << "Enter Challenge Sound File (e.g., Flaps.wav):"
+                             << "Enter Notes:"
+                             << "Enter Checklist Challenge (e.g., Flaps):";
+        QTest::newRow("edit") << 1 << "Edit Check Item"
+                              << "Change Challenge Sound File:"
+                              << "Change Notes:"
+                              << "Change Checklist Challenge (e.g., Flaps):";
+    }
+    void modes()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, caption);
+        QFETCH(QString, soundLabel);
+        QFETCH(QString, notesLabel);
+        QFETCH(QString, challengeLabel);
+        frmNewItem dialog;
+        dialog.initialize(mode);
+        dialog.initialize(2);
+        dialog.initialize(-1);
+        QCOMPARE(dialog.windowTitle(), caption);
+        QCOMPARE(dialog.Label3()->text(), soundLabel);
+        QCOMPARE(dialog.Label4()->text(), notesLabel);
+        QCOMPARE(dialog.Label1()->text(), challengeLabel);
+        QVERIFY(dialog.challenge()->text().isEmpty());
+        QVERIFY(!dialog.OK()->isEnabled());
+    }
+
+    void layoutForKind_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("label1");
+        QTest::addColumn<QString>("label2"); // empty: Label2 and the response box are hidden
+        QTest::addColumn<bool>("challengeEnabled");
+        QTest::addColumn<bool>("responseEnabled");
+        QTest::addColumn<QString>("challenge");
+        QTest::addColumn<QString>("response");
+
+        QTest::newRow("add CR") << 0 << 0 << "Enter Checklist Challenge (e.g., Flaps):"
+                                << "Enter Checklist Response (e.g., 20 deg.):" << true << true << "Flaps"
+                                << "UP";
+        QTest::newRow("edit CR") << 1 << 0 << "Change Checklist Challenge (e.g., Flaps):"
+                                 << "Change Checklist Response (e.g., 20 deg.):" << true << true << "Flaps"
+                                 << "UP";
+        QTest::newRow("add Link") << 0 << 1 << "Enter Checklist Link (e.g., Before Takeoff Checklist):"
+                                  << "Checklist Link Response is always:" << true << false << "Flaps"
+                                  << "COMPLETE";
+        QTest::newRow("edit Link") << 1 << 1 << "Change Checklist Link (e.g., Before Takeoff Checklist):"
+                                   << "Checklist Link Response is always:" << true << false << "Flaps"
+                                   << "COMPLETE";
+        QTest::newRow("add Pause") << 0 << 2 << "Checklist Pause Challenge is always:"
+                                   << "Enter Pause Condition (e.g., Transition Level/FL180):" << false << true
+                                   << "STOP UNTIL"
+                                   << "UP";
+        QTest::newRow("edit Pause") << 1 << 2 << "Checklist Pause Challenge is always:"
+                                    << "Change Pause Condition (e.g., Transition Level/FL180):" << false
+                                    << true << "STOP UNTIL"
+                                    << "UP";
+        QTest::newRow("add Query") << 0 << 3 << "Enter Checklist Condition (e.g., Aircraft Is Powered):"
+                                   << "Enter Checklist Line Break (e.g., Aircraft Powered):" << true << true
+                                   << "Flaps"
+                                   << "UP";
+        QTest::newRow("edit Query") << 1 << 3 << "Change Checklist Condition (e.g., Aircraft Is Powered):"
+                                    << "Change Checklist Line Break (e.g., Aircraft Powered):" << true << true
+                                    << "Flaps"
+                                    << "UP";
+        QTest::newRow("add Break") << 0 << 4 << "Enter Checklist Line Break (e.g., The Line):"
+                                   << "" << true << true << "Flaps"
+                                   << "OK";
+        QTest::newRow("edit Break") << 1 << 4 << "Change Checklist Line Break (e.g., The Line):"
+                                    << "" << true << true << "Flaps"
+                                    << "OK";
+    }
+    void layoutForKind()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, kind);
+        QFETCH(QString, label1);
+        QFETCH(QString, label2);
+        QFETCH(bool, challengeEnabled);
+        QFETCH(bool, responseEnabled);
+        QFETCH(QString, challenge);
+        QFETCH(QString, response);
+
+        // The way the edit command fills the dialog: texts first, then the kind.
+        frmNewItem dialog;
+        dialog.initialize(mode);
+        dialog.challenge()->setText(QStringLiteral("Flaps"));
+        dialog.response()->setText(QStringLiteral("UP"));
+        dialog.setKind(kindOf(kind));
+
+        QCOMPARE(static_cast<int>(dialog.kind()), kind);
+        QCOMPARE(dialog.Label1()->text(), label1);
+        const bool responseShown = !label2.isEmpty();
+        QCOMPARE(dialog.Label2()->isVisibleTo(&dialog), responseShown);
+        QCOMPARE(dialog.response()->isVisibleTo(&dialog), responseShown);
+        if (responseShown)
+            QCOMPARE(dialog.Label2()->text(), label2);
+        QCOMPARE(dialog.challenge()->isEnabled(), challengeEnabled);
+        QCOMPARE(dialog.response()->isEnabled(), responseEnabled);
+        QCOMPARE(dialog.challenge()->text(), challenge);
+        QCOMPARE(dialog.response()->text(), response);
+        QVERIFY(dialog.OK()->isEnabled());
+    }
+
+    void fixedTextsStayBehind_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("challenge");
+        QTest::addColumn<QString>("response");
+        QTest::newRow("Link to CR") << 1 << 0 << ""
+                                    << "COMPLETE";
+        QTest::newRow("Link to Query") << 1 << 3 << ""
+                                       << "COMPLETE";
+        QTest::newRow("Pause to CR") << 2 << 0 << "STOP UNTIL"
+                                     << "";
+        QTest::newRow("Pause to Link") << 2 << 1 << "STOP UNTIL"
+                                       << "COMPLETE";
+        QTest::newRow("Pause to Break") << 2 << 4 << "STOP UNTIL"
+                                        << "OK";
+        QTest::newRow("Break to CR") << 4 << 0 << ""
+                                     << "OK";
+    }
+    void fixedTextsStayBehind()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, challenge);
+        QFETCH(QString, response);
+
+        frmNewItem dialog;
+        dialog.initialize(frmNewItem::Add);
+        showAndWait(dialog);
+        QRadioButton* options[] = {dialog.chkCR(), dialog.chkLink(), dialog.chkPause(), dialog.chkQuery(),
+                                   dialog.chkBreak()};
+        clickOption(options[from]);
+        clickOption(options[to]);
+
+        QCOMPARE(static_cast<int>(dialog.kind()), to);
+        QCOMPARE(dialog.challenge()->text(), challenge);
+        QCOMPARE(dialog.response()->text(), response);
+        QVERIFY(dialog.challenge()->isEnabled());
+        QCOMPARE(dialog.response()->isVisible(), to != 4);
+        if (to != 4)
+            QCOMPARE(dialog.response()->isEnabled(), to != 1);
+    }
+
+    void arrowKeysSelectAKind()
+    {
+        frmNewItem dialog;
+        dialog.initialize(frmNewItem::Add);
+        showAndWait(dialog);
+        dialog.chkCR()->setFocus();
+        QTest::keyClick(dialog.chkCR(), Qt::Key_Down);
+        QTest::keyClick(dialog.chkLink(), Qt::Key_Down);
+        QCOMPARE(dialog.kind(), CheckitemKind::Pause);
+        QCOMPARE(dialog.challenge()->text(), QStringLiteral("STOP UNTIL"));
+        QVERIFY(!dialog.challenge()->isEnabled());
+    }
+
+    void kindWrite_data()
+    {
+        QTest::addColumn<int>("written");
+        QTest::addColumn<int>("read");
+        for (int kind = 0; kind <= 4; ++kind)
+            QTest::addRow("kind %d", kind) << kind << kind;
+        QTest::newRow("5 selects Pause") << 5 << 2;
+        QTest::newRow("-1 selects Pause") << -1 << 2;
+        QTest::newRow("32767 selects Pause") << 32767 << 2;
+    }
+    void kindWrite()
+    {
+        QFETCH(int, written);
+        QFETCH(int, read);
+        frmNewItem dialog;
+        dialog.setKind(CheckitemKind::Link);
+        dialog.setKind(kindOf(written));
+        QCOMPARE(static_cast<int>(dialog.kind()), read);
+        const int checked = int(dialog.chkCR()->isChecked()) + dialog.chkLink()->isChecked() +
+                            dialog.chkPause()->isChecked() + dialog.chkQuery()->isChecked() +
+                            dialog.chkBreak()->isChecked();
+        QCOMPARE(checked, 1);
+    }
+
+    void rewritingTheKindPutsItsFixedTextBack()
+    {
+        frmNewItem dialog;
+        dialog.setKind(CheckitemKind::Pause);
+        dialog.challenge()->setText(QStringLiteral("Flaps"));
+        dialog.setKind(CheckitemKind::Pause);
+        QCOMPARE(dialog.challenge()->text(), QStringLiteral("STOP UNTIL"));
+    }
+
+    void kindReadsPauseWithoutASelection()
+    {
+        frmNewItem dialog;
+        dialog.chkCR()->setAutoExclusive(false);
+        dialog.chkCR()->setChecked(false);
+        QCOMPARE(dialog.kind(), CheckitemKind::Pause);
+    }
+
+    void okRule_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("challenge");
+        QTest::addColumn<QString>("response");
+        QTest::addColumn<bool>("okEnabled");
+        QTest::newRow("CR both empty") << 0 << ""
+                                       << "" << false;
+        QTest::newRow("CR without response") << 0 << "Flaps"
+                                             << "" << false;
+        QTest::newRow("CR without challenge") << 0 << ""
+                                              << "UP" << false;
+        QTest::newRow("CR of blanks") << 0 << " "
+                                      << "  " << true;
+        QTest::newRow("CR") << 0 << "Flaps"
+                            << "UP" << true;
+        QTest::newRow("Query without line break") << 3 << "Aircraft Is Powered"
+                                                  << "" << false;
+        QTest::newRow("Pause without condition") << 2 << ""
+                                                 << "" << false;
+        QTest::newRow("Pause") << 2 << ""
+                               << "FL180" << true;
+        QTest::newRow("Link without target") << 1 << ""
+                                             << "" << false;
+        QTest::newRow("Link") << 1 << "Takeoff"
+                              << "" << true;
+        QTest::newRow("Break") << 4 << "The Line"
+                               << "" << true;
+        QTest::newRow("Break without text") << 4 << ""
+                                            << "" << false;
+    }
+    void okRule()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, challenge);
+        QFETCH(QString, response);
+        QFETCH(bool, okEnabled);
+        frmNewItem dialog;
+        dialog.initialize(frmNewItem::Edit);
+        dialog.challenge()->setText(challenge);
+        dialog.response()->setText(response);
+        dialog.setKind(kindOf(kind));
+        QCOMPARE(dialog.OK()->isEnabled(), okEnabled);
+    }
+
+    void typingFollowsTheOkRule()
+    {
+        frmNewItem dialog;
+        dialog.initialize(frmNewItem::Add);
+        showAndWait(dialog);
+        clickOption(dialog.chkPause());
+        QVERIFY(!dialog.OK()->isEnabled());
+        QTest::keyClicks(dialog.response(), QStringLiteral("F"));
+        QVERIFY(dialog.OK()->isEnabled());
+        QTest::keyClick(dialog.response(), Qt::Key_Backspace);
+        QVERIFY(!dialog.OK()->isEnabled());
+    }
+
+    void enterOnlyWhileOkIsEnabled()
+    {
+        frmNewItem dialog;
+        dialog.initialize(frmNewItem::Add);
+        showAndWait(dialog);
+        QTest::keyClicks(dialog.challenge(), QStringLiteral("Flaps"));
+        QTest::keyClick(dialog.challenge(), Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
+
+        QTest::keyClicks(dialog.response(), QStringLiteral(" UP "));
+        QTest::keyClick(dialog.response(), Qt::Key_Return);
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(!dialog.cancelled());
+        QCOMPARE(dialog.response()->text(), QStringLiteral(" UP "));
+    }
+
+    void escapeAlwaysCancels_data()
+    {
+        QTest::addColumn<bool>("okEnabled");
+        QTest::newRow("OK disabled") << false;
+        QTest::newRow("OK enabled") << true;
+    }
+    void escapeAlwaysCancels()
+    {
+        QFETCH(bool, okEnabled);
+        frmNewItem dialog;
+        dialog.initialize(frmNewItem::Edit);
+        if (okEnabled) {
+            dialog.challenge()->setText(QStringLiteral("Flaps"));
+            dialog.response()->setText(QStringLiteral("UP"));
+        }
+        QCOMPARE(dialog.OK()->isEnabled(), okEnabled);
+        showAndWait(dialog);
+        QTest::keyClick(dialog.challenge(), Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(dialog.cancelled());
+    }
+
+    void showingAgainKeepsEverything()
+    {
+        frmNewItem dialog;
+        dialog.initialize(frmNewItem::Add);
+        dialog.setKind(CheckitemKind::Link);
+        dialog.challenge()->setText(QStringLiteral("Takeof"));
+        dialog.soundfile()->setText(QStringLiteral("link.wav"));
+        dialog.notes()->setText(QStringLiteral("see\r\nbelow"));
+        showAndWait(dialog);
+        dialog.OK()->click();
+        QVERIFY(!dialog.cancelled());
+
+        showAndWait(dialog);
+        QCOMPARE(dialog.kind(), CheckitemKind::Link);
+        QCOMPARE(dialog.challenge()->text(), QStringLiteral("Takeof"));
+        QCOMPARE(dialog.response()->text(), QStringLiteral("COMPLETE"));
+        QCOMPARE(dialog.soundfile()->text(), QStringLiteral("link.wav"));
+        QCOMPARE(dialog.notes()->text(), QStringLiteral("see\r\nbelow"));
+        QCOMPARE(dialog.Label1()->text(),
+                 QStringLiteral("Enter Checklist Link (e.g., Before Takeoff Checklist):"));
+        dialog.Cancel()->click();
+        QVERIFY(dialog.cancelled());
+        showAndWait(dialog);
+        dialog.OK()->click();
+        QVERIFY(!dialog.cancelled());
+    }
+
+    void notesKeepTheirLineBreaks_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<int>("linesShown");
+        QTest::newRow("CR LF") << "Check\r\nboth sides" << 2;
+        QTest::newRow("lone LF") << "Check\nboth sides" << 2;
+        QTest::newRow("lone CR") << "Check\rboth sides" << 2;
+        QTest::newRow("trailing break") << "Check\r\n" << 2;
+        QTest::newRow("no-break space and tab") << QStringLiteral("20\u00a0deg.\tleft") << 1;
+        QTest::newRow("blanks") << "   " << 1;
+    }
+    void notesKeepTheirLineBreaks()
+    {
+        QFETCH(QString, written);
+        QFETCH(int, linesShown);
+        frmNewItem dialog;
+        dialog.notes()->setText(written);
+        QCOMPARE(dialog.notes()->blockCount(), linesShown);
+        // A box the user left alone gives back exactly what it was given.
+        QCOMPARE(dialog.notes()->text(), written);
+    }
+
+    void editedNotesReadWithCrLf_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("typed into an empty box") << ""
+                                                 << "!";
+        QTest::newRow("CR LF kept") << "Check\r\nboth"
+                                    << "Check\r\nboth!";
+        QTest::newRow("lone LF becomes CR LF") << "Check\nboth"
+                                               << "Check\r\nboth!";
+        QTest::newRow("lone CR becomes CR LF") << "Check\rboth"
+                                               << "Check\r\nboth!";
+        QTest::newRow("no-break space kept")
+            << QStringLiteral("20\u00a0deg.") << QStringLiteral("20\u00a0deg.!");
+    }
+    void editedNotesReadWithCrLf()
+    {
+        QFETCH(QString, written);
+        QFETCH(QString, read);
+        frmNewItem dialog;
+        dialog.notes()->setText(written);
+        showAndWait(dialog);
+        dialog.notes()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(dialog.notes(), QStringLiteral("!"));
+        QCOMPARE(dialog.notes()->text(), read);
+    }
+
+    void enterInTheNotesStartsANewLine_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Enter") << Qt::KeyboardModifiers(Qt::NoModifier);
+        QTest::newRow("Ctrl+Enter") << Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::newRow("Shift+Enter") << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    }
+    void enterInTheNotesStartsANewLine()
+    {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        frmNewItem dialog;
+        dialog.initialize(frmNewItem::Add);
+        dialog.challenge()->setText(QStringLiteral("Flaps"));
+        dialog.response()->setText(QStringLiteral("UP"));
+        showAndWait(dialog);
+        dialog.notes()->setFocus();
+        QTest::keyClicks(dialog.notes(), QStringLiteral("One"));
+        QTest::keyClick(dialog.notes(), Qt::Key_Return, modifiers);
+        QTest::keyClicks(dialog.notes(), QStringLiteral("Two"));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.notes()->text(), QStringLiteral("One\r\nTwo"));
+
+        QTest::keyClick(dialog.notes(), Qt::Key_Tab);
+        QCOMPARE(dialog.notes()->text(), QStringLiteral("One\r\nTwo"));
+        QVERIFY(!dialog.notes()->hasFocus());
+    }
+};
+
+QTEST_MAIN(TestItemDialog)
+#include "tst_itemdialog.moc"
