@@ -5,6 +5,7 @@
 #include "model/Lookups.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
@@ -123,6 +124,60 @@ void ChecklistView::selectChecklistEntry(int entry)
     m_checklists->setCurrentIndex(entry);
 }
 
+void ChecklistView::appendRow(const Checkitem& item)
+{
+    const QSignalBlocker blockChallenges(m_challenges);
+    const QSignalBlocker blockResponses(m_responses);
+    m_itemKeys.append(item.key);
+    m_challenges->addItem(challengeDisplayText(item));
+    m_responses->addItem(item.response);
+}
+
+void ChecklistView::setRow(int row, const Checkitem& item)
+{
+    m_itemKeys[row] = item.key;
+    m_challenges->item(row)->setText(challengeDisplayText(item));
+    m_responses->item(row)->setText(item.response);
+}
+
+void ChecklistView::removeRow(int row)
+{
+    const QSignalBlocker blockChallenges(m_challenges);
+    const QSignalBlocker blockResponses(m_responses);
+    m_itemKeys.removeAt(row);
+    delete m_challenges->takeItem(row);
+    delete m_responses->takeItem(row);
+}
+
+void ChecklistView::rewriteRows(const Checklist& checklist)
+{
+    if (!checklist.items)
+        return;
+    QHash<QString, const Checkitem*> byKey;
+    for (const auto& item : *checklist.items)
+        byKey.insert(item->key, item.get());
+    for (int row = 0; row < rowCount(); ++row)
+        if (const Checkitem* item = byKey.value(m_itemKeys.at(row)))
+            setRow(row, *item);
+}
+
+void ChecklistView::appendChecklistEntry(const QString& name)
+{
+    const QSignalBlocker blocker(m_checklists);
+    m_checklists->addItem(name);
+}
+
+void ChecklistView::removeChecklistEntry(int entry)
+{
+    const QSignalBlocker blocker(m_checklists);
+    m_checklists->removeItem(entry);
+}
+
+void ChecklistView::setChecklistEntryText(int entry, const QString& name)
+{
+    m_checklists->setItemText(entry, name);
+}
+
 void ChecklistView::clearRows()
 {
     const QSignalBlocker blockChallenges(m_challenges);
@@ -171,12 +226,11 @@ QString ChecklistView::selectedKey() const
 
 void ChecklistView::selectRow(int row)
 {
-    if (row == selectedRow()) {
-        // The lists raise nothing for a row that is already current; bring them in step anyway.
-        rowClicked(m_challenges, row);
-        return;
-    }
+    const bool alreadyCurrent = row == selectedRow();
     m_challenges->setCurrentRow(row);
+    // The lists raise nothing for a row that is already current; bring them in step anyway.
+    if (alreadyCurrent)
+        rowClicked(m_challenges, row);
 }
 
 int ChecklistView::topRow() const

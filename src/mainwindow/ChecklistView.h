@@ -4,6 +4,7 @@
 #include <QStringList>
 
 struct Checkitem;
+struct Checklist;
 class Checklists;
 class QComboBox;
 class QLabel;
@@ -35,6 +36,17 @@ public:
     int currentChecklistEntry() const;
     // Selects an entry as the user would, so the chooser's handler runs.
     void selectChecklistEntry(int entry);
+
+    // The row edits of the commands; they select nothing and raise nothing.
+    void appendRow(const Checkitem& item);
+    void setRow(int row, const Checkitem& item);
+    void removeRow(int row);
+    // Rewrites the text of every row from the checklist's items, found by key.
+    void rewriteRows(const Checklist& checklist);
+    // Entry edits of the chooser that run no handler.
+    void appendChecklistEntry(const QString& name);
+    void removeChecklistEntry(int entry);
+    void setChecklistEntryText(int entry, const QString& name);
 
     void clearRows();
     // Refills the rows from the named checklist in display order; no row is selected afterwards.

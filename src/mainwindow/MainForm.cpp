@@ -1,5 +1,8 @@
 #include "mainwindow/MainForm.h"
 
+#include "editing/AuthorCommand.h"
+#include "editing/OrganizeCommand.h"
+#include "editing/frmKeyHelp.h"
 #include "editing/frmNew.h"
 #include "mainwindow/AppVersion.h"
 #include "mainwindow/ChecklistView.h"
@@ -8,10 +11,12 @@
 #include "mainwindow/Twips.h"
 #include "model/Lookups.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -67,6 +72,8 @@ MainForm::MainForm(DialogRunner* runner, QWidget* parent)
 
     VHNotes_Click();
     resetDocument();
+    // The window's own shortcuts are seen before the focused control.
+    qApp->installEventFilter(this);
 }
 
 MainForm::~MainForm() = default;
@@ -103,7 +110,7 @@ void MainForm::createMenus()
 
     QMenu* mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    addMenuItem(mnuHelp, "&Keyboard Reference...", "mnuKeyHelp");
+    QAction* mnuKeyHelp = addMenuItem(mnuHelp, "&Keyboard Reference...", "mnuKeyHelp");
     mnuHelp->addSeparator();
     addMenuItem(mnuHelp, "&About", "mnuAbout");
 
@@ -113,6 +120,15 @@ void MainForm::createMenus()
     connect(m_mnuSave, &QAction::triggered, this, [this] { m_fileCommands.mnuSave_Click(); });
     connect(m_mnuSaveAs, &QAction::triggered, this, [this] { m_fileCommands.mnuSaveAs_Click(); });
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+    connect(m_mnuAdd, &QAction::triggered, this, [this] { m_checklistCommands.mnuAdd_Click(); });
+    connect(m_mnuRemove, &QAction::triggered, this, [this] { m_checklistCommands.mnuRemove_Click(); });
+    connect(m_mnuRenameChecklist, &QAction::triggered, this,
+            [this] { m_checklistCommands.mnuRenameChecklist_Click(); });
+    connect(m_mnuOrganize, &QAction::triggered, this, [this] { organizeChecklists(*this); });
+    connect(m_mnuRenameAircraft, &QAction::triggered, this,
+            [this] { m_checklistCommands.mnuRenameAircraft_Click(); });
+    connect(m_mnuAuthor, &QAction::triggered, this, [this] { editAuthorInformation(*this); });
+    connect(mnuKeyHelp, &QAction::triggered, this, &MainForm::mnuKeyHelp_Click);
 }
 
 void MainForm::createControls()
@@ -146,6 +162,11 @@ void MainForm::createControls()
     m_VHNotes = addButton(client, "View Notes", "VHNotes", 5040);
 
     connect(m_VHNotes, &QPushButton::clicked, this, &MainForm::VHNotes_Click);
+    connect(m_add, &QPushButton::clicked, this, [this] { m_checkItemCommands.add_Click(); });
+    connect(m_modify, &QPushButton::clicked, this, [this] { m_checkItemCommands.modify_Click(); });
+    connect(m_remove, &QPushButton::clicked, this, [this] { m_checkItemCommands.remove_Click(); });
+    connect(m_moveUp, &QPushButton::clicked, this, [this] { m_checkItemCommands.moveUp_Click(); });
+    connect(m_moveDown, &QPushButton::clicked, this, [this] { m_checkItemCommands.moveDown_Click(); });
     connect(m_view, &ChecklistView::checklistChosen, this, &MainForm::Checklists_Click);
     connect(m_view, &ChecklistView::selectionChanged, this, &MainForm::refreshControls);
 }
@@ -245,6 +266,19 @@ int MainForm::checklistIndexByName(QString& name) const
     return m_state.currentDocument ? ::checklistIndexByName(*m_state.currentDocument, name) : 0;
 }
 
+Checklist* MainForm::selectedChecklist()
+{
+    QString name;
+    const int index = checklistIndexByName(name);
+    return index ? &m_state.currentDocument->Item(index) : nullptr;
+}
+
+void MainForm::selectNoChecklist()
+{
+    m_view->selectChecklistEntry(-1);
+    m_view->clearRows();
+}
+
 void MainForm::showLoadedDocument(std::unique_ptr<Checklists> document)
 {
     setAircraftCaption();
@@ -333,7 +367,7 @@ void MainForm::Checklists_Click()
         return;
     const QString name = m_view->currentChecklistName();
     if (name == QStringLiteral("(new)")) {
-        // Adding a checklist arrives with the checklist commands.
+        m_checklistCommands.mnuAdd_Click();
         return;
     }
     m_view->fillItemLists(m_state.currentDocument.get(), name);
@@ -342,11 +376,72 @@ void MainForm::Checklists_Click()
         m_view->selectRow(0);
 }
 
+void MainForm::mnuKeyHelp_Click()
+{
+    if (!m_keyHelpWindow)
+        m_keyHelpWindow = new frmKeyHelp(this);
+    const QRect main = Twips::windowRect(this);
+    const SideBySide places =
+        sideBySide(Twips::screenSize(this), main.size(), Twips::windowRect(m_keyHelpWindow).width());
+    Twips::moveWindow(this, places.mainWindow.x(), places.mainWindow.y());
+    Twips::moveWindow(m_keyHelpWindow, places.reference.x(), places.reference.y());
+    m_keyHelpWindow->fillShortcuts();
+    m_keyHelpWindow->show();
+    activateWindow();
+}
+
 void MainForm::closeEvent(QCloseEvent* event)
 {
     if (promptSaveChanges()) {
         event->ignore();
         return;
     }
+    if (m_keyHelpWindow)
+        m_keyHelpWindow->close();
     event->accept();
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this && runShortcut(static_cast<QKeyEvent&>(*event)))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainForm::runShortcut(const QKeyEvent& key)
+{
+    struct Shortcut
+    {
+        Qt::KeyboardModifiers modifiers;
+        int key;
+        QPushButton* button; // runs while the button is enabled
+        QAction* action;     // runs while a document is loaded and the item is enabled
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers shiftCtrl = Qt::ShiftModifier | Qt::ControlModifier;
+    const Shortcut shortcuts[] = {
+        {ctrl, Qt::Key_A, m_add, nullptr},
+        {ctrl, Qt::Key_D, m_moveDown, nullptr},
+        {ctrl, Qt::Key_E, m_modify, nullptr},
+        {ctrl, Qt::Key_U, m_moveUp, nullptr},
+        {ctrl, Qt::Key_X, m_remove, nullptr},
+        {ctrl, Qt::Key_R, nullptr, m_mnuRenameAircraft},
+        {shiftCtrl, Qt::Key_A, nullptr, m_mnuAdd},
+        {shiftCtrl, Qt::Key_E, nullptr, m_mnuRenameChecklist},
+        {shiftCtrl, Qt::Key_O, nullptr, m_mnuOrganize},
+        {shiftCtrl, Qt::Key_X, nullptr, m_mnuRemove},
+    };
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    for (const Shortcut& shortcut : shortcuts) {
+        if (shortcut.modifiers != modifiers || shortcut.key != key.key())
+            continue;
+        // The key is the window's whether or not its command can run now.
+        if (shortcut.button && shortcut.button->isEnabled())
+            shortcut.button->click();
+        else if (shortcut.action && m_state.documentLoaded && shortcut.action->isEnabled())
+            shortcut.action->trigger();
+        return true;
+    }
+    return false;
 }

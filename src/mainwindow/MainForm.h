@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editing/CheckItemCommands.h"
+#include "editing/ChecklistCommands.h"
 #include "mainwindow/CommonDialog.h"
 #include "mainwindow/DocumentState.h"
 #include "mainwindow/FileCommands.h"
@@ -13,7 +15,9 @@ class DialogRunner;
 class QAction;
 class QLabel;
 class QMenu;
+class QKeyEvent;
 class QPushButton;
+class frmKeyHelp;
 
 // The editor's main window: owns the open document and its state, the menus and the
 // checklist view, and runs the document lifecycle.
@@ -30,6 +34,8 @@ public:
     // The one file dialog, shared by the file commands; it keeps its file name between uses.
     CommonDialog& CD() { return m_CD; }
     FileCommands& fileCommands() { return m_fileCommands; }
+    ChecklistCommands& checklistCommands() { return m_checklistCommands; }
+    CheckItemCommands& checkItemCommands() { return m_checkItemCommands; }
     ChecklistView& view() const { return *m_view; }
     DialogRunner& dialogs() const { return *m_runner; }
 
@@ -43,6 +49,11 @@ public:
     // The position of the first checklist named name; an empty name means the checklist being
     // edited, whose name is handed back in name.
     int checklistIndexByName(QString& name) const;
+    // The checklist on show (the first one named as the combo box's text), or none.
+    Checklist* selectedChecklist();
+    // Leaves no checklist chosen and the item lists empty.
+    void selectNoChecklist();
+    void setAircraftCaption();
 
     // Puts a freshly read document on screen; the caller has set the state fields before.
     void showLoadedDocument(std::unique_ptr<Checklists> document);
@@ -52,22 +63,29 @@ public:
 
     void mnuNew_Click();
     void mnuClose_Click();
+    void mnuKeyHelp_Click();
     void VHNotes_Click();
+    frmKeyHelp* keyHelpWindow() const { return m_keyHelpWindow; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createMenus();
     void createControls();
     void Checklists_Click();
-    void setAircraftCaption();
+    // Runs the command of one of the window's own shortcuts; false for any other key.
+    bool runShortcut(const QKeyEvent& key);
 
     std::unique_ptr<DialogRunner> m_ownRunner;
     DialogRunner* m_runner;
     DocumentState m_state;
     CommonDialog m_CD;
     FileCommands m_fileCommands{*this};
+    ChecklistCommands m_checklistCommands{*this};
+    CheckItemCommands m_checkItemCommands{*this};
+    frmKeyHelp* m_keyHelpWindow = nullptr;
     ChecklistView* m_view = nullptr;
 
     QLabel* m_aircraftName = nullptr;

@@ -29,3 +29,10 @@ int checklistIndexByZorder(const Checklists& document, int zorder)
 {
     return firstIndexWhere(document, [zorder](const Checklist& checklist) { return checklist.zorder == zorder; });
 }
+
+int itemIndexByKey(const Checkitems* items, const QString& key)
+{
+    if (!items)
+        return 0;
+    return firstIndexWhere(*items, [&key](const Checkitem& item) { return item.key == key; });
+}

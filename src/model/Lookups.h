@@ -7,3 +7,4 @@
 int itemIndexByZorder(const Checkitems* items, int zorder);
 int checklistIndexByName(const Checklists& document, const QString& name);
 int checklistIndexByZorder(const Checklists& document, int zorder);
+int itemIndexByKey(const Checkitems* items, const QString& key);

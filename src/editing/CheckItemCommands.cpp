@@ -1,0 +1,187 @@
+#include "editing/CheckItemCommands.h"
+
+#include "editing/ChecklistCommands.h"
+#include "editing/MultiLineTextBox.h"
+#include "editing/frmNewItem.h"
+#include "mainwindow/ChecklistView.h"
+#include "mainwindow/DialogRunner.h"
+#include "mainwindow/MainForm.h"
+#include "model/Lookups.h"
+
+#include <QLineEdit>
+#include <QSet>
+
+namespace {
+
+// "CI" + (count + 1), counting on until no item of the checklist has the key.
+QString newItemKey(const Checkitems& items)
+{
+    QSet<QString> used;
+    used.reserve(items.Count());
+    for (const auto& item : items)
+        used.insert(item->key);
+    for (qint64 number = items.Count() + 1;; ++number) {
+        QString key = QStringLiteral("CI") + QString::number(number);
+        if (!used.contains(key))
+            return key;
+    }
+}
+
+} // namespace
+
+CheckItemCommands::LinkCheck CheckItemCommands::linkCheck(const frmNewItem& dialog, bool editing)
+{
+    QString target = dialog.challenge()->text();
+    if (m_form.checklistIndexByName(target) != 0)
+        return LinkCheck::Passed;
+
+    const QString note =
+        editing ? QStringLiteral("Note: Clicking 'No' will cause any changes to the check item you are trying to edit "
+                                 "to be discarded. Clicking 'Cancel' will return you to the Edit Check Item form.")
+                : QStringLiteral("Note: Clicking 'No' will cause the check item you are trying to add to be "
+                                 "discarded. Clicking 'Cancel' will return you to the Add Check Item form.");
+    const auto answer = m_form.dialogs().message(
+        &m_form, QMessageBox::NoIcon,
+        editing ? QStringLiteral("Edit Check Item Error") : QStringLiteral("Add Check Item Error"),
+        QStringLiteral("Checklist '") + target +
+            QStringLiteral("' does not exist. You cannot create a link to a checklist that does not exist. Do you "
+                           "want to create the checklist now? \r\n\r\n") +
+            note,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes)
+        return m_form.checklistCommands().addChecklist(target) ? LinkCheck::Passed : LinkCheck::ShowAgain;
+    if (answer == QMessageBox::No)
+        return LinkCheck::Discard;
+    return LinkCheck::ShowAgain;
+}
+
+bool CheckItemCommands::confirm(frmNewItem& dialog, bool editing)
+{
+    m_form.placeDialog(dialog, false);
+    for (;;) {
+        m_form.dialogs().run(dialog);
+        if (dialog.cancelled())
+            return false;
+        if (dialog.kind() != CheckitemKind::Link)
+            return true;
+        switch (linkCheck(dialog, editing)) {
+        case LinkCheck::Passed:
+            return true;
+        case LinkCheck::Discard:
+            return false;
+        case LinkCheck::ShowAgain:
+            break;
+        }
+    }
+}
+
+void CheckItemCommands::add_Click()
+{
+    frmNewItem dialog(&m_form);
+    dialog.initialize(frmNewItem::Add);
+    if (!confirm(dialog, false)) {
+        m_form.refreshControls();
+        return;
+    }
+    Checklist* checklist = m_form.selectedChecklist();
+    if (!checklist) {
+        m_form.refreshControls();
+        return;
+    }
+
+    m_form.state().dirty = true;
+    Checkitems& items = checklist->ensureItems();
+    if (dialog.kind() == CheckitemKind::Break)
+        dialog.response()->clear();
+    Checkitem& item = items.add(newItemKey(items), dialog.challenge()->text(), dialog.response()->text(),
+                                dialog.soundfile()->text(), dialog.notes()->text(), dialog.kind());
+    ChecklistView& view = m_form.view();
+    view.appendRow(item);
+    item.zorder = static_cast<qint16>(view.rowCount() - 1);
+    view.selectRow(view.rowCount() - 1);
+    m_form.refreshControls();
+}
+
+Checkitem* CheckItemCommands::selectedItem(Checklist*& checklist) const
+{
+    checklist = m_form.selectedChecklist();
+    if (!checklist)
+        return nullptr;
+    const int index = itemIndexByKey(checklist->items.get(), m_form.view().selectedKey());
+    return index ? &checklist->items->Item(index) : nullptr;
+}
+
+void CheckItemCommands::modify_Click()
+{
+    Checklist* checklist = nullptr;
+    Checkitem* item = selectedItem(checklist);
+    if (!item)
+        return;
+
+    frmNewItem dialog(&m_form);
+    dialog.initialize(frmNewItem::Edit);
+    dialog.challenge()->setText(item->challenge);
+    dialog.response()->setText(item->response);
+    dialog.soundfile()->setText(item->sound);
+    dialog.notes()->setText(item->notes);
+    dialog.setKind(item->kind);
+    if (!confirm(dialog, true)) {
+        m_form.refreshControls();
+        return;
+    }
+    if (dialog.kind() == CheckitemKind::Break)
+        dialog.response()->clear();
+
+    const Checkitem edited{item->key,          dialog.challenge()->text(), dialog.response()->text(),
+                           dialog.soundfile()->text(), dialog.notes()->text(), item->zorder,
+                           dialog.kind()};
+    if (edited.notes == item->notes && edited.sound == item->sound && edited.response == item->response &&
+        edited.challenge == item->challenge && edited.kind == item->kind) {
+        m_form.refreshControls();
+        return;
+    }
+    m_form.state().dirty = true;
+    *item = edited;
+    m_form.view().setRow(m_form.view().selectedRow(), *item);
+    m_form.refreshControls();
+}
+
+void CheckItemCommands::remove_Click()
+{
+    Checklist* checklist = nullptr;
+    const Checkitem* item = selectedItem(checklist);
+    if (!item)
+        return;
+    m_form.state().dirty = true;
+    checklist->items->removeClosingGap(itemIndexByKey(checklist->items.get(), item->key));
+
+    ChecklistView& view = m_form.view();
+    const int row = view.selectedRow();
+    view.removeRow(row);
+    view.selectRow(row < view.rowCount() ? row : view.rowCount() - 1);
+    m_form.refreshControls();
+}
+
+void CheckItemCommands::move(int step)
+{
+    Checklist* checklist = nullptr;
+    Checkitem* moving = selectedItem(checklist);
+    if (!moving)
+        return;
+    ChecklistView& view = m_form.view();
+    const int row = view.selectedRow();
+    const int neighbourRow = row + step;
+    const int neighbourIndex = itemIndexByZorder(checklist->items.get(), moving->zorder + step);
+    if (neighbourIndex == 0 || neighbourRow < 0 || neighbourRow >= view.rowCount())
+        return;
+    Checkitem& neighbour = checklist->items->Item(neighbourIndex);
+    if (view.ItemKeys().at(neighbourRow) != neighbour.key)
+        return; // the view and the model are out of step
+
+    std::swap(moving->zorder, neighbour.zorder);
+    view.setRow(row, neighbour);
+    view.setRow(neighbourRow, *moving);
+    view.selectRow(neighbourRow);
+    m_form.state().dirty = true;
+    m_form.refreshControls();
+}

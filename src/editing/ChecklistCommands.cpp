@@ -1,0 +1,156 @@
+#include "editing/ChecklistCommands.h"
+
+#include "editing/WrapCheckBox.h"
+#include "editing/frmNew.h"
+#include "mainwindow/ChecklistView.h"
+#include "mainwindow/DialogRunner.h"
+#include "mainwindow/MainForm.h"
+#include "model/Lookups.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+// The first link to `name`, scanning checklists and their items in collection order.
+struct Reference
+{
+    const Checklist* holder = nullptr;
+    const Checkitem* item = nullptr;
+};
+
+Reference firstLinkTo(const Checklists& document, const QString& name)
+{
+    for (const auto& checklist : document) {
+        if (!checklist->items)
+            continue;
+        for (const auto& item : *checklist->items)
+            if (item->kind == CheckitemKind::Link && item->challenge == name)
+                return {checklist.get(), item.get()};
+    }
+    return {};
+}
+
+} // namespace
+
+bool ChecklistCommands::addChecklist(const QString& name)
+{
+    frmNew dialog(&m_form);
+    dialog.initialize(frmNew::AddChecklist);
+    if (!name.isEmpty()) {
+        dialog.aircraft()->setText(name);
+        dialog.aircraft()->setEnabled(false);
+    }
+    m_form.placeDialog(dialog, false);
+    m_form.dialogs().run(dialog);
+    if (dialog.cancelled())
+        return false;
+
+    DocumentState& state = m_form.state();
+    state.dirty = true;
+    const QString key = dialog.aircraft()->text();
+    m_form.view().appendChecklistEntry(key);
+    Checklist& checklist =
+        state.currentDocument->add(key, dialog.soundfile()->text(), false, dialog.chkSeparator()->isChecked());
+    checklist.zorder = static_cast<qint16>(m_form.view().Checklists()->count() - 2);
+    return true;
+}
+
+void ChecklistCommands::mnuAdd_Click()
+{
+    if (!m_form.state().documentLoaded)
+        return;
+    if (addChecklist(QString()))
+        m_form.view().selectChecklistEntry(m_form.view().Checklists()->count() - 1);
+    else
+        m_form.selectNoChecklist();
+    m_form.refreshControls();
+}
+
+void ChecklistCommands::mnuRemove_Click()
+{
+    QString name;
+    const int index = m_form.checklistIndexByName(name);
+    if (index == 0)
+        return;
+    Checklists& document = *m_form.state().currentDocument;
+
+    const Reference reference = firstLinkTo(document, name);
+    if (reference.item) {
+        m_form.dialogs().message(&m_form, QMessageBox::Critical, QStringLiteral("Remove Checklist"),
+                                 QStringLiteral("The checklist '%1' is referenced by another checklist and cannot be "
+                                                "deleted.\r\n\r\n(Check Item %2 of Checklist '%3')")
+                                     .arg(name)
+                                     .arg(reference.item->zorder + 1)
+                                     .arg(reference.holder->key),
+                                 QMessageBox::Ok);
+        return;
+    }
+
+    document.removeClosingGap(index);
+    m_form.view().removeChecklistEntry(m_form.view().currentChecklistEntry());
+    m_form.selectNoChecklist();
+    m_form.state().dirty = true;
+    m_form.refreshControls();
+}
+
+void ChecklistCommands::mnuRenameChecklist_Click()
+{
+    QString oldName;
+    const int index = m_form.checklistIndexByName(oldName);
+    if (index == 0)
+        return;
+    Checklists& document = *m_form.state().currentDocument;
+    Checklist& checklist = document.Item(index);
+
+    frmNew dialog(&m_form);
+    dialog.initialize(frmNew::EditChecklist);
+    dialog.aircraft()->setText(checklist.key);
+    dialog.soundfile()->setText(checklist.sound);
+    dialog.chkSeparator()->setChecked(checklist.separator);
+    m_form.placeDialog(dialog, false);
+    m_form.dialogs().run(dialog);
+
+    const QString newName = dialog.aircraft()->text();
+    const QString sound = dialog.soundfile()->text();
+    const bool separator = dialog.chkSeparator()->isChecked();
+    if (dialog.cancelled() || (newName == checklist.key && sound == checklist.sound && separator == checklist.separator))
+        return;
+
+    m_form.state().dirty = true;
+    if (newName != oldName) {
+        for (const auto& each : document) {
+            if (!each->items)
+                continue;
+            for (const auto& item : *each->items)
+                if (item->kind == CheckitemKind::Link && item->challenge == oldName)
+                    item->challenge = newName;
+        }
+        // The edited checklist is the one on show: its own links to itself must read anew.
+        m_form.view().rewriteRows(checklist);
+    }
+    checklist.key = newName;
+    checklist.sound = sound;
+    checklist.separator = separator;
+    m_form.view().setChecklistEntryText(m_form.view().currentChecklistEntry(), newName);
+    m_form.refreshControls();
+}
+
+void ChecklistCommands::mnuRenameAircraft_Click()
+{
+    DocumentState& state = m_form.state();
+    if (!state.documentLoaded)
+        return;
+    frmNew dialog(&m_form);
+    dialog.initialize(frmNew::RenameAircraft);
+    dialog.aircraft()->setText(state.currentAircraft);
+    m_form.placeDialog(dialog, false);
+    m_form.dialogs().run(dialog);
+    const QString name = dialog.aircraft()->text();
+    if (dialog.cancelled() || name == state.currentAircraft)
+        return;
+    state.dirty = true;
+    state.currentAircraft = name;
+    state.currentDocument->aircraft = name;
+    m_form.setAircraftCaption();
+}
