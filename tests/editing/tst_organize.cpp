@@ -1,0 +1,249 @@
+#include "editing/frmOrganize.h"
+#include "mainwindow/Twips.h"
+#include "model/Checklists.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Checklists added in the order of names, with the given zorder each.
+std::unique_ptr<Checklists> document(const QStringList& names, const QList<int>& zorders)
+{
+    auto result = std::make_unique<Checklists>();
+    for (qsizetype i = 0; i < names.size(); ++i)
+        result->add(names[i], QString(), false, false).zorder = static_cast<qint16>(zorders[i]);
+    return result;
+}
+
+std::unique_ptr<Checklists> abc()
+{
+    return document({"A", "B", "C"}, {0, 1, 2});
+}
+
+QStringList entries(const frmOrganize& dialog)
+{
+    QStringList texts;
+    for (int row = 0; row < dialog.boxChecklists()->count(); ++row)
+        texts.append(dialog.boxChecklists()->item(row)->text());
+    return texts;
+}
+
+QStringList namesInZorder(const Checklists& checklists)
+{
+    QStringList names;
+    for (const Checklist* checklist : checklists.inZorder())
+        names.append(checklist->key);
+    return names;
+}
+
+QStringList namesInCollectionOrder(const Checklists& checklists)
+{
+    QStringList names;
+    for (const auto& checklist : checklists)
+        names.append(checklist->key);
+    return names;
+}
+
+QList<int> zordersOf(const Checklists& checklists)
+{
+    QList<int> zorders;
+    for (const auto& checklist : checklists)
+        zorders.append(checklist->zorder);
+    return zorders;
+}
+
+int selectedRow(const frmOrganize& dialog)
+{
+    const QList<QListWidgetItem*> selected = dialog.boxChecklists()->selectedItems();
+    return selected.isEmpty() ? -1 : dialog.boxChecklists()->row(selected.front());
+}
+
+} // namespace
+
+class TestOrganize : public QObject
+{
+    Q_OBJECT
+private slots:
+    void window()
+    {
+        frmOrganize dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Organize Checklists"));
+        QCOMPARE(dialog.lblChecklists()->text(), QStringLiteral("Checklists"));
+        QVERIFY(dialog.lblChecklists()->font().bold());
+        QCOMPARE(dialog.lblChecklists()->font().pointSizeF(), 9.75);
+        QCOMPARE(dialog.OK()->text(), QStringLiteral("OK"));
+        QVERIFY(dialog.OK()->isDefault());
+        QCOMPARE(dialog.moveUp()->text(), QStringLiteral("Move Up"));
+        QCOMPARE(dialog.moveDown()->text(), QStringLiteral("Move Down"));
+        QCOMPARE(dialog.findChildren<QPushButton*>().size(), 3);
+        QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
+        QCOMPARE(dialog.boxChecklists()->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(Twips::windowRect(&dialog).size(), QSize(5070, 4350));
+        // A sizable border.
+        QVERIFY(dialog.minimumSize() != dialog.maximumSize());
+    }
+
+    void listsInDisplayOrderAndSelectsTheFirst()
+    {
+        // Added as C, A, B; shown by zorder.
+        auto checklists = document({"C", "A", "B"}, {2, 0, 1});
+        frmOrganize dialog;
+        dialog.setChecklists(checklists.get());
+        QCOMPARE(dialog.Checklists(), checklists.get());
+        QCOMPARE(entries(dialog), QStringList({"A", "B", "C"}));
+        QCOMPARE(selectedRow(dialog), 0);
+        QVERIFY(!dialog.moveUp()->isEnabled());
+        QVERIFY(dialog.moveDown()->isEnabled());
+    }
+
+    void buttonsFollowTheSelection_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("selected"); // -1: none
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<bool>("down");
+        QTest::newRow("single checklist") << 1 << 0 << false << false;
+        QTest::newRow("first of three") << 3 << 0 << false << true;
+        QTest::newRow("middle") << 3 << 1 << true << true;
+        QTest::newRow("last") << 3 << 2 << true << false;
+        QTest::newRow("nothing selected") << 3 << -1 << false << false;
+    }
+    void buttonsFollowTheSelection()
+    {
+        QFETCH(int, count);
+        QFETCH(int, selected);
+        QFETCH(bool, up);
+        QFETCH(bool, down);
+        auto checklists = document(QStringList({"A", "B", "C"}).mid(0, count), {0, 1, 2});
+        frmOrganize dialog;
+        dialog.setChecklists(checklists.get());
+        if (selected < 0)
+            dialog.boxChecklists()->clearSelection();
+        else
+            dialog.boxChecklists()->setCurrentRow(selected);
+        QCOMPARE(dialog.moveUp()->isEnabled(), up);
+        QCOMPARE(dialog.moveDown()->isEnabled(), down);
+    }
+
+    void arrowKeysUpdateTheButtons()
+    {
+        auto checklists = abc();
+        frmOrganize dialog;
+        dialog.setChecklists(checklists.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClick(dialog.boxChecklists(), Qt::Key_End);
+        QCOMPARE(selectedRow(dialog), 2);
+        QVERIFY(dialog.moveUp()->isEnabled());
+        QVERIFY(!dialog.moveDown()->isEnabled());
+    }
+
+    void movingUpTwiceBringsTheLastToTheTop()
+    {
+        auto checklists = abc();
+        frmOrganize dialog;
+        dialog.setChecklists(checklists.get());
+        dialog.boxChecklists()->setCurrentRow(2);
+        dialog.moveUp()->click();
+        QCOMPARE(entries(dialog), QStringList({"A", "C", "B"}));
+        QCOMPARE(selectedRow(dialog), 1);
+        dialog.moveUp()->click();
+
+        QCOMPARE(entries(dialog), QStringList({"C", "A", "B"}));
+        QCOMPARE(selectedRow(dialog), 0);
+        QVERIFY(!dialog.moveUp()->isEnabled());
+        QVERIFY(dialog.moveDown()->isEnabled());
+        // The document itself changed at once; its collection keeps the order of addition.
+        QCOMPARE(namesInZorder(*checklists), QStringList({"C", "A", "B"}));
+        QCOMPARE(namesInCollectionOrder(*checklists), QStringList({"A", "B", "C"}));
+
+        // A second dialog on the same document starts from the new order.
+        frmOrganize again;
+        again.setChecklists(checklists.get());
+        QCOMPARE(entries(again), QStringList({"C", "A", "B"}));
+        again.boxChecklists()->setCurrentRow(2);
+        again.moveUp()->click();
+        QCOMPARE(entries(again), QStringList({"C", "B", "A"}));
+        QCOMPARE(namesInZorder(*checklists), QStringList({"C", "B", "A"}));
+    }
+
+    void movingDownIsTheMirrorImage()
+    {
+        auto checklists = abc();
+        frmOrganize dialog;
+        dialog.setChecklists(checklists.get());
+        dialog.moveDown()->click();
+        QCOMPARE(entries(dialog), QStringList({"B", "A", "C"}));
+        QCOMPARE(selectedRow(dialog), 1);
+        dialog.moveDown()->click();
+        QCOMPARE(entries(dialog), QStringList({"B", "C", "A"}));
+        QCOMPARE(selectedRow(dialog), 2);
+        QVERIFY(!dialog.moveDown()->isEnabled());
+        QCOMPARE(namesInZorder(*checklists), QStringList({"B", "C", "A"}));
+        QCOMPARE(zordersOf(*checklists), QList<int>({2, 0, 1}));
+    }
+
+    void repeatedNamesMoveTheFirstOnly_data()
+    {
+        // The collection is always X, Y, X; the zorders decide what is shown.
+        QTest::addColumn<QList<int>>("zorders");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QList<int>>("zordersAfter");
+        QTest::addColumn<int>("selectedAfter");
+        QTest::newRow("first X down")
+            << QList<int>{0, 1, 2} << 0 << true << QStringList({"Y", "X", "X"}) << QList<int>{1, 0, 2} << 1;
+        QTest::newRow("lower X up acts on the first X, which is at the top")
+            << QList<int>{0, 1, 2} << 2 << false << QStringList({"X", "Y", "X"}) << QList<int>{0, 1, 2} << 2;
+        QTest::newRow("Y down passes the second X")
+            << QList<int>{0, 1, 2} << 1 << true << QStringList({"X", "X", "Y"}) << QList<int>{0, 2, 1} << 2;
+        QTest::newRow("first X's neighbour is not the entry shown above")
+            << QList<int>{2, 0, 1} << 1 << false << QStringList({"Y", "X", "X"}) << QList<int>{2, 0, 1} << 1;
+    }
+    void repeatedNamesMoveTheFirstOnly()
+    {
+        QFETCH(QList<int>, zorders);
+        QFETCH(int, selected);
+        QFETCH(bool, down);
+        QFETCH(QStringList, shown);
+        QFETCH(QList<int>, zordersAfter);
+        QFETCH(int, selectedAfter);
+        auto checklists = document({"X", "Y", "X"}, zorders);
+        frmOrganize dialog;
+        dialog.setChecklists(checklists.get());
+        dialog.boxChecklists()->setCurrentRow(selected);
+        (down ? dialog.moveDown() : dialog.moveUp())->click();
+        QCOMPARE(entries(dialog), shown);
+        QCOMPARE(namesInZorder(*checklists), shown);
+        QCOMPARE(zordersOf(*checklists), zordersAfter);
+        QCOMPARE(selectedRow(dialog), selectedAfter);
+    }
+
+    void onlyOkCloses()
+    {
+        auto checklists = abc();
+        frmOrganize dialog;
+        dialog.setChecklists(checklists.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClick(dialog.boxChecklists(), Qt::Key_Escape);
+        QVERIFY(dialog.isVisible());
+        dialog.reject();
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!dialog.close());
+        QVERIFY(dialog.isVisible());
+
+        QTest::keyClick(dialog.boxChecklists(), Qt::Key_Return);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+};
+
+QTEST_MAIN(TestOrganize)
+#include "tst_organize.moc"
