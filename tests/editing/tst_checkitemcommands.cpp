@@ -1,0 +1,405 @@
+#include "editing/MultiLineTextBox.h"
+#include "editing/frmNew.h"
+#include "editing/frmNewItem.h"
+#include "mainwindow/ChecklistView.h"
+#include "model/Lookups.h"
+#include "support/Documents.h"
+#include "support/Editor.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+const QString addNote = QStringLiteral("Note: Clicking 'No' will cause the check item you are trying to add to be "
+                                       "discarded. Clicking 'Cancel' will return you to the Add Check Item form.");
+const QString editNote = QStringLiteral("Note: Clicking 'No' will cause any changes to the check item you are trying "
+                                        "to edit to be discarded. Clicking 'Cancel' will return you to the Edit Check "
+                                        "Item form.");
+
+QString linkQuestion(const QString& target, const QString& note)
+{
+    return QStringLiteral("Checklist '") + target +
+           QStringLiteral("' does not exist. You cannot create a link to a checklist that does not exist. Do you "
+                          "want to create the checklist now? \r\n\r\n") +
+           note;
+}
+
+QRadioButton* option(frmNewItem& dialog, CheckitemKind kind)
+{
+    switch (kind) {
+    case CheckitemKind::CR:
+        return dialog.chkCR();
+    case CheckitemKind::Link:
+        return dialog.chkLink();
+    case CheckitemKind::Pause:
+        return dialog.chkPause();
+    case CheckitemKind::Query:
+        return dialog.chkQuery();
+    case CheckitemKind::Break:
+        return dialog.chkBreak();
+    }
+    return nullptr;
+}
+
+// Answers the check item dialog as a user: picks the kind, types the texts that the kind lets
+// them type, and confirms.
+void answerItem(ScriptedResponder& responder, CheckitemKind kind, const QString& challenge,
+                const QString& response = QString(), const QString& notes = QString())
+{
+    responder.expectDialog<frmNewItem>([=](frmNewItem& dialog) {
+        option(dialog, kind)->click();
+        if (dialog.challenge()->isEnabled())
+            dialog.challenge()->setText(challenge);
+        if (dialog.response()->isEnabled() && dialog.response()->isVisibleTo(&dialog))
+            dialog.response()->setText(response);
+        dialog.notes()->setText(notes);
+        QVERIFY(dialog.OK()->isEnabled());
+        dialog.OK()->click();
+    });
+}
+
+void cancelItem(ScriptedResponder& responder, const QString& expectedChallenge)
+{
+    responder.expectDialog<frmNewItem>([=](frmNewItem& dialog) {
+        QCOMPARE(dialog.challenge()->text(), expectedChallenge);
+        dialog.Cancel()->click();
+    });
+}
+
+std::unique_ptr<Checklists> document()
+{
+    auto doc = std::make_unique<Checklists>();
+    doc->aircraft = QStringLiteral("Test");
+    addChecklist(*doc, QStringLiteral("Preflight"),
+                 {{CheckitemKind::CR, "Fuel", "ON", "fuel notes"},
+                  {CheckitemKind::CR, "Flaps", "UP"},
+                  {CheckitemKind::Break, "Engine Start", ""},
+                  {CheckitemKind::Link, "Takeoff", "COMPLETE"}});
+    addChecklist(*doc, QStringLiteral("Takeoff"));
+    return doc;
+}
+
+QStringList keysOf(const Checklist& checklist)
+{
+    QStringList keys;
+    for (const Checkitem* item : checklist.items->inZorder())
+        keys.append(item->key);
+    return keys;
+}
+
+} // namespace
+
+class TestCheckItemCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void addToAChecklistWithoutItems()
+    {
+        Editor editor;
+        editor.newDocument(QStringLiteral("Piper"));
+        editor.form.state().dirty = false;
+        answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("Mixture"), QStringLiteral("RICH"),
+                   QStringLiteral("a\r\nb"));
+        editor.button("add")->click();
+        QCOMPARE(editor.responder.pending(), 0);
+
+        const Checklist& checklist = *editor.form.selectedChecklist();
+        QVERIFY(checklist.items);
+        QCOMPARE(checklist.items->Count(), 1);
+        const Checkitem& item = checklist.items->Item(1);
+        QCOMPARE(item.key, QStringLiteral("CI1"));
+        QCOMPARE(item.zorder, qint16(0));
+        QCOMPARE(item.notes, QStringLiteral("a\r\nb"));
+        QCOMPARE(editor.challenges(), QStringList({"Mixture"}));
+        QCOMPARE(editor.responses(), QStringList({"RICH"}));
+        QCOMPARE(editor.form.view().selectedRow(), 0);
+        QVERIFY(editor.form.state().dirty);
+        QCOMPARE(editor.enabledButtons(), QStringList({"add", "remove", "modify"}));
+    }
+
+    void addGoesLastWhateverIsSelected()
+    {
+        Editor editor(document());
+        editor.form.view().selectRow(1);
+        answerItem(editor.responder, CheckitemKind::Pause, QString(), QStringLiteral("Transition Level/FL180"));
+        editor.button("add")->click();
+        QCOMPARE(editor.challenges(),
+                 QStringList({"Fuel", "Flaps", "Engine Start", "<link=\"Takeoff\">", "STOP UNTIL"}));
+        QCOMPARE(editor.responses().last(), QStringLiteral("Transition Level/FL180"));
+        QCOMPARE(editor.form.view().selectedRow(), 4);
+        QCOMPARE(editor.itemsOf("Preflight").last(), QStringLiteral("STOP UNTIL|Transition Level/FL180"));
+        QCOMPARE(editor.enabledButtons(), QStringList({"add", "remove", "modify", "moveUp"}));
+    }
+
+    void aBreakIsStoredWithoutResponse()
+    {
+        Editor editor(document());
+        answerItem(editor.responder, CheckitemKind::Break, QStringLiteral("Shutdown"));
+        editor.button("add")->click();
+        QCOMPARE(editor.itemsOf("Preflight").last(), QStringLiteral("Shutdown|"));
+        QCOMPARE(editor.responses().last(), QString());
+    }
+
+    void newKeysAreNeverInUse()
+    {
+        Editor editor;
+        editor.newDocument(QStringLiteral("Piper"));
+        for (const char* text : {"one", "two", "three"}) {
+            answerItem(editor.responder, CheckitemKind::CR, QString::fromLatin1(text), QStringLiteral("x"));
+            editor.button("add")->click();
+        }
+        QCOMPARE(keysOf(*editor.form.selectedChecklist()), QStringList({"CI1", "CI2", "CI3"}));
+        editor.form.view().selectRow(0);
+        editor.button("remove")->click();
+        answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("four"), QStringLiteral("x"));
+        editor.button("add")->click();
+        QCOMPARE(keysOf(*editor.form.selectedChecklist()), QStringList({"CI2", "CI3", "CI4"}));
+        QCOMPARE(editor.form.view().ItemKeys(), QStringList({"CI2", "CI3", "CI4"}));
+    }
+
+    void linksThatPass_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("another checklist") << "Takeoff";
+        QTest::newRow("the checklist itself") << "Preflight";
+    }
+    void linksThatPass()
+    {
+        QFETCH(QString, target);
+        Editor editor(document());
+        answerItem(editor.responder, CheckitemKind::Link, target);
+        editor.button("add")->click();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(editor.challenges().last(), QStringLiteral("<link=\"") + target + QStringLiteral("\">"));
+        QCOMPARE(editor.itemsOf("Preflight").last(), target + QStringLiteral("|COMPLETE"));
+    }
+
+    void linkToAMissingChecklist_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("answers");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QStringList>("combo");
+        const QStringList unchanged{"(new)", "Preflight", "Takeoff"};
+        // The answers: to the question, then to the name dialog where Yes opens it.
+        QTest::newRow("No discards") << "Landing" << "No" << false << unchanged;
+        QTest::newRow("case differs, No discards") << "takeoff" << "No" << false << unchanged;
+        QTest::newRow("Cancel returns to the dialog") << "Landing" << "Cancel" << false << unchanged;
+        QTest::newRow("Yes, name dialog cancelled") << "Landing" << "Yes Cancel" << false << unchanged;
+        QTest::newRow("Yes creates the checklist")
+            << "Landing" << "Yes OK" << true << QStringList{"(new)", "Preflight", "Takeoff", "Landing"};
+    }
+    void linkToAMissingChecklist()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, answers);
+        QFETCH(bool, stored);
+        QFETCH(QStringList, combo);
+        Editor editor(document());
+        editor.form.state().dirty = false;
+        answerItem(editor.responder, CheckitemKind::Link, target);
+        const QStringList steps = answers.split(QLatin1Char(' '));
+        const auto press = steps.at(0) == QLatin1String("Yes")  ? QMessageBox::Yes
+                           : steps.at(0) == QLatin1String("No") ? QMessageBox::No
+                                                                : QMessageBox::Cancel;
+        editor.responder.expectMessage(linkQuestion(target, addNote), QStringLiteral("Add Check Item Error"),
+                                       QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                       press);
+        if (steps.size() > 1) {
+            const bool confirm = steps.at(1) == QLatin1String("OK");
+            editor.responder.expectDialog<frmNew>([=](frmNew& dialog) {
+                QCOMPARE(dialog.windowTitle(), QStringLiteral("New Checklist"));
+                QCOMPARE(dialog.aircraft()->text(), target);
+                QVERIFY(!dialog.aircraft()->isEnabled());
+                (confirm ? dialog.OK() : dialog.Cancel())->click();
+            });
+        }
+        if (press == QMessageBox::Cancel || answers == QLatin1String("Yes Cancel"))
+            cancelItem(editor.responder, target); // shown again with what was entered
+        editor.button("add")->click();
+
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(editor.comboEntries(), combo);
+        QCOMPARE(editor.form.view().currentChecklistName(), QStringLiteral("Preflight"));
+        QCOMPARE(editor.challenges().size(), stored ? 5 : 4);
+        QCOMPARE(editor.form.state().dirty, stored);
+        if (stored) {
+            QCOMPARE(editor.challenges().last(), QStringLiteral("<link=\"Landing\">"));
+            QCOMPARE(editor.form.state().currentDocument->Item(3).zorder, qint16(2));
+        }
+    }
+
+    void editingALinkAsksWithTheEditWording()
+    {
+        Editor editor(document());
+        editor.form.view().selectRow(3);
+        editor.responder.expectDialog<frmNewItem>([](frmNewItem& dialog) {
+            QCOMPARE(dialog.kind(), CheckitemKind::Link);
+            QCOMPARE(dialog.challenge()->text(), QStringLiteral("Takeoff"));
+            dialog.challenge()->setText(QStringLiteral("Nowhere"));
+            dialog.OK()->click();
+        });
+        editor.responder.expectMessage(linkQuestion(QStringLiteral("Nowhere"), editNote),
+                                       QStringLiteral("Edit Check Item Error"), QMessageBox::NoIcon,
+                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
+        editor.button("modify")->click();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(editor.itemsOf("Preflight").at(3), QStringLiteral("Takeoff|COMPLETE"));
+    }
+
+    void editChangesOnlyWhatDiffers_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("dirty");
+        QTest::addColumn<QString>("challengeRow");
+        QTest::addColumn<QString>("responseRow");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("nothing") << 0 << "" << false << "Fuel" << "ON" << "Fuel|ON";
+        QTest::newRow("notes only") << 0 << "notes" << true << "Fuel" << "ON" << "Fuel|ON";
+        QTest::newRow("link to CR keeps COMPLETE") << 3 << "CR" << true << "Takeoff" << "COMPLETE"
+                                                   << "Takeoff|COMPLETE";
+        QTest::newRow("break stays without response") << 2 << "" << false << "Engine Start" << "" << "Engine Start|";
+    }
+    void editChangesOnlyWhatDiffers()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, change);
+        QFETCH(bool, dirty);
+        QFETCH(QString, challengeRow);
+        QFETCH(QString, responseRow);
+        QFETCH(QString, stored);
+        Editor editor(document());
+        editor.form.view().selectRow(row);
+        editor.responder.expectDialog<frmNewItem>([=](frmNewItem& dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Edit Check Item"));
+            if (change == QLatin1String("notes"))
+                dialog.notes()->setText(QStringLiteral("new notes"));
+            else if (change == QLatin1String("CR"))
+                dialog.chkCR()->click();
+            dialog.OK()->click();
+        });
+        editor.button("modify")->click();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(editor.form.state().dirty, dirty);
+        QCOMPARE(editor.challenges().at(row), challengeRow);
+        QCOMPARE(editor.responses().at(row), responseRow);
+        QCOMPARE(editor.itemsOf("Preflight").at(row), stored);
+        QCOMPARE(editor.form.view().selectedRow(), row);
+        if (change == QLatin1String("notes"))
+            QCOMPARE(editor.form.view().Notes()->text(), QStringLiteral("new notes"));
+    }
+
+    void cancelledEditChangesNothing()
+    {
+        Editor editor(document());
+        editor.responder.expectDialog<frmNewItem>([](frmNewItem& dialog) {
+            dialog.challenge()->setText(QStringLiteral("Other"));
+            dialog.Cancel()->click();
+        });
+        editor.button("modify")->click();
+        QVERIFY(!editor.form.state().dirty);
+        QCOMPARE(editor.itemsOf("Preflight").first(), QStringLiteral("Fuel|ON"));
+    }
+
+    void removeSelectsTheNextLine_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QStringList>("remaining");
+        QTest::newRow("first") << 0 << 0 << QStringList{"Flaps", "Engine Start", "<link=\"Takeoff\">"};
+        QTest::newRow("middle") << 1 << 1 << QStringList{"Fuel", "Engine Start", "<link=\"Takeoff\">"};
+        QTest::newRow("last") << 3 << 2 << QStringList{"Fuel", "Flaps", "Engine Start"};
+    }
+    void removeSelectsTheNextLine()
+    {
+        QFETCH(int, row);
+        QFETCH(int, selected);
+        QFETCH(QStringList, remaining);
+        Editor editor(document());
+        editor.form.view().selectRow(row);
+        editor.button("remove")->click();
+        QCOMPARE(editor.challenges(), remaining);
+        QCOMPARE(editor.form.view().selectedRow(), selected);
+        QCOMPARE(editor.form.view().Responses()->currentRow(), selected);
+        QVERIFY(editor.form.state().dirty);
+        QStringList stored;
+        for (const QString& item : editor.itemsOf("Preflight"))
+            stored.append(item.section(QLatin1Char('|'), 0, 0));
+        remaining.replaceInStrings(QStringLiteral("<link=\"Takeoff\">"), QStringLiteral("Takeoff"));
+        QCOMPARE(stored, remaining);
+    }
+
+    void removingTheOnlyLineLeavesNoSelection()
+    {
+        auto doc = std::make_unique<Checklists>();
+        addChecklist(*doc, QStringLiteral("Only"), {{CheckitemKind::CR, "A", "B"}});
+        Editor editor(std::move(doc));
+        editor.button("remove")->click();
+        QCOMPARE(editor.challenges(), QStringList());
+        QCOMPARE(editor.form.view().selectedRow(), -1);
+        QCOMPARE(editor.enabledButtons(), QStringList({"add"}));
+    }
+
+    void movesSwapNeighbours_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<QStringList>("enabled");
+        QTest::newRow("second up") << 1 << true << QStringList{"Flaps", "Fuel", "Engine Start", "<link=\"Takeoff\">"}
+                                   << QStringList{"add", "remove", "modify", "moveDown"};
+        QTest::newRow("third down") << 2 << false << QStringList{"Fuel", "Flaps", "<link=\"Takeoff\">", "Engine Start"}
+                                    << QStringList{"add", "remove", "modify", "moveUp"};
+    }
+    void movesSwapNeighbours()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, up);
+        QFETCH(QStringList, order);
+        QFETCH(QStringList, enabled);
+        Editor editor(document());
+        editor.form.view().selectRow(row);
+        const QString key = editor.form.view().selectedKey();
+        editor.button(up ? "moveUp" : "moveDown")->click();
+        QCOMPARE(editor.challenges(), order);
+        QCOMPARE(editor.form.view().selectedRow(), row + (up ? -1 : 1));
+        QCOMPARE(editor.form.view().selectedKey(), key);
+        QCOMPARE(editor.enabledButtons(), enabled);
+        QVERIFY(editor.form.state().dirty);
+        // The collection keeps its order; only zorder changed.
+        const Checklist& checklist = *editor.form.selectedChecklist();
+        QCOMPARE(checklist.items->Item(1).key, QStringLiteral("CI0"));
+        QCOMPARE(keysOf(checklist), editor.form.view().ItemKeys());
+    }
+
+    void movedItemShowsItsOwnNotes()
+    {
+        Editor editor(document());
+        editor.form.view().selectRow(1);
+        editor.button("moveUp")->click();
+        editor.form.view().selectRow(1);
+        QCOMPARE(editor.form.view().Notes()->text(), QStringLiteral("fuel notes"));
+    }
+
+    void movesRefuseWhenViewAndModelDisagree()
+    {
+        Editor editor(document());
+        editor.form.view().selectRow(1);
+        // Something outside the commands renumbered the items without refilling the lists.
+        Checkitems& items = *editor.form.selectedChecklist()->items;
+        std::swap(items.Item(1).zorder, items.Item(3).zorder);
+        editor.button("moveUp")->click();
+        QVERIFY(!editor.form.state().dirty);
+        QCOMPARE(editor.form.view().selectedRow(), 1);
+    }
+};
+
+QTEST_MAIN(TestCheckItemCommands)
+#include "tst_checkitemcommands.moc"

@@ -1,0 +1,93 @@
+#include "support/Editor.h"
+
+#include "editing/frmNew.h"
+#include "mainwindow/ChecklistView.h"
+#include "model/Lookups.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QStringList rowsOf(const QListWidget* list)
+{
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i)
+        rows.append(list->item(i)->text());
+    return rows;
+}
+
+} // namespace
+
+Editor::Editor() : form(&responder)
+{
+    form.show();
+}
+
+Editor::Editor(std::unique_ptr<Checklists> document) : Editor()
+{
+    form.state().currentAircraft = document->aircraft;
+    form.showLoadedDocument(std::move(document));
+}
+
+QAction* Editor::action(const char* name) const
+{
+    return form.findChild<QAction*>(QLatin1String(name));
+}
+
+QPushButton* Editor::button(const char* name) const
+{
+    return form.findChild<QPushButton*>(QLatin1String(name));
+}
+
+void Editor::newDocument(const QString& aircraft, bool useDefaults)
+{
+    responder.expectDialog<frmNew>([=](frmNew& dialog) {
+        dialog.aircraft()->setText(aircraft);
+        dialog.chkUseDefault()->setChecked(useDefaults);
+        dialog.OK()->click();
+    });
+    form.mnuNew_Click();
+}
+
+QStringList Editor::comboEntries() const
+{
+    QStringList entries;
+    for (int i = 0; i < form.view().Checklists()->count(); ++i)
+        entries.append(form.view().Checklists()->itemText(i));
+    return entries;
+}
+
+QStringList Editor::challenges() const
+{
+    return rowsOf(form.view().Challenges());
+}
+
+QStringList Editor::responses() const
+{
+    return rowsOf(form.view().Responses());
+}
+
+QStringList Editor::enabledButtons() const
+{
+    QStringList enabled;
+    for (const char* name : {"add", "remove", "modify", "moveUp", "moveDown"})
+        if (button(name)->isEnabled())
+            enabled.append(QLatin1String(name));
+    return enabled;
+}
+
+QStringList Editor::itemsOf(const QString& checklist) const
+{
+    QStringList items;
+    const Checklists& document = *form.state().currentDocument;
+    const int index = checklistIndexByName(document, checklist);
+    if (index && document.Item(index).items)
+        for (const Checkitem* item : document.Item(index).items->inZorder())
+            items.append(item->challenge + QLatin1Char('|') + item->response);
+    return items;
+}
