@@ -1,0 +1,341 @@
+#include "editing/MultiLineTextBox.h"
+#include "editing/WrapCheckBox.h"
+#include "editing/frmAuthor.h"
+#include "editing/frmNew.h"
+#include "editing/frmOrganize.h"
+#include "mainwindow/ChecklistView.h"
+#include "model/Lookups.h"
+#include "support/Documents.h"
+#include "support/Editor.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// A: links to C twice (lines 2 and 3); B: empty; C: links to itself on line 1.
+std::unique_ptr<Checklists> linkedDocument()
+{
+    auto doc = std::make_unique<Checklists>();
+    doc->aircraft = QStringLiteral("Test");
+    addChecklist(*doc, QStringLiteral("A"),
+                 {{CheckitemKind::CR, "Fuel", "ON"},
+                  {CheckitemKind::Link, "C", "COMPLETE"},
+                  {CheckitemKind::Link, "C", "COMPLETE"},
+                  {CheckitemKind::Link, "c", "COMPLETE"}},
+                 {0, 2, 1, 3});
+    addChecklist(*doc, QStringLiteral("B"));
+    addChecklist(*doc, QStringLiteral("C"), {{CheckitemKind::Link, "C", "COMPLETE"}});
+    return doc;
+}
+
+void answerName(ScriptedResponder& responder, const QString& name, const QString& sound = QString(),
+                bool separator = false)
+{
+    responder.expectDialog<frmNew>([=](frmNew& dialog) {
+        dialog.aircraft()->setText(name);
+        dialog.soundfile()->setText(sound);
+        dialog.chkSeparator()->setChecked(separator);
+        dialog.OK()->click();
+    });
+}
+
+void cancelName(ScriptedResponder& responder)
+{
+    responder.expectDialog<frmNew>([](frmNew& dialog) { dialog.Cancel()->click(); });
+}
+
+QStringList zordersOf(const Checklists& document)
+{
+    QStringList text;
+    for (const auto& checklist : document)
+        text.append(checklist->key + QLatin1Char('=') + QString::number(checklist->zorder));
+    return text;
+}
+
+} // namespace
+
+class TestChecklistCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void addChecklistGoesLastAndIsChosen()
+    {
+        Editor editor(linkedDocument());
+        answerName(editor.responder, QStringLiteral("B"), QStringLiteral("b.wav"), true);
+        editor.action("mnuAdd")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(editor.comboEntries(), QStringList({"(new)", "A", "B", "C", "B"}));
+        QCOMPARE(editor.form.view().currentChecklistEntry(), 4);
+        QVERIFY(editor.form.state().dirty);
+        const Checklist& added = editor.form.state().currentDocument->Item(4);
+        QCOMPARE(added.zorder, qint16(3));
+        QCOMPARE(added.sound, QStringLiteral("b.wav"));
+        QVERIFY(added.separator);
+        QVERIFY(!added.items);
+        // A second checklist of a name in use: lookups reach the first, which is empty too.
+        QCOMPARE(editor.challenges(), QStringList());
+    }
+
+    void cancelledAddLeavesNoChecklistChosen_data()
+    {
+        QTest::addColumn<bool>("fromNewEntry");
+        QTest::newRow("menu") << false;
+        QTest::newRow("(new) entry") << true;
+    }
+    void cancelledAddLeavesNoChecklistChosen()
+    {
+        QFETCH(bool, fromNewEntry);
+        Editor editor(linkedDocument());
+        cancelName(editor.responder);
+        if (fromNewEntry)
+            editor.form.view().selectChecklistEntry(0);
+        else
+            editor.action("mnuAdd")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(editor.form.view().currentChecklistEntry(), -1);
+        QCOMPARE(editor.challenges(), QStringList());
+        QCOMPARE(editor.enabledButtons(), QStringList());
+        QVERIFY(!editor.form.state().dirty);
+        QVERIFY(!editor.action("mnuRemove")->isEnabled());
+    }
+
+    void newEntryAddsAndShowsTheChecklist()
+    {
+        Editor editor(linkedDocument());
+        answerName(editor.responder, QStringLiteral("D"));
+        editor.form.view().selectChecklistEntry(0);
+        QCOMPARE(editor.form.view().currentChecklistName(), QStringLiteral("D"));
+        QCOMPARE(editor.enabledButtons(), QStringList({"add"}));
+    }
+
+    void referencedChecklistIsKept_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("message");
+        // The scan takes checklists and items in collection order: A's second item (line 3)
+        // comes before its third (line 2).
+        QTest::newRow("linked from another checklist")
+            << 3 << "The checklist 'C' is referenced by another checklist and cannot be deleted.\r\n\r\n"
+                    "(Check Item 3 of Checklist 'A')";
+    }
+    void referencedChecklistIsKept()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, message);
+        Editor editor(linkedDocument());
+        editor.form.view().selectChecklistEntry(entry);
+        editor.responder.expectMessage(message, QStringLiteral("Remove Checklist"), QMessageBox::Critical,
+                                       QMessageBox::Ok, QMessageBox::Ok);
+        editor.action("mnuRemove")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(editor.form.state().currentDocument->Count(), 3);
+        QVERIFY(!editor.form.state().dirty);
+        QCOMPARE(editor.form.view().currentChecklistEntry(), entry);
+    }
+
+    void selfReferenceNamesItself()
+    {
+        auto doc = std::make_unique<Checklists>();
+        addChecklist(*doc, QStringLiteral("Loop"), {{CheckitemKind::CR, "x", "y"}, {CheckitemKind::Link, "Loop", "COMPLETE"}});
+        Editor editor(std::move(doc));
+        editor.responder.expectMessage(QStringLiteral("The checklist 'Loop' is referenced by another checklist and "
+                                                      "cannot be deleted.\r\n\r\n(Check Item 2 of Checklist 'Loop')"),
+                                       QStringLiteral("Remove Checklist"), QMessageBox::Critical, QMessageBox::Ok,
+                                       QMessageBox::Ok);
+        editor.action("mnuRemove")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+    }
+
+    void removeRenumbersAndChoosesNothing()
+    {
+        auto doc = std::make_unique<Checklists>();
+        for (const char* name : {"First", "Second", "Third"})
+            addChecklist(*doc, QString::fromLatin1(name), {{CheckitemKind::CR, "x", "y"}});
+        Editor editor(std::move(doc));
+        editor.action("mnuRemove")->trigger();
+        QCOMPARE(editor.comboEntries(), QStringList({"(new)", "Second", "Third"}));
+        QCOMPARE(editor.form.view().currentChecklistEntry(), -1);
+        QCOMPARE(editor.challenges(), QStringList());
+        QCOMPARE(zordersOf(*editor.form.state().currentDocument), QStringList({"Second=0", "Third=1"}));
+        QVERIFY(editor.form.state().dirty);
+        QVERIFY(!editor.action("mnuRemove")->isEnabled());
+    }
+
+    void renameCarriesExactLinks()
+    {
+        Editor editor(linkedDocument());
+        editor.form.view().selectChecklistEntry(3);
+        editor.responder.expectDialog<frmNew>([](frmNew& dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Edit Checklist"));
+            QCOMPARE(dialog.aircraft()->text(), QStringLiteral("C"));
+            dialog.aircraft()->setText(QStringLiteral("c"));
+            dialog.OK()->click();
+        });
+        editor.action("mnuRenameChecklist")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(editor.comboEntries(), QStringList({"(new)", "A", "B", "c"}));
+        QCOMPARE(editor.form.view().currentChecklistEntry(), 3);
+        // The checklist on show links to itself: its row follows at once.
+        QCOMPARE(editor.challenges(), QStringList({"<link=\"c\">"}));
+        QCOMPARE(editor.itemsOf("A"), QStringList({"Fuel|ON", "c|COMPLETE", "c|COMPLETE", "c|COMPLETE"}));
+        QVERIFY(editor.form.state().dirty);
+    }
+
+    void editChecklistDetails_data()
+    {
+        QTest::addColumn<QString>("sound");
+        QTest::addColumn<bool>("separator");
+        QTest::addColumn<bool>("dirty");
+        QTest::newRow("nothing changed") << "" << false << false;
+        QTest::newRow("sound only") << "c.wav" << false << true;
+        QTest::newRow("separator only") << "" << true << true;
+    }
+    void editChecklistDetails()
+    {
+        QFETCH(QString, sound);
+        QFETCH(bool, separator);
+        QFETCH(bool, dirty);
+        Editor editor(linkedDocument());
+        editor.form.view().selectChecklistEntry(3);
+        answerName(editor.responder, QStringLiteral("C"), sound, separator);
+        editor.action("mnuRenameChecklist")->trigger();
+        QCOMPARE(editor.form.state().dirty, dirty);
+        const Checklist& checklist = *editor.form.selectedChecklist();
+        QCOMPARE(checklist.sound, sound);
+        QCOMPARE(checklist.separator, separator);
+        QCOMPARE(editor.itemsOf("A").at(1), QStringLiteral("C|COMPLETE"));
+    }
+
+    void renameAircraft_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("dirty");
+        QTest::newRow("same name") << "Test" << false;
+        QTest::newRow("case differs") << "test" << true;
+    }
+    void renameAircraft()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, dirty);
+        Editor editor(linkedDocument());
+        const QString title = editor.form.windowTitle();
+        editor.responder.expectDialog<frmNew>([=](frmNew& dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Edit Aircraft"));
+            QCOMPARE(dialog.aircraft()->text(), QStringLiteral("Test"));
+            dialog.aircraft()->setText(name);
+            dialog.OK()->click();
+        });
+        editor.action("mnuRenameAircraft")->trigger();
+        QCOMPARE(editor.form.state().dirty, dirty);
+        QCOMPARE(editor.form.state().currentAircraft, name);
+        QCOMPARE(editor.form.state().currentDocument->aircraft, name);
+        QCOMPARE(editor.form.findChild<QLabel*>("aircraftName")->text(), QStringLiteral("Aircraft: ") + name);
+        QCOMPARE(editor.form.windowTitle(), title);
+    }
+
+    void organizeReordersAndKeepsTheChosenChecklist()
+    {
+        auto doc = std::make_unique<Checklists>();
+        for (const char* name : {"A", "B", "C"})
+            addChecklist(*doc, QString::fromLatin1(name), {{CheckitemKind::CR, name, "x"}});
+        Editor editor(std::move(doc));
+        editor.form.view().selectChecklistEntry(2);
+
+        editor.responder.expectDialog<frmOrganize>([](frmOrganize& dialog) {
+            dialog.boxChecklists()->setCurrentRow(2);
+            dialog.moveUp()->click();
+            dialog.moveUp()->click();
+            QVERIFY(!dialog.moveUp()->isEnabled());
+            dialog.OK()->click();
+        });
+        editor.action("mnuOrganize")->trigger();
+        QCOMPARE(editor.comboEntries(), QStringList({"(new)", "C", "A", "B"}));
+        QCOMPARE(editor.form.view().currentChecklistName(), QStringLiteral("B"));
+        QCOMPARE(editor.challenges(), QStringList({"B"}));
+        QCOMPARE(editor.form.view().selectedRow(), 0);
+        QVERIFY(editor.form.state().dirty);
+
+        editor.responder.expectDialog<frmOrganize>([](frmOrganize& dialog) {
+            dialog.boxChecklists()->setCurrentRow(2);
+            dialog.moveUp()->click();
+            dialog.OK()->click();
+        });
+        editor.action("mnuOrganize")->trigger();
+        QCOMPARE(editor.comboEntries(), QStringList({"(new)", "C", "B", "A"}));
+        QCOMPARE(zordersOf(*editor.form.state().currentDocument), QStringList({"A=2", "B=1", "C=0"}));
+    }
+
+    void organizeWithoutMovesStillChanges()
+    {
+        Editor editor(linkedDocument());
+        editor.form.view().selectChecklistEntry(-1);
+        editor.responder.expectDialog<frmOrganize>([](frmOrganize& dialog) { dialog.OK()->click(); });
+        editor.action("mnuOrganize")->trigger();
+        QVERIFY(editor.form.state().dirty);
+        QCOMPARE(editor.form.view().currentChecklistEntry(), -1);
+    }
+
+    void authorInformation_data()
+    {
+        QTest::addColumn<QString>("author");
+        QTest::addColumn<QString>("eMail");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<bool>("dirty");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("unchanged") << "Ann" << "ann@example.org" << "" << true << false << "Ann|ann@example.org|";
+        QTest::newRow("case of a letter") << "ann" << "ann@example.org" << "" << true << true
+                                          << "ann|ann@example.org|";
+        QTest::newRow("lines in the description")
+            << "Ann" << "" << "one\r\ntwo" << true << true << "Ann||one\r\ntwo";
+        QTest::newRow("cancelled") << "Bob" << "" << "" << false << false << "Ann|ann@example.org|";
+    }
+    void authorInformation()
+    {
+        QFETCH(QString, author);
+        QFETCH(QString, eMail);
+        QFETCH(QString, description);
+        QFETCH(bool, confirm);
+        QFETCH(bool, dirty);
+        QFETCH(QString, stored);
+        Editor editor(linkedDocument());
+        editor.form.state().prologue() = {QStringLiteral("Ann"), QStringLiteral("ann@example.org"), QString()};
+        editor.responder.expectDialog<frmAuthor>([=](frmAuthor& dialog) {
+            QCOMPARE(dialog.Author()->text(), QStringLiteral("Ann"));
+            QCOMPARE(dialog.eMail()->text(), QStringLiteral("ann@example.org"));
+            QVERIFY(dialog.OK()->isEnabled());
+            dialog.Author()->setText(author);
+            dialog.eMail()->setText(eMail);
+            dialog.Description()->setText(description);
+            (confirm ? dialog.OK() : dialog.Cancel())->click();
+        });
+        editor.action("mnuAuthor")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(editor.form.state().dirty, dirty);
+        const Prologue& prologue = *editor.form.state().currentPrologue;
+        QCOMPARE(prologue.Author + QLatin1Char('|') + prologue.eMail + QLatin1Char('|') + prologue.Description, stored);
+    }
+
+    void authorBlockExistsAfterACancel()
+    {
+        Editor editor(linkedDocument());
+        QVERIFY(!editor.form.state().currentPrologue);
+        editor.responder.expectDialog<frmAuthor>([](frmAuthor& dialog) {
+            QVERIFY(!dialog.OK()->isEnabled());
+            dialog.eMail()->setText(QStringLiteral("only@example.org"));
+            QVERIFY(!dialog.OK()->isEnabled());
+            dialog.Cancel()->click();
+        });
+        editor.action("mnuAuthor")->trigger();
+        QVERIFY(editor.form.state().currentPrologue);
+        QVERIFY(editor.form.state().currentPrologue->eMail.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestChecklistCommands)
+#include "tst_checklistcommands.moc"
