@@ -1,0 +1,188 @@
+#include "editing/frmKeyHelp.h"
+#include "editing/frmNew.h"
+#include "editing/frmNewItem.h"
+#include "mainwindow/ChecklistView.h"
+#include "mainwindow/Twips.h"
+#include "support/Documents.h"
+#include "support/Editor.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// Counts the presses of letter keys that reach a control (modifier keys are not counted).
+class KeySpy : public QObject
+{
+public:
+    explicit KeySpy(QObject* watched) { watched->installEventFilter(this); }
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key >= Qt::Key_A && key <= Qt::Key_Z)
+                ++presses;
+        }
+        return false;
+    }
+};
+
+std::unique_ptr<Checklists> threeItems()
+{
+    auto doc = std::make_unique<Checklists>();
+    doc->aircraft = QStringLiteral("Test");
+    addChecklist(*doc, QStringLiteral("Preflight"),
+                 {{CheckitemKind::CR, "A", "1"}, {CheckitemKind::CR, "B", "2"}, {CheckitemKind::CR, "C", "3"}});
+    addChecklist(*doc, QStringLiteral("Takeoff"));
+    return doc;
+}
+
+void press(Editor& editor, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* focus = editor.form.view().Challenges();
+    focus->setFocus();
+    QTest::keyClick(focus, key, modifiers);
+}
+
+} // namespace
+
+class TestKeyboard : public QObject
+{
+    Q_OBJECT
+private slots:
+    void itemShortcutsRunTheirButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("challenges");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("Ctrl+U") << int(Qt::Key_U) << 1 << QStringList{"B", "A", "C"} << 0;
+        QTest::newRow("Ctrl+D") << int(Qt::Key_D) << 1 << QStringList{"A", "C", "B"} << 2;
+        QTest::newRow("Ctrl+X") << int(Qt::Key_X) << 1 << QStringList{"A", "C"} << 1;
+        QTest::newRow("Ctrl+U on the first row") << int(Qt::Key_U) << 0 << QStringList{"A", "B", "C"} << 0;
+        QTest::newRow("Ctrl+D on the last row") << int(Qt::Key_D) << 2 << QStringList{"A", "B", "C"} << 2;
+    }
+    void itemShortcutsRunTheirButton()
+    {
+        QFETCH(int, key);
+        QFETCH(int, row);
+        QFETCH(QStringList, challenges);
+        QFETCH(int, selected);
+        Editor editor(threeItems());
+        editor.form.view().selectRow(row);
+        KeySpy spy(editor.form.view().Challenges());
+        press(editor, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(editor.challenges(), challenges);
+        QCOMPARE(editor.form.view().selectedRow(), selected);
+        QCOMPARE(spy.presses, 0);
+    }
+
+    void dialogShortcutsOpenTheirDialog()
+    {
+        Editor editor(threeItems());
+        editor.responder.expectDialog<frmNewItem>([](frmNewItem& dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("New Check Item"));
+            dialog.Cancel()->click();
+        });
+        press(editor, Qt::Key_A, Qt::ControlModifier);
+        editor.responder.expectDialog<frmNewItem>([](frmNewItem& dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Edit Check Item"));
+            dialog.Cancel()->click();
+        });
+        press(editor, Qt::Key_E, Qt::ControlModifier);
+        for (auto [key, title] : {std::pair{Qt::Key_R, "Edit Aircraft"}, std::pair{Qt::Key_E, "Edit Checklist"},
+                                  std::pair{Qt::Key_A, "New Checklist"}}) {
+            editor.responder.expectDialog<frmNew>([title = QString::fromLatin1(title)](frmNew& dialog) {
+                QCOMPARE(dialog.windowTitle(), title);
+                dialog.Cancel()->click();
+            });
+            press(editor, key, key == Qt::Key_R ? Qt::ControlModifier : Qt::ShiftModifier | Qt::ControlModifier);
+        }
+        QCOMPARE(editor.responder.pending(), 0);
+    }
+
+    void shiftCtrlXRemovesTheChecklist()
+    {
+        Editor editor(threeItems());
+        editor.form.view().selectChecklistEntry(2);
+        press(editor, Qt::Key_X, Qt::ShiftModifier | Qt::ControlModifier);
+        QCOMPARE(editor.comboEntries(), QStringList({"(new)", "Preflight"}));
+    }
+
+    void shortcutsWithoutTheirConditionDoNothing_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        const int ctrl = int(Qt::ControlModifier);
+        const int shiftCtrl = int(Qt::ShiftModifier | Qt::ControlModifier);
+        QTest::newRow("Ctrl+X, no row") << true << int(Qt::Key_X) << ctrl;
+        QTest::newRow("Ctrl+E, no row") << true << int(Qt::Key_E) << ctrl;
+        QTest::newRow("Ctrl+R, no document") << false << int(Qt::Key_R) << ctrl;
+        QTest::newRow("Shift+Ctrl+A, no document") << false << int(Qt::Key_A) << shiftCtrl;
+        QTest::newRow("Shift+Ctrl+O, no checklist") << true << int(Qt::Key_O) << shiftCtrl;
+        QTest::newRow("Shift+Ctrl+E, none chosen") << true << int(Qt::Key_E) << shiftCtrl;
+    }
+    void shortcutsWithoutTheirConditionDoNothing()
+    {
+        QFETCH(bool, loaded);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Editor editor;
+        if (loaded)
+            editor.newDocument(QStringLiteral("Piper"), false);
+        KeySpy spy(editor.form.view().Challenges());
+        press(editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(editor.responder.shown().size(), loaded ? 1 : 0);
+        QCOMPARE(spy.presses, 0);
+        QCOMPARE(editor.form.state().dirty, loaded);
+    }
+
+    void otherCombinationsReachTheControl_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Ctrl+Alt+A") << int(Qt::ControlModifier | Qt::AltModifier);
+        QTest::newRow("Shift+A") << int(Qt::ShiftModifier);
+        QTest::newRow("A") << int(Qt::NoModifier);
+    }
+    void otherCombinationsReachTheControl()
+    {
+        QFETCH(int, modifiers);
+        Editor editor(threeItems());
+        KeySpy spy(editor.form.view().Challenges());
+        press(editor, Qt::Key_A, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(spy.presses, 1);
+        QVERIFY(editor.responder.shown().isEmpty());
+    }
+
+    void keyboardReferenceStandsBesideTheWindow()
+    {
+        Editor editor(threeItems());
+        editor.action("mnuKeyHelp")->trigger();
+        editor.action("mnuKeyHelp")->trigger();
+        frmKeyHelp* help = editor.form.keyHelpWindow();
+        QVERIFY(help && help->isVisible());
+        QCOMPARE(help->lblFunction()->text().count(QStringLiteral("\r\n")), 28);
+        QCOMPARE(help->lblShortcut()->text().count(QStringLiteral("\r\n")), 28);
+        QVERIFY(help->lblFunction()->text().startsWith(QStringLiteral("------------------------------\r\nProject")));
+        QVERIFY(help->lblShortcut()->text().endsWith(QStringLiteral("CTRL+X")));
+
+        const SideBySide places = sideBySide(Twips::screenSize(&editor.form), QSize(7965, 8295), 3510);
+        QCOMPARE(editor.form.pos(), QPoint(Twips::toPixelsX(places.mainWindow.x()), Twips::toPixelsY(places.mainWindow.y())));
+        QCOMPARE(help->pos(), QPoint(Twips::toPixelsX(places.reference.x()), Twips::toPixelsY(places.reference.y())));
+        QCOMPARE(help->pos().y(), editor.form.pos().y());
+
+        editor.form.close();
+        QVERIFY(!help->isVisible());
+    }
+};
+
+QTEST_MAIN(TestKeyboard)
+#include "tst_keyboard.moc"
