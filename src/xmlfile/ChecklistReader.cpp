@@ -7,8 +7,6 @@
 #include <libxml/tree.h>
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <climits>
 #include <string_view>
@@ -74,8 +72,7 @@ public:
     }
 
 private:
-    template <class Visit>
-    void forEachElement(xmlNode* parent, Visit visit, int depth = 0)
+    template <class Visit> void forEachElement(xmlNode* parent, Visit visit, int depth = 0)
     {
         for (xmlNode* node = parent->children; node; node = node->next) {
             if (node->type == XML_ELEMENT_NODE)
@@ -167,7 +164,10 @@ private:
         return value.value_or(QString());
     }
 
-    bool isVersion13(xmlNode* element) { return requiredAttribute(element, "version") == QLatin1String("1.3"); }
+    bool isVersion13(xmlNode* element)
+    {
+        return requiredAttribute(element, "version") == QLatin1String("1.3");
+    }
 
     [[noreturn]] void fail(const QString& reason, const xmlNode* at)
     {
@@ -178,14 +178,16 @@ private:
     {
         if (m_document->Count() >= maxElementCount)
             fail(QStringLiteral("The file holds more than %1 checklists.").arg(maxElementCount), element);
-        Checklist& checklist = m_document->add(requiredAttribute(element, "name"), QString(), false, separator);
+        Checklist& checklist =
+            m_document->add(requiredAttribute(element, "name"), QString(), false, separator);
         checklist.zorder = static_cast<qint16>(m_document->Count() - 1);
         checklist.ensureItems();
         return checklist;
     }
 
-    Checkitem& addItem(Checklist& checklist, xmlNode* element, const QString& challenge, const QString& response,
-                       const QString& sound, const QString& notes, CheckitemKind kind)
+    Checkitem& addItem(Checklist& checklist, xmlNode* element, const QString& challenge,
+                       const QString& response, const QString& sound, const QString& notes,
+                       CheckitemKind kind)
     {
         Checkitems& items = *checklist.items;
         if (items.Count() >= maxElementCount)
@@ -203,7 +205,8 @@ private:
     void addItemText(Checklist& checklist, xmlNode* element)
     {
         const ItemText parsed = parseItemText(text(element));
-        addItem(checklist, element, parsed.challenge, parsed.response, QString(), QString(), CheckitemKind::CR);
+        addItem(checklist, element, parsed.challenge, parsed.response, QString(), QString(),
+                CheckitemKind::CR);
     }
 
     // Unversioned generation.
@@ -370,28 +373,6 @@ private:
     qsizetype m_expanded = 0;
 };
 
-std::optional<LoadError> readProblem(const QString& path, QByteArray& contents)
-{
-    const QFileInfo info(path);
-    const QString shown = QDir::toNativeSeparators(path);
-    // A pipe or device would block the read; only regular files are opened.
-    if (!info.exists())
-        return LoadError{QStringLiteral("The file \"%1\" does not exist.").arg(shown)};
-    if (!info.isFile())
-        return LoadError{QStringLiteral("\"%1\" is not a file.").arg(shown)};
-    if (info.size() > libxml::maxFileSize)
-        return LoadError{QStringLiteral("The file is larger than %1 MB.").arg(libxml::maxFileSize >> 20)};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return LoadError{QStringLiteral("The file \"%1\" cannot be read: %2").arg(shown, file.errorString())};
-    contents = file.read(libxml::maxFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        return LoadError{QStringLiteral("The file \"%1\" cannot be read: %2").arg(shown, file.errorString())};
-    if (contents.size() > libxml::maxFileSize)
-        return LoadError{QStringLiteral("The file is larger than %1 MB.").arg(libxml::maxFileSize >> 20)};
-    return std::nullopt;
-}
-
 } // namespace
 
 void AuthorFields::applyTo(std::unique_ptr<Prologue>& prologue) const
@@ -412,8 +393,9 @@ ReadResult readChecklistFile(const QString& path)
 {
     ReadResult result;
     QByteArray contents;
-    if (std::optional<LoadError> problem = readProblem(path, contents)) {
-        result.error = std::move(problem);
+    if (const QString problem = libxml::readLocalFile(path, contents); !problem.isEmpty()) {
+        result.error = LoadError{QStringLiteral("The file \"%1\" could not be loaded: %2.")
+                                     .arg(QDir::toNativeSeparators(path), problem)};
         return result;
     }
     libxml::ParseResult parsed = libxml::parse(contents, libxml::fileUrl(path));

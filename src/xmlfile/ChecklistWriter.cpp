@@ -31,10 +31,11 @@ void checkSavable(const QString& text, const QString& where)
 {
     for (char32_t c : text.toUcs4())
         if (!isXmlChar(c))
-            throw Unsavable{
-                QStringLiteral("The character U+%1 in %2 cannot be stored in a checklist file.")
-                    .arg(QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, QLatin1Char('0')),
-                         where)};
+            throw Unsavable{QStringLiteral("The character U+%1 in %2 cannot be stored in a checklist file.")
+                                .arg(QString::number(static_cast<uint>(c), 16)
+                                         .toUpper()
+                                         .rightJustified(4, QLatin1Char('0')),
+                                     where)};
 }
 
 // Attribute values of the skeleton: references for what would end or change the value.
@@ -43,13 +44,27 @@ QByteArray attributeEscaped(const QString& value)
     QByteArray out;
     for (char c : value.toUtf8()) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\t': out += "&#9;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
-        default: out += c; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\t':
+            out += "&#9;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        default:
+            out += c;
+            break;
         }
     }
     return out;
@@ -57,11 +72,16 @@ QByteArray attributeEscaped(const QString& value)
 
 // Two hyphens in a row would end the comment early; the comment only informs people, so the
 // hyphens are separated there while the elements keep the exact values.
-QString commentSafe(QString text)
+QString commentSafe(const QString& text)
 {
-    for (qsizetype at = text.indexOf(QLatin1String("--")); at >= 0; at = text.indexOf(QLatin1String("--"), at))
-        text.insert(++at, QLatin1Char(' '));
-    return text;
+    QString safe;
+    safe.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('-') && safe.endsWith(QLatin1Char('-')))
+            safe += QLatin1Char(' ');
+        safe += c;
+    }
+    return safe;
 }
 
 // The skeleton parse is also the test that the definition is at hand.
@@ -244,9 +264,8 @@ int writeToSaveFile(void* context, const char* buffer, int length)
 
 SaveResult writeFailure(const QString& path, const QString& reason)
 {
-    return SaveResult{SaveStatus::Failed,
-                      QStringLiteral("The checklist could not be saved to \"%1\": %2")
-                          .arg(QDir::toNativeSeparators(path), reason)};
+    return SaveResult{SaveStatus::Failed, QStringLiteral("The checklist could not be saved to \"%1\": %2")
+                                              .arg(QDir::toNativeSeparators(path), reason)};
 }
 
 } // namespace

@@ -107,7 +107,8 @@ void onStructuredError(void*, xmlErrorPtr error)
 
 void refuseExternalEntity(ParseState& state, const xmlChar* name)
 {
-    refuse(state, QStringLiteral("The external entity \"%1\" is not allowed in a checklist file.").arg(toQString(name)));
+    refuse(state, QStringLiteral("The external entity \"%1\" is not allowed in a checklist file.")
+                      .arg(toQString(name)));
 }
 
 // External entities would let a file pull any local file into the document (and onward into a
@@ -182,32 +183,16 @@ xmlParserInputPtr loadLocalEntity(const char* url, const char*, xmlParserCtxtPtr
                            .arg(QString::fromUtf8(encoded)));
         return nullptr;
     }
-    const QFileInfo info(path);
-    QFile file(path);
-    QString problem;
-    if (!info.exists())
-        problem = QStringLiteral("it does not exist");
-    else if (!info.isFile())
-        problem = QStringLiteral("it is not a file");
-    else if (info.size() > maxFileSize)
-        problem = QStringLiteral("it is larger than %1 MB").arg(maxFileSize >> 20);
-    else if (!file.open(QIODevice::ReadOnly))
-        problem = file.errorString();
     QByteArray data;
-    if (problem.isEmpty()) {
-        data = file.read(maxFileSize + 1);
-        if (data.size() > maxFileSize)
-            problem = QStringLiteral("it is larger than %1 MB").arg(maxFileSize >> 20);
-        else if (file.error() != QFileDevice::NoError)
-            problem = file.errorString();
-    }
+    const QString problem = readLocalFile(path, data);
     if (!problem.isEmpty()) {
-        refuse(*state,
-               QStringLiteral("\"%1\" could not be loaded: %2.").arg(QDir::toNativeSeparators(path), problem));
+        refuse(
+            *state,
+            QStringLiteral("\"%1\" could not be loaded: %2.").arg(QDir::toNativeSeparators(path), problem));
         return nullptr;
     }
-    xmlParserInputBufferPtr buffer =
-        xmlParserInputBufferCreateMem(data.constData(), static_cast<int>(data.size()), XML_CHAR_ENCODING_NONE);
+    xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateMem(
+        data.constData(), static_cast<int>(data.size()), XML_CHAR_ENCODING_NONE);
     if (!buffer)
         return nullptr;
     xmlParserInputPtr input = xmlNewIOInputStream(ctxt, buffer, XML_CHAR_ENCODING_NONE);
@@ -245,6 +230,33 @@ private:
 
 } // namespace
 
+QString readLocalFile(const QString& path, QByteArray& contents)
+{
+    const QString tooLarge = QStringLiteral("it is larger than %1 MB").arg(maxFileSize >> 20);
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("it does not exist");
+    if (!info.isFile())
+        return QStringLiteral("it is not a file");
+    if (info.size() > maxFileSize)
+        return tooLarge;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    // In pieces: the size on disk may be wrong (a growing file, /proc), and one read of the
+    // largest size would allocate all of it every time.
+    contents.clear();
+    char piece[64 * 1024];
+    for (qint64 n; (n = file.read(piece, sizeof piece)) > 0;) {
+        contents.append(piece, n);
+        if (contents.size() > maxFileSize)
+            return tooLarge;
+    }
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    return QString();
+}
+
 QByteArray fileUrl(const QString& path)
 {
     return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded();
@@ -262,7 +274,8 @@ ParseResult parse(const QByteArray& text, const QByteArray& baseUrl)
 {
     ParseResult result;
     if (text.size() > maxFileSize) {
-        result.error = ParseError{QStringLiteral("The file is larger than %1 MB.").arg(maxFileSize >> 20), 0, 0};
+        result.error =
+            ParseError{QStringLiteral("The file is larger than %1 MB.").arg(maxFileSize >> 20), 0, 0};
         return result;
     }
 

@@ -62,4 +62,9 @@ inline const xmlChar* xmlText(const QByteArray& utf8)
 // The largest file the parser reads, checklist or document type.
 constexpr qint64 maxFileSize = 64 * 1024 * 1024;
 
+// Reads a whole regular file of at most maxFileSize bytes into `contents`. Returns what stood in
+// the way ("it does not exist", ...), empty on success. A pipe or device is never opened: it
+// would block the read.
+QString readLocalFile(const QString& path, QByteArray& contents);
+
 } // namespace libxml

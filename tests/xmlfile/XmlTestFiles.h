@@ -23,6 +23,7 @@ QMap<QString, QByteArray> snapshot(const QString& folder);
 Checklist& addChecklist(Checklists& document, const QString& name, qint16 zorder, bool separator = false,
                         const QString& sound = QString());
 Checkitem& addItem(Checklist& checklist, qint16 zorder, CheckitemKind kind, const QString& challenge,
-                   const QString& response, const QString& sound = QString(), const QString& notes = QString());
+                   const QString& response, const QString& sound = QString(),
+                   const QString& notes = QString());
 
 } // namespace xmltest

@@ -31,8 +31,8 @@ QList<Item> itemsOf(const Checklist& checklist)
     QList<Item> items;
     if (checklist.items)
         for (const auto& item : *checklist.items)
-            items.append(Item{item->key, item->challenge, item->response, item->sound, item->notes, item->zorder,
-                              item->kind});
+            items.append(Item{item->key, item->challenge, item->response, item->sound, item->notes,
+                              item->zorder, item->kind});
     return items;
 }
 
@@ -54,7 +54,8 @@ char* toString(const Item& item)
 Item cr(int ordinal, const QString& challenge, const QString& response, const QString& sound = QString(),
         const QString& notes = QString())
 {
-    return Item{QStringLiteral("CI%1").arg(ordinal), challenge, response, sound, notes, ordinal, CheckitemKind::CR};
+    return Item{
+        QStringLiteral("CI%1").arg(ordinal), challenge, response, sound, notes, ordinal, CheckitemKind::CR};
 }
 
 QStringList namesInCollectionOrder(const Checklists& document)
@@ -131,18 +132,42 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("challenge");
         QTest::addColumn<QString>("response");
-        QTest::newRow("challenge and response") << "Flaps - UP" << "Flaps" << "UP";
-        QTest::newRow("two hyphens") << "Fuel Pump - Left - ON" << "Fuel Pump - Left" << "ON";
-        QTest::newRow("no hyphen") << "Lights" << "" << "Lights";
-        QTest::newRow("no hyphen keeps blanks") << "  Lights  " << "" << "  Lights  ";
-        QTest::newRow("trailing hyphen") << "Flaps -" << "Flaps" << "";
-        QTest::newRow("leading hyphen") << "- UP" << "" << "UP";
-        QTest::newRow("hyphen inside a word") << "Pre-flight check - DONE" << "Pre - flight check" << "DONE";
-        QTest::newRow("empty pieces dropped") << "A -- B - - C" << "A - B" << "C";
-        QTest::newRow("leading blanks of first piece stay") << "  Flaps  -  UP  " << "  Flaps" << "UP";
-        QTest::newRow("only tabs are not blanks") << "\tFlaps\t-\tUP\t" << "\tFlaps\t" << "\tUP\t";
-        QTest::newRow("only hyphens") << "---" << "" << "";
-        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("challenge and response") << "Flaps - UP"
+                                                << "Flaps"
+                                                << "UP";
+        QTest::newRow("two hyphens") << "Fuel Pump - Left - ON"
+                                     << "Fuel Pump - Left"
+                                     << "ON";
+        QTest::newRow("no hyphen") << "Lights"
+                                   << ""
+                                   << "Lights";
+        QTest::newRow("no hyphen keeps blanks") << "  Lights  "
+                                                << ""
+                                                << "  Lights  ";
+        QTest::newRow("trailing hyphen") << "Flaps -"
+                                         << "Flaps"
+                                         << "";
+        QTest::newRow("leading hyphen") << "- UP"
+                                        << ""
+                                        << "UP";
+        QTest::newRow("hyphen inside a word") << "Pre-flight check - DONE"
+                                              << "Pre - flight check"
+                                              << "DONE";
+        QTest::newRow("empty pieces dropped") << "A -- B - - C"
+                                              << "A - B"
+                                              << "C";
+        QTest::newRow("leading blanks of first piece stay") << "  Flaps  -  UP  "
+                                                            << "  Flaps"
+                                                            << "UP";
+        QTest::newRow("only tabs are not blanks") << "\tFlaps\t-\tUP\t"
+                                                  << "\tFlaps\t"
+                                                  << "\tUP\t";
+        QTest::newRow("only hyphens") << "---"
+                                      << ""
+                                      << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
     }
     void parseItemTextTable()
     {
@@ -174,7 +199,8 @@ private slots:
         QCOMPARE(document.Item(2).zorder, 1);
         QVERIFY(!document.Item(1).separator);
         QCOMPARE(itemsOf(document.Item(1)),
-                 QList<Item>({cr(0, "Fuel", "ON"), cr(1, "Magnetos - Left", "BOTH"), cr(2, "", "  Look around  ")}));
+                 QList<Item>(
+                     {cr(0, "Fuel", "ON"), cr(1, "Magnetos - Left", "BOTH"), cr(2, "", "  Look around  ")}));
         QCOMPARE(itemsOf(document.Item(2)), QList<Item>({cr(0, "Mixture", "")}));
         QVERIFY(result.author.isEmpty());
     }
@@ -190,9 +216,9 @@ private slots:
         QCOMPARE(document.Item(1).zorder, 0);
         QCOMPARE(document.Item(2).zorder, 1); // the Prologue between them does not count
         QCOMPARE(document.Item(1).sound, QStringLiteral("preflight.wav"));
-        QCOMPARE(itemsOf(document.Item(1)), QList<Item>({cr(0, "Flaps", "UP"),
-                                                         cr(1, "Fuel Quantity", "CHECK", "fuel.wav", "Both tanks"),
-                                                         cr(2, "", "")}));
+        QCOMPARE(itemsOf(document.Item(1)),
+                 QList<Item>({cr(0, "Flaps", "UP"), cr(1, "Fuel Quantity", "CHECK", "fuel.wav", "Both tanks"),
+                              cr(2, "", "")}));
         // No version below the root means anything in 1.2; a later element replaces an earlier one.
         QCOMPARE(itemsOf(document.Item(2)), QList<Item>({cr(0, "Mags", "DONE")}));
         QCOMPARE(result.author.Author, std::optional<QString>(QStringLiteral("J. Doe")));
@@ -247,7 +273,8 @@ Line 3</Description>
         QVERIFY(!result.author.Author);
         QVERIFY(!result.author.eMail);
         // A stored CR LF reference reads back as CR LF, a literal line break as LF.
-        QCOMPARE(result.author.Description, std::optional<QString>(QStringLiteral("Line 1\r\nLine 2\nLine 3")));
+        QCOMPARE(result.author.Description,
+                 std::optional<QString>(QStringLiteral("Line 1\r\nLine 2\nLine 3")));
     }
 
     // Without a document type the reader applies the children as they come: a later one overrides.
@@ -295,10 +322,11 @@ Line 3</Description>
         QTest::addColumn<QString>("aircraft");
         QTest::addColumn<int>("checklists");
         QTest::newRow("unknown version gives an empty document")
-            << QByteArray(R"(<Aircraft name="New" version="1.4"><Checklist name="A" version="1.4"/></Aircraft>)")
+            << QByteArray(
+                   R"(<Aircraft name="New" version="1.4"><Checklist name="A" version="1.4"/></Aircraft>)")
             << "" << 0;
-        QTest::newRow("no Aircraft root") << QByteArray(R"(<Plane name="X"><CheckList name="A"/></Plane>)") << ""
-                                          << 0;
+        QTest::newRow("no Aircraft root")
+            << QByteArray(R"(<Plane name="X"><CheckList name="A"/></Plane>)") << "" << 0;
         QTest::newRow("empty 1.3 document")
             << QByteArray(prolog13 + R"(<Aircraft name="Bare" version="1.3"/>)") << "Bare" << 0;
     }
@@ -360,11 +388,12 @@ Line 3</Description>
                                      "</Challenge></CheckItem></Checklist>\n</Aircraft>\n")
             << "Element CheckItem content does not follow the DTD" << 4 << -1;
         QTest::newRow("required attribute missing")
-            << true << QByteArray(prolog13 + "<Aircraft version=\"1.3\"/>") << "does not carry attribute name" << 3
-            << -1;
+            << true << QByteArray(prolog13 + "<Aircraft version=\"1.3\"/>") << "does not carry attribute name"
+            << 3 << -1;
         QTest::newRow("broken definition named by the file")
             << true
-            << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE Aircraft SYSTEM \"broken.dtd\">\n<Aircraft name=\"A\"/>")
+            << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE Aircraft SYSTEM \"broken.dtd\">\n<Aircraft "
+                          "name=\"A\"/>")
             << "broken.dtd, line 2)" << 2 << -1;
         QTest::newRow("external general entity")
             << true
@@ -383,7 +412,8 @@ Line 3</Description>
             << "The external entity \"more\" is not allowed" << 2 << -1;
         QTest::newRow("definition over the network")
             << true
-            << QByteArray("<!DOCTYPE Aircraft SYSTEM \"http://127.0.0.1:9/Checklist13.dtd\">\n<Aircraft name=\"A\"/>")
+            << QByteArray("<!DOCTYPE Aircraft SYSTEM \"http://127.0.0.1:9/Checklist13.dtd\">\n<Aircraft "
+                          "name=\"A\"/>")
             << "\"http://127.0.0.1:9/Checklist13.dtd\" is not a local file" << 1 << -1;
         QTest::newRow("definition is a device")
             << true << QByteArray("<!DOCTYPE Aircraft SYSTEM \"/dev/zero\">\n<Aircraft name=\"A\"/>")
@@ -411,7 +441,8 @@ Line 3</Description>
                           repeated("&big;", 400) + "</Description></Prologue></Aircraft>")
             << "Entity references expand to more than 16 MB of text." << 4 << 0;
         QTest::newRow("unvalidated: missing checklist name")
-            << true << QByteArray("<Aircraft name=\"A\" version=\"1.3\">\n<Checklist version=\"1.3\"/>\n</Aircraft>")
+            << true
+            << QByteArray("<Aircraft name=\"A\" version=\"1.3\">\n<Checklist version=\"1.3\"/>\n</Aircraft>")
             << "Element Checklist does not carry attribute name" << 2 << 0;
         QTest::newRow("unvalidated: missing version of a 1.3 item")
             << true
@@ -419,8 +450,8 @@ Line 3</Description>
                           "<CheckItem/>\n</Checklist>\n</Aircraft>")
             << "Element CheckItem does not carry attribute version" << 3 << 0;
         QTest::newRow("unvalidated: unversioned root without name")
-            << true << QByteArray("<Aircraft>\n</Aircraft>") << "Element Aircraft does not carry attribute name" << 1
-            << 0;
+            << true << QByteArray("<Aircraft>\n</Aircraft>")
+            << "Element Aircraft does not carry attribute name" << 1 << 0;
         QTest::newRow("not XML at all") << true << QByteArray("\x00\x01\x02garbage", 10) << "" << 1 << -1;
         QTest::newRow("empty file") << true << QByteArray() << "Document is empty" << 1 << -1;
     }
@@ -435,7 +466,8 @@ Line 3</Description>
         QTemporaryDir dir;
         if (dtdBeside)
             putDtd(dir.path());
-        writeBytes(dir.filePath(QStringLiteral("broken.dtd")), "<!ELEMENT Aircraft EMPTY>\n<!ELEMENT oops>\n");
+        writeBytes(dir.filePath(QStringLiteral("broken.dtd")),
+                   "<!ELEMENT Aircraft EMPTY>\n<!ELEMENT oops>\n");
         QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.dtd"))).constData(), 0600), 0);
         const QString path = dir.filePath(QStringLiteral("list.xml"));
         writeBytes(path, contents);
@@ -478,9 +510,14 @@ Line 3</Description>
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing file") << "missing.xml" << "does not exist.";
-        QTest::newRow("a folder") << "folder.xml" << "is not a file.";
-        QTest::newRow("a pipe") << "pipe.xml" << "is not a file.";
+        QTest::newRow("missing file") << "missing.xml"
+                                      << "missing.xml\" could not be loaded: it does not exist.";
+        QTest::newRow("a folder") << "folder.xml"
+                                  << "folder.xml\" could not be loaded: it is not a file.";
+        QTest::newRow("a pipe") << "pipe.xml"
+                                << "pipe.xml\" could not be loaded: it is not a file.";
+        QTest::newRow("too large") << "huge.xml"
+                                   << "huge.xml\" could not be loaded: it is larger than 64 MB.";
     }
     void unreadablePaths()
     {
@@ -489,6 +526,9 @@ Line 3</Description>
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.xml")));
         QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.xml"))).constData(), 0600), 0);
+        QFile huge(dir.filePath(QStringLiteral("huge.xml")));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(64 * 1024 * 1024 + 1)); // sparse
+        huge.close();
         const ReadResult result = readChecklistFile(dir.filePath(name));
         QVERIFY(result.error && !result.document);
         QVERIFY2(result.error->reason.contains(reason), qPrintable(result.error->reason));
@@ -505,20 +545,21 @@ Line 3</Description>
         QTest::newRow("32767 checklists") << false << 32767 << "";
         QTest::newRow("32768 checklists") << false << 32768 << "The file holds more than 32767 checklists.";
         QTest::newRow("32767 items") << true << 32767 << "";
-        QTest::newRow("32768 items") << true << 32768 << "Checklist \"Long\" holds more than 32767 check items.";
+        QTest::newRow("32768 items") << true << 32768
+                                     << "Checklist \"Long\" holds more than 32767 check items.";
     }
     void countLimits()
     {
         QFETCH(bool, items);
         QFETCH(int, count);
         QFETCH(QString, reason);
-        const QByteArray body = items ? "<Checklist name=\"Long\">\n" +
-                                            repeated("<CheckItem><Challenge/><Response/></CheckItem>\n", count) +
-                                            "</Checklist>\n"
-                                      : repeated("<Checklist name=\"c\"/>\n", count);
+        const QByteArray body =
+            items ? "<Checklist name=\"Long\">\n" +
+                        repeated("<CheckItem><Challenge/><Response/></CheckItem>\n", count) + "</Checklist>\n"
+                  : repeated("<Checklist name=\"c\"/>\n", count);
         Folder folder;
-        const ReadResult result = readChecklistFile(folder.write(prolog13 + "<Aircraft name=\"A\">\n" + body +
-                                                                 "</Aircraft>\n"));
+        const ReadResult result =
+            readChecklistFile(folder.write(prolog13 + "<Aircraft name=\"A\">\n" + body + "</Aircraft>\n"));
         if (reason.isEmpty()) {
             QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
             const Checklist& last = items ? result.document->Item(1) : result.document->Item(count);
@@ -547,7 +588,8 @@ Line 3</Description>
         putDtd(odd);
         // A wrong folder for the definition would fail: there is none one level up.
         const QString path = QDir(odd).filePath(folder + QStringLiteral(".xml"));
-        writeBytes(path, prolog13 + "<Aircraft name=\"A\"><Checklist name=\"" + folder.toUtf8() + "\"/></Aircraft>");
+        writeBytes(path, prolog13 + "<Aircraft name=\"A\"><Checklist name=\"" + folder.toUtf8() +
+                             "\"/></Aircraft>");
         const ReadResult result = readChecklistFile(path);
         QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
         QCOMPARE(result.document->Item(1).key, folder);

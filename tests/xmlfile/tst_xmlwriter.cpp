@@ -27,12 +27,15 @@ std::unique_ptr<Checklists> richDocument()
 {
     auto document = std::make_unique<Checklists>();
     document->aircraft = QStringLiteral("Cessna \"172\" & <Skyhawk> -- II\tº");
-    Checklist& start = addChecklist(*document, QStringLiteral("Before Start"), 0, false, QStringLiteral("start.wav"));
-    addItem(start, 0, CheckitemKind::CR, QStringLiteral("Flaps"), QStringLiteral("UP"), QStringLiteral("flaps.wav"),
-            QStringLiteral("Check\r\nboth sides\r\n"));
+    Checklist& start =
+        addChecklist(*document, QStringLiteral("Before Start"), 0, false, QStringLiteral("start.wav"));
+    addItem(start, 0, CheckitemKind::CR, QStringLiteral("Flaps"), QStringLiteral("UP"),
+            QStringLiteral("flaps.wav"), QStringLiteral("Check\r\nboth sides\r\n"));
     addItem(start, 1, CheckitemKind::Link, QStringLiteral("Takeoff & Climb"), QStringLiteral("anything"));
-    addItem(start, 2, CheckitemKind::Pause, QStringLiteral("anything"), QStringLiteral("Transition Level/FL180"));
-    addItem(start, 3, CheckitemKind::Query, QStringLiteral("Aircraft Is Powered"), QStringLiteral("Skip here"));
+    addItem(start, 2, CheckitemKind::Pause, QStringLiteral("anything"),
+            QStringLiteral("Transition Level/FL180"));
+    addItem(start, 3, CheckitemKind::Query, QStringLiteral("Aircraft Is Powered"),
+            QStringLiteral("Skip here"));
     addItem(start, 4, CheckitemKind::Break, QStringLiteral("Skip here"), QStringLiteral("lost"), QString(),
             QStringLiteral("break notes"));
     addItem(start, 5, static_cast<CheckitemKind>(9), QStringLiteral("Odd"), QStringLiteral("kind"));
@@ -83,7 +86,10 @@ public:
     }
     QString app() const { return m_dir.filePath(QStringLiteral("app")); }
     QString files() const { return m_dir.filePath(QStringLiteral("files")); }
-    QString file(const QString& name = QStringLiteral("list.xml")) const { return QDir(files()).filePath(name); }
+    QString file(const QString& name = QStringLiteral("list.xml")) const
+    {
+        return QDir(files()).filePath(name);
+    }
 
 private:
     QTemporaryDir m_dir;
@@ -176,22 +182,23 @@ private slots:
                           "<Aircraft name=\"Bare\" version=\"1.3\"/>\n");
         QTest::newRow("small document")
             << true
-            << QByteArray("<?xml version=\"1.0\"?>\n"
-                          "<!--\r\nName: C-172 \"Sky\" & <Hawk> - - é\r\nType: Tallyrun for Fly! II\r\n"
-                          "Version: 1.3\r\nDate: 5 " +
-                          month.toUtf8() +
-                          " 2002\r\nAuthor: Ann - - - Lee\r\ne-mail: ann@x.org\r\n-->\n"
-                          "<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\">\n"
-                          "<Aircraft name=\"C-172 &quot;Sky&quot; &amp; &lt;Hawk&gt; -- é\" version=\"1.3\">"
-                          "<Prologue version=\"1.3\"><Author version=\"1.3\"><Name>Ann --- Lee</Name>"
-                          "<e-mail>ann@x.org</e-mail></Author></Prologue>"
-                          "<Checklist name=\"Start\" version=\"1.3\" separator=\"yes\">"
-                          "<CheckItem version=\"1.3\"><Challenge>Flaps &amp; &lt;slats&gt;</Challenge>"
-                          "<Response></Response><Notes>a&#13;\nb</Notes></CheckItem>"
-                          "<CheckItem version=\"1.3\"><Link>Taxi</Link><SoundFile>l.wav</SoundFile></CheckItem>"
-                          "<SoundFile>s.wav</SoundFile></Checklist>"
-                          "<Checklist name=\"Taxi\" version=\"1.3\"/>"
-                          "</Aircraft>\n");
+            << QByteArray(
+                   "<?xml version=\"1.0\"?>\n"
+                   "<!--\r\nName: C-172 \"Sky\" & <Hawk> - - é\r\nType: Tallyrun for Fly! II\r\n"
+                   "Version: 1.3\r\nDate: 5 " +
+                   month.toUtf8() +
+                   " 2002\r\nAuthor: Ann - - - Lee\r\ne-mail: ann@x.org\r\n-->\n"
+                   "<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\">\n"
+                   "<Aircraft name=\"C-172 &quot;Sky&quot; &amp; &lt;Hawk&gt; -- é\" version=\"1.3\">"
+                   "<Prologue version=\"1.3\"><Author version=\"1.3\"><Name>Ann --- Lee</Name>"
+                   "<e-mail>ann@x.org</e-mail></Author></Prologue>"
+                   "<Checklist name=\"Start\" version=\"1.3\" separator=\"yes\">"
+                   "<CheckItem version=\"1.3\"><Challenge>Flaps &amp; &lt;slats&gt;</Challenge>"
+                   "<Response></Response><Notes>a&#13;\nb</Notes></CheckItem>"
+                   "<CheckItem version=\"1.3\"><Link>Taxi</Link><SoundFile>l.wav</SoundFile></CheckItem>"
+                   "<SoundFile>s.wav</SoundFile></Checklist>"
+                   "<Checklist name=\"Taxi\" version=\"1.3\"/>"
+                   "</Aircraft>\n");
     }
     void writtenBytes()
     {
@@ -202,7 +209,8 @@ private slots:
         if (small) {
             document.aircraft = QStringLiteral("C-172 \"Sky\" & <Hawk> -- é");
             prologue = Prologue{QStringLiteral("Ann --- Lee"), QStringLiteral("ann@x.org"), QString()};
-            Checklist& start = addChecklist(document, QStringLiteral("Start"), 0, true, QStringLiteral("s.wav"));
+            Checklist& start =
+                addChecklist(document, QStringLiteral("Start"), 0, true, QStringLiteral("s.wav"));
             addItem(start, 0, CheckitemKind::CR, QStringLiteral("Flaps & <slats>"), QString(), QString(),
                     QStringLiteral("a\r\nb"));
             addItem(start, 1, CheckitemKind::Link, QStringLiteral("Taxi"), QStringLiteral("COMPLETE"),
@@ -223,11 +231,16 @@ private slots:
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("text");
-        QTest::newRow("English") << QDate(2002, 3, 5) << "en_US" << "5 Mar 2002";
-        QTest::newRow("two-digit day") << QDate(1999, 12, 25) << "en_GB" << "25 Dec 1999";
-        QTest::newRow("French month") << QDate(2024, 3, 1) << "fr_FR" << "1 mars 2024";
-        QTest::newRow("German month") << QDate(2024, 10, 9) << "de_DE" << "9 Okt. 2024";
-        QTest::newRow("four-digit year") << QDate(987, 1, 2) << "en_US" << "2 Jan 0987";
+        QTest::newRow("English") << QDate(2002, 3, 5) << "en_US"
+                                 << "5 Mar 2002";
+        QTest::newRow("two-digit day") << QDate(1999, 12, 25) << "en_GB"
+                                       << "25 Dec 1999";
+        QTest::newRow("French month") << QDate(2024, 3, 1) << "fr_FR"
+                                      << "1 mars 2024";
+        QTest::newRow("German month") << QDate(2024, 10, 9) << "de_DE"
+                                      << "9 Okt. 2024";
+        QTest::newRow("four-digit year") << QDate(987, 1, 2) << "en_US"
+                                         << "2 Jan 0987";
     }
     void headerDateFormat()
     {
@@ -244,9 +257,15 @@ private slots:
         QTest::addColumn<QString>("aircraft");
         QTest::addColumn<QString>("author");
         QTest::addColumn<QString>("eMail");
-        QTest::newRow("pairs") << "A--B" << "x--y" << "--@--";
-        QTest::newRow("runs and ends") << "---" << "-" << "a-";
-        QTest::newRow("comment end") << "-->" << "<!--" << "--!>";
+        QTest::newRow("pairs") << "A--B"
+                               << "x--y"
+                               << "--@--";
+        QTest::newRow("runs and ends") << "---"
+                                       << "-"
+                                       << "a-";
+        QTest::newRow("comment end") << "-->"
+                                     << "<!--"
+                                     << "--!>";
     }
     void commentStaysWellFormed()
     {
@@ -277,18 +296,19 @@ private slots:
         QTest::newRow("all three") << Prologue{"Ann", "a@b", "Text"}
                                    << QStringList{"Prologue", "Author", "Name", "e-mail", "Description"}
                                    << QStringList{"Ann", "a@b", "Text"};
-        QTest::newRow("name and e-mail") << Prologue{"Ann", "a@b", ""}
-                                         << QStringList{"Prologue", "Author", "Name", "e-mail"}
-                                         << QStringList{"Ann", "a@b", "-"};
+        QTest::newRow("name and e-mail")
+            << Prologue{"Ann", "a@b", ""} << QStringList{"Prologue", "Author", "Name", "e-mail"}
+            << QStringList{"Ann", "a@b", "-"};
         QTest::newRow("name only") << Prologue{"Ann", "", ""} << QStringList{"Prologue", "Author", "Name"}
                                    << QStringList{"Ann", "-", "-"};
-        QTest::newRow("description only") << Prologue{"", "", "Text"} << QStringList{"Prologue", "Description"}
-                                          << QStringList{"-", "-", "Text"};
-        QTest::newRow("e-mail alone is not stored") << Prologue{"", "a@b", ""} << QStringList{}
-                                                    << QStringList{"-", "-", "-"};
-        QTest::newRow("e-mail without a name is not stored") << Prologue{"", "a@b", "Text"}
-                                                             << QStringList{"Prologue", "Description"}
-                                                             << QStringList{"-", "-", "Text"};
+        QTest::newRow("description only")
+            << Prologue{"", "", "Text"} << QStringList{"Prologue", "Description"}
+            << QStringList{"-", "-", "Text"};
+        QTest::newRow("e-mail alone is not stored")
+            << Prologue{"", "a@b", ""} << QStringList{} << QStringList{"-", "-", "-"};
+        QTest::newRow("e-mail without a name is not stored")
+            << Prologue{"", "a@b", "Text"} << QStringList{"Prologue", "Description"}
+            << QStringList{"-", "-", "Text"};
     }
     void authorBlock()
     {
@@ -309,8 +329,11 @@ private slots:
 
         const ReadResult read = readBack(folders.file());
         QVERIFY(!read.error);
-        const auto shown = [](const std::optional<QString>& field) { return field.value_or(QStringLiteral("-")); };
-        QCOMPARE(QStringList({shown(read.author.Author), shown(read.author.eMail), shown(read.author.Description)}),
+        const auto shown = [](const std::optional<QString>& field) {
+            return field.value_or(QStringLiteral("-"));
+        };
+        QCOMPARE(QStringList(
+                     {shown(read.author.Author), shown(read.author.eMail), shown(read.author.Description)}),
                  fieldsBack);
     }
 
@@ -359,8 +382,9 @@ private slots:
 
         const SaveResult saved = save(*richDocument(), Prologue{}, folders.file(), folders.app());
         QCOMPARE(saved.status, SaveStatus::DtdMissing);
-        QCOMPARE(saved.message, QStringLiteral("Checklist13.dtd could not be found. Please make sure that it is in "
-                                               "the application folder."));
+        QCOMPARE(saved.message,
+                 QStringLiteral("Checklist13.dtd could not be found. Please make sure that it is in "
+                                "the application folder."));
         QCOMPARE(QString::fromLatin1(saveChecklistTitle), QStringLiteral("Save Checklist"));
         QCOMPARE(snapshot(folders.files()), before);
         QCOMPARE(QDir(folders.app()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
@@ -372,7 +396,8 @@ private slots:
         Folders folders;
         writeBytes(QDir(folders.app()).filePath(QStringLiteral("Checklist13.dtd")),
                    "<!ELEMENT Aircraft EMPTY>\n<!ATTLIST Aircraft name CDATA #REQUIRED>\n");
-        QCOMPARE(save(*richDocument(), Prologue{}, folders.file(), folders.app()).status, SaveStatus::DtdMissing);
+        QCOMPARE(save(*richDocument(), Prologue{}, folders.file(), folders.app()).status,
+                 SaveStatus::DtdMissing);
         QVERIFY(!QFile::exists(folders.file()));
     }
 
@@ -381,14 +406,23 @@ private slots:
         QTest::addColumn<QString>("target"); // relative to the files folder
         QTest::addColumn<QString>("notes");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("target is a folder") << "folder.xml" << "" << "folder.xml";
-        QTest::newRow("folder gone") << "gone/list.xml" << "" << "gone";
-        QTest::newRow("target is a pipe") << "pipe.xml" << "" << "pipe.xml\": it is not a file";
+        QTest::newRow("target is a folder") << "folder.xml"
+                                            << ""
+                                            << "folder.xml";
+        QTest::newRow("folder gone") << "gone/list.xml"
+                                     << ""
+                                     << "gone";
+        QTest::newRow("target is a pipe") << "pipe.xml"
+                                          << ""
+                                          << "pipe.xml\": it is not a file";
         QTest::newRow("character XML cannot hold")
-            << "list.xml" << "bell \x01"
+            << "list.xml"
+            << "bell \x01"
             << "The character U+0001 in the notes of check item 1 of checklist \"A\" cannot be stored in a "
                "checklist file.";
-        QTest::newRow("non-character") << "list.xml" << "\uFFFF" << "U+FFFF";
+        QTest::newRow("non-character") << "list.xml"
+                                       << "\uFFFF"
+                                       << "U+FFFF";
     }
     void failedWriteLeavesOldFile()
     {
@@ -441,7 +475,8 @@ private slots:
         QTemporaryDir dir;
         const QString app = QDir(dir.path()).filePath(folder + QStringLiteral("/app ") + folder);
         putDtd(app);
-        const QString path = QDir(dir.path()).filePath(folder + QStringLiteral("/") + folder + QStringLiteral(".xml"));
+        const QString path =
+            QDir(dir.path()).filePath(folder + QStringLiteral("/") + folder + QStringLiteral(".xml"));
         Checklists document;
         document.aircraft = folder;
         const SaveResult saved = save(document, Prologue{}, path, app);
