@@ -89,8 +89,8 @@ void MainForm::createMenus()
     m_mnuSave = addMenuItem(mnuFile, "&Save", "mnuSave", QKeySequence(Qt::CTRL | Qt::Key_S));
     m_mnuSaveAs = addMenuItem(mnuFile, "Save &As...", "mnuSaveAs");
     mnuFile->addSeparator();
-    addMenuItem(mnuFile, "&Import LCR Format...", "mnuImport");
-    addMenuItem(mnuFile, "&Export LCR Format...", "mnuExport");
+    QAction* mnuImport = addMenuItem(mnuFile, "&Import LCR Format...", "mnuImport");
+    QAction* mnuExport = addMenuItem(mnuFile, "&Export LCR Format...", "mnuExport");
     mnuFile->addSeparator();
     m_mnuPrint = addMenuItem(mnuFile, "&Print...", "mnuPrint", QKeySequence(Qt::CTRL | Qt::Key_P));
     mnuFile->addSeparator();
@@ -119,6 +119,8 @@ void MainForm::createMenus()
     connect(mnuOpen, &QAction::triggered, this, [this] { m_fileCommands.mnuOpen_Click(); });
     connect(m_mnuSave, &QAction::triggered, this, [this] { m_fileCommands.mnuSave_Click(); });
     connect(m_mnuSaveAs, &QAction::triggered, this, [this] { m_fileCommands.mnuSaveAs_Click(); });
+    connect(mnuImport, &QAction::triggered, this, [this] { m_lcrCommands.mnuImport_Click(); });
+    connect(mnuExport, &QAction::triggered, this, [this] { m_lcrCommands.mnuExport_Click(); });
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
     connect(m_mnuAdd, &QAction::triggered, this, [this] { m_checklistCommands.mnuAdd_Click(); });
     connect(m_mnuRemove, &QAction::triggered, this, [this] { m_checklistCommands.mnuRemove_Click(); });

@@ -5,6 +5,7 @@
 #include "mainwindow/CommonDialog.h"
 #include "mainwindow/DocumentState.h"
 #include "mainwindow/FileCommands.h"
+#include "mainwindow/LcrCommands.h"
 
 #include <QMainWindow>
 
@@ -34,6 +35,7 @@ public:
     // The one file dialog, shared by the file commands; it keeps its file name between uses.
     CommonDialog& CD() { return m_CD; }
     FileCommands& fileCommands() { return m_fileCommands; }
+    LcrCommands& lcrCommands() { return m_lcrCommands; }
     ChecklistCommands& checklistCommands() { return m_checklistCommands; }
     CheckItemCommands& checkItemCommands() { return m_checkItemCommands; }
     ChecklistView& view() const { return *m_view; }
@@ -83,6 +85,7 @@ private:
     DocumentState m_state;
     CommonDialog m_CD;
     FileCommands m_fileCommands{*this};
+    LcrCommands m_lcrCommands{*this};
     ChecklistCommands m_checklistCommands{*this};
     CheckItemCommands m_checkItemCommands{*this};
     frmKeyHelp* m_keyHelpWindow = nullptr;

@@ -1,0 +1,126 @@
+#include "lcr/AnsiLines.h"
+
+#include <QFileInfo>
+#include <QIODevice>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qsizetype pieceSize = 64 * 1024;
+
+} // namespace
+
+bool AnsiLineReader::open(const QString& path, qint64 maxSize)
+{
+    m_maxSize = maxSize;
+    const QFileInfo info(path);
+    if (!info.exists())
+        m_error = QStringLiteral("it does not exist");
+    else if (!info.isFile())
+        m_error = QStringLiteral("it is not a file");
+    else if (info.size() > maxSize)
+        m_error = QStringLiteral("it is larger than %1 MB").arg(maxSize >> 20);
+    else {
+        m_file.setFileName(path);
+        if (!m_file.open(QIODevice::ReadOnly))
+            m_error = m_file.errorString();
+    }
+    return m_error.isEmpty();
+}
+
+bool AnsiLineReader::fill()
+{
+    if (failed() || !m_file.isOpen())
+        return false;
+    m_buffer.resize(pieceSize);
+    const qint64 n = m_file.read(m_buffer.data(), pieceSize);
+    m_pos = 0;
+    if (n < 0) {
+        m_buffer.clear();
+        m_error = m_file.errorString();
+        return false;
+    }
+    m_buffer.resize(n);
+    // The size on disk may have been wrong (a file that grows while it is read).
+    m_total += n;
+    if (m_total > m_maxSize) {
+        m_buffer.clear();
+        m_error = QStringLiteral("it is larger than %1 MB").arg(m_maxSize >> 20);
+        return false;
+    }
+    return n > 0;
+}
+
+bool AnsiLineReader::readLine(QString& line)
+{
+    // Only a line that spans two pieces is copied; the others are decoded where they lie.
+    QByteArray spanning;
+    bool started = false;
+    for (;;) {
+        if (m_pos == m_buffer.size() && !fill()) {
+            if (failed() || !started)
+                return false;
+            line = m_decoder.decode(spanning);
+            return true;
+        }
+        if (m_skipLineFeed) {
+            m_skipLineFeed = false;
+            if (m_buffer.at(m_pos) == '\n') {
+                ++m_pos;
+                continue;
+            }
+        }
+        const char* begin = m_buffer.constData() + m_pos;
+        const char* end = m_buffer.constData() + m_buffer.size();
+        const char* found = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
+        started = true;
+        if (found == end) {
+            spanning.append(begin, end - begin);
+            m_pos = m_buffer.size();
+            continue;
+        }
+        m_skipLineFeed = *found == '\r';
+        m_pos = found - m_buffer.constData() + 1;
+        if (spanning.isEmpty()) {
+            line = m_decoder.decode(QByteArrayView(begin, found - begin));
+        } else {
+            spanning.append(begin, found - begin);
+            line = m_decoder.decode(spanning);
+        }
+        return true;
+    }
+}
+
+QByteArray AnsiLineWriter::encode(QStringView text)
+{
+    QByteArray bytes = m_encoder.encode(text);
+    if (!m_encoder.hasError())
+        return bytes;
+    // Some character has no Windows-1252 byte: go again one character at a time, so that each
+    // such character, a surrogate pair included, becomes a single "?".
+    m_encoder.resetState();
+    bytes.clear();
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() &&
+                                         text.at(i + 1).isLowSurrogate()
+                                     ? 2
+                                     : 1;
+        const QByteArray one = m_encoder.encode(text.mid(i, length));
+        if (m_encoder.hasError()) {
+            m_encoder.resetState();
+            bytes.append('?');
+        } else {
+            bytes.append(one);
+        }
+        i += length;
+    }
+    return bytes;
+}
+
+bool AnsiLineWriter::writeLine(QStringView line)
+{
+    QByteArray bytes = encode(line);
+    bytes.append("\r\n", 2);
+    return m_device.write(bytes) == bytes.size();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "model/Checklists.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// Why an LCR file was not imported.
+struct LcrReadError
+{
+    enum Kind {
+        Format,     // a record out of place; `line` is the physical line it stands on
+        Unreadable, // the file could not be opened or read; `message` is the reason
+    };
+    Kind kind = Format;
+    QString message;
+    qint64 line = 0;
+};
+
+// Either a new document or the error that stopped the read.
+struct LcrReadResult
+{
+    std::unique_ptr<Checklists> document; // null exactly when `error` is set
+    std::optional<LcrReadError> error;
+};
+
+// Reads an LCR text file into a new document. Every checklist gets an item collection; items are
+// keyed "CI0", "CI1", ... and numbered in file order, both restarted per checklist. Stops at the
+// first record out of place. Shows nothing: the caller reports the error with lcrErrorText,
+// titled lcrMessageTitle.
+LcrReadResult parseLcrFile(const QString& path);
+
+// The text the user is shown for an error: a format error's message with its line number, or
+// the reason a file could not be read.
+QString lcrErrorText(const LcrReadError& error, const QString& path);
+
+inline constexpr const char* lcrMessageTitle = "Tallyrun Editor";
+inline constexpr const char* unknownAircraft = "UNKNOWN MAKE/MODEL";
+
+// Real LCR files are a few kilobytes; this keeps a hostile one from exhausting memory.
+inline constexpr qint64 maxLcrFileSize = 64 * 1024 * 1024;

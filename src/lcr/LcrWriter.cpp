@@ -1,0 +1,124 @@
+#include "lcr/LcrWriter.h"
+
+#include "lcr/AnsiLines.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// CR LF, a lone CR and a lone LF each become one space.
+QString onOneLine(const QString& text)
+{
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+        return text;
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            continue; // the LF that follows stands for both
+        line += c == QLatin1Char('\r') || c == QLatin1Char('\n') ? QChar(QLatin1Char(' ')) : c;
+    }
+    return line;
+}
+
+class RecordWriter
+{
+public:
+    explicit RecordWriter(QIODevice& device) : m_lines(device) {}
+
+    void record(const char* tag, const QString& text)
+    {
+        write(QLatin1String(tag) + onOneLine(text));
+    }
+    // Line breaks start in the second print zone, where they stand out from the other records.
+    void breakRecord(const QString& text)
+    {
+        write(QStringLiteral("B:").leftJustified(breakTextColumn - 1, QLatin1Char(' ')) + onOneLine(text));
+    }
+    void tagOnly(const char* tag) { write(QLatin1String(tag)); }
+
+    bool failed() const { return m_failed; }
+
+private:
+    void write(const QString& line)
+    {
+        if (!m_failed && !m_lines.writeLine(line))
+            m_failed = true;
+    }
+
+    AnsiLineWriter m_lines;
+    bool m_failed = false;
+};
+
+void writeItem(RecordWriter& out, const Checkitem& item)
+{
+    switch (item.kind) {
+    case CheckitemKind::Link:
+        out.record("Z:", item.challenge);
+        break;
+    case CheckitemKind::Pause:
+        out.record("P:", item.response);
+        break;
+    case CheckitemKind::Query:
+        out.record("Q:", item.challenge);
+        out.record("R:", item.response);
+        break;
+    case CheckitemKind::Break:
+        out.breakRecord(item.challenge);
+        break;
+    case CheckitemKind::CR:
+    default: // a kind code outside 0 to 4 is written as a challenge and response
+        out.record("C:", item.challenge);
+        out.record("R:", item.response);
+        break;
+    }
+    if (!item.sound.isEmpty())
+        out.record("S:", item.sound);
+    if (!item.notes.isEmpty())
+        out.record("N:", item.notes);
+}
+
+void writeDocument(RecordWriter& out, const Checklists& document)
+{
+    out.record("A:", document.aircraft);
+    for (const Checklist* checklist : document.inZorder()) {
+        out.record("L:", checklist->key);
+        if (checklist->separator)
+            out.tagOnly("X+");
+        if (!checklist->sound.isEmpty())
+            out.record("S:", checklist->sound);
+        if (checklist->items)
+            for (const Checkitem* item : checklist->items->inZorder())
+                writeItem(out, *item);
+    }
+}
+
+LcrWriteResult writeFailure(const QString& path, const QString& reason)
+{
+    return LcrWriteResult{QStringLiteral("The checklist could not be exported to \"%1\": %2")
+                              .arg(QDir::toNativeSeparators(path), reason)};
+}
+
+} // namespace
+
+LcrWriteResult writeLcrFile(const Checklists& document, const QString& path)
+{
+    // QSaveFile replaces the target by renaming; over a device or pipe that would put a plain
+    // file in its place.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile() && !target.isDir())
+        return writeFailure(path, QStringLiteral("it is not a file"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return writeFailure(path, file.errorString());
+    RecordWriter out(file);
+    writeDocument(out, document);
+    if (out.failed())
+        return writeFailure(path, file.errorString());
+    if (!file.commit())
+        return writeFailure(path, file.errorString());
+    return LcrWriteResult{};
+}

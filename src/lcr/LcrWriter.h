@@ -1,0 +1,20 @@
+#pragma once
+
+#include "model/Checklists.h"
+
+#include <QString>
+
+struct LcrWriteResult
+{
+    QString message; // what to tell the user, titled lcrMessageTitle; empty after success
+
+    bool ok() const { return message.isEmpty(); }
+};
+
+// Writes `document` as an LCR text file at `path`, checklists and items in zorder order. A line
+// break inside a text is written as a space, so that every record keeps to its line. The file is
+// replaced only once it is complete, so after a failure it is as it was. Shows nothing.
+LcrWriteResult writeLcrFile(const Checklists& document, const QString& path);
+
+// The column in which the text of a "B:" record starts (1-based).
+inline constexpr int breakTextColumn = 15;

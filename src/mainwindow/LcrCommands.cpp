@@ -1,0 +1,77 @@
+#include "mainwindow/LcrCommands.h"
+
+#include "lcr/LcrReader.h"
+#include "lcr/LcrWriter.h"
+#include "mainwindow/CommonDialog.h"
+#include "mainwindow/DialogRunner.h"
+#include "mainwindow/MainForm.h"
+
+namespace {
+
+const QString lcrFilter = QStringLiteral("All Files|*.*|LCR Checklist Files|*.txt");
+
+} // namespace
+
+LcrCommands::LcrCommands(MainForm& form) : m_form(form) {}
+
+void LcrCommands::setLcrDialog(int flags)
+{
+    CommonDialog& cd = m_form.CD();
+    cd.DefaultExt = QStringLiteral(".txt");
+    cd.Filter = lcrFilter;
+    cd.FilterIndex = 2;
+    cd.Flags = flags;
+}
+
+void LcrCommands::mnuImport_Click()
+{
+    if (m_form.promptSaveChanges())
+        return;
+    setLcrDialog(CommonDialog::FileMustExist | CommonDialog::PathMustExist);
+    CommonDialog& cd = m_form.CD();
+    if (!cd.ShowOpen(m_form.dialogs(), &m_form))
+        return;
+
+    LcrReadResult read = parseLcrFile(cd.FileName);
+    if (read.error) {
+        reportLcrError(*read.error, cd.FileName);
+        return;
+    }
+
+    DocumentState& state = m_form.state();
+    state.dirty = true; // never saved as a checklist file
+    state.readOnly = false;
+    state.currentAircraft = read.document->aircraft;
+    ++state.untitledCount;
+    state.documentTitle = QStringLiteral("Aircraft %1").arg(state.untitledCount);
+    state.documentPath.clear();
+    m_form.updateTitle();
+    m_form.showLoadedDocument(std::move(read.document));
+}
+
+void LcrCommands::mnuExport_Click()
+{
+    const DocumentState& state = m_form.state();
+    // The command stays enabled without a document; the chosen file must not be touched then.
+    if (!state.documentLoaded || !state.currentDocument) {
+        m_form.dialogs().message(&m_form, QMessageBox::Information, QString::fromLatin1(lcrMessageTitle),
+                                 QStringLiteral("There is no document to export."), QMessageBox::Ok);
+        return;
+    }
+    setLcrDialog(CommonDialog::PathMustExist | CommonDialog::OverwritePrompt);
+    CommonDialog& cd = m_form.CD();
+    cd.FileName = state.currentAircraft;
+    if (!cd.ShowSave(m_form.dialogs(), &m_form))
+        return;
+
+    const LcrWriteResult result = writeLcrFile(*state.currentDocument, cd.FileName);
+    if (!result.ok())
+        m_form.dialogs().message(&m_form, QMessageBox::Critical, QString::fromLatin1(lcrMessageTitle),
+                                 result.message, QMessageBox::Ok);
+}
+
+void LcrCommands::reportLcrError(const LcrReadError& error, const QString& path)
+{
+    m_form.dialogs().message(&m_form, QMessageBox::Critical, QString::fromLatin1(lcrMessageTitle),
+                             lcrErrorText(error, path), QMessageBox::Ok);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+struct LcrReadError;
+class MainForm;
+class QString;
+
+// Import and Export: the commands that exchange the open document with LCR text files.
+class LcrCommands
+{
+public:
+    explicit LcrCommands(MainForm& form);
+
+    // Replaces the open document with an LCR file's, as a new untitled and unsaved document.
+    void mnuImport_Click();
+    // Writes the open document as an LCR file; changes nothing in the editor.
+    void mnuExport_Click();
+
+private:
+    void setLcrDialog(int flags);
+    void reportLcrError(const LcrReadError& error, const QString& path);
+
+    MainForm& m_form;
+};
