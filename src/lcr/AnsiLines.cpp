@@ -52,6 +52,14 @@ bool AnsiLineReader::fill()
     return n > 0;
 }
 
+void AnsiLineReader::decodeInto(QString& line, QByteArrayView bytes)
+{
+    // One byte is one character; the line's own storage is reused from line to line.
+    line.resize(bytes.size());
+    const QChar* end = m_decoder.appendToBuffer(line.data(), bytes);
+    line.truncate(end - line.constData());
+}
+
 bool AnsiLineReader::readLine(QString& line)
 {
     // Only a line that spans two pieces is copied; the others are decoded where they lie.
@@ -61,7 +69,7 @@ bool AnsiLineReader::readLine(QString& line)
         if (m_pos == m_buffer.size() && !fill()) {
             if (failed() || !started)
                 return false;
-            line = m_decoder.decode(spanning);
+            decodeInto(line, spanning);
             return true;
         }
         if (m_skipLineFeed) {
@@ -83,10 +91,10 @@ bool AnsiLineReader::readLine(QString& line)
         m_skipLineFeed = *found == '\r';
         m_pos = found - m_buffer.constData() + 1;
         if (spanning.isEmpty()) {
-            line = m_decoder.decode(QByteArrayView(begin, found - begin));
+            decodeInto(line, QByteArrayView(begin, found - begin));
         } else {
             spanning.append(begin, found - begin);
-            line = m_decoder.decode(spanning);
+            decodeInto(line, spanning);
         }
         return true;
     }
@@ -94,27 +102,34 @@ bool AnsiLineReader::readLine(QString& line)
 
 QByteArray AnsiLineWriter::encode(QStringView text)
 {
-    QByteArray bytes = m_encoder.encode(text);
-    if (!m_encoder.hasError())
-        return bytes;
-    // Some character has no Windows-1252 byte: go again one character at a time, so that each
-    // such character, a surrogate pair included, becomes a single "?".
-    m_encoder.resetState();
-    bytes.clear();
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() &&
-                                         text.at(i + 1).isLowSurrogate()
-                                     ? 2
-                                     : 1;
-        const QByteArray one = m_encoder.encode(text.mid(i, length));
-        if (m_encoder.hasError()) {
-            m_encoder.resetState();
-            bytes.append('?');
-        } else {
-            bytes.append(one);
-        }
-        i += length;
+    // A lone surrogate at the end would be held back for the next line; no character beyond
+    // U+FFFF is in Windows-1252 anyway.
+    const bool surrogates =
+        std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+    if (!surrogates) {
+        QByteArray bytes = m_encoder->encode(text);
+        if (!m_encoder->hasError())
+            return bytes;
     }
+    // Some character has no Windows-1252 byte, and the converter wrote its own substitute for
+    // it (SUB). Go again one character at a time, so that each such character, a surrogate pair
+    // included, becomes a single "?".
+    QByteArray bytes;
+    QStringEncoder single("windows-1252");
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isSurrogate()) {
+            if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+                ++i;
+            bytes.append('?');
+            continue;
+        }
+        const QByteArray one = single.encode(QStringView(&c, 1));
+        const bool substituted = one.size() != 1 || (one.at(0) == '\x1a' && c != QChar(0x1a));
+        bytes.append(substituted ? QByteArray("?") : one);
+    }
+    // The converter keeps an error flagged; the next line starts with a fresh one.
+    m_encoder.emplace("windows-1252");
     return bytes;
 }
 

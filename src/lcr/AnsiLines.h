@@ -6,6 +6,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <optional>
+
 class QIODevice;
 
 // Windows-1252 text files, the ANSI code page LCR files come from.
@@ -15,10 +17,14 @@ class QIODevice;
 class AnsiLineReader
 {
 public:
+    AnsiLineReader() = default;
+    Q_DISABLE_COPY_MOVE(AnsiLineReader)
+
     // False, with errorString(), unless path is a regular file of at most maxSize bytes that
     // could be opened. A pipe or device is never opened: reading it could block or never end.
     bool open(const QString& path, qint64 maxSize);
-    // The next line without its ending; false at the end of the file or when reading failed.
+    // The next line without its ending, into `line`; false at the end of the file or when
+    // reading failed.
     bool readLine(QString& line);
     bool failed() const { return !m_error.isEmpty(); }
     // Why the file could not be opened or read, as a clause ("it does not exist").
@@ -26,6 +32,7 @@ public:
 
 private:
     bool fill();
+    void decodeInto(QString& line, QByteArrayView bytes);
 
     QFile m_file;
     QStringDecoder m_decoder{"windows-1252"};
@@ -42,7 +49,9 @@ private:
 class AnsiLineWriter
 {
 public:
-    explicit AnsiLineWriter(QIODevice& device) : m_device(device) {}
+    explicit AnsiLineWriter(QIODevice& device) : m_device(device) { m_encoder.emplace("windows-1252"); }
+    // Qt's ICU converter keeps the address of its state: a converter must never move.
+    Q_DISABLE_COPY_MOVE(AnsiLineWriter)
 
     // False when the device refused the bytes.
     bool writeLine(QStringView line);
@@ -51,5 +60,5 @@ private:
     QByteArray encode(QStringView text);
 
     QIODevice& m_device;
-    QStringEncoder m_encoder{"windows-1252"};
+    std::optional<QStringEncoder> m_encoder;
 };

@@ -13,7 +13,7 @@ struct ReadFailure
     LcrReadError error;
 };
 
-const QString endOfFileTag = QStringLiteral("Q"); // no record has a one-character tag
+constexpr char16_t endOfFileTag[] = u"Q"; // no record has a one-character tag
 
 QStringView withoutLeadingSpaces(QStringView text)
 {
@@ -33,12 +33,15 @@ QStringView stripped(QStringView line)
     return line.left(n);
 }
 
-bool isItemTag(const QString& tag)
+// Tags are compared character by character: this runs for every line of the file.
+bool isTag(QStringView tag, const char (&expected)[3])
 {
-    for (const char* itemTag : {"C:", "Z:", "P:", "Q:", "B:"})
-        if (tag == QLatin1String(itemTag))
-            return true;
-    return false;
+    return tag.size() == 2 && tag[0] == QLatin1Char(expected[0]) && tag[1] == QLatin1Char(expected[1]);
+}
+
+bool isItemTag(QStringView tag)
+{
+    return isTag(tag, "C:") || isTag(tag, "Z:") || isTag(tag, "P:") || isTag(tag, "Q:") || isTag(tag, "B:");
 }
 
 class LcrParser
@@ -65,14 +68,14 @@ private:
         bool firstRecord = true;
 
         readLcrRecord();
-        while (lcrTag != endOfFileTag) {
-            if (lcrTag == QLatin1String("A:")) {
+        while (lcrTag != QStringView(endOfFileTag)) {
+            if (isTag(lcrTag, "A:")) {
                 if (!firstRecord)
                     fail(QStringLiteral("Was not expecting 'A:' record type--can only appear as first line of "
                                         "LCR formatted file."));
                 document->aircraft = lcrText;
                 readLcrRecord();
-            } else if (lcrTag == QLatin1String("L:")) {
+            } else if (isTag(lcrTag, "L:")) {
                 if (document->Count() == maxElementCount)
                     fail(QStringLiteral("Too many checklists--an LCR formatted file can hold at most %1.")
                              .arg(maxElementCount));
@@ -82,26 +85,24 @@ private:
                 itemCounter = 0;
                 readLcrRecord();
                 if (lcrTag.startsWith(QLatin1Char('X'))) {
-                    if (lcrTag == QLatin1String("X+"))
+                    if (isTag(lcrTag, "X+"))
                         checklist->separator = true;
                     readLcrRecord();
                 }
-                if (lcrTag == QLatin1String("S:")) {
+                if (isTag(lcrTag, "S:")) {
                     checklist->sound = lcrText;
                     readLcrRecord();
                 }
             } else if (isItemTag(lcrTag)) {
                 if (!checklist)
-                    fail(QStringLiteral("Was expecting 'L:' record type, but found '") + lcrTag +
-                         QLatin1Char('\''));
+                    failExpecting("'L:'");
                 if (itemCounter == maxElementCount)
                     fail(QStringLiteral("Too many check items in checklist '%1'--a checklist can hold at most %2.")
                              .arg(checklist->key, QString::number(maxElementCount)));
                 readItem(*checklist->items, itemCounter);
                 ++itemCounter;
             } else {
-                fail(QStringLiteral("Was expecting 'L:' or 'C:' record type, but found '") + lcrTag +
-                     QLatin1Char('\''));
+                failExpecting("'L:' or 'C:'");
             }
             firstRecord = false;
         }
@@ -114,35 +115,34 @@ private:
         QString challenge = lcrText;
         QString response;
         CheckitemKind kind = CheckitemKind::CR;
-        if (lcrTag == QLatin1String("B:")) {
+        if (isTag(lcrTag, "B:")) {
             kind = CheckitemKind::Break;
-        } else if (lcrTag == QLatin1String("Z:")) {
+        } else if (isTag(lcrTag, "Z:")) {
             kind = CheckitemKind::Link;
             response = QStringLiteral("COMPLETE");
-        } else if (lcrTag == QLatin1String("P:")) {
+        } else if (isTag(lcrTag, "P:")) {
             kind = CheckitemKind::Pause;
             response = lcrText;
             challenge = QStringLiteral("STOP UNTIL");
         } else {
-            kind = lcrTag == QLatin1String("Q:") ? CheckitemKind::Query : CheckitemKind::CR;
+            kind = isTag(lcrTag, "Q:") ? CheckitemKind::Query : CheckitemKind::CR;
             readLcrRecord();
-            if (lcrTag != QLatin1String("R:"))
-                fail(QStringLiteral("Was expecting 'R:' record type, but found '") + lcrTag + QLatin1Char('\''));
+            if (!isTag(lcrTag, "R:"))
+                failExpecting("'R:'");
             response = lcrText;
         }
         readLcrRecord();
         QString sound;
-        if (lcrTag == QLatin1String("S:")) {
+        if (isTag(lcrTag, "S:")) {
             sound = lcrText;
             readLcrRecord();
         }
         QString notes;
-        if (lcrTag == QLatin1String("N:")) {
+        if (isTag(lcrTag, "N:")) {
             notes = lcrText;
             readLcrRecord();
         }
-        Checkitem& item =
-            items.add(QStringLiteral("CI") + QString::number(counter), challenge, response, sound, notes, kind);
+        Checkitem& item = items.add(QStringLiteral("CI%1").arg(counter), challenge, response, sound, notes, kind);
         item.zorder = static_cast<qint16>(counter);
     }
 
@@ -150,9 +150,8 @@ private:
     // tag is "Q".
     void readLcrRecord()
     {
-        QString line;
         for (;;) {
-            if (!m_file.readLine(line)) {
+            if (!m_file.readLine(m_line)) {
                 if (m_file.failed())
                     throw ReadFailure{{LcrReadError::Unreadable, m_file.errorString(), 0}};
                 lcrTag = endOfFileTag;
@@ -160,10 +159,10 @@ private:
                 return;
             }
             ++lcrLineNumber;
-            const QStringView record = stripped(line);
-            if (record.size() < 2 || record.startsWith(QLatin1String("//")))
+            const QStringView record = stripped(m_line);
+            if (record.size() < 2 || isTag(record.left(2), "//"))
                 continue;
-            lcrTag = record.left(2).toString();
+            lcrTag = record.left(2);
             lcrText = withoutLeadingSpaces(record.mid(2)).toString();
             return;
         }
@@ -173,9 +172,15 @@ private:
     {
         throw ReadFailure{{LcrReadError::Format, message, lcrLineNumber}};
     }
+    [[noreturn]] void failExpecting(const char* expected)
+    {
+        fail(QStringLiteral("Was expecting ") + QLatin1String(expected) +
+             QStringLiteral(" record type, but found '") + lcrTag.toString() + QLatin1Char('\''));
+    }
 
     AnsiLineReader m_file;
-    QString lcrTag;
+    QString m_line;
+    QStringView lcrTag; // in m_line, until the next record is read
     QString lcrText;
     qint64 lcrLineNumber = 0; // physical lines read, blank and comment lines included
 };

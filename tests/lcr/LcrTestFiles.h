@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/Checklists.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// Small helpers for the tests that read and write real LCR files.
+namespace lcrtest {
+
+void writeBytes(const QString& path, const QByteArray& bytes);
+QByteArray readBytes(const QString& path);
+
+// Every entry of a folder with its contents, so that a test can tell that nothing changed.
+QMap<QString, QByteArray> snapshot(const QString& folder);
+
+// A document as lines a test can compare, in collection order: "A aircraft", then per checklist
+// "L zorder name" with its flags, and per item "  key zorder kind challenge | response" with
+// its sound and notes.
+QStringList describe(const Checklists& document);
+
+Checklist& addChecklist(Checklists& document, const QString& name, qint16 zorder, bool separator = false,
+                        const QString& sound = QString());
+Checkitem& addItem(Checklist& checklist, qint16 zorder, CheckitemKind kind, const QString& challenge,
+                   const QString& response = QString(), const QString& sound = QString(),
+                   const QString& notes = QString());
+
+} // namespace lcrtest
