@@ -104,8 +104,7 @@ QByteArray AnsiLineWriter::encode(QStringView text)
 {
     // A lone surrogate at the end would be held back for the next line; no character beyond
     // U+FFFF is in Windows-1252 anyway.
-    const bool surrogates =
-        std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+    const bool surrogates = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
     if (!surrogates) {
         QByteArray bytes = m_encoder->encode(text);
         if (!m_encoder->hasError())

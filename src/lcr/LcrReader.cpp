@@ -71,8 +71,9 @@ private:
         while (lcrTag != QStringView(endOfFileTag)) {
             if (isTag(lcrTag, "A:")) {
                 if (!firstRecord)
-                    fail(QStringLiteral("Was not expecting 'A:' record type--can only appear as first line of "
-                                        "LCR formatted file."));
+                    fail(
+                        QStringLiteral("Was not expecting 'A:' record type--can only appear as first line of "
+                                       "LCR formatted file."));
                 document->aircraft = lcrText;
                 readLcrRecord();
             } else if (isTag(lcrTag, "L:")) {
@@ -97,7 +98,8 @@ private:
                 if (!checklist)
                     failExpecting("'L:'");
                 if (itemCounter == maxElementCount)
-                    fail(QStringLiteral("Too many check items in checklist '%1'--a checklist can hold at most %2.")
+                    fail(QStringLiteral(
+                             "Too many check items in checklist '%1'--a checklist can hold at most %2.")
                              .arg(checklist->key, QString::number(maxElementCount)));
                 readItem(*checklist->items, itemCounter);
                 ++itemCounter;
@@ -142,7 +144,8 @@ private:
             notes = lcrText;
             readLcrRecord();
         }
-        Checkitem& item = items.add(QStringLiteral("CI%1").arg(counter), challenge, response, sound, notes, kind);
+        Checkitem& item =
+            items.add(QStringLiteral("CI%1").arg(counter), challenge, response, sound, notes, kind);
         item.zorder = static_cast<qint16>(counter);
     }
 

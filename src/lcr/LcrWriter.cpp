@@ -29,10 +29,7 @@ class RecordWriter
 public:
     explicit RecordWriter(QIODevice& device) : m_lines(device) {}
 
-    void record(const char* tag, const QString& text)
-    {
-        write(QLatin1String(tag) + onOneLine(text));
-    }
+    void record(const char* tag, const QString& text) { write(QLatin1String(tag) + onOneLine(text)); }
     // Line breaks start in the second print zone, where they stand out from the other records.
     void breakRecord(const QString& text)
     {

@@ -17,8 +17,8 @@ const QString unknown = QStringLiteral("A UNKNOWN MAKE/MODEL");
 const QString expectingL = QStringLiteral("Was expecting 'L:' record type, but found '%1'");
 const QString expectingLOrC = QStringLiteral("Was expecting 'L:' or 'C:' record type, but found '%1'");
 const QString expectingR = QStringLiteral("Was expecting 'R:' record type, but found '%1'");
-const QString lateAircraft =
-    QStringLiteral("Was not expecting 'A:' record type--can only appear as first line of LCR formatted file.");
+const QString lateAircraft = QStringLiteral(
+    "Was not expecting 'A:' record type--can only appear as first line of LCR formatted file.");
 
 QByteArray repeated(const QByteArray& line, int count)
 {
@@ -49,8 +49,8 @@ private slots:
 
         QTest::newRow("empty file") << QByteArray() << QStringList{unknown} << QString() << 0LL;
         QTest::newRow("only blank, space, comment and lone-X lines")
-            << QByteArray("\r\n   \r\n// made by hand\r\nX\r\n  //  \r\n") << QStringList{unknown} << QString()
-            << 0LL;
+            << QByteArray("\r\n   \r\n// made by hand\r\nX\r\n  //  \r\n") << QStringList{unknown}
+            << QString() << 0LL;
         QTest::newRow("comment line, then the aircraft")
             << QByteArray("// Piper\r\nA: Piper J-3\r\nL:Preflight\r\n")
             << QStringList{"A Piper J-3", "L 0 Preflight"} << QString() << 0LL;
@@ -58,7 +58,8 @@ private slots:
             << QByteArray("L:Run Up\r\nC:Mags\r\nR:CHECK\r\n")
             << QStringList{unknown, "L 0 Run Up", "  CI0 0 CR Mags | CHECK"} << QString() << 0LL;
         QTest::newRow("separator, sounds and notes")
-            << QByteArray("L:Before Start\r\nX+\r\nS:start.wav\r\nC:Flaps\r\nR:UP\r\nS:flaps.wav\r\nN:Both sides\r\n")
+            << QByteArray("L:Before Start\r\nX+\r\nS:start.wav\r\n"
+                          "C:Flaps\r\nR:UP\r\nS:flaps.wav\r\nN:Both sides\r\n")
             << QStringList{unknown, "L 0 Before Start [X+] [S start.wav]",
                            "  CI0 0 CR Flaps | UP [S flaps.wav] [N Both sides]"}
             << QString() << 0LL;
@@ -66,8 +67,9 @@ private slots:
             << QByteArray("L:A\r\nXY\r\nS:a.wav\r\nB:b\r\n")
             << QStringList{unknown, "L 0 A [S a.wav]", "  CI0 0 Break b | "} << QString() << 0LL;
         QTest::newRow("every kind")
-            << QByteArray("A:Cessna\r\nL:Start\r\nP:Transition Level/FL180\r\nZ:Nowhere\r\nQ:Powered\r\nR:Skip\r\n"
-                          "B:\r\nB:            Skip\r\nC:Fuel\r\nR:ON\r\nN:only notes\r\n")
+            << QByteArray(
+                   "A:Cessna\r\nL:Start\r\nP:Transition Level/FL180\r\nZ:Nowhere\r\nQ:Powered\r\nR:Skip\r\n"
+                   "B:\r\nB:            Skip\r\nC:Fuel\r\nR:ON\r\nN:only notes\r\n")
             << QStringList{"A Cessna",
                            "L 0 Start",
                            "  CI0 0 Pause STOP UNTIL | Transition Level/FL180",
@@ -79,8 +81,13 @@ private slots:
             << QString() << 0LL;
         QTest::newRow("keys and zorder restart per checklist")
             << QByteArray("L:One\r\nB:a\r\nB:b\r\nL:Two\r\nB:c\r\nL:Three\r\n")
-            << QStringList{unknown,         "L 0 One",        "  CI0 0 Break a | ", "  CI1 1 Break b | ",
-                           "L 1 Two",       "  CI0 0 Break c | ", "L 2 Three"}
+            << QStringList{unknown,
+                           "L 0 One",
+                           "  CI0 0 Break a | ",
+                           "  CI1 1 Break b | ",
+                           "L 1 Two",
+                           "  CI0 0 Break c | ",
+                           "L 2 Three"}
             << QString() << 0LL;
         QTest::newRow("spaces stripped, tabs and inner spaces kept")
             << QByteArray("   L:    Run  Up   \r\nC:\tx\t\r\n  R:\r\nL:\r\n")
@@ -90,8 +97,8 @@ private slots:
 
         QTest::newRow("aircraft after another record")
             << QByteArray("L:x\r\nA:Piper\r\n") << QStringList() << lateAircraft << 2LL;
-        QTest::newRow("second aircraft") << QByteArray("\r\nA:x\r\n// c\r\nA:y\r\n") << QStringList() << lateAircraft
-                                         << 4LL;
+        QTest::newRow("second aircraft")
+            << QByteArray("\r\nA:x\r\n// c\r\nA:y\r\n") << QStringList() << lateAircraft << 4LL;
         QTest::newRow("challenge on the last of 12 lines")
             << QByteArray("L:a\r\n" + repeated("// filler\r\n", 10) + "C:x\r\n") << QStringList()
             << expectingR.arg("Q") << 12LL;
@@ -101,15 +108,14 @@ private slots:
             << QByteArray("A:x\r\n\r\nC:y\r\nR:z\r\n") << QStringList() << expectingL.arg("C:") << 3LL;
         QTest::newRow("line break before any checklist")
             << QByteArray("B:x\r\n") << QStringList() << expectingL.arg("B:") << 1LL;
-        QTest::newRow("lower-case tag") << QByteArray("L:a\r\nc:x\r\nR:y\r\n") << QStringList()
-                                        << expectingLOrC.arg("c:") << 2LL;
-        QTest::newRow("tab-indented tag") << QByteArray("L:a\r\n\tC:x\r\nR:y\r\n") << QStringList()
-                                          << expectingLOrC.arg("\tC") << 2LL;
-        QTest::newRow("notes before sound")
-            << QByteArray("L:a\r\nC:x\r\nR:y\r\nN:n\r\nS:s.wav\r\n") << QStringList() << expectingLOrC.arg("S:")
-            << 5LL;
-        QTest::newRow("second notes") << QByteArray("L:a\r\nZ:b\r\nN:n\r\nN:m\r\n") << QStringList()
-                                      << expectingLOrC.arg("N:") << 4LL;
+        QTest::newRow("lower-case tag")
+            << QByteArray("L:a\r\nc:x\r\nR:y\r\n") << QStringList() << expectingLOrC.arg("c:") << 2LL;
+        QTest::newRow("tab-indented tag")
+            << QByteArray("L:a\r\n\tC:x\r\nR:y\r\n") << QStringList() << expectingLOrC.arg("\tC") << 2LL;
+        QTest::newRow("notes before sound") << QByteArray("L:a\r\nC:x\r\nR:y\r\nN:n\r\nS:s.wav\r\n")
+                                            << QStringList() << expectingLOrC.arg("S:") << 5LL;
+        QTest::newRow("second notes")
+            << QByteArray("L:a\r\nZ:b\r\nN:n\r\nN:m\r\n") << QStringList() << expectingLOrC.arg("N:") << 4LL;
         QTest::newRow("sound, then separator")
             << QByteArray("L:a\r\nS:s.wav\r\nX+\r\n") << QStringList() << expectingLOrC.arg("X+") << 3LL;
         QTest::newRow("response without challenge")
@@ -202,14 +208,17 @@ private slots:
         QTest::newRow("32767 checklists") << repeated("L:x\r\n", 32767) << 32767 << QString() << 0LL;
         QTest::newRow("32768 checklists")
             << repeated("L:x\r\n", 32768) << 0
-            << QStringLiteral("Too many checklists--an LCR formatted file can hold at most 32767.") << 32768LL;
+            << QStringLiteral("Too many checklists--an LCR formatted file can hold at most 32767.")
+            << 32768LL;
         QTest::newRow("32767 items in each of two checklists")
-            << QByteArray("L:a\r\n" + repeated("B:\r\n", 32767) + "L:b\r\n" + repeated("C:c\r\nR:r\r\n", 32767))
+            << QByteArray("L:a\r\n" + repeated("B:\r\n", 32767) + "L:b\r\n" +
+                          repeated("C:c\r\nR:r\r\n", 32767))
             << 2 << QString() << 0LL;
         QTest::newRow("32768 items")
             << QByteArray("L:a\r\nL:big %2\r\n" + repeated("Z:z\r\nS:s\r\nN:n\r\n", 32767) + "C:c\r\nR:r\r\n")
             << 0
-            << QStringLiteral("Too many check items in checklist 'big %2'--a checklist can hold at most 32767.")
+            << QStringLiteral(
+                   "Too many check items in checklist 'big %2'--a checklist can hold at most 32767.")
             << 2LL + 3 * 32767 + 1;
     }
     void limits()
@@ -240,10 +249,14 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << "missing.txt" << "it does not exist";
-        QTest::newRow("folder") << "folder.txt" << "it is not a file";
-        QTest::newRow("pipe") << "pipe.txt" << "it is not a file";
-        QTest::newRow("larger than the limit") << "huge.txt" << "it is larger than 16 MB";
+        QTest::newRow("missing") << "missing.txt"
+                                 << "it does not exist";
+        QTest::newRow("folder") << "folder.txt"
+                                << "it is not a file";
+        QTest::newRow("pipe") << "pipe.txt"
+                              << "it is not a file";
+        QTest::newRow("larger than the limit") << "huge.txt"
+                                               << "it is larger than 16 MB";
     }
     void unreadable()
     {

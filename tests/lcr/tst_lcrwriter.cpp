@@ -29,10 +29,11 @@ std::unique_ptr<Checklists> everyKind()
 {
     auto document = std::make_unique<Checklists>();
     document->aircraft = QStringLiteral("Cessna 172");
-    Checklist& takeoff = addChecklist(*document, QStringLiteral("Takeoff"), 1, true, QStringLiteral("takeoff.wav"));
+    Checklist& takeoff =
+        addChecklist(*document, QStringLiteral("Takeoff"), 1, true, QStringLiteral("takeoff.wav"));
     takeoff.hidden = true;
-    addItem(takeoff, 2, CheckitemKind::CR, QStringLiteral("Flaps"), QStringLiteral("UP"), QStringLiteral("flaps.wav"),
-            QStringLiteral("Set for takeoff"));
+    addItem(takeoff, 2, CheckitemKind::CR, QStringLiteral("Flaps"), QStringLiteral("UP"),
+            QStringLiteral("flaps.wav"), QStringLiteral("Set for takeoff"));
     addItem(takeoff, 0, CheckitemKind::Link, QStringLiteral("Run Up"), QStringLiteral("anything"));
     addItem(takeoff, 1, CheckitemKind::Pause, QStringLiteral("anything"), QStringLiteral("Tower clearance"));
     addItem(takeoff, 4, CheckitemKind::Query, QStringLiteral("Crosswind"), QStringLiteral("Rotate"));
@@ -82,26 +83,14 @@ class TestLcrWriter : public QObject
 private slots:
     void everyKindInDisplayOrder()
     {
-        QCOMPARE(exported(*everyKind()), lines({"A:Cessna 172",
-                                                "L:Before Start",
-                                                "L:Takeoff",
-                                                "X+",
-                                                "S:takeoff.wav",
-                                                "Z:Run Up",
-                                                "P:Tower clearance",
-                                                "C:Flaps",
-                                                "R:UP",
-                                                "S:flaps.wav",
-                                                "N:Set for takeoff",
-                                                "B:            ",
-                                                "N:empty break",
-                                                "Q:Crosswind",
-                                                "R:Rotate",
-                                                "B:            Rotate",
-                                                "C:Odd",
-                                                "R:kind",
-                                                "S:odd.wav",
-                                                "L:Empty"}));
+        QCOMPARE(exported(*everyKind()),
+                 lines({
+                     "A:Cessna 172",  "L:Before Start", "L:Takeoff",         "X+",
+                     "S:takeoff.wav", "Z:Run Up",       "P:Tower clearance", "C:Flaps",
+                     "R:UP",          "S:flaps.wav",    "N:Set for takeoff", "B:            ",
+                     "N:empty break", "Q:Crosswind",    "R:Rotate",          "B:            Rotate",
+                     "C:Odd",         "R:kind",         "S:odd.wav",         "L:Empty",
+                 }));
     }
 
     void documentWithoutChecklists_data()
@@ -125,13 +114,27 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("readBack");
-        QTest::newRow("CR LF") << "a\r\nb" << "a b" << "a b";
-        QTest::newRow("CR") << "a\rb" << "a b" << "a b";
-        QTest::newRow("LF") << "a\nb" << "a b" << "a b";
-        QTest::newRow("two CR LF") << "a\r\n\r\nb" << "a  b" << "a  b";
-        QTest::newRow("LF CR") << "a\n\rb" << "a  b" << "a  b";
-        QTest::newRow("CR CR LF") << "a\r\r\nb" << "a  b" << "a  b";
-        QTest::newRow("at both ends") << "\r\n// x\r\n" << " // x " << "// x";
+        QTest::newRow("CR LF") << "a\r\nb"
+                               << "a b"
+                               << "a b";
+        QTest::newRow("CR") << "a\rb"
+                            << "a b"
+                            << "a b";
+        QTest::newRow("LF") << "a\nb"
+                            << "a b"
+                            << "a b";
+        QTest::newRow("two CR LF") << "a\r\n\r\nb"
+                                   << "a  b"
+                                   << "a  b";
+        QTest::newRow("LF CR") << "a\n\rb"
+                               << "a  b"
+                               << "a  b";
+        QTest::newRow("CR CR LF") << "a\r\r\nb"
+                                  << "a  b"
+                                  << "a  b";
+        QTest::newRow("at both ends") << "\r\n// x\r\n"
+                                      << " // x "
+                                      << "// x";
     }
     // Whatever the field, a text keeps to its record's line and the file reads back.
     void lineBreaksBecomeSpaces()
@@ -164,17 +167,25 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("readBack");
-        QTest::newRow("the 0x80-0x9F characters") << "€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™šœžŸ"
-                                                  << QByteArray("\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8a\x8b\x8c\x8e"
-                                                                "\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9a\x9c\x9e\x9f")
-                                                  << "€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™šœžŸ";
-        QTest::newRow("Latin-1") << "Prüfliste ©é" << QByteArray("Pr\xfc" "fliste \xa9\xe9") << "Prüfliste ©é";
-        QTest::newRow("code points without a character") << "\u0081\u008d\u009d" << QByteArray("\x81\x8d\x9d")
-                                                         << "\u0081\u008d\u009d";
-        QTest::newRow("not in Windows-1252") << "Łódź ✈" << QByteArray("?\xf3" "d? ?") << "?ód? ?";
+        QTest::newRow("the 0x80-0x9F characters")
+            << "€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™šœžŸ"
+            << QByteArray("\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8a\x8b\x8c\x8e"
+                          "\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9a\x9c\x9e\x9f")
+            << "€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™šœžŸ";
+        QTest::newRow("Latin-1") << "Prüfliste ©é"
+                                 << QByteArray("Pr\xfc"
+                                               "fliste \xa9\xe9")
+                                 << "Prüfliste ©é";
+        QTest::newRow("code points without a character")
+            << "\u0081\u008d\u009d" << QByteArray("\x81\x8d\x9d") << "\u0081\u008d\u009d";
+        QTest::newRow("not in Windows-1252") << "Łódź ✈"
+                                             << QByteArray("?\xf3"
+                                                           "d? ?")
+                                             << "?ód? ?";
         QTest::newRow("surrogate pair") << "a😀b" << QByteArray("a?b") << "a?b";
         QTest::newRow("lone surrogate") << QString(QChar(0xDC00)) + "x" << QByteArray("?x") << "?x";
-        QTest::newRow("lone surrogate at the end") << "x" + QString(QChar(0xD800)) << QByteArray("x?") << "x?";
+        QTest::newRow("lone surrogate at the end")
+            << "x" + QString(QChar(0xD800)) << QByteArray("x?") << "x?";
         QTest::newRow("SUB beside a character not in Windows-1252")
             << "\x1a\u0141" << QByteArray("\x1a?") << "\x1a?";
     }
@@ -209,7 +220,8 @@ private slots:
         addItem(landing, 1, CheckitemKind::Pause, QStringLiteral("x"), QStringLiteral("Short final"),
                 QStringLiteral("p.wav"));
         addItem(landing, 3, static_cast<CheckitemKind>(7), QStringLiteral(" Odd "), QStringLiteral("kind"));
-        Checklist& shutdown = addChecklist(document, QStringLiteral("Shutdown"), 0, false, QStringLiteral("s.wav"));
+        Checklist& shutdown =
+            addChecklist(document, QStringLiteral("Shutdown"), 0, false, QStringLiteral("s.wav"));
         shutdown.hidden = true;
         addItem(shutdown, 1, CheckitemKind::Break, QStringLiteral("Skip"), QStringLiteral("x"));
         addItem(shutdown, 0, CheckitemKind::Query, QStringLiteral("Hot"), QStringLiteral("Skip"));
@@ -218,25 +230,24 @@ private slots:
         bool ok = false;
         const Checklists read = reimport(exported(document), &ok);
         QVERIFY(ok);
-        QCOMPARE(describe(read), QStringList({"A Mooney",
-                                              "L 0 Shutdown [S s.wav]",
-                                              "  CI0 0 Query Hot | Skip",
-                                              "  CI1 1 Break Skip | ",
-                                              "L 1 Run Up [X+]",
-                                              "L 2 Landing",
-                                              "  CI0 0 Link Shutdown | COMPLETE [N line one line two]",
-                                              "  CI1 1 Pause STOP UNTIL | Short final [S p.wav]",
-                                              "  CI2 2 CR Gear | DOWN",
-                                              "  CI3 3 CR Odd | kind"}));
+        QCOMPARE(describe(read),
+                 QStringList({"A Mooney", "L 0 Shutdown [S s.wav]", "  CI0 0 Query Hot | Skip",
+                              "  CI1 1 Break Skip | ", "L 1 Run Up [X+]", "L 2 Landing",
+                              "  CI0 0 Link Shutdown | COMPLETE [N line one line two]",
+                              "  CI1 1 Pause STOP UNTIL | Short final [S p.wav]", "  CI2 2 CR Gear | DOWN",
+                              "  CI3 3 CR Odd | kind"}));
     }
 
     void failedWriteLeavesEverything_data()
     {
         QTest::addColumn<QString>("target"); // relative to the folder
         QTest::addColumn<QString>("reason");
-        QTest::newRow("target is a folder") << "folder.txt" << "folder.txt";
-        QTest::newRow("folder gone") << "gone/list.txt" << "gone";
-        QTest::newRow("target is a pipe") << "pipe.txt" << "pipe.txt\": it is not a file";
+        QTest::newRow("target is a folder") << "folder.txt"
+                                            << "folder.txt";
+        QTest::newRow("folder gone") << "gone/list.txt"
+                                     << "gone";
+        QTest::newRow("target is a pipe") << "pipe.txt"
+                                          << "pipe.txt\": it is not a file";
     }
     void failedWriteLeavesEverything()
     {

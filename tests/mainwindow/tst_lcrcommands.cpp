@@ -105,7 +105,8 @@ void expectExport(Editor& editor, const QString& preset, const QString& path)
 
 void expectSavePrompt(Editor& editor, const QString& title, QMessageBox::StandardButton press)
 {
-    editor.responder.expectMessage(title + QStringLiteral(" has been updated. Do you want to save your work?"),
+    editor.responder.expectMessage(title +
+                                       QStringLiteral(" has been updated. Do you want to save your work?"),
                                    QStringLiteral("Leaving Tallyrun Editor"), QMessageBox::NoIcon,
                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, press);
 }
@@ -200,7 +201,8 @@ private slots:
         Editor editor;
         editor.newDocument(QStringLiteral("Piper"));
         const QStringList before = appearance(editor);
-        expectSavePrompt(editor, QStringLiteral("Aircraft 1"), yesThenCancel ? QMessageBox::Yes : QMessageBox::Cancel);
+        expectSavePrompt(editor, QStringLiteral("Aircraft 1"),
+                         yesThenCancel ? QMessageBox::Yes : QMessageBox::Cancel);
         if (yesThenCancel)
             editor.responder.expectDialog<QFileDialog>([](QFileDialog& dialog) {
                 QCOMPARE(dialog.defaultSuffix(), QStringLiteral("xml")); // Save As, not Import
@@ -215,12 +217,14 @@ private slots:
     void failedImportChangesNothing_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<qint64>("size"); // > 0: the file is that large, and sparse
+        QTest::addColumn<qint64>("size");     // > 0: the file is that large, and sparse
         QTest::addColumn<QString>("message"); // %1: the file's path
-        QTest::newRow("format error") << QByteArray("L:a\r\n// c\r\nc:x\r\n") << 0LL
-                                      << "Was expecting 'L:' or 'C:' record type, but found 'c:'\r\n(Line = 3)";
+        QTest::newRow("format error")
+            << QByteArray("L:a\r\n// c\r\nc:x\r\n") << 0LL
+            << "Was expecting 'L:' or 'C:' record type, but found 'c:'\r\n(Line = 3)";
         QTest::newRow("record at the end missing")
-            << QByteArray("L:a\r\nQ:Hot\r\n") << 0LL << "Was expecting 'R:' record type, but found 'Q'\r\n(Line = 2)";
+            << QByteArray("L:a\r\nQ:Hot\r\n") << 0LL
+            << "Was expecting 'R:' record type, but found 'Q'\r\n(Line = 2)";
         QTest::newRow("too large") << QByteArray() << maxLcrFileSize + 1
                                    << "The file \"%1\" could not be read: it is larger than 16 MB.";
     }
@@ -238,8 +242,8 @@ private slots:
         const QStringList before = appearance(editor);
         expectSavePrompt(editor, QStringLiteral("Aircraft 1"), QMessageBox::No);
         expectImport(editor, path);
-        editor.responder.expectMessage(message.contains(QLatin1String("%1")) ? message.arg(path) : message, appTitle,
-                                       QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
+        editor.responder.expectMessage(message.contains(QLatin1String("%1")) ? message.arg(path) : message,
+                                       appTitle, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
         editor.action("mnuImport")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(appearance(editor), before);
@@ -255,8 +259,9 @@ private slots:
         QCOMPARE(editor.challenges(), QStringList({"b", "a", "c"}));
         const QStringList before = appearance(editor);
 
-        const QByteArray expected = "A:Lake Renegade\r\nL:Run Up\r\nC:b\r\nR:2\r\nC:a\r\nR:1\r\nC:c\r\nR:3\r\n"
-                                    "L:Shutdown\r\nB:            x\r\n";
+        const QByteArray expected =
+            "A:Lake Renegade\r\nL:Run Up\r\nC:b\r\nR:2\r\nC:a\r\nR:1\r\nC:c\r\nR:3\r\n"
+            "L:Shutdown\r\nB:            x\r\n";
         expectExport(editor, QStringLiteral("Lake Renegade"), folder.path(QStringLiteral("out")));
         editor.action("mnuExport")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
@@ -317,8 +322,10 @@ private slots:
             QCOMPARE(box->windowTitle(), appTitle);
             QCOMPARE(box->icon(), QMessageBox::Critical);
             QCOMPARE(box->standardButtons(), QMessageBox::Ok);
-            const QString start = QStringLiteral("The checklist could not be exported to \"%1\": ").arg(target);
-            QVERIFY2(box->text().startsWith(start) && box->text().size() > start.size(), qPrintable(box->text()));
+            const QString start =
+                QStringLiteral("The checklist could not be exported to \"%1\": ").arg(target);
+            QVERIFY2(box->text().startsWith(start) && box->text().size() > start.size(),
+                     qPrintable(box->text()));
             box->button(QMessageBox::Ok)->click();
         });
         const auto files = folder.snapshot();
