@@ -1,5 +1,6 @@
 #include "mainwindow/MainForm.h"
 
+#include "about/AboutCommand.h"
 #include "editing/AuthorCommand.h"
 #include "editing/OrganizeCommand.h"
 #include "editing/frmKeyHelp.h"
@@ -10,6 +11,7 @@
 #include "mainwindow/DialogRunner.h"
 #include "mainwindow/Twips.h"
 #include "model/Lookups.h"
+#include "print/PrintCommand.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -112,7 +114,7 @@ void MainForm::createMenus()
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
     QAction* mnuKeyHelp = addMenuItem(mnuHelp, "&Keyboard Reference...", "mnuKeyHelp");
     mnuHelp->addSeparator();
-    addMenuItem(mnuHelp, "&About", "mnuAbout");
+    QAction* mnuAbout = addMenuItem(mnuHelp, "&About", "mnuAbout");
 
     connect(mnuNew, &QAction::triggered, this, &MainForm::mnuNew_Click);
     connect(m_mnuClose, &QAction::triggered, this, &MainForm::mnuClose_Click);
@@ -131,6 +133,8 @@ void MainForm::createMenus()
             [this] { m_checklistCommands.mnuRenameAircraft_Click(); });
     connect(m_mnuAuthor, &QAction::triggered, this, [this] { editAuthorInformation(*this); });
     connect(mnuKeyHelp, &QAction::triggered, this, &MainForm::mnuKeyHelp_Click);
+    connect(m_mnuPrint, &QAction::triggered, this, [this] { printChecklists(*this); });
+    connect(mnuAbout, &QAction::triggered, this, [this] { showAboutBox(*this); });
 }
 
 void MainForm::createControls()

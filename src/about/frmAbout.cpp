@@ -1,0 +1,135 @@
+#include "about/frmAbout.h"
+
+#include "about/Registry.h"
+#include "about/SystemInfo.h"
+#include "mainwindow/AppVersion.h"
+#include "mainwindow/Twips.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+
+const QString applicationTitle = QStringLiteral("Tallyrun Editor");
+
+constexpr int clientWidth = 5730;
+constexpr int clientHeight = 3555;
+
+// The etched rule: a grey line over a white one, drawn in the window's own coordinates.
+class EtchedRule : public QWidget
+{
+public:
+    static constexpr int top = 2445;
+    static constexpr int height = 60;
+
+    explicit EtchedRule(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("Line1"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        Twips::place(this, 0, top, clientWidth, height);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const int greyY = 0;
+        const int whiteY = Twips::toPixelsY(2460 - top);
+        painter.fillRect(QRect(QPoint(Twips::toPixelsX(90), greyY), QPoint(Twips::toPixelsX(5654), greyY)),
+                         QColor(128, 128, 128));
+        painter.fillRect(QRect(QPoint(Twips::toPixelsX(105), whiteY), QPoint(Twips::toPixelsX(5654), whiteY + 1)),
+                         Qt::white);
+    }
+};
+
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text, int top, int height)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Twips::place(label, 1050, top, 3885, height);
+    return label;
+}
+
+QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, int left, int top, int width)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    Twips::place(button, left, top, width, 345);
+    return button;
+}
+
+QIcon applicationIcon(const QWidget* window)
+{
+    if (window && !window->windowIcon().isNull())
+        return window->windowIcon();
+    if (!QApplication::windowIcon().isNull())
+        return QApplication::windowIcon();
+    // What the desktop shows for a program without an icon of its own.
+    return QApplication::style()->standardIcon(QStyle::SP_TitleBarMenuButton);
+}
+
+} // namespace
+
+frmAbout::frmAbout(DialogRunner& dialogs, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_dialogs(dialogs),
+      m_registry(&systemRegistry())
+{
+    static DesktopLauncher desktop;
+    m_launcher = &desktop;
+
+    setObjectName(QStringLiteral("frmAbout"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setFont(Twips::arial(8.25));
+    setFixedSize(Twips::toPixelsX(clientWidth), Twips::toPixelsY(clientHeight));
+    setWindowTitle(QStringLiteral("About ") + applicationTitle);
+
+    m_picIcon = new QLabel(this);
+    m_picIcon->setObjectName(QStringLiteral("picIcon"));
+    Twips::place(m_picIcon, 240, 240, 540, 540);
+    m_picIcon->setPixmap(applicationIcon(parent ? parent->window() : nullptr).pixmap(m_picIcon->size()));
+
+    m_lblTitle = addLabel(this, "lblTitle", applicationTitle, 240, 480);
+    m_lblTitle->setFont(Twips::arial(12, true));
+    m_lblVersion = addLabel(this, "lblVersion",
+                            QStringLiteral("Version %1.%2.%3")
+                                .arg(AppVersion::major)
+                                .arg(AppVersion::minor)
+                                .arg(AppVersion::revision),
+                            780, 225);
+    m_lblDescription = addLabel(this, "lblDescription",
+                                QStringLiteral("The Tallyrun Editor is a companion application to the Fly! II "
+                                               "Tallyrun add-in. Checklists can be created, modified, and saved via "
+                                               "a simple easy-to-use interface."),
+                                1125, 1170);
+    m_lblDescription->setWordWrap(true);
+
+    new EtchedRule(this);
+
+    m_cmdOK = addButton(this, "cmdOK", QStringLiteral("OK"), 4245, 2625, 1260);
+    m_cmdOK->setDefault(true);
+    m_cmdSysInfo = addButton(this, "cmdSysInfo", QStringLiteral("&System Info..."), 4260, 3075, 1245);
+    m_cmdSysInfo->setAutoDefault(false);
+
+    // Escape rejects the dialog, which closes it as OK does.
+    connect(m_cmdOK, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
+}
+
+frmAbout::~frmAbout() = default;
+
+void frmAbout::setSystemInfo(Registry& registry, ProgramLauncher& launcher)
+{
+    m_registry = &registry;
+    m_launcher = &launcher;
+}
+
+void frmAbout::cmdSysInfo_Click()
+{
+    StartSysInfo(*m_registry, *m_launcher, m_dialogs, this);
+}

@@ -1,0 +1,57 @@
+#include "print/PrintCommand.h"
+
+#include "mainwindow/DialogRunner.h"
+#include "mainwindow/MainForm.h"
+#include "print/ChecklistPrintout.h"
+#include "print/PrinterSurface.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+
+const QString applicationTitle = QStringLiteral("Tallyrun Editor");
+
+} // namespace
+
+std::unique_ptr<QPrinter> defaultPrinter()
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return nullptr;
+    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}
+
+void printChecklists(MainForm& form)
+{
+    printChecklists(form, defaultPrinter);
+}
+
+void printChecklists(MainForm& form, const PrinterSource& source)
+{
+    const DocumentState& state = form.state();
+    if (!state.documentLoaded || !state.currentDocument)
+        return;
+
+    const std::unique_ptr<QPrinter> printer = source();
+    if (!printer) {
+        form.dialogs().message(&form, QMessageBox::Warning, applicationTitle,
+                               QStringLiteral("There is no default printer to print on. Install a printer or make "
+                                              "one the default printer, then print again."),
+                               QMessageBox::Ok);
+        return;
+    }
+    printer->setPageOrientation(QPageLayout::Landscape);
+    printer->setDocName(state.documentTitle);
+
+    PrinterSurface surface(*printer);
+    if (surface.isActive())
+        printDocument(*state.currentDocument, surface);
+    if (!surface.succeeded()) {
+        const QString name = printer->printerName();
+        form.dialogs().message(&form, QMessageBox::Critical, applicationTitle,
+                               QStringLiteral("The printer%1 reported an error. The checklists could not be printed.")
+                                   .arg(name.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(name)),
+                               QMessageBox::Ok);
+    }
+}

@@ -1,0 +1,126 @@
+#include "print/PrinterSurface.h"
+
+#include <QFontMetricsF>
+#include <QPen>
+#include <QPrinter>
+
+#include <cmath>
+
+namespace {
+
+constexpr double twipsPerInch = 1440;
+constexpr int twipsPerPoint = 20;
+
+// One line: the printout never breaks a text, so a line break inside one prints as a blank.
+QString asOneLine(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+} // namespace
+
+PrinterSurface::PrinterSurface(QPrinter& printer) : m_printer(printer)
+{
+    if (!m_painter.begin(&printer)) {
+        m_failed = true;
+        return;
+    }
+    m_font = m_painter.font();
+    const int resolution = printer.resolution();
+    m_twipsPerPixel = twipsPerInch / resolution;
+    // The painter's window is the printable area in twips, so the layout's numbers need no scaling.
+    const int widthPixels = printer.width();
+    const int heightPixels = printer.height();
+    const int widthTwips = static_cast<int>(std::lround(widthPixels * m_twipsPerPixel));
+    const int heightTwips = static_cast<int>(std::lround(heightPixels * m_twipsPerPixel));
+    m_painter.setViewport(0, 0, widthPixels, heightPixels);
+    m_painter.setWindow(0, 0, widthTwips, heightTwips);
+    m_scaleWidth = widthTwips;
+    m_scaleHeight = heightTwips;
+    applyFont();
+}
+
+PrinterSurface::~PrinterSurface()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+bool PrinterSurface::succeeded() const
+{
+    return !m_failed && m_printer.printerState() != QPrinter::Error;
+}
+
+void PrinterSurface::applyFont()
+{
+    if (m_painter.isActive())
+        m_painter.setFont(m_font);
+}
+
+void PrinterSurface::setFontSize(double points)
+{
+    // In twips a pixel of the window is a twip; a point size would be scaled by the printer's
+    // resolution a second time.
+    m_font.setPixelSize(static_cast<int>(std::lround(points * twipsPerPoint)));
+    applyFont();
+}
+
+void PrinterSurface::setFontBold(bool bold)
+{
+    m_font.setBold(bold);
+    applyFont();
+}
+
+void PrinterSurface::setFontItalic(bool italic)
+{
+    m_font.setItalic(italic);
+    applyFont();
+}
+
+double PrinterSurface::textWidth(const QString& text)
+{
+    return QFontMetricsF(m_font, &m_printer).horizontalAdvance(asOneLine(text));
+}
+
+double PrinterSurface::textHeight(const QString&)
+{
+    return QFontMetricsF(m_font, &m_printer).height();
+}
+
+void PrinterSurface::printText(double x, double y, const QString& text)
+{
+    if (!m_painter.isActive())
+        return;
+    m_painter.drawText(QPointF(x, y + QFontMetricsF(m_font, &m_printer).ascent()), asOneLine(text));
+}
+
+void PrinterSurface::drawLine(double x1, double y1, double x2, double y2, LineStyle style, int widthPixels)
+{
+    if (!m_painter.isActive())
+        return;
+    const double width = widthPixels * m_twipsPerPixel;
+    QPen pen(Qt::black, width, Qt::SolidLine, Qt::FlatCap);
+    if (style == LineStyle::DashDotDot) {
+        // Dash, dot, dot in lengths that stay visible at any resolution, given in pen widths.
+        constexpr double dash = 90, dot = 15, gap = 45;
+        pen.setDashPattern({dash / width, gap / width, dot / width, gap / width, dot / width, gap / width});
+    }
+    m_painter.setPen(pen);
+    m_painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+}
+
+void PrinterSurface::newPage()
+{
+    if (m_painter.isActive() && !m_printer.newPage())
+        m_failed = true;
+    ++m_page;
+}
+
+void PrinterSurface::endDoc()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}

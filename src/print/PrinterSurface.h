@@ -1,0 +1,46 @@
+#pragma once
+
+#include "print/PrintSurface.h"
+
+#include <QFont>
+#include <QPainter>
+
+class QPrinter;
+
+// Paints on a printer in twips of its printable area, in the face the printer starts with.
+class PrinterSurface : public PrintSurface
+{
+public:
+    // Starts the job; isActive() tells whether the printer took it.
+    explicit PrinterSurface(QPrinter& printer);
+    ~PrinterSurface() override;
+
+    bool isActive() const { return m_painter.isActive(); }
+    // False once the printer has reported an error, before or after the end of the job.
+    bool succeeded() const;
+
+    void setFontSize(double points) override;
+    void setFontBold(bool bold) override;
+    void setFontItalic(bool italic) override;
+    double textWidth(const QString& text) override;
+    double textHeight(const QString& text) override;
+    void printText(double x, double y, const QString& text) override;
+    void drawLine(double x1, double y1, double x2, double y2, LineStyle style, int widthPixels) override;
+    double scaleWidth() const override { return m_scaleWidth; }
+    double scaleHeight() const override { return m_scaleHeight; }
+    int page() const override { return m_page; }
+    void newPage() override;
+    void endDoc() override;
+
+private:
+    void applyFont();
+
+    QPrinter& m_printer;
+    QPainter m_painter;
+    QFont m_font;
+    double m_twipsPerPixel = 1;
+    double m_scaleWidth = 0;
+    double m_scaleHeight = 0;
+    int m_page = 1;
+    bool m_failed = false;
+};
