@@ -1,0 +1,715 @@
+// Measures the editor's operations against their floors on the same input, and how the cost of
+// the editing commands grows with the length of a checklist. Prints a table of medians and exits
+// non-zero when a target is missed. Run headless: QT_QPA_PLATFORM=offscreen tallyrun-bench.
+
+#include "BenchRunner.h"
+#include "CountingSurface.h"
+#include "Inputs.h"
+#include "Timing.h"
+#include "editing/frmNewItem.h"
+#include "lcr/LcrReader.h"
+#include "lcr/LcrWriter.h"
+#include "mainwindow/ChecklistView.h"
+#include "mainwindow/MainForm.h"
+#include "print/ChecklistPrintout.h"
+#include "xmlfile/ApplicationFolder.h"
+#include "xmlfile/ChecklistReader.h"
+#include "xmlfile/ChecklistWriter.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlsave.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr int largeCount = 32767; // the most items a checklist can hold
+constexpr int halfCount = 16384;
+
+struct Row
+{
+    QString operation;
+    QString measured;
+    QString baselineName;
+    QString baseline;
+    double ratio = 0;
+    double target = 0;
+    QString problem; // why the row could not be measured; it fails then
+    bool passed() const { return problem.isEmpty() && ratio <= target; }
+};
+
+QString ms(double value)
+{
+    return QString::number(value, 'f', value < 10 ? 2 : 1) + QStringLiteral(" ms");
+}
+
+QString mb(double kilobytes)
+{
+    return QString::number(kilobytes / 1024, 'f', 1) + QStringLiteral(" MB");
+}
+
+Row timedRow(const QString& operation, const QString& floorName, const PairTimes& times, double target)
+{
+    Row row{operation, ms(times.product), floorName, ms(times.floor), 0, target, {}};
+    row.ratio = times.floor > 0 ? times.product / times.floor : 0;
+    if (times.floor <= 0)
+        row.problem = QStringLiteral("floor took no measurable time");
+    return row;
+}
+
+Row failedRow(const QString& operation, const QString& problem, double target)
+{
+    Row row;
+    row.operation = operation;
+    row.target = target;
+    row.problem = problem;
+    return row;
+}
+
+void processEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+QByteArray localPath(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// --- files ------------------------------------------------------------------------------------
+
+struct Input
+{
+    QString label; // "200 x 160"
+    std::unique_ptr<Checklists> document;
+    QString xmlPath;
+    QString lcrPath;
+    int items = 0;
+};
+
+// libxml2's own validating parse of the file, the whole of what opening must at least do.
+bool bareValidatingParse(const QString& path)
+{
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    xmlDocPtr doc = xmlCtxtReadFile(ctxt, localPath(path).constData(), nullptr,
+                                    XML_PARSE_DTDLOAD | XML_PARSE_DTDVALID | XML_PARSE_NONET);
+    const bool valid = doc && ctxt->valid && ctxt->wellFormed;
+    xmlFreeDoc(doc);
+    xmlFreeParserCtxt(ctxt);
+    return valid;
+}
+
+Row openRow(const Input& input, int repetitions)
+{
+    const double target = 1.3;
+    const QString operation = QStringLiteral("open %1 (readChecklistFile)").arg(input.label);
+    ReadResult check = readChecklistFile(input.xmlPath);
+    if (!check.document || itemCount(*check.document) != input.items)
+        return failedRow(operation, QStringLiteral("the file did not read back whole"), target);
+    if (!bareValidatingParse(input.xmlPath))
+        return failedRow(operation, QStringLiteral("libxml2 found the file invalid"), target);
+
+    std::unique_ptr<Checklists> kept;
+    const auto product = [&] {
+        kept.reset();
+        return timeMs([&] { kept = readChecklistFile(input.xmlPath).document; });
+    };
+    const auto floor = [&] { return timeMs([&] { bareValidatingParse(input.xmlPath); }); };
+    return timedRow(operation, QStringLiteral("libxml2 validating parse"), timePair(repetitions, product, floor),
+                    target);
+}
+
+bool saveTree(xmlDoc* doc, const QString& path)
+{
+    xmlSaveCtxtPtr save = xmlSaveToFilename(localPath(path).constData(), "UTF-8", XML_SAVE_NO_DECL);
+    if (!save)
+        return false;
+    const long written = xmlSaveDoc(save, doc);
+    return xmlSaveClose(save) >= 0 && written >= 0;
+}
+
+Row saveRow(const Input& input, const QString& folder, int repetitions)
+{
+    const double target = 1.5;
+    const QString operation = QStringLiteral("save %1 (writeChecklistFile)").arg(input.label);
+    const QString productPath = QDir(folder).filePath(QStringLiteral("saved.xml"));
+    const QString floorPath = QDir(folder).filePath(QStringLiteral("saved-floor.xml"));
+    const Prologue prologue = benchPrologue();
+    const QDate date = QDate::currentDate();
+    bool saved = true;
+    const auto product = [&] {
+        return timeMs([&] {
+            saved = writeChecklistFile(*input.document, input.document->aircraft, prologue, productPath, folder, date)
+                        .ok() &&
+                    saved;
+        });
+    };
+    if (!writeChecklistFile(*input.document, input.document->aircraft, prologue, productPath, folder, date).ok())
+        return failedRow(operation, QStringLiteral("the save failed"), target);
+
+    // An equivalent tree: the saved file itself, read back without validation.
+    xmlDocPtr tree = xmlReadFile(localPath(productPath).constData(), nullptr, XML_PARSE_NONET);
+    if (!tree)
+        return failedRow(operation, QStringLiteral("the saved file did not parse"), target);
+    bool floorSaved = true;
+    const auto floor = [&] { return timeMs([&] { floorSaved = saveTree(tree, floorPath) && floorSaved; }); };
+    const PairTimes times = timePair(repetitions, product, floor);
+    xmlFreeDoc(tree);
+    if (!saved || !floorSaved)
+        return failedRow(operation, QStringLiteral("a save failed while timed"), target);
+    // The floor lacks the declaration, and the header comment's CR LF read back as LF.
+    const qint64 difference = QFileInfo(productPath).size() - QFileInfo(floorPath).size();
+    if (difference < 0 || difference > 64)
+        return failedRow(operation,
+                         QStringLiteral("the floor wrote %1 bytes, the product %2")
+                             .arg(QFileInfo(floorPath).size())
+                             .arg(QFileInfo(productPath).size()),
+                         target);
+    return timedRow(operation, QStringLiteral("xmlSaveDoc of a built tree"), times, target);
+}
+
+// Reads the file and decodes each of its lines, the least an LCR import must do.
+qsizetype readDecodedLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    QStringDecoder decoder("windows-1252");
+    qsizetype characters = 0;
+    const char* data = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype begin = 0;
+    while (begin < size) {
+        qsizetype end = begin;
+        while (end < size && data[end] != '\r' && data[end] != '\n')
+            ++end;
+        const QString line = decoder.decode(QByteArrayView(data + begin, end - begin));
+        characters += line.size();
+        if (end < size && data[end] == '\r' && end + 1 < size && data[end + 1] == '\n')
+            ++end;
+        begin = end + 1;
+    }
+    return characters;
+}
+
+Row importRow(const Input& input, int repetitions)
+{
+    const double target = 1.5;
+    const QString operation = QStringLiteral("LCR import %1 (parseLcrFile)").arg(input.label);
+    const LcrReadResult check = parseLcrFile(input.lcrPath);
+    if (!check.document || itemCount(*check.document) != input.items)
+        return failedRow(operation, QStringLiteral("the file did not import whole"), target);
+    std::unique_ptr<Checklists> kept;
+    const auto product = [&] {
+        kept.reset();
+        return timeMs([&] { kept = parseLcrFile(input.lcrPath).document; });
+    };
+    qsizetype characters = 0;
+    const auto floor = [&] { return timeMs([&] { characters += readDecodedLines(input.lcrPath); }); };
+    const PairTimes times = timePair(repetitions, product, floor);
+    if (characters <= 0)
+        return failedRow(operation, QStringLiteral("the floor read nothing"), target);
+    return timedRow(operation, QStringLiteral("read and decode the lines"), times, target);
+}
+
+Row exportRow(const Input& input, const QString& folder, int repetitions)
+{
+    const double target = 1.5;
+    const QString operation = QStringLiteral("LCR export %1 (writeLcrFile)").arg(input.label);
+    const QString productPath = QDir(folder).filePath(QStringLiteral("exported.txt"));
+    const QString floorPath = QDir(folder).filePath(QStringLiteral("exported-floor.txt"));
+    if (!writeLcrFile(*input.document, productPath).ok())
+        return failedRow(operation, QStringLiteral("the export failed"), target);
+    QFile written(productPath);
+    if (!written.open(QIODevice::ReadOnly))
+        return failedRow(operation, QStringLiteral("the export cannot be read back"), target);
+    const QByteArray bytes = written.readAll();
+    const QString text = QStringDecoder("windows-1252").decode(bytes);
+
+    bool ok = true;
+    const auto product = [&] { return timeMs([&] { ok = writeLcrFile(*input.document, productPath).ok() && ok; }); };
+    const auto floor = [&] {
+        return timeMs([&] {
+            QFile file(floorPath);
+            QStringEncoder encoder("windows-1252");
+            const QByteArray encoded = encoder.encode(text);
+            ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(encoded) == encoded.size() && ok;
+            file.close();
+        });
+    };
+    const PairTimes times = timePair(repetitions, product, floor);
+    if (!ok)
+        return failedRow(operation, QStringLiteral("a write failed while timed"), target);
+    QFile floorFile(floorPath);
+    if (!floorFile.open(QIODevice::ReadOnly) || floorFile.readAll() != bytes)
+        return failedRow(operation, QStringLiteral("the floor wrote other bytes"), target);
+    return timedRow(operation, QStringLiteral("encode and write the bytes"), times, target);
+}
+
+// --- the window -------------------------------------------------------------------------------
+
+// A shown main window holding a document, whose prompts the benchmark answers.
+struct Editor
+{
+    explicit Editor(std::unique_ptr<Checklists> document) : form(&runner)
+    {
+        form.show();
+        processEvents();
+        form.state().currentAircraft = document->aircraft;
+        form.showLoadedDocument(std::move(document));
+        processEvents();
+    }
+
+    ChecklistView& view() { return form.view(); }
+    int rows() { return view().rowCount(); }
+
+    void answerItem(const QString& challenge, const QString& response, bool setKind)
+    {
+        runner.next = [this, challenge, response, setKind](QDialog& dialog) {
+            auto* item = qobject_cast<frmNewItem*>(&dialog);
+            if (!item) {
+                ++runner.unexpected;
+                dialog.reject();
+                return;
+            }
+            if (setKind)
+                item->chkCR()->click();
+            item->challenge()->setText(challenge);
+            item->response()->setText(response);
+            item->OK()->click();
+        };
+    }
+
+    void addItem()
+    {
+        answerItem(QStringLiteral("Added"), QStringLiteral("DONE"), true);
+        form.checkItemCommands().add_Click();
+    }
+
+    void removeRow(int row)
+    {
+        view().selectRow(row);
+        form.checkItemCommands().remove_Click();
+    }
+
+    // Brings the checklist on show to `count` rows by removing the last or adding at the end.
+    void resize(int count)
+    {
+        while (rows() > count)
+            removeRow(rows() - 1);
+        while (rows() < count)
+            addItem();
+        processEvents();
+    }
+
+    BenchRunner runner;
+    MainForm form;
+};
+
+Row fillRow(int repetitions)
+{
+    const double target = 1.3;
+    const QString operation = QStringLiteral("fill the lists, %1 items (fillItemLists)").arg(largeCount);
+    Editor editor(makeDocument(QStringLiteral("Fill"), 1, largeCount));
+    const Checklists& document = *editor.form.state().currentDocument;
+    const QString name = document.Item(1).key;
+    QStringList challenges;
+    QStringList responses;
+    for (const Checkitem* item : document.Item(1).items->inZorder()) {
+        challenges.append(ChecklistView::challengeDisplayText(*item));
+        responses.append(item->response);
+    }
+    QListWidget* challengeList = editor.view().Challenges();
+    QListWidget* responseList = editor.view().Responses();
+    const auto clear = [&] {
+        editor.view().clearRows();
+        processEvents();
+    };
+    bool filled = true;
+    const auto product = [&] {
+        const double time = timeMs(
+            [&] {
+                editor.view().fillItemLists(&document, name);
+                processEvents();
+            },
+            clear);
+        filled = filled && challengeList->count() == largeCount && responseList->count() == largeCount;
+        return time;
+    };
+    const auto floor = [&] {
+        return timeMs(
+            [&] {
+                {
+                    const QSignalBlocker blockChallenges(challengeList);
+                    const QSignalBlocker blockResponses(responseList);
+                    challengeList->addItems(challenges);
+                    responseList->addItems(responses);
+                }
+                processEvents();
+            },
+            clear);
+    };
+    const PairTimes times = timePair(repetitions, product, floor);
+    if (!filled)
+        return failedRow(operation, QStringLiteral("the lists were not filled"), target);
+    return timedRow(operation, QStringLiteral("addItems on the two lists"), times, target);
+}
+
+// --- growth -----------------------------------------------------------------------------------
+
+// One command on a checklist of `count` items: `prepare` sets it up untimed, `command` is timed
+// together with the events it leaves for the window, and `check` tells whether it did its work.
+struct GrowthCase
+{
+    QString name;
+    std::function<void(Editor&, int count)> prepare;
+    std::function<void(Editor&)> command;
+    std::function<bool(Editor&, int count)> check;
+};
+
+Row growthRow(const GrowthCase& growth, Editor& large, Editor& half, int repetitions)
+{
+    bool worked = true;
+    const auto on = [&](Editor& editor, int count) {
+        return [&, count] {
+            const double time = timeMs(
+                [&] {
+                    growth.command(editor);
+                    processEvents();
+                },
+                [&] { growth.prepare(editor, count); });
+            worked = worked && growth.check(editor, count) && editor.runner.unexpected == 0;
+            return time;
+        };
+    };
+    const PairTimes times = timePair(repetitions, on(large, largeCount), on(half, halfCount));
+    Row row = timedRow(growth.name, QString(), times, 2.3);
+    row.measured += QStringLiteral(" at %1").arg(largeCount);
+    row.baselineName = QStringLiteral("%1 items").arg(halfCount);
+    if (!worked)
+        row.problem = QStringLiteral("the command did not do its work");
+    return row;
+}
+
+std::vector<Row> growthRows(int repetitions)
+{
+    // Two checklists of the same length, so that switching always fills as many rows.
+    Editor large(makeDocument(QStringLiteral("Large"), 2, largeCount));
+    Editor half(makeDocument(QStringLiteral("Half"), 2, halfCount));
+    int edits = 0;
+
+    const std::vector<GrowthCase> cases = {
+        {QStringLiteral("add a check item (add)"),
+         [](Editor& editor, int count) {
+             editor.resize(count - 1);
+             editor.answerItem(QStringLiteral("Added"), QStringLiteral("DONE"), true);
+         },
+         [](Editor& editor) { editor.form.checkItemCommands().add_Click(); },
+         [](Editor& editor, int count) { return editor.rows() == count && editor.view().selectedRow() == count - 1; }},
+        {QStringLiteral("remove the first row (remove)"),
+         [](Editor& editor, int count) {
+             editor.resize(count);
+             editor.view().selectRow(0);
+         },
+         [](Editor& editor) { editor.form.checkItemCommands().remove_Click(); },
+         [](Editor& editor, int count) { return editor.rows() == count - 1; }},
+        {QStringLiteral("move the last row up (moveUp)"),
+         [](Editor& editor, int count) {
+             editor.resize(count);
+             editor.view().selectRow(count - 1);
+         },
+         [](Editor& editor) { editor.form.checkItemCommands().moveUp_Click(); },
+         [](Editor& editor, int count) { return editor.view().selectedRow() == count - 2; }},
+        {QStringLiteral("edit the last row (modify)"),
+         [&edits](Editor& editor, int count) {
+             editor.resize(count);
+             editor.view().selectRow(count - 1);
+             editor.answerItem(QStringLiteral("Edited %1").arg(++edits), QStringLiteral("SET"), false);
+         },
+         [](Editor& editor) { editor.form.checkItemCommands().modify_Click(); },
+         [&edits](Editor& editor, int count) {
+             return editor.view().Challenges()->item(count - 1)->text() == QStringLiteral("Edited %1").arg(edits);
+         }},
+        {QStringLiteral("switch checklist (Checklists)"), [](Editor& editor, int count) { editor.resize(count); },
+         [](Editor& editor) { editor.view().selectChecklistEntry(editor.view().currentChecklistEntry() == 1 ? 2 : 1); },
+         [](Editor& editor, int count) { return editor.rows() == count && editor.view().selectedRow() == 0; }},
+    };
+    std::vector<Row> rows;
+    for (const GrowthCase& growth : cases)
+        rows.push_back(growthRow(growth, large, half, repetitions));
+    return rows;
+}
+
+Row printRow(int repetitions)
+{
+    const QString operation = QStringLiteral("printing layout (printDocument)");
+    const auto large = makeDocument(QStringLiteral("Print"), 1, largeCount);
+    const auto half = makeDocument(QStringLiteral("Print"), 1, halfCount);
+    bool printed = true;
+    const auto on = [&](const Checklists& document, int count) {
+        return [&, count] {
+            CountingSurface surface;
+            const double time = timeMs([&] { printDocument(document, surface); });
+            printed = printed && surface.ended && surface.texts >= count;
+            return time;
+        };
+    };
+    Row row = timedRow(operation, QString(), timePair(repetitions, on(*large, largeCount), on(*half, halfCount)), 2.3);
+    row.measured += QStringLiteral(" at %1").arg(largeCount);
+    row.baselineName = QStringLiteral("%1 items").arg(halfCount);
+    if (!printed)
+        row.problem = QStringLiteral("the layout printed too little");
+    return row;
+}
+
+// --- processes --------------------------------------------------------------------------------
+
+// Milliseconds from starting the program to its exit; none when it failed.
+std::optional<double> runProcess(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return std::nullopt;
+    }
+    const double elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    if (output)
+        *output = process.readAllStandardOutput();
+    return elapsed;
+}
+
+QString besideBench(const char* name)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(name));
+}
+
+Row startupRow(int repetitions)
+{
+    const double target = 1.5;
+    const QString operation = QStringLiteral("start-up to the first painted window");
+    const QString editor = besideBench("tallyrun-bench-startup-editor");
+    const QString minimal = besideBench("tallyrun-bench-startup-minimal");
+    bool ok = true;
+    const auto launch = [&](const QString& program) {
+        return [&, program] {
+            const std::optional<double> time = runProcess(program, {});
+            ok = ok && time.has_value();
+            return time.value_or(0);
+        };
+    };
+    const PairTimes times = timePair(repetitions, launch(editor), launch(minimal));
+    if (!ok)
+        return failedRow(operation, QStringLiteral("a start-up program failed"), target);
+    return timedRow(operation, QStringLiteral("minimal Qt main window"), times, target);
+}
+
+struct Memory
+{
+    double peakKb = 0;
+    double residentKb = 0;
+};
+
+double statusKb(const QByteArray& status, const char* field)
+{
+    for (const QByteArray& line : status.split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble();
+    return 0;
+}
+
+std::optional<Memory> probeMemory(const QString& file)
+{
+    QByteArray output;
+    QStringList arguments{QStringLiteral("--memory-probe")};
+    if (!file.isEmpty())
+        arguments.append(file);
+    if (!runProcess(QCoreApplication::applicationFilePath(), arguments, &output))
+        return std::nullopt;
+    const QList<QByteArray> values = output.trimmed().split(' ');
+    if (values.size() != 2)
+        return std::nullopt;
+    return Memory{values.at(0).toDouble(), values.at(1).toDouble()};
+}
+
+// "A few times the file's size" above the empty editor.
+constexpr double memoryTarget = 4;
+
+std::vector<Row> memoryRows(const std::vector<const Input*>& inputs)
+{
+    std::vector<Row> rows;
+    const std::optional<Memory> empty = probeMemory(QString());
+    for (const Input* input : inputs) {
+        const QString operation = QStringLiteral("peak memory holding %1 above the empty editor").arg(input->label);
+        const std::optional<Memory> holding = probeMemory(input->xmlPath);
+        if (!empty || !holding) {
+            rows.push_back(failedRow(operation, QStringLiteral("the memory probe failed"), memoryTarget));
+            continue;
+        }
+        const double fileKb = static_cast<double>(QFileInfo(input->xmlPath).size()) / 1024;
+        const double above = holding->peakKb - empty->peakKb;
+        Row row{operation, mb(above), QStringLiteral("file size"), mb(fileKb), above / fileKb, memoryTarget, {}};
+        rows.push_back(row);
+        std::printf("  memory %s: empty editor peak %s, resident %s; holding peak %s, resident %s\n",
+                    qPrintable(input->label), qPrintable(mb(empty->peakKb)), qPrintable(mb(empty->residentKb)),
+                    qPrintable(mb(holding->peakKb)), qPrintable(mb(holding->residentKb)));
+    }
+    return rows;
+}
+
+// The editor as a user starts it, opening `file` through File > Open (or cancelling the Open
+// dialog when there is none); prints its peak and resident memory in kB.
+int memoryProbe(int argc, char* argv[], const QString& file)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tallyrun Editor"));
+    BenchRunner runner;
+    MainForm form(&runner);
+    form.show();
+    processEvents();
+    runner.next = [&file](QDialog& dialog) {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        if (!files || file.isEmpty()) {
+            dialog.reject();
+            return;
+        }
+        files->selectFile(QFileInfo(file).absoluteFilePath());
+        QMetaObject::invokeMethod(files, "accept");
+    };
+    form.fileCommands().mnuOpen_Click();
+    processEvents();
+    if (runner.unexpected || (!file.isEmpty() && form.view().rowCount() == 0))
+        return 2;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 2;
+    const QByteArray text = status.readAll();
+    std::printf("%.0f %.0f\n", statusKb(text, "VmHWM:"), statusKb(text, "VmRSS:"));
+    return 0;
+}
+
+// --- the table --------------------------------------------------------------------------------
+
+void printTable(const std::vector<Row>& rows)
+{
+    const char* format = "%-58s %16s  %-30s %12s %7s %7s  %s\n";
+    std::printf(format, "Operation", "Median", "Compared with", "Median", "Ratio", "Target", "Result");
+    for (const Row& row : rows) {
+        const QString ratio = row.problem.isEmpty() ? QString::number(row.ratio, 'f', 2) : QStringLiteral("-");
+        const QString result = row.passed() ? QStringLiteral("PASS") : QStringLiteral("FAIL ") + row.problem;
+        std::printf(format, qPrintable(row.operation), qPrintable(row.measured), qPrintable(row.baselineName),
+                    qPrintable(row.baseline), qPrintable(ratio),
+                    qPrintable(QStringLiteral("<= ") + QString::number(row.target, 'f', 1)), qPrintable(result));
+    }
+}
+
+bool prepareInput(Input& input, const QString& folder)
+{
+    input.items = itemCount(*input.document);
+    const Prologue prologue = benchPrologue();
+    const SaveResult saved = writeChecklistFile(*input.document, input.document->aircraft, prologue, input.xmlPath,
+                                                folder, QDate::currentDate());
+    const LcrWriteResult exported = writeLcrFile(*input.document, input.lcrPath);
+    if (!saved.ok() || !exported.ok()) {
+        std::fprintf(stderr, "cannot write the inputs: %s%s\n", qPrintable(saved.message),
+                     qPrintable(exported.message));
+        return false;
+    }
+    std::printf("  input %s: %d items, XML %s, LCR %s\n", qPrintable(input.label), input.items,
+                qPrintable(mb(static_cast<double>(QFileInfo(input.xmlPath).size()) / 1024)),
+                qPrintable(mb(static_cast<double>(QFileInfo(input.lcrPath).size()) / 1024)));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc >= 2 && qstrcmp(argv[1], "--memory-probe") == 0)
+        return memoryProbe(argc, argv, argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString());
+
+    QApplication app(argc, argv);
+    int repetitions = 7;
+    const QStringList arguments = QCoreApplication::arguments();
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--repetitions")); at >= 0)
+        repetitions = qMax(1, arguments.value(at + 1).toInt());
+
+    QTemporaryDir temporary;
+    if (!temporary.isValid()) {
+        std::fprintf(stderr, "cannot create a temporary folder\n");
+        return 2;
+    }
+    // --keep leaves the generated files for a profiler.
+    temporary.setAutoRemove(!arguments.contains(QStringLiteral("--keep")));
+    const QString folder = temporary.path();
+    // The files are opened and saved with the definition beside them.
+    if (!QFile::copy(QDir(applicationFolder()).filePath(QLatin1String(dtdFileName)),
+                     QDir(folder).filePath(QLatin1String(dtdFileName)))) {
+        std::fprintf(stderr, "cannot find %s beside the benchmark\n", dtdFileName);
+        return 2;
+    }
+
+    std::printf("Tallyrun Editor benchmarks: medians of %d runs, files in %s\n", repetitions, qPrintable(folder));
+    Input wide{QStringLiteral("200 x 160"), makeDocument(QStringLiteral("Bench Wide"), 200, 160),
+               QDir(folder).filePath(QStringLiteral("wide.xml")), QDir(folder).filePath(QStringLiteral("wide.txt"))};
+    Input deep{QStringLiteral("1 x 32767"), makeDocument(QStringLiteral("Bench Deep"), 1, largeCount),
+               QDir(folder).filePath(QStringLiteral("deep.xml")), QDir(folder).filePath(QStringLiteral("deep.txt"))};
+    if (!prepareInput(wide, folder) || !prepareInput(deep, folder))
+        return 2;
+
+    // Groups of rows by name, so that one group can be run alone: --only save,export.
+    const std::vector<std::pair<QString, std::function<std::vector<Row>()>>> groups = {
+        {QStringLiteral("open"), [&] { return std::vector{openRow(wide, repetitions), openRow(deep, repetitions)}; }},
+        {QStringLiteral("save"),
+         [&] { return std::vector{saveRow(wide, folder, repetitions), saveRow(deep, folder, repetitions)}; }},
+        {QStringLiteral("import"),
+         [&] { return std::vector{importRow(wide, repetitions), importRow(deep, repetitions)}; }},
+        {QStringLiteral("export"),
+         [&] { return std::vector{exportRow(wide, folder, repetitions), exportRow(deep, folder, repetitions)}; }},
+        {QStringLiteral("fill"), [&] { return std::vector{fillRow(repetitions)}; }},
+        {QStringLiteral("startup"), [&] { return std::vector{startupRow(repetitions)}; }},
+        {QStringLiteral("growth"), [&] { return growthRows(repetitions); }},
+        {QStringLiteral("print"), [&] { return std::vector{printRow(repetitions)}; }},
+        {QStringLiteral("memory"), [&] { return memoryRows({&wide, &deep}); }},
+    };
+    QStringList only;
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--only")); at >= 0)
+        only = arguments.value(at + 1).split(QLatin1Char(','));
+    std::vector<Row> rows;
+    for (const auto& [name, measure] : groups)
+        if (only.isEmpty() || only.contains(name))
+            for (Row& row : measure())
+                rows.push_back(std::move(row));
+
+    std::printf("\n");
+    printTable(rows);
+    const auto missed = std::count_if(rows.begin(), rows.end(), [](const Row& row) { return !row.passed(); });
+    std::printf("\n%s\n", missed ? qPrintable(QStringLiteral("%1 target(s) missed").arg(missed))
+                                 : "every target met");
+    return missed ? 1 : 0;
+}
