@@ -50,11 +50,17 @@ bool CommonDialog::show(DialogRunner& runner, QWidget* parent, bool save)
     dialog.setNameFilters(filters);
     if (FilterIndex >= 1 && FilterIndex <= filters.size())
         dialog.selectNameFilter(filters.at(FilterIndex - 1));
-    if (!FileName.isEmpty()) {
-        const QFileInfo preset(FileName);
-        if (preset.isAbsolute())
-            dialog.setDirectory(preset.absolutePath());
-        dialog.selectFile(preset.isAbsolute() ? preset.fileName() : FileName);
+    const QFileInfo preset(FileName);
+    if (preset.isAbsolute()) {
+        dialog.setDirectory(preset.absolutePath());
+        dialog.selectFile(preset.fileName());
+    } else {
+        // A preset that is not a path is a suggested name (the aircraft's): it opens in the
+        // folder used last, and a "/" in it cannot be part of a file name.
+        if (!m_folder.isEmpty())
+            dialog.setDirectory(m_folder);
+        if (!FileName.isEmpty())
+            dialog.selectFile(QString(FileName).replace(QLatin1Char('/'), QLatin1Char('-')));
     }
 
     QCheckBox* readOnlyBox = nullptr;
@@ -89,6 +95,7 @@ bool CommonDialog::show(DialogRunner& runner, QWidget* parent, bool save)
         }
         FileName = chosen;
         FileTitle = info.fileName();
+        m_folder = info.absolutePath();
         Flags = readOnlyBox && readOnlyBox->isChecked() ? Flags | ReadOnly : Flags & ~ReadOnly;
         return true;
     }

@@ -33,4 +33,7 @@ public:
 
 private:
     bool show(DialogRunner& runner, QWidget* parent, bool save);
+
+    QString m_folder; // of the last file chosen
+
 };

@@ -3,6 +3,7 @@
 #include "support/ScriptedResponder.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -118,6 +119,29 @@ private slots:
         });
         cd.Flags = CommonDialog::FileMustExist | CommonDialog::PathMustExist;
         QVERIFY(!cd.ShowOpen(responder, nullptr));
+    }
+
+    void suggestedNameOpensInTheLastFolder()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("first.xml"));
+        touch(path);
+        ScriptedResponder responder;
+        CommonDialog cd = openSettings();
+        responder.expectDialog<QFileDialog>([&](QFileDialog& dialog) { chooseFile(dialog, path); });
+        QVERIFY(cd.ShowOpen(responder, nullptr));
+
+        cd.FileName = QStringLiteral("UNKNOWN MAKE/MODEL");
+        responder.expectDialog<QFileDialog>([&](QFileDialog& dialog) {
+            QCOMPARE(dialog.directory().absolutePath(), QDir(dir.path()).absolutePath());
+            QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(),
+                     QStringLiteral("UNKNOWN MAKE-MODEL"));
+            chooseFile(dialog, QStringLiteral("UNKNOWN MAKE-MODEL"));
+        });
+        cd.Flags = CommonDialog::PathMustExist | CommonDialog::OverwritePrompt;
+        QVERIFY(cd.ShowSave(responder, nullptr));
+        QCOMPARE(cd.FileName, dir.filePath(QStringLiteral("UNKNOWN MAKE-MODEL.xml")));
+        QCOMPARE(responder.pending(), 0);
     }
 
     void saveAsksBeforeReplacing_data()
