@@ -1,6 +1,7 @@
 #include "xmlfile/LibXml.h"
 
 #include <libxml/SAX2.h>
+#include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
@@ -205,18 +206,25 @@ xmlParserInputPtr loadLocalEntity(const char* url, const char*, xmlParserCtxtPtr
     return input;
 }
 
-// Installs our state and entity loader for the duration of one parse.
+// Some failures, a failed encoding conversion among them, go to libxml2's global channel,
+// which prints them; the parse's own handler has already recorded the error the user sees.
+void discardGenericError(void*, const char*, ...) {}
+
+// Installs our state, entity loader and silence for the duration of one parse.
 class ParseScope
 {
 public:
     explicit ParseScope(ParseState& state)
-        : m_previousState(currentParse), m_previousLoader(xmlGetExternalEntityLoader())
+        : m_previousState(currentParse), m_previousLoader(xmlGetExternalEntityLoader()),
+          m_previousGenericError(xmlGenericError), m_previousGenericContext(xmlGenericErrorContext)
     {
         currentParse = &state;
         xmlSetExternalEntityLoader(loadLocalEntity);
+        xmlSetGenericErrorFunc(nullptr, discardGenericError);
     }
     ~ParseScope()
     {
+        xmlSetGenericErrorFunc(m_previousGenericContext, m_previousGenericError);
         xmlSetExternalEntityLoader(m_previousLoader);
         currentParse = m_previousState;
     }
@@ -226,6 +234,8 @@ public:
 private:
     ParseState* m_previousState;
     xmlExternalEntityLoader m_previousLoader;
+    xmlGenericErrorFunc m_previousGenericError;
+    void* m_previousGenericContext;
 };
 
 } // namespace

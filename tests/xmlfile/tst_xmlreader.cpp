@@ -494,13 +494,17 @@ Line 3</Description>
         Folder folder;
         const QString invalid = folder.write(prolog13 + "<Aircraft/>", QStringLiteral("invalid.xml"));
         const QString broken = folder.write(prolog13 + "<Aircraft name='a'>", QStringLiteral("broken.xml"));
+        // libxml2 reports a failed encoding conversion on its global channel, not the parse's.
+        const QString undecodable = folder.write(
+            "<?xml version=\"1.0\" encoding=\"SHIFT_JIS\"?>\n<Aircraft name=\"\xff\xfe\x81\"/>",
+            QStringLiteral("undecodable.xml"));
         QTemporaryDir noDtd;
         const QString missing = noDtd.filePath(QStringLiteral("missing.xml"));
         writeBytes(missing, prolog13 + "<Aircraft name='a'/>");
 
         StderrCapture capture;
         const bool allFailed = readChecklistFile(invalid).error && readChecklistFile(broken).error &&
-                               readChecklistFile(missing).error;
+                               readChecklistFile(missing).error && readChecklistFile(undecodable).error;
         const QByteArray printed = capture.finish();
         QVERIFY(allFailed);
         QCOMPARE(printed, QByteArray());
