@@ -42,7 +42,7 @@ void printChecklists(MainForm& form, const PrinterSource& source)
         return;
     }
     printer->setPageOrientation(QPageLayout::Landscape);
-    printer->setDocName(state.documentTitle);
+    printer->setDocName(state.documentTitle.isEmpty() ? applicationTitle : state.documentTitle);
 
     PrinterSurface surface(*printer);
     if (surface.isActive())
