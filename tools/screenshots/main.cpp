@@ -1,6 +1,7 @@
 // Renders the main window and the dialogs to PNG files, so that anyone can look at them
 // without a display: tallyrun-screenshots <folder>.
 
+#include "about/frmAbout.h"
 #include "editing/MultiLineTextBox.h"
 #include "editing/frmAuthor.h"
 #include "editing/frmKeyHelp.h"
@@ -10,14 +11,19 @@
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/DialogRunner.h"
 #include "mainwindow/MainForm.h"
+#include "print/PrintCommand.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
@@ -149,6 +155,56 @@ bool saveCheckItemDialogs(const QDir& folder)
     return ok;
 }
 
+// A document long enough for two printed pages: the sample, then a few checklists more.
+std::unique_ptr<Checklists> printoutDocument()
+{
+    auto document = sampleDocument();
+    const char* names[] = {"Starting Engine", "Run Up", "Line Up", "Top of Climb", "Top of Descent",
+                           "After Landing", "Shutdown"};
+    const char* lines[][2] = {{"Beacon", "ON"},       {"Fuel Pump", "AUX"},      {"Mixture", "RICH"},
+                              {"Propeller", "HIGH RPM"}, {"Throttle", "1000 RPM"}, {"Oil Pressure", "CHECK"},
+                              {"Transponder", "ALT"},  {"Landing Lights", "ON"}};
+    for (const char* name : names) {
+        Checklist& checklist = document->add(QString::fromLatin1(name), QString(), false, false);
+        checklist.zorder = static_cast<qint16>(document->Count() - 1);
+        Checkitems& items = checklist.ensureItems();
+        for (const auto& line : lines) {
+            Checkitem& item = items.add(QStringLiteral("CI%1").arg(items.Count()), QString::fromLatin1(line[0]),
+                                        QString::fromLatin1(line[1]), QString(), QString(), CheckitemKind::CR);
+            item.zorder = static_cast<qint16>(items.Count() - 1);
+        }
+    }
+    return document;
+}
+
+// Prints the document as Print would, into a PDF file, and turns its pages into PNG files.
+bool savePrintout(MainForm& form, const QDir& folder)
+{
+    QTemporaryDir work;
+    const QString pdf = work.filePath(QStringLiteral("printout.pdf"));
+    printChecklists(form, [&pdf] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        printer->setPageSize(QPageSize(QPageSize::Letter));
+        printer->setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Point);
+        // A laser printer's resolution, so that lines are as thick as on paper.
+        printer->setResolution(600);
+        return printer;
+    });
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"), pdf, folder.filePath(QStringLiteral("printout"))});
+    if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0) {
+        std::fprintf(stderr, "pdftoppm failed: %s\n", qPrintable(pdftoppm.readAllStandardError()));
+        return false;
+    }
+    const QStringList pages = folder.entryList({QStringLiteral("printout-*.png")}, QDir::Files, QDir::Name);
+    for (const QString& page : pages)
+        std::printf("%s\n", qPrintable(folder.filePath(page)));
+    return !pages.isEmpty();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -211,6 +267,16 @@ int main(int argc, char* argv[])
         reference.fillShortcuts();
         ok &= save(withCaption(reference), folder, QStringLiteral("frmKeyHelp"));
     }
+    {
+        frmAbout* about = new frmAbout(runner, &form);
+        form.placeDialog(*about, true);
+        ok &= save(withCaption(*about), folder, QStringLiteral("frmAbout"));
+        about->close();
+    }
+    for (const QString& old : folder.entryList({QStringLiteral("printout-*.png")}, QDir::Files))
+        QFile::remove(folder.filePath(old));
+    form.showLoadedDocument(printoutDocument());
+    ok &= savePrintout(form, folder);
     form.hide();
     return ok ? 0 : 1;
 }
