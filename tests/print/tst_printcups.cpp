@@ -178,7 +178,9 @@ private slots:
         QTest::qWait(1100);
 
         Editor editor(multiPageDocument());
-        editor.action("mnuPrint")->trigger();
+        editor.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor.form));
+        QTest::keyClick(&editor.form, Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(editor.responder.shown(), QStringList());
 
         QString job;
