@@ -115,7 +115,9 @@ LcrWriteResult writeLcrFile(const Checklists& document, const QString& path)
     writeDocument(out, document);
     if (out.failed())
         return writeFailure(path, file.errorString());
-    if (!file.commit())
+    // commit() ignores a failure of the last buffered write and would put the cut-off file in
+    // place of the old one; a full disk often shows only here.
+    if (!file.flush() || !file.commit())
         return writeFailure(path, file.errorString());
     return LcrWriteResult{};
 }

@@ -313,7 +313,9 @@ SaveResult writeChecklistFile(const Checklists& document, const QString& aircraf
     const int closed = xmlSaveClose(save);
     if (written < 0 || closed < 0 || output.failed)
         return writeFailure(path, file.errorString());
-    if (!file.commit())
+    // commit() ignores a failure of the last buffered write and would put the cut-off file in
+    // place of the old one; a full disk often shows only here.
+    if (!file.flush() || !file.commit())
         return writeFailure(path, file.errorString());
     return SaveResult{};
 }
