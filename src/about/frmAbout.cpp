@@ -40,8 +40,9 @@ protected:
         const int whiteY = Twips::toPixelsY(2460 - top);
         painter.fillRect(QRect(QPoint(Twips::toPixelsX(90), greyY), QPoint(Twips::toPixelsX(5654), greyY)),
                          QColor(128, 128, 128));
-        painter.fillRect(QRect(QPoint(Twips::toPixelsX(105), whiteY), QPoint(Twips::toPixelsX(5654), whiteY + 1)),
-                         Qt::white);
+        painter.fillRect(
+            QRect(QPoint(Twips::toPixelsX(105), whiteY), QPoint(Twips::toPixelsX(5654), whiteY + 1)),
+            Qt::white);
     }
 };
 
@@ -55,7 +56,8 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& text, int top
     return label;
 }
 
-QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, int left, int top, int width)
+QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                       int width)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
@@ -102,11 +104,12 @@ frmAbout::frmAbout(DialogRunner& dialogs, QWidget* parent)
                                 .arg(AppVersion::minor)
                                 .arg(AppVersion::revision),
                             780, 225);
-    m_lblDescription = addLabel(this, "lblDescription",
-                                QStringLiteral("The Tallyrun Editor is a companion application to the Fly! II "
-                                               "Tallyrun add-in. Checklists can be created, modified, and saved via "
-                                               "a simple easy-to-use interface."),
-                                1125, 1170);
+    m_lblDescription =
+        addLabel(this, "lblDescription",
+                 QStringLiteral("The Tallyrun Editor is a companion application to the Fly! II "
+                                "Tallyrun add-in. Checklists can be created, modified, and saved via "
+                                "a simple easy-to-use interface."),
+                 1125, 1170);
     m_lblDescription->setWordWrap(true);
 
     new EtchedRule(this);

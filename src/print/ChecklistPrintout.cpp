@@ -13,7 +13,8 @@ namespace {
 constexpr double margin = 720;
 constexpr double columnGap = 360; // between each column and the divider
 constexpr double contentBelowTitle = 1440;
-constexpr double titleGap = 180;  // above every checklist title but the first
+constexpr double ruleBelowTitle = 360;
+constexpr double titleGap = 180; // above every checklist title but the first
 constexpr double titleSpace = 360;
 constexpr double itemSpace = 180;
 constexpr double leaderGap = 180;
@@ -178,11 +179,10 @@ private:
         const QString& aircraft = m_document.aircraft;
         m_surface.printText((m_width - m_surface.textWidth(aircraft)) / 2, margin, aircraft);
 
-        // 360 below the foot of the title.
-        const double ruleY = margin + m_surface.textHeight(aircraft) + columnGap;
+        const double ruleY = margin + m_surface.textHeight(aircraft) + ruleBelowTitle;
         m_surface.drawLine(margin, ruleY, m_width - margin, ruleY, PrintSurface::LineStyle::Solid, heavyLine);
-        m_surface.drawLine(m_width / 2, m_contentTop, m_width / 2, m_height - margin, PrintSurface::LineStyle::Solid,
-                           heavyLine);
+        m_surface.drawLine(m_width / 2, m_contentTop, m_width / 2, m_height - margin,
+                           PrintSurface::LineStyle::Solid, heavyLine);
     }
 
     void printChecklist(const Checklist& checklist, bool first)
@@ -209,6 +209,7 @@ private:
         const ItemType type = typeOf(item.kind);
         setType(10, type.bold, type.italic);
         const double height = roundedHeight(item.challenge);
+        // Room for this line under a title and its space.
         m_keepWithNext = height + titleSpace;
         if (m_lineTop + height > m_bottomLimit)
             columnBreak();
@@ -218,7 +219,8 @@ private:
         switch (item.kind) {
         case CheckitemKind::Query:
             m_surface.printText(m_columnLeft, m_lineTop,
-                                QStringLiteral("IF ") + item.challenge + QStringLiteral(", SKIP TO ") + item.response);
+                                QStringLiteral("IF ") + item.challenge + QStringLiteral(", SKIP TO ") +
+                                    item.response);
             break;
         case CheckitemKind::Break:
             printBreak(item.challenge, height);
@@ -246,13 +248,15 @@ private:
     // Challenge and response, or their fixed texts, joined by a leader along the foot of the line.
     void printLeaderLine(const Checkitem& item, double height)
     {
-        const QString left = item.kind == CheckitemKind::Pause ? QStringLiteral("STOP UNTIL") : item.challenge;
+        const QString left =
+            item.kind == CheckitemKind::Pause ? QStringLiteral("STOP UNTIL") : item.challenge;
         const QString right = item.kind == CheckitemKind::Link ? QStringLiteral("COMPLETE") : item.response;
         m_surface.printText(m_columnLeft, m_lineTop, left);
         const double rightWidth = roundedWidth(right);
         m_surface.printText(m_columnRight - rightWidth, m_lineTop, right);
-        drawLineIfRoom(m_columnLeft + m_surface.textWidth(left) + leaderGap, m_columnRight - rightWidth - leaderGap,
-                       m_lineTop + height, PrintSurface::LineStyle::DashDotDot);
+        drawLineIfRoom(m_columnLeft + m_surface.textWidth(left) + leaderGap,
+                       m_columnRight - rightWidth - leaderGap, m_lineTop + height,
+                       PrintSurface::LineStyle::DashDotDot);
     }
 
     // Where the texts leave no room, a line would run backwards across them.

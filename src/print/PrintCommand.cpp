@@ -35,10 +35,11 @@ void printChecklists(MainForm& form, const PrinterSource& source)
 
     const std::unique_ptr<QPrinter> printer = source();
     if (!printer) {
-        form.dialogs().message(&form, QMessageBox::Warning, applicationTitle,
-                               QStringLiteral("There is no default printer to print on. Install a printer or make "
-                                              "one the default printer, then print again."),
-                               QMessageBox::Ok);
+        form.dialogs().message(
+            &form, QMessageBox::Warning, applicationTitle,
+            QStringLiteral("There is no default printer to print on. Install a printer or make "
+                           "one the default printer, then print again."),
+            QMessageBox::Ok);
         return;
     }
     printer->setPageOrientation(QPageLayout::Landscape);
@@ -49,9 +50,10 @@ void printChecklists(MainForm& form, const PrinterSource& source)
         printDocument(*state.currentDocument, surface);
     if (!surface.succeeded()) {
         const QString name = printer->printerName();
-        form.dialogs().message(&form, QMessageBox::Critical, applicationTitle,
-                               QStringLiteral("The printer%1 reported an error. The checklists could not be printed.")
-                                   .arg(name.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(name)),
-                               QMessageBox::Ok);
+        form.dialogs().message(
+            &form, QMessageBox::Critical, applicationTitle,
+            QStringLiteral("The printer%1 reported an error. The checklists could not be printed.")
+                .arg(name.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(name)),
+            QMessageBox::Ok);
     }
 }

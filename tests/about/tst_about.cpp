@@ -142,8 +142,9 @@ private slots:
         QCOMPARE(about.lblTitle()->text(), QStringLiteral("Tallyrun Editor"));
         QCOMPARE(about.lblVersion()->text(), QStringLiteral("Version 1.0.2"));
         QCOMPARE(about.lblDescription()->text(),
-                 QStringLiteral("The Tallyrun Editor is a companion application to the Fly! II Tallyrun add-in. "
-                                "Checklists can be created, modified, and saved via a simple easy-to-use interface."));
+                 QStringLiteral(
+                     "The Tallyrun Editor is a companion application to the Fly! II Tallyrun add-in. "
+                     "Checklists can be created, modified, and saved via a simple easy-to-use interface."));
         QVERIFY(about.lblDescription()->wordWrap());
         QVERIFY(!about.picIcon()->pixmap().isNull());
         QCOMPARE(about.cmdOK()->text(), QStringLiteral("OK"));
@@ -151,8 +152,8 @@ private slots:
         QCOMPARE(about.cmdSysInfo()->text(), QStringLiteral("&System Info..."));
         QCOMPARE(about.size(), QSize(Twips::toPixelsX(5730), Twips::toPixelsY(3555)));
         const Qt::WindowFlags flags = about.windowFlags();
-        for (Qt::WindowType absent : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
-                                      Qt::WindowMaximizeButtonHint})
+        for (Qt::WindowType absent : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
+                                      Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
             QVERIFY(!flags.testFlag(absent));
         QVERIFY(!about.isModal());
     }
@@ -180,8 +181,9 @@ private slots:
         QCOMPARE(boxes.size(), 2);
         QPointer<frmAbout> first = boxes.at(0);
         QPointer<frmAbout> second = boxes.at(1);
-        const QPoint centred = dialogPosition(Twips::windowRect(&editor.form), Twips::windowRect(first).size(),
-                                              Twips::screenSize(&editor.form), true);
+        const QPoint centred =
+            dialogPosition(Twips::windowRect(&editor.form), Twips::windowRect(first).size(),
+                           Twips::screenSize(&editor.form), true);
         for (frmAbout* about : boxes) {
             QVERIFY(about->isVisible());
             QCOMPARE(about->pos(), QPoint(Twips::toPixelsX(centred.x()), Twips::toPixelsY(centred.y())));
@@ -209,10 +211,11 @@ private slots:
 
         const QByteArray path("C:\\WINDOWS\\System32\\msinfo32.exe /report\0", 41);
         const QByteArray folder("C:\\Program Files\\Common Files\\Microsoft Shared\\MSInfo\0", 53);
-        const QString program = QStringLiteral("C:\\Program Files\\Common Files\\Microsoft Shared\\MSInfo\\MSINFO32.EXE");
-        QTest::newRow("the tool's command line") << path << folder << program << true << true
-                                                 << QStringList{"command C:\\WINDOWS\\System32\\msinfo32.exe /report"}
-                                                 << false;
+        const QString program =
+            QStringLiteral("C:\\Program Files\\Common Files\\Microsoft Shared\\MSInfo\\MSINFO32.EXE");
+        QTest::newRow("the tool's command line")
+            << path << folder << program << true << true
+            << QStringList{"command C:\\WINDOWS\\System32\\msinfo32.exe /report"} << false;
         QTest::newRow("the command line does not start")
             << path << QByteArray() << QString() << false << true
             << QStringList{"command C:\\WINDOWS\\System32\\msinfo32.exe /report"} << true;
@@ -221,7 +224,8 @@ private slots:
         QTest::newRow("the folder holds no MSINFO32.EXE")
             << QByteArray() << folder << QString() << true << true << QStringList{} << true;
         QTest::newRow("the program in the folder does not start")
-            << QByteArray() << folder << program << false << true << QStringList{"program " + program} << true;
+            << QByteArray() << folder << program << false << true << QStringList{"program " + program}
+            << true;
         QTest::newRow("no values: the desktop's tool")
             << QByteArray() << QByteArray() << QString() << true << true << QStringList{"desktop"} << false;
         QTest::newRow("no values and no desktop tool")
@@ -274,16 +278,20 @@ private slots:
 
         QTest::newRow("no key") << false << 1u << QByteArray() << false << "";
         QTest::newRow("no value") << true << 1u << QByteArray() << false << "";
-        QTest::newRow("text with its zero byte") << true << 1u << QByteArray("C:\\MSInfo\0", 10) << true << "C:\\MSInfo";
-        QTest::newRow("text without a zero byte") << true << 1u << QByteArray("C:\\MSInfo") << true << "C:\\MSInfo";
+        QTest::newRow("text with its zero byte")
+            << true << 1u << QByteArray("C:\\MSInfo\0", 10) << true << "C:\\MSInfo";
+        QTest::newRow("text without a zero byte")
+            << true << 1u << QByteArray("C:\\MSInfo") << true << "C:\\MSInfo";
         QTest::newRow("double word, last byte first")
             << true << 4u << QByteArray("\x78\x56\x34\x12", 4) << true << "&h12345678";
         QTest::newRow("double word bytes without leading zeros")
             << true << 4u << QByteArray("\x0D\x0C\x0B\x0A", 4) << true << "&hABCD";
         QTest::newRow("double word whose last byte is zero loses it")
             << true << 4u << QByteArray("\x01\x00\x00\x00", 4) << true << "&h001";
-        QTest::newRow("other type leaves the text alone") << true << 3u << QByteArray("\x01\x02", 2) << true << "before";
-        QTest::newRow("value filling the buffer") << true << 1u << QByteArray(1024, 'a') << true << QString(1024, 'a');
+        QTest::newRow("other type leaves the text alone")
+            << true << 3u << QByteArray("\x01\x02", 2) << true << "before";
+        QTest::newRow("value filling the buffer")
+            << true << 1u << QByteArray(1024, 'a') << true << QString(1024, 'a');
         QTest::newRow("value larger than the buffer") << true << 1u << QByteArray(1025, 'a') << false << "";
     }
 
@@ -301,7 +309,8 @@ private slots:
         if (!data.isNull())
             registry.set(locationKey, QStringLiteral("MSINFO"), {type, data});
         QString result = QStringLiteral("before");
-        QCOMPARE(GetKeyValue(registry, Registry::LocalMachine, locationKey, QStringLiteral("MSINFO"), result), read);
+        QCOMPARE(GetKeyValue(registry, Registry::LocalMachine, locationKey, QStringLiteral("MSINFO"), result),
+                 read);
         QCOMPARE(result, value);
         QCOMPARE(registry.openKeys(), 0);
         QCOMPARE(registry.wrongOpens(), 0);
@@ -310,7 +319,8 @@ private slots:
     void thisSystemHasNoRegistryValues()
     {
         QString value = QStringLiteral("before");
-        QVERIFY(!GetKeyValue(systemRegistry(), Registry::LocalMachine, msinfoKey, QStringLiteral("PATH"), value));
+        QVERIFY(
+            !GetKeyValue(systemRegistry(), Registry::LocalMachine, msinfoKey, QStringLiteral("PATH"), value));
         QCOMPARE(value, QString());
     }
 

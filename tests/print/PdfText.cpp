@@ -13,9 +13,10 @@ QByteArray run(const QString& program, const QStringList& arguments, QString& er
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        error = program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(process.readAllStandardError()) +
-                process.errorString();
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        error = program + QStringLiteral(" failed: ") +
+                QString::fromLocal8Bit(process.readAllStandardError()) + process.errorString();
         return {};
     }
     return process.readAllStandardOutput();
@@ -52,8 +53,8 @@ const PdfWord* PdfText::word(const QString& text) const
 PdfText readPdfText(const QString& path)
 {
     PdfText result;
-    const QByteArray html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")},
-                                result.error);
+    const QByteArray html =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")}, result.error);
     if (!result.error.isEmpty())
         return result;
     QXmlStreamReader xml(html);
@@ -68,7 +69,8 @@ PdfText readPdfText(const QString& path)
             result.pages.append(QSizeF(number("width"), number("height")));
         } else if (xml.name() == QLatin1String("word")) {
             const int page = static_cast<int>(result.pages.size());
-            const double xMin = number("xMin"), yMin = number("yMin"), xMax = number("xMax"), yMax = number("yMax");
+            const double xMin = number("xMin"), yMin = number("yMin"), xMax = number("xMax"),
+                         yMax = number("yMax");
             // Ligatures such as "ff" come back as one character.
             const QString text = xml.readElementText().normalized(QString::NormalizationForm_KC);
             result.words.append({page, xMin, yMin, xMax, yMax, text});
@@ -84,6 +86,7 @@ int pdfPageCount(const QString& path)
     QString error;
     const QString info = QString::fromLocal8Bit(run(QStringLiteral("pdfinfo"), {path}, error));
     const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption).match(info);
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
+            .match(info);
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }

@@ -13,14 +13,15 @@ std::unique_ptr<Checklists> multiPageDocument()
         items.push_back({CheckitemKind::CR, QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0')),
                          QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0'))});
     addChecklist(*document, QStringLiteral("Before Engine Start"), items);
-    addChecklist(*document, QStringLiteral("Takeoff"),
-                 {{CheckitemKind::CR, QStringLiteral("Flaps"), QStringLiteral("UP"),
-                   QStringLiteral("Check the flap position indicator against the lever before every takeoff; the "
-                                  "indicator reads UP with the lever in the top detent.")},
-                  {CheckitemKind::Query, QStringLiteral("Aircraft Is Powered"), QStringLiteral("Engine Start")},
-                  {CheckitemKind::Pause, QStringLiteral("STOP UNTIL"), QStringLiteral("Fuel Truck Departed")},
-                  {CheckitemKind::Break, QStringLiteral("Engine Start"), QString()},
-                  {CheckitemKind::Link, QStringLiteral("Before Engine Start"), QStringLiteral("COMPLETE")}});
+    addChecklist(
+        *document, QStringLiteral("Takeoff"),
+        {{CheckitemKind::CR, QStringLiteral("Flaps"), QStringLiteral("UP"),
+          QStringLiteral("Check the flap position indicator against the lever before every takeoff; the "
+                         "indicator reads UP with the lever in the top detent.")},
+         {CheckitemKind::Query, QStringLiteral("Aircraft Is Powered"), QStringLiteral("Engine Start")},
+         {CheckitemKind::Pause, QStringLiteral("STOP UNTIL"), QStringLiteral("Fuel Truck Departed")},
+         {CheckitemKind::Break, QStringLiteral("Engine Start"), QString()},
+         {CheckitemKind::Link, QStringLiteral("Before Engine Start"), QStringLiteral("COMPLETE")}});
     return document;
 }
 

@@ -24,13 +24,13 @@
 // must be a cups-pdf queue (scripts/start-cups makes one), and reads back what cups-pdf wrote.
 // Without a server the test is skipped, except under CI, where it must run.
 
-#define REQUIRE_CUPS(condition, reason)                                                                              \
-    do {                                                                                                             \
-        if (!(condition)) {                                                                                          \
-            if (qEnvironmentVariableIsSet("CI"))                                                                     \
-                QFAIL(reason);                                                                                       \
-            QSKIP(reason);                                                                                           \
-        }                                                                                                            \
+#define REQUIRE_CUPS(condition, reason)                                                                      \
+    do {                                                                                                     \
+        if (!(condition)) {                                                                                  \
+            if (qEnvironmentVariableIsSet("CI"))                                                             \
+                QFAIL(reason);                                                                               \
+            QSKIP(reason);                                                                                   \
+        }                                                                                                    \
     } while (false)
 
 namespace {
@@ -50,14 +50,16 @@ QString output(const QString& program, const QStringList& arguments)
 
 bool schedulerRunning()
 {
-    return output(QStringLiteral("lpstat"), {QStringLiteral("-r")}).contains(QLatin1String("scheduler is running"));
+    return output(QStringLiteral("lpstat"), {QStringLiteral("-r")})
+        .contains(QLatin1String("scheduler is running"));
 }
 
 QStringList completedJobs(const QString& queue)
 {
     QStringList jobs;
     const QString listing =
-        output(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), queue});
+        output(QStringLiteral("lpstat"),
+               {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), queue});
     for (const QString& line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         jobs.append(line.section(QLatin1Char(' '), 0, 0));
     return jobs;
@@ -110,9 +112,10 @@ QImage firstPageImage(const QString& pdf)
     const QString stem = folder.filePath(QStringLiteral("page"));
     QProcess process;
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-gray"),
-                                               QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                                               QStringLiteral("-f"), QStringLiteral("1"), pdf, stem});
+    process.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-gray"),
+                   QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-f"),
+                   QStringLiteral("1"), pdf, stem});
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return {};
     return QImage(stem + QStringLiteral(".png"));
@@ -157,7 +160,8 @@ private slots:
         REQUIRE_CUPS(schedulerRunning(), "no CUPS server answers; scripts/start-cups starts one");
         const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
         REQUIRE_CUPS(!printer.isNull(), "CUPS has no default printer; scripts/start-cups makes one");
-        const QString device = output(QStringLiteral("lpstat"), {QStringLiteral("-v"), printer.printerName()});
+        const QString device =
+            output(QStringLiteral("lpstat"), {QStringLiteral("-v"), printer.printerName()});
         // Never a page on a real printer.
         REQUIRE_CUPS(device.contains(QLatin1String("cups-pdf:/")),
                      "the default printer is not a cups-pdf queue; scripts/start-cups makes one");
@@ -196,7 +200,7 @@ private slots:
         }
         QVERIFY2(!job.isEmpty(), "the print job did not complete");
         QVERIFY2(!printed.isEmpty(), qPrintable(QStringLiteral("cups-pdf wrote no file into ") +
-                                               cupsPdfFolders().join(QStringLiteral(", "))));
+                                                cupsPdfFolders().join(QStringLiteral(", "))));
 
         QCOMPARE(pdfPageCount(printed), expectedPages);
         // cups-pdf rewrites the text into glyphs of its own, so compare how much of the first

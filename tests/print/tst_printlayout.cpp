@@ -62,27 +62,35 @@ private slots:
         QTest::addColumn<double>("scaleHeight");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("whole numbers")
-            << 15000.0 << 11000.0
-            << QStringList{"text 14227.5,720 10 \" 1 \"", "text 7216.5,720 36 \"TBM\"",
-                           "line 720,1872.5 14280,1872.5 solid 4", "line 7500,2232 7500,10280 solid 4",
-                           "text 3893,2232 14 \"A\"", "end"};
+            << 15000.0 << 11000.0 << QStringList{"text 14227.5,720 10 \" 1 \"",
+                                                 "text 7216.5,720 36 \"TBM\"",
+                                                 "line 720,1872.5 14280,1872.5 solid 4",
+                                                 "line 7500,2232 7500,10280 solid 4",
+                                                 "text 3893,2232 14 \"A\"",
+                                                 "end"};
         // The left column ends at 7140.5, rounded to the even 7140; its centre is 3930.
         QTest::newRow("odd width") << 15001.0 << 11000.0
-                                   << QStringList{"text 14228.5,720 10 \" 1 \"", "text 7217,720 36 \"TBM\"",
+                                   << QStringList{"text 14228.5,720 10 \" 1 \"",
+                                                  "text 7217,720 36 \"TBM\"",
                                                   "line 720,1872.5 14281,1872.5 solid 4",
-                                                  "line 7500.5,2232 7500.5,10280 solid 4", "text 3893,2232 14 \"A\"",
+                                                  "line 7500.5,2232 7500.5,10280 solid 4",
+                                                  "text 3893,2232 14 \"A\"",
                                                   "end"};
         // The printable area rounds to 15002 x 11002 first; the centre 3930.5 rounds to 3930.
         QTest::newRow("halves in the printable area")
-            << 15001.5 << 11001.5
-            << QStringList{"text 14229.5,720 10 \" 1 \"", "text 7217.5,720 36 \"TBM\"",
-                           "line 720,1872.5 14282,1872.5 solid 4", "line 7501,2232 7501,10282 solid 4",
-                           "text 3893,2232 14 \"A\"", "end"};
+            << 15001.5 << 11001.5 << QStringList{"text 14229.5,720 10 \" 1 \"",
+                                                 "text 7217.5,720 36 \"TBM\"",
+                                                 "line 720,1872.5 14282,1872.5 solid 4",
+                                                 "line 7501,2232 7501,10282 solid 4",
+                                                 "text 3893,2232 14 \"A\"",
+                                                 "end"};
         QTest::newRow("halves rounding down")
-            << 15000.5 << 10999.5
-            << QStringList{"text 14227.5,720 10 \" 1 \"", "text 7216.5,720 36 \"TBM\"",
-                           "line 720,1872.5 14280,1872.5 solid 4", "line 7500,2232 7500,10280 solid 4",
-                           "text 3893,2232 14 \"A\"", "end"};
+            << 15000.5 << 10999.5 << QStringList{"text 14227.5,720 10 \" 1 \"",
+                                                 "text 7216.5,720 36 \"TBM\"",
+                                                 "line 720,1872.5 14280,1872.5 solid 4",
+                                                 "line 7500,2232 7500,10280 solid 4",
+                                                 "text 3893,2232 14 \"A\"",
+                                                 "end"};
     }
 
     void pageGeometryRounding()
@@ -100,7 +108,8 @@ private slots:
     void titlesAreCentredAndOnlyLaterOnesGetTheGap()
     {
         Checklists document = documentFor(QStringLiteral("TBM"));
-        addChecklist(document, QStringLiteral("Takeoff"), {{Kind::CR, QStringLiteral("Flaps"), QStringLiteral("UP")}});
+        addChecklist(document, QStringLiteral("Takeoff"),
+                     {{Kind::CR, QStringLiteral("Flaps"), QStringLiteral("UP")}});
         addChecklist(document, QStringLiteral("Landing"));
         addChecklist(document, QStringLiteral("Shutdown"));
         RecordingSurface surface;
@@ -125,25 +134,31 @@ private slots:
         QTest::addColumn<QStringList>("expected");
 
         QTest::newRow("challenge and response")
-            << int(Kind::CR) << "Flaps" << "UP"
+            << int(Kind::CR) << "Flaps"
+            << "UP"
             << QStringList{"text 720,2900 10 \"Flaps\"", "text 7035,2900 10 \"UP\"",
                            "line 1162.5,3120 6855,3120 dashdotdot 1"};
         QTest::newRow("link shows COMPLETE whatever its response")
-            << int(Kind::Link) << "Takeoff" << ""
+            << int(Kind::Link) << "Takeoff"
+            << ""
             << QStringList{"text 720,2900 10b \"Takeoff\"", "text 6720,2900 10b \"COMPLETE\"",
                            "line 1267.5,3120 6540,3120 dashdotdot 1"};
         // The condition is 997.5 wide, rounded to the even 998.
-        QTest::newRow("pause")
-            << int(Kind::Pause) << "STOP UNTIL" << "Fuel Truck Departed"
-            << QStringList{"text 720,2900 10bi \"STOP UNTIL\"", "text 6142,2900 10bi \"Fuel Truck Departed\"",
-                           "line 1425,3120 5962,3120 dashdotdot 1"};
-        QTest::newRow("conditional") << int(Kind::Query) << "Aircraft Is Powered" << "The Line"
-                                     << QStringList{"text 720,2900 10b \"IF Aircraft Is Powered, SKIP TO The Line\""};
+        QTest::newRow("pause") << int(Kind::Pause) << "STOP UNTIL"
+                               << "Fuel Truck Departed"
+                               << QStringList{"text 720,2900 10bi \"STOP UNTIL\"",
+                                              "text 6142,2900 10bi \"Fuel Truck Departed\"",
+                                              "line 1425,3120 5962,3120 dashdotdot 1"};
+        QTest::newRow("conditional") << int(Kind::Query) << "Aircraft Is Powered"
+                                     << "The Line"
+                                     << QStringList{
+                                            "text 720,2900 10b \"IF Aircraft Is Powered, SKIP TO The Line\""};
         // 315 wide: centred at 3930 - 157.5 = 3772.5, rounded to the even 3772.
-        QTest::newRow("line break")
-            << int(Kind::Break) << "Engine" << ""
-            << QStringList{"text 3772,2900 10b \"Engine\"", "line 720,3010 3412,3010 solid 1",
-                           "line 4447,3010 7140,3010 solid 1"};
+        QTest::newRow("line break") << int(Kind::Break) << "Engine"
+                                    << ""
+                                    << QStringList{"text 3772,2900 10b \"Engine\"",
+                                                   "line 720,3010 3412,3010 solid 1",
+                                                   "line 4447,3010 7140,3010 solid 1"};
         QTest::newRow("long texts overlap without a leader")
             << int(Kind::CR) << QString(70, QLatin1Char('W')) << QString(70, QLatin1Char('R'))
             << QStringList{"text 720,2900 10 \"" + QString(70, QLatin1Char('W')) + "\"",
@@ -152,7 +167,8 @@ private slots:
             << int(Kind::Break) << QString(130, QLatin1Char('B')) << ""
             << QStringList{"text 518,2900 10b \"" + QString(130, QLatin1Char('B')) + "\""};
         QTest::newRow("unknown kind prints as challenge and response")
-            << 9 << "Flaps" << "UP"
+            << 9 << "Flaps"
+            << "UP"
             << QStringList{"text 720,2900 10 \"Flaps\"", "text 7035,2900 10 \"UP\"",
                            "line 1162.5,3120 6855,3120 dashdotdot 1"};
     }
@@ -182,12 +198,18 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<double>("x");
         QTest::addColumn<double>("y");
-        QTest::newRow("item line, left to right column") << "item" << "I2" << 1 << 2360.0 << 2232.0;
-        QTest::newRow("item line, right column to next page") << "item" << "I4" << 2 << 720.0 << 2232.0;
-        QTest::newRow("title, left to right column") << "title" << "B" << 1 << 2783.0 << 2232.0;
-        QTest::newRow("title, right column to next page") << "title" << "C" << 2 << 1143.0 << 2232.0;
-        QTest::newRow("notes line, left to right column") << "notes" << " n1" << 1 << 2720.0 << 2232.0;
-        QTest::newRow("notes line, right column to next page") << "notes" << " n5" << 2 << 1080.0 << 2232.0;
+        QTest::newRow("item line, left to right column") << "item"
+                                                         << "I2" << 1 << 2360.0 << 2232.0;
+        QTest::newRow("item line, right column to next page") << "item"
+                                                              << "I4" << 2 << 720.0 << 2232.0;
+        QTest::newRow("title, left to right column") << "title"
+                                                     << "B" << 1 << 2783.0 << 2232.0;
+        QTest::newRow("title, right column to next page") << "title"
+                                                          << "C" << 2 << 1143.0 << 2232.0;
+        QTest::newRow("notes line, left to right column") << "notes"
+                                                          << " n1" << 1 << 2720.0 << 2232.0;
+        QTest::newRow("notes line, right column to next page") << "notes"
+                                                               << " n5" << 2 << 1080.0 << 2232.0;
     }
 
     void columnBreaks()
@@ -206,7 +228,8 @@ private slots:
                 items.push_back({Kind::Link, QString::fromLatin1(name), QStringLiteral("COMPLETE")});
             addChecklist(document, QStringLiteral("A"), items);
         } else if (place == QLatin1String("title")) {
-            addChecklist(document, QStringLiteral("A"), {{Kind::Link, QStringLiteral("I1"), QStringLiteral("COMPLETE")}});
+            addChecklist(document, QStringLiteral("A"),
+                         {{Kind::Link, QStringLiteral("I1"), QStringLiteral("COMPLETE")}});
             addChecklist(document, QStringLiteral("B"));
             addChecklist(document, QStringLiteral("C"));
         } else {
@@ -252,7 +275,8 @@ private slots:
         QFETCH(double, x);
         QFETCH(double, y);
         Checklists document = documentFor(QStringLiteral("X"));
-        addChecklist(document, QStringLiteral("A"), {{Kind::Link, QStringLiteral("I1"), QStringLiteral("COMPLETE")}});
+        addChecklist(document, QStringLiteral("A"),
+                     {{Kind::Link, QStringLiteral("I1"), QStringLiteral("COMPLETE")}});
         addChecklist(document, QStringLiteral("B"));
         RecordingSurface surface(4000, scaleHeight);
         print(document, surface);
@@ -267,15 +291,16 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("wraps at spaces; a line as wide as the room is too wide")
             << "aaaa bbbb cccc dddd eeee ffff gggg" << QStringList{" aaaa bbbb cccc dddd eeee", " ffff gggg"};
-        QTest::newRow("spaces at the ends go, double spaces stay") << "  aaaa  bbbb  " << QStringList{" aaaa  bbbb"};
+        QTest::newRow("spaces at the ends go, double spaces stay")
+            << "  aaaa  bbbb  " << QStringList{" aaaa  bbbb"};
         QTest::newRow("only spaces print no line") << "   " << QStringList{};
         QTest::newRow("word wider than the room gets a line of its own")
             << "aaaa " + QString(29, QLatin1Char('x')) + " bbbb"
             << QStringList{" aaaa", " " + QString(29, QLatin1Char('x')), " bbbb"};
         QTest::newRow("word wider than the column is cut at its edge")
             << QString(60, QLatin1Char('y')) << QStringList{" " + QString(37, QLatin1Char('y'))};
-        QTest::newRow("a line break ends a line") << "aaaa\r\nbbbb\rcccc dddd\nee"
-                                                  << QStringList{" aaaa", " bbbb", " cccc dddd", " ee"};
+        QTest::newRow("a line break ends a line")
+            << "aaaa\r\nbbbb\rcccc dddd\nee" << QStringList{" aaaa", " bbbb", " cccc dddd", " ee"};
     }
 
     void notes()

@@ -45,7 +45,11 @@ double centreOf(const QList<PdfWord>& line)
 
 QString describe(const PdfWord& word)
 {
-    return QStringLiteral("%1 on page %2 at %3,%4").arg(word.text).arg(word.page).arg(word.xMin).arg(word.yMin);
+    return QStringLiteral("%1 on page %2 at %3,%4")
+        .arg(word.text)
+        .arg(word.page)
+        .arg(word.xMin)
+        .arg(word.yMin);
 }
 
 } // namespace
@@ -74,11 +78,13 @@ private slots:
 
         for (int number = 1; number <= pdf.pages.size(); ++number) {
             const QList<PdfWord> header = pdf.lineStartingWith(QStringLiteral("Socata"), number);
-            QVERIFY2(header.size() == 2, qPrintable(QStringLiteral("no aircraft title on page %1").arg(number)));
+            QVERIFY2(header.size() == 2,
+                     qPrintable(QStringLiteral("no aircraft title on page %1").arg(number)));
             QVERIFY(std::abs(centreOf(header) - page.pageCentre()) < tolerance);
             const PdfWord* digits = nullptr;
             for (const PdfWord& word : pdf.words)
-                if (word.page == number && word.text == QString::number(number) && word.yMin < header.first().yMax)
+                if (word.page == number && word.text == QString::number(number) &&
+                    word.yMin < header.first().yMax)
                     digits = &word;
             QVERIFY2(digits, qPrintable(QStringLiteral("no page number on page %1").arg(number)));
             // The digits end one blank's width right of the margin.
@@ -88,7 +94,8 @@ private slots:
 
         const QList<PdfWord> firstTitle = pdf.lineStartingWith(QStringLiteral("Before"), 1);
         QCOMPARE(firstTitle.size(), 3);
-        QVERIFY(std::abs(centreOf(firstTitle) - (page.leftColumnLeft() + page.leftColumnRight()) / 2) < tolerance);
+        QVERIFY(std::abs(centreOf(firstTitle) - (page.leftColumnLeft() + page.leftColumnRight()) / 2) <
+                tolerance);
 
         QList<ItemPlace> places;
         for (int i = 1; i <= 60; ++i) {
@@ -134,7 +141,8 @@ private slots:
         const bool right = takeoff.first().xMin > page.pageCentre();
         const double columnCentre = right ? (page.rightColumnLeft() + page.rightColumnRight()) / 2
                                           : (page.leftColumnLeft() + page.leftColumnRight()) / 2;
-        QVERIFY2(std::abs(centreOf(takeoff) - columnCentre) < tolerance, qPrintable(describe(takeoff.first())));
+        QVERIFY2(std::abs(centreOf(takeoff) - columnCentre) < tolerance,
+                 qPrintable(describe(takeoff.first())));
         QVERIFY(!pdf.lineStartingWith(QStringLiteral("IF")).isEmpty());
         QVERIFY(pdf.word(QStringLiteral("COMPLETE")));
     }
@@ -161,9 +169,10 @@ private slots:
     void withoutAPrinterOnlySaysSo()
     {
         Editor editor(multiPageDocument());
-        editor.responder.expectMessage(QStringLiteral("There is no default printer to print on. Install a printer or "
-                                                      "make one the default printer, then print again."),
-                                       applicationTitle, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok);
+        editor.responder.expectMessage(
+            QStringLiteral("There is no default printer to print on. Install a printer or "
+                           "make one the default printer, then print again."),
+            applicationTitle, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok);
         printChecklists(editor.form, [] { return std::unique_ptr<QPrinter>(); });
         QCOMPARE(editor.responder.pending(), 0);
         QVERIFY(!editor.form.state().dirty);
@@ -173,9 +182,10 @@ private slots:
     {
         const QString path = m_folder.filePath(QStringLiteral("missing/folder/printout.pdf"));
         Editor editor(multiPageDocument());
-        editor.responder.expectMessage(QStringLiteral("The printer reported an error. The checklists could not be "
-                                                      "printed."),
-                                       applicationTitle, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
+        editor.responder.expectMessage(
+            QStringLiteral("The printer reported an error. The checklists could not be "
+                           "printed."),
+            applicationTitle, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
         printChecklists(editor.form, [&path] { return pdfPrinter(path); });
         QCOMPARE(editor.responder.pending(), 0);
         QVERIFY(!QFileInfo::exists(path));
