@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -15,14 +16,25 @@ inline double median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// glibc leaves freed small blocks in its fast bins and merges them at the next large request,
+// which may fall into whatever runs next. A large request at the end of each run makes every
+// run pay for the blocks it freed itself.
+inline void settleHeap()
+{
+    void* block = std::malloc(64 * 1024);
+    std::free(block);
+}
+
 // Milliseconds that `timed` took; `prepare` runs before it, untimed.
 inline double timeMs(const std::function<void()>& timed, const std::function<void()>& prepare = {})
 {
     if (prepare)
         prepare();
+    settleHeap();
     QElapsedTimer timer;
     timer.start();
     timed();
+    settleHeap();
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 

@@ -659,7 +659,11 @@ int main(int argc, char* argv[])
     if (const qsizetype at = arguments.indexOf(QStringLiteral("--repetitions")); at >= 0)
         repetitions = qMax(1, arguments.value(at + 1).toInt());
 
-    QTemporaryDir temporary;
+    // --dir puts the files elsewhere than the system's temporary folder, on another disk or a tmpfs.
+    const qsizetype dirAt = arguments.indexOf(QStringLiteral("--dir"));
+    QTemporaryDir temporary = dirAt >= 0 ? QTemporaryDir(QDir(arguments.value(dirAt + 1)).filePath(
+                                               QStringLiteral("tallyrun-bench-XXXXXX")))
+                                         : QTemporaryDir();
     if (!temporary.isValid()) {
         std::fprintf(stderr, "cannot create a temporary folder\n");
         return 2;

@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringEncoder>
 
+#include <algorithm>
 #include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -21,21 +24,31 @@ struct Unsavable
     QString message;
 };
 
-bool isXmlChar(char32_t c)
+// Where a refused text stands. Worded only when a text is refused: a save checks every text of
+// the document, and formatting each place up front cost more than writing the file.
+template <class Where> QString placeOf(const Where& where)
 {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-           (c >= 0x10000 && c <= 0x10FFFF);
+    if constexpr (std::is_invocable_v<const Where&>)
+        return where();
+    else
+        return QString(where);
 }
 
-void checkSavable(const QString& text, const QString& where)
+// Checks the UTF-16 code units in place, without converting the text. Surrogates pass: a pair
+// is a character of the supplementary planes, which XML allows, and a lone one is written as "?".
+template <class Where> void checkSavable(QStringView text, const Where& where)
 {
-    for (char32_t c : text.toUcs4())
-        if (!isXmlChar(c))
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool allowed =
+            u >= 0x20 ? u < 0xFFFE : u == 0x9 || u == 0xA || u == 0xD; // U+FFFE, U+FFFF and controls are not
+        if (!allowed)
             throw Unsavable{QStringLiteral("The character U+%1 in %2 cannot be stored in a checklist file.")
-                                .arg(QString::number(static_cast<uint>(c), 16)
+                                .arg(QString::number(static_cast<uint>(u), 16)
                                          .toUpper()
                                          .rightJustified(4, QLatin1Char('0')),
-                                     where)};
+                                     placeOf(where))};
+    }
 }
 
 // Attribute values of the skeleton: references for what would end or change the value.
@@ -97,7 +110,11 @@ bool skeletonValidates(const QString& aircraft, const QString& applicationFolder
 class TreeBuilder
 {
 public:
-    explicit TreeBuilder(xmlDoc* doc) : m_doc(doc) {}
+    explicit TreeBuilder(xmlDoc* doc) : m_doc(doc)
+    {
+        // Element and attribute names are then shared by all nodes instead of copied into each.
+        m_doc->dict = xmlDictCreate();
+    }
 
     xmlNode* element(xmlNode* parent, const char* name)
     {
@@ -107,18 +124,18 @@ public:
     }
 
     // Text goes in as a text node, never as raw content: the serialiser escapes it then.
-    xmlNode* textElement(xmlNode* parent, const char* name, const QString& text, const QString& where)
+    template <class Where>
+    xmlNode* textElement(xmlNode* parent, const char* name, const QString& text, const Where& where)
     {
         checkSavable(text, where);
-        const QByteArray utf8 = text.toUtf8();
-        return xmlNewTextChild(parent, nullptr, xmlName(name), libxml::xmlText(utf8));
+        return xmlNewTextChild(parent, nullptr, xmlName(name), utf8(text));
     }
 
-    void attribute(xmlNode* element, const char* name, const QString& value, const QString& where)
+    template <class Where>
+    void attribute(xmlNode* element, const char* name, const QString& value, const Where& where)
     {
         checkSavable(value, where);
-        const QByteArray utf8 = value.toUtf8();
-        xmlNewProp(element, xmlName(name), libxml::xmlText(utf8));
+        xmlNewProp(element, xmlName(name), utf8(value));
     }
 
     void attribute(xmlNode* element, const char* name, const char* value)
@@ -128,7 +145,23 @@ public:
 
 private:
     static const xmlChar* xmlName(const char* name) { return reinterpret_cast<const xmlChar*>(name); }
+
+    // The text as UTF-8 in one buffer used for every text: libxml2 copies it anyway, and a
+    // conversion of its own for each of the document's texts cost a good part of the save.
+    const xmlChar* utf8(const QString& text)
+    {
+        if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); })) {
+            m_utf8 = text.toUtf8(); // writes a lone surrogate as "?", which the encoder would not
+        } else {
+            m_utf8.resize(m_encoder.requiredSpace(text.size()));
+            m_utf8.resize(m_encoder.appendToBuffer(m_utf8.data(), text) - m_utf8.constData());
+        }
+        return libxml::xmlText(m_utf8);
+    }
+
     xmlDoc* m_doc;
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    QByteArray m_utf8;
 };
 
 QString itemPlace(const Checklist& checklist, const Checkitem& item, const char* field)
@@ -158,7 +191,9 @@ void writePrologue(TreeBuilder& tree, xmlNode* root, const Prologue& prologue)
 
 void writeItem(TreeBuilder& tree, xmlNode* element, const Checklist& checklist, const Checkitem& item)
 {
-    const auto place = [&](const char* field) { return itemPlace(checklist, item, field); };
+    const auto place = [&](const char* field) {
+        return [&, field] { return itemPlace(checklist, item, field); };
+    };
     switch (item.kind) {
     case CheckitemKind::Link:
         tree.textElement(element, "Link", item.challenge, place("link"));
@@ -201,14 +236,15 @@ void writeChecklists(TreeBuilder& tree, xmlNode* root, const Checklists& documen
     for (const Checklist* checklist : document.inZorder()) {
         xmlNode* element = tree.element(root, "Checklist");
         tree.attribute(element, "name", checklist->key,
-                       QStringLiteral("the name of checklist %1").arg(checklist->zorder + 1));
+                       [&] { return QStringLiteral("the name of checklist %1").arg(checklist->zorder + 1); });
         tree.attribute(element, "version", "1.3");
         if (checklist->separator)
             tree.attribute(element, "separator", "yes");
         writeItems(tree, element, *checklist);
         if (!checklist->sound.isEmpty())
-            tree.textElement(element, "SoundFile", checklist->sound,
-                             QStringLiteral("the sound of checklist \"%1\"").arg(checklist->key));
+            tree.textElement(element, "SoundFile", checklist->sound, [&] {
+                return QStringLiteral("the sound of checklist \"%1\"").arg(checklist->key);
+            });
     }
 }
 
