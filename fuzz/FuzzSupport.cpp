@@ -31,8 +31,9 @@ QStringList describe(const Checklists& document)
 {
     QStringList lines{QStringLiteral("A ") + document.aircraft};
     for (const Checklist* checklist : document.inZorder()) {
-        lines.append(QStringLiteral("L %1 separator=%2 sound=%3")
-                         .arg(checklist->key, QLatin1String(checklist->separator ? "yes" : "no"), checklist->sound));
+        lines.append(
+            QStringLiteral("L %1 separator=%2 sound=%3")
+                .arg(checklist->key, QLatin1String(checklist->separator ? "yes" : "no"), checklist->sound));
         if (!checklist->items)
             continue;
         for (const Checkitem* item : checklist->items->inZorder()) {

@@ -47,7 +47,8 @@ QStringList readAuthor(const AuthorFields& fields)
     const auto field = [](const char* name, const std::optional<QString>& value) {
         return value ? QLatin1String(name) + QLatin1Char(' ') + *value : QStringLiteral("-");
     };
-    return {field("Author", fields.Author), field("e-mail", fields.eMail), field("Description", fields.Description)};
+    return {field("Author", fields.Author), field("e-mail", fields.eMail),
+            field("Description", fields.Description)};
 }
 
 } // namespace
@@ -64,8 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     read.author.applyTo(prologue);
     const Prologue empty;
     const QString saved = folder.path(QStringLiteral("saved.xml"));
-    const SaveResult save = writeChecklistFile(*read.document, read.document->aircraft, prologue ? *prologue : empty,
-                                               saved, folder.folder(), QDate(2002, 3, 5));
+    const SaveResult save =
+        writeChecklistFile(*read.document, read.document->aircraft, prologue ? *prologue : empty, saved,
+                           folder.folder(), QDate(2002, 3, 5));
     fuzz::require(save.ok(), "a document that was read can be saved", {}, {save.message});
 
     const ReadResult again = readChecklistFile(saved);
