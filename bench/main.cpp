@@ -410,7 +410,8 @@ Row growthRow(const GrowthCase& growth, Editor& large, Editor& half, int repetit
     return row;
 }
 
-std::vector<Row> growthRows(int repetitions)
+// Only the commands whose name contains `only`, when it is not empty.
+std::vector<Row> growthRows(int repetitions, const QString& only)
 {
     // Two checklists of the same length, so that switching always fills as many rows.
     Editor large(makeDocument(QStringLiteral("Large"), 2, largeCount));
@@ -455,7 +456,8 @@ std::vector<Row> growthRows(int repetitions)
     };
     std::vector<Row> rows;
     for (const GrowthCase& growth : cases)
-        rows.push_back(growthRow(growth, large, half, repetitions));
+        if (growth.name.contains(only))
+            rows.push_back(growthRow(growth, large, half, repetitions));
     return rows;
 }
 
@@ -686,6 +688,9 @@ int main(int argc, char* argv[])
     if (!prepareInput(wide, folder) || !prepareInput(deep, folder))
         return 2;
 
+    // --command moveUp: of the growth rows only those of the commands so named.
+    const qsizetype commandAt = arguments.indexOf(QStringLiteral("--command"));
+    const QString growthOnly = commandAt >= 0 ? arguments.value(commandAt + 1) : QString();
     // Groups of rows by name, so that one group can be run alone: --only save,export.
     const std::vector<std::pair<QString, std::function<std::vector<Row>()>>> groups = {
         {QStringLiteral("open"), [&] { return std::vector{openRow(wide, repetitions), openRow(deep, repetitions)}; }},
@@ -697,7 +702,7 @@ int main(int argc, char* argv[])
          [&] { return std::vector{exportRow(wide, folder, repetitions), exportRow(deep, folder, repetitions)}; }},
         {QStringLiteral("fill"), [&] { return std::vector{fillRow(repetitions)}; }},
         {QStringLiteral("startup"), [&] { return std::vector{startupRow(repetitions)}; }},
-        {QStringLiteral("growth"), [&] { return growthRows(repetitions); }},
+        {QStringLiteral("growth"), [&] { return growthRows(repetitions, growthOnly); }},
         {QStringLiteral("print"), [&] { return std::vector{printRow(repetitions)}; }},
         {QStringLiteral("memory"), [&] { return memoryRows({&wide, &deep}); }},
     };

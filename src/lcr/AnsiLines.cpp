@@ -8,6 +8,9 @@
 namespace {
 
 constexpr qsizetype pieceSize = 64 * 1024;
+// Characters the writer gathers before it converts and writes them: a converter call per line
+// cost several times the conversion itself.
+constexpr qsizetype pendingChars = 16 * 1024;
 
 } // namespace
 
@@ -102,7 +105,7 @@ bool AnsiLineReader::readLine(QString& line)
 
 QByteArray AnsiLineWriter::encode(QStringView text)
 {
-    // A lone surrogate at the end would be held back for the next line; no character beyond
+    // A lone surrogate at the end would be held back for the next piece; no character beyond
     // U+FFFF is in Windows-1252 anyway.
     const bool surrogates = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
     if (!surrogates) {
@@ -112,11 +115,18 @@ QByteArray AnsiLineWriter::encode(QStringView text)
     }
     // Some character has no Windows-1252 byte, and the converter wrote its own substitute for
     // it (SUB). Go again one character at a time, so that each such character, a surrogate pair
-    // included, becomes a single "?".
+    // included, becomes a single "?". ASCII and U+00A0 to U+00FF are their own bytes, which
+    // keeps a long piece with one such character from taking a converter call per character.
     QByteArray bytes;
+    bytes.reserve(text.size());
     QStringEncoder single("windows-1252");
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            bytes.append(static_cast<char>(u));
+            continue;
+        }
         if (c.isSurrogate()) {
             if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
                 ++i;
@@ -124,17 +134,26 @@ QByteArray AnsiLineWriter::encode(QStringView text)
             continue;
         }
         const QByteArray one = single.encode(QStringView(&c, 1));
-        const bool substituted = one.size() != 1 || (one.at(0) == '\x1a' && c != QChar(0x1a));
+        const bool substituted = one.size() != 1 || one.at(0) == '\x1a';
         bytes.append(substituted ? QByteArray("?") : one);
     }
-    // The converter keeps an error flagged; the next line starts with a fresh one.
+    // The converter keeps an error flagged; the next piece starts with a fresh one.
     m_encoder.emplace("windows-1252");
     return bytes;
 }
 
 bool AnsiLineWriter::writeLine(QStringView line)
 {
-    QByteArray bytes = encode(line);
-    bytes.append("\r\n", 2);
+    m_pending.append(line);
+    m_pending.append(QLatin1String("\r\n"));
+    return m_pending.size() < pendingChars || flush();
+}
+
+bool AnsiLineWriter::flush()
+{
+    if (m_pending.isEmpty())
+        return true;
+    const QByteArray bytes = encode(m_pending);
+    m_pending.resize(0); // keeps the buffer for the next piece
     return m_device.write(bytes) == bytes.size();
 }

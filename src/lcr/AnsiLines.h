@@ -45,7 +45,8 @@ private:
 };
 
 // Writes lines to a device, each ended by CR LF. A character Windows-1252 cannot hold is
-// written as "?".
+// written as "?". Lines are gathered and converted in pieces of many lines: flush() writes
+// what is left.
 class AnsiLineWriter
 {
 public:
@@ -53,12 +54,15 @@ public:
     // Qt's ICU converter keeps the address of its state: a converter must never move.
     Q_DISABLE_COPY_MOVE(AnsiLineWriter)
 
-    // False when the device refused the bytes.
+    // False when the device refused bytes.
     bool writeLine(QStringView line);
+    // Writes the lines gathered so far; false when the device refused them.
+    bool flush();
 
 private:
     QByteArray encode(QStringView text);
 
     QIODevice& m_device;
     std::optional<QStringEncoder> m_encoder;
+    QString m_pending;
 };

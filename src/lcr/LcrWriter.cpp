@@ -8,20 +8,22 @@
 
 namespace {
 
-// CR LF, a lone CR and a lone LF each become one space.
-QString onOneLine(const QString& text)
+// CR LF, a lone CR and a lone LF each become one space. Copies the runs between line breaks,
+// not single characters: notes run to many lines.
+void appendOnOneLine(QString& line, QStringView text)
 {
-    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
-        return text;
-    QString line;
-    line.reserve(text.size());
+    qsizetype begin = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        line.append(text.mid(begin, i - begin));
+        line.append(QLatin1Char(' '));
         if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-            continue; // the LF that follows stands for both
-        line += c == QLatin1Char('\r') || c == QLatin1Char('\n') ? QChar(QLatin1Char(' ')) : c;
+            ++i; // the LF that follows stands for both
+        begin = i + 1;
     }
-    return line;
+    line.append(text.mid(begin));
 }
 
 class RecordWriter
@@ -29,24 +31,35 @@ class RecordWriter
 public:
     explicit RecordWriter(QIODevice& device) : m_lines(device) {}
 
-    void record(const char* tag, const QString& text) { write(QLatin1String(tag) + onOneLine(text)); }
+    void record(const char* tag, const QString& text) { write(QLatin1String(tag), text); }
     // Line breaks start in the second print zone, where they stand out from the other records.
-    void breakRecord(const QString& text)
-    {
-        write(QStringLiteral("B:").leftJustified(breakTextColumn - 1, QLatin1Char(' ')) + onOneLine(text));
-    }
-    void tagOnly(const char* tag) { write(QLatin1String(tag)); }
+    void breakRecord(const QString& text) { write(QLatin1String("B:"), text, breakTextColumn - 1); }
+    void tagOnly(const char* tag) { write(QLatin1String(tag), QStringView()); }
 
-    bool failed() const { return m_failed; }
+    // Writes what the lines left gathered; false when any line failed.
+    bool finish()
+    {
+        if (!m_failed && !m_lines.flush())
+            m_failed = true;
+        return !m_failed;
+    }
 
 private:
-    void write(const QString& line)
+    // The tag, padded with spaces to `textColumn`, then the text on one line. One line buffer
+    // serves every record.
+    void write(QLatin1String tag, QStringView text, qsizetype textColumn = 0)
     {
-        if (!m_failed && !m_lines.writeLine(line))
+        m_line.resize(0);
+        m_line.append(tag);
+        if (m_line.size() < textColumn)
+            m_line.resize(textColumn, QLatin1Char(' '));
+        appendOnOneLine(m_line, text);
+        if (!m_failed && !m_lines.writeLine(m_line))
             m_failed = true;
     }
 
     AnsiLineWriter m_lines;
+    QString m_line;
     bool m_failed = false;
 };
 
@@ -113,7 +126,7 @@ LcrWriteResult writeLcrFile(const Checklists& document, const QString& path)
         return writeFailure(path, file.errorString());
     RecordWriter out(file);
     writeDocument(out, document);
-    if (out.failed())
+    if (!out.finish())
         return writeFailure(path, file.errorString());
     // commit() ignores a failure of the last buffered write and would put the cut-off file in
     // place of the old one; a full disk often shows only here.
