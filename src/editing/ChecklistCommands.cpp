@@ -80,15 +80,16 @@ void ChecklistCommands::mnuRemove_Click()
         m_form.dialogs().message(&m_form, QMessageBox::Critical, QStringLiteral("Remove Checklist"),
                                  QStringLiteral("The checklist '%1' is referenced by another checklist and cannot be "
                                                 "deleted.\r\n\r\n(Check Item %2 of Checklist '%3')")
-                                     .arg(name)
-                                     .arg(reference.item->zorder + 1)
-                                     .arg(reference.holder->key),
+                                     .arg(name, QString::number(reference.item->zorder + 1), reference.holder->key),
                                  QMessageBox::Ok);
         return;
     }
 
+    // The checklist removed is the first of its name; when the name repeats, its entry need not
+    // be the chosen one, and the entries must go on following zorder.
+    const int entry = document.Item(index).zorder + 1;
     document.removeClosingGap(index);
-    m_form.view().removeChecklistEntry(m_form.view().currentChecklistEntry());
+    m_form.view().removeChecklistEntry(entry);
     m_form.selectNoChecklist();
     m_form.state().dirty = true;
     m_form.refreshControls();
@@ -132,7 +133,20 @@ void ChecklistCommands::mnuRenameChecklist_Click()
     checklist.key = newName;
     checklist.sound = sound;
     checklist.separator = separator;
-    m_form.view().setChecklistEntryText(m_form.view().currentChecklistEntry(), newName);
+    // The checklist edited is the first of its name, whose entry need not be the chosen one when
+    // the name repeats: relabel its own entry and keep that one chosen.
+    ChecklistView& view = m_form.view();
+    const int entry = checklist.zorder + 1;
+    view.setChecklistEntryText(entry, newName);
+    view.setCurrentChecklistEntry(entry);
+    // A name that an earlier checklist already has now finds that one; the lists must show the
+    // items the commands act on.
+    if (m_form.selectedChecklist() != &checklist) {
+        view.fillItemLists(&document, newName);
+        m_form.refreshControls();
+        if (view.rowCount() > 0)
+            view.selectRow(0);
+    }
     m_form.refreshControls();
 }
 

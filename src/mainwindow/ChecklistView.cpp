@@ -33,9 +33,25 @@ private:
     int m_height;
 };
 
+// Every row has the same height, so a row whose text changes moves no other row. QListView would
+// lay out all rows again for each changed one, which made moving or editing a row in a long
+// checklist cost as much as filling it.
+class RowList : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles) override
+    {
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+    }
+};
+
 QListWidget* makeList(QWidget* parent, const char* name, int left)
 {
-    auto* list = new QListWidget(parent);
+    auto* list = new RowList(parent);
     list->setObjectName(QLatin1String(name));
     Twips::place(list, left, 1800, 3015, 3420);
     list->setSelectionMode(QAbstractItemView::SingleSelection);

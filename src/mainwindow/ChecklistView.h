@@ -47,6 +47,7 @@ public:
     void appendChecklistEntry(const QString& name);
     void removeChecklistEntry(int entry);
     void setChecklistEntryText(int entry, const QString& name);
+    void setCurrentChecklistEntry(int entry);
 
     void clearRows();
     // Refills the rows from the named checklist in display order; no row is selected afterwards.
