@@ -194,6 +194,12 @@ void ChecklistView::setChecklistEntryText(int entry, const QString& name)
     m_checklists->setItemText(entry, name);
 }
 
+void ChecklistView::setCurrentChecklistEntry(int entry)
+{
+    const QSignalBlocker blocker(m_checklists);
+    m_checklists->setCurrentIndex(entry);
+}
+
 void ChecklistView::clearRows()
 {
     const QSignalBlocker blockChallenges(m_challenges);
@@ -201,6 +207,13 @@ void ChecklistView::clearRows()
     m_itemKeys.clear();
     m_challenges->clear();
     m_responses->clear();
+    // Cleared lists start again at their top. Left alone, the scroll bars keep the old position
+    // until the next layout clamps it to the new rows, and that would pass for the user
+    // scrolling and move the selection.
+    syncGuard = true;
+    m_challenges->verticalScrollBar()->setValue(0);
+    m_responses->verticalScrollBar()->setValue(0);
+    syncGuard = false;
 }
 
 void ChecklistView::fillItemLists(const ::Checklists* document, const QString& name)
