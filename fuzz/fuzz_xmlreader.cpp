@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr qsizetype roundTripLimit = 256 * 1024;
+
 const fuzz::Workspace& workspace()
 {
     static const fuzz::Workspace folder = [] {
@@ -60,6 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(!read.document != !read.error, "the reader returns either a document or an error");
     if (!read.document)
         return 0;
+    // A few kilobytes of entity references can stand for megabytes of text; saving and reading
+    // that again would cost seconds per input under the sanitizers and test nothing new.
+    const QStringList expected = fuzz::describe(*read.document);
+    qsizetype length = 0;
+    for (const QString& line : expected + readAuthor(read.author))
+        length += line.size();
+    if (length > roundTripLimit)
+        return 0;
 
     std::unique_ptr<Prologue> prologue;
     read.author.applyTo(prologue);
@@ -73,9 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ReadResult again = readChecklistFile(saved);
     fuzz::require(again.document != nullptr, "a saved file reads back", {},
                   {again.error ? loadErrorMessage(*again.error) : QString()});
-    fuzz::require(fuzz::describe(*again.document) == fuzz::describe(*read.document),
-                  "a saved file reads back as the same document", fuzz::describe(*read.document),
-                  fuzz::describe(*again.document));
+    fuzz::require(fuzz::describe(*again.document) == expected, "a saved file reads back as the same document",
+                  expected, fuzz::describe(*again.document));
     fuzz::require(readAuthor(again.author) == savedAuthor(read.author), "the author block reads back",
                   savedAuthor(read.author), readAuthor(again.author));
     return 0;
