@@ -81,6 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(save.ok(), "a document that was read can be saved", {}, {save.message});
 
     const ReadResult again = readChecklistFile(saved);
+    // An input may name the saved file as its document type; every input starts without one.
+    QFile::remove(saved);
     fuzz::require(again.document != nullptr, "a saved file reads back", {},
                   {again.error ? loadErrorMessage(*again.error) : QString()});
     fuzz::require(fuzz::describe(*again.document) == expected, "a saved file reads back as the same document",
