@@ -107,9 +107,21 @@ private:
     // The whole text content, exactly as it stands: never trimmed.
     QString text(xmlNode* element)
     {
+        if (const xmlNode* only = singleText(element))
+            return libxml::toQString(only->content);
         QByteArray utf8;
         appendText(element, utf8, element, 0);
         return QString::fromUtf8(utf8);
+    }
+
+    // Nearly every element and attribute holds one plain text node; it is read without
+    // gathering, which halves what a load allocates.
+    static const xmlNode* singleText(const xmlNode* parent)
+    {
+        const xmlNode* only = parent->children;
+        if (!only || only->next || !only->content)
+            return nullptr;
+        return only->type == XML_TEXT_NODE || only->type == XML_CDATA_SECTION_NODE ? only : nullptr;
     }
 
     void appendText(xmlNode* parent, QByteArray& utf8, const xmlNode* context, int depth)
@@ -147,6 +159,8 @@ private:
             return std::nullopt;
         if (found->type == XML_ATTRIBUTE_DECL)
             return libxml::toQString(reinterpret_cast<xmlAttribute*>(found)->defaultValue);
+        if (const xmlNode* only = singleText(reinterpret_cast<xmlNode*>(found)))
+            return libxml::toQString(only->content);
         QByteArray utf8;
         appendText(reinterpret_cast<xmlNode*>(found), utf8, element, 0);
         return QString::fromUtf8(utf8);
@@ -196,8 +210,8 @@ private:
                      .arg(maxElementCount),
                  element);
         const int ordinal = items.Count();
-        Checkitem& item =
-            items.add(QStringLiteral("CI%1").arg(ordinal), challenge, response, sound, notes, kind);
+        Checkitem& item = items.add(QStringLiteral("CI") + QString::number(ordinal), challenge, response,
+                                    sound, notes, kind);
         item.zorder = static_cast<qint16>(ordinal);
         return item;
     }
@@ -399,6 +413,8 @@ ReadResult readChecklistFile(const QString& path)
         return result;
     }
     libxml::ParseResult parsed = libxml::parse(contents, libxml::fileUrl(path));
+    // The tree holds copies of everything; the file's bytes need not stay while it is read.
+    contents = QByteArray();
     if (!parsed.doc) {
         result.error = LoadError{parsed.error.reason, parsed.error.line, parsed.error.position};
         return result;

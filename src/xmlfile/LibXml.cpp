@@ -256,6 +256,8 @@ QString readLocalFile(const QString& path, QByteArray& contents)
     // In pieces: the size on disk may be wrong (a growing file, /proc), and one read of the
     // largest size would allocate all of it every time.
     contents.clear();
+    // Room for the size on disk at once: growing piece by piece copied a large file several times.
+    contents.reserve(info.size());
     char piece[64 * 1024];
     for (qint64 n; (n = file.read(piece, sizeof piece)) > 0;) {
         contents.append(piece, n);
