@@ -43,13 +43,26 @@ public:
     }
 
     // The elements in ascending zorder; ties keep collection order, so the first element with
-    // a given zorder comes first, as a lookup by zorder would find it. O(n log n).
-    template <class Self>
-    static auto inZorderOf(Self& self)
+    // a given zorder comes first, as a lookup by zorder would find it. The values are normally
+    // exactly 0 to Count() - 1, and then each element goes straight to its place: sorting a
+    // long checklist cost more than the walk it was sorted for. Any other values are sorted.
+    template <class Self> static auto inZorderOf(Self& self)
     {
         using Ptr = decltype(self.m_elements.front().get());
-        std::vector<Ptr> ordered;
-        ordered.reserve(self.m_elements.size());
+        const std::size_t count = self.m_elements.size();
+        std::vector<Ptr> ordered(count, nullptr);
+        bool placed = true;
+        for (auto& element : self.m_elements) {
+            const auto zorder = element->zorder;
+            if (zorder < 0 || static_cast<std::size_t>(zorder) >= count || ordered[zorder]) {
+                placed = false;
+                break;
+            }
+            ordered[static_cast<std::size_t>(zorder)] = element.get();
+        }
+        if (placed)
+            return ordered;
+        ordered.clear();
         for (auto& element : self.m_elements)
             ordered.push_back(element.get());
         std::stable_sort(ordered.begin(), ordered.end(),

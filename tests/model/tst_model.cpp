@@ -3,6 +3,9 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <numeric>
+
 namespace {
 
 // Items added in order, each last in zorder, as the commands add them.
@@ -139,6 +142,34 @@ private slots:
         QCOMPARE(itemIndexByZorder(&items, 1), 2);
         QCOMPARE(itemIndexByZorder(&items, 2), 0);
         QCOMPARE(itemIndexByZorder(nullptr, 0), 0);
+    }
+
+    // Whatever the zorder values, display order is ascending zorder with ties in collection order.
+    void displayOrderOfAnyZorders_data()
+    {
+        QTest::addColumn<QList<int>>("zorders");
+        QTest::newRow("each value once") << QList<int>{2, 0, 3, 1};
+        QTest::newRow("a tie") << QList<int>{1, 0, 1};
+        QTest::newRow("a gap") << QList<int>{3, 0, 1};
+        QTest::newRow("a negative value") << QList<int>{0, -1, 1};
+        QTest::newRow("all the same") << QList<int>{0, 0, 0};
+    }
+
+    void displayOrderOfAnyZorders()
+    {
+        QFETCH(QList<int>, zorders);
+        Checkitems items;
+        for (qsizetype i = 0; i < zorders.size(); ++i)
+            items.add(QString(), QString::number(i), QString(), QString(), QString(), CheckitemKind::CR)
+                .zorder = static_cast<qint16>(zorders.at(i));
+        QList<int> expected(zorders.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](int a, int b) { return zorders.at(a) < zorders.at(b); });
+        QList<int> shown;
+        for (const Checkitem* item : items.inZorder())
+            shown.append(item->challenge.toInt());
+        QCOMPARE(shown, expected);
     }
 
     void displayOrderOfALargeChecklistIsNotQuadratic()
