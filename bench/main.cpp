@@ -31,10 +31,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdio>
 #include <optional>
@@ -53,8 +55,16 @@ struct Row
     double ratio = 0;
     double target = 0;
     QString problem; // why the row could not be measured; it fails then
-    bool passed() const { return problem.isEmpty() && ratio <= target; }
+    // Shown beside a target's row to explain it, with no target of its own.
+    bool reference = false;
+    bool passed() const { return reference ? problem.isEmpty() : problem.isEmpty() && ratio <= target; }
 };
+
+Row referenceRow(Row row)
+{
+    row.reference = true;
+    return row;
+}
 
 QString ms(double value)
 {
@@ -144,6 +154,79 @@ bool saveTree(xmlDoc* doc, const QString& path)
         return false;
     const long written = xmlSaveDoc(save, doc);
     return xmlSaveClose(save) >= 0 && written >= 0;
+}
+
+int writeToDevice(void* device, const char* buffer, int length)
+{
+    return static_cast<QIODevice*>(device)->write(buffer, length) == length ? length : -1;
+}
+
+// The same serialisation written as the editor writes: a temporary file, flushed to the disk and
+// renamed over the old one.
+bool saveTreeDurably(xmlDoc* doc, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    xmlSaveCtxtPtr save = xmlSaveToIO(writeToDevice, nullptr, &file, "UTF-8", XML_SAVE_NO_DECL);
+    if (!save)
+        return false;
+    const long written = xmlSaveDoc(save, doc);
+    return xmlSaveClose(save) >= 0 && written >= 0 && file.commit();
+}
+
+// Saving and exporting replace the file through QSaveFile, which waits until the bytes are on
+// the disk; these rows show how much of a ratio that wait is.
+std::vector<Row> durableWriteRows(const Input& input, const QString& folder, int repetitions)
+{
+    const QString savedPath = QDir(folder).filePath(QStringLiteral("durable.xml"));
+    const QString floorPath = QDir(folder).filePath(QStringLiteral("durable-floor.xml"));
+    const Prologue prologue = benchPrologue();
+    const QDate date = QDate::currentDate();
+    std::vector<Row> rows;
+    bool ok = writeChecklistFile(*input.document, input.document->aircraft, prologue, savedPath, folder, date).ok();
+    xmlDocPtr tree = ok ? xmlReadFile(localPath(savedPath).constData(), nullptr, XML_PARSE_NONET) : nullptr;
+    const QString saveName = QStringLiteral("save %1, floor also through QSaveFile").arg(input.label);
+    if (!tree) {
+        rows.push_back(referenceRow(failedRow(saveName, QStringLiteral("the save failed"), 0)));
+    } else {
+        const auto product = [&] {
+            return timeMs([&] {
+                ok = writeChecklistFile(*input.document, input.document->aircraft, prologue, savedPath, folder, date)
+                         .ok() &&
+                     ok;
+            });
+        };
+        const auto floor = [&] { return timeMs([&] { ok = saveTreeDurably(tree, floorPath) && ok; }); };
+        const PairTimes times = timePair(repetitions, product, floor);
+        xmlFreeDoc(tree);
+        rows.push_back(referenceRow(ok ? timedRow(saveName, QStringLiteral("xmlSaveDoc into QSaveFile"), times, 0)
+                                       : failedRow(saveName, QStringLiteral("a save failed"), 0)));
+    }
+
+    const QString exportName = QStringLiteral("LCR export %1, floor also through QSaveFile").arg(input.label);
+    const QString exportedPath = QDir(folder).filePath(QStringLiteral("durable.txt"));
+    const QString exportFloorPath = QDir(folder).filePath(QStringLiteral("durable-floor.txt"));
+    ok = writeLcrFile(*input.document, exportedPath).ok();
+    QFile exported(exportedPath);
+    if (!ok || !exported.open(QIODevice::ReadOnly)) {
+        rows.push_back(referenceRow(failedRow(exportName, QStringLiteral("the export failed"), 0)));
+        return rows;
+    }
+    const QString text = QStringDecoder("windows-1252").decode(exported.readAll());
+    const auto product = [&] { return timeMs([&] { ok = writeLcrFile(*input.document, exportedPath).ok() && ok; }); };
+    const auto floor = [&] {
+        return timeMs([&] {
+            QSaveFile file(exportFloorPath);
+            QStringEncoder encoder("windows-1252");
+            const QByteArray encoded = encoder.encode(text);
+            ok = file.open(QIODevice::WriteOnly) && file.write(encoded) == encoded.size() && file.commit() && ok;
+        });
+    };
+    const PairTimes times = timePair(repetitions, product, floor);
+    rows.push_back(referenceRow(ok ? timedRow(exportName, QStringLiteral("encode, write into QSaveFile"), times, 0)
+                                   : failedRow(exportName, QStringLiteral("an export failed"), 0)));
+    return rows;
 }
 
 Row saveRow(const Input& input, const QString& folder, int repetitions)
@@ -531,6 +614,27 @@ Row startupRow(int repetitions)
     return timedRow(operation, QStringLiteral("minimal Qt main window"), times, target);
 }
 
+// An empty window draws no text, so it never loads the font database; a window with one label
+// does, as any window with text must.
+Row startupWithTextRow(int repetitions)
+{
+    const QString operation = QStringLiteral("start-up, floor with one label");
+    const QString editor = besideBench("tallyrun-bench-startup-editor");
+    const QString label = besideBench("tallyrun-bench-startup-label");
+    bool ok = true;
+    const auto launch = [&](const QString& program) {
+        return [&, program] {
+            const std::optional<double> time = runProcess(program, {});
+            ok = ok && time.has_value();
+            return time.value_or(0);
+        };
+    };
+    const PairTimes times = timePair(repetitions, launch(editor), launch(label));
+    if (!ok)
+        return referenceRow(failedRow(operation, QStringLiteral("a start-up program failed"), 0));
+    return referenceRow(timedRow(operation, QStringLiteral("main window with a label"), times, 0));
+}
+
 struct Memory
 {
     double peakKb = 0;
@@ -623,11 +727,23 @@ void printTable(const std::vector<Row>& rows)
     std::printf(format, "Operation", "Median", "Compared with", "Median", "Ratio", "Target", "Result");
     for (const Row& row : rows) {
         const QString ratio = row.problem.isEmpty() ? QString::number(row.ratio, 'f', 2) : QStringLiteral("-");
-        const QString result = row.passed() ? QStringLiteral("PASS") : QStringLiteral("FAIL ") + row.problem;
+        QString result = row.passed() ? QStringLiteral("PASS") : QStringLiteral("FAIL ") + row.problem;
+        if (row.reference)
+            result = row.problem.isEmpty() ? QStringLiteral("(for reference)") : row.problem;
+        const QString target =
+            row.reference ? QStringLiteral("-") : QStringLiteral("<= ") + QString::number(row.target, 'f', 1);
         std::printf(format, qPrintable(row.operation), qPrintable(row.measured), qPrintable(row.baselineName),
-                    qPrintable(row.baseline), qPrintable(ratio),
-                    qPrintable(QStringLiteral("<= ") + QString::number(row.target, 'f', 1)), qPrintable(result));
+                    qPrintable(row.baseline), qPrintable(ratio), qPrintable(target), qPrintable(result));
     }
+}
+
+// Other work on the machine moves every number here; the reader should know how busy it was.
+void printLoad(const char* when)
+{
+    QFile loadavg(QStringLiteral("/proc/loadavg"));
+    if (loadavg.open(QIODevice::ReadOnly))
+        std::printf("  load average %s: %s (%d processors)\n", when,
+                    loadavg.readAll().split(' ').mid(0, 3).join(' ').constData(), QThread::idealThreadCount());
 }
 
 bool prepareInput(Input& input, const QString& folder)
@@ -681,6 +797,7 @@ int main(int argc, char* argv[])
     }
 
     std::printf("Tallyrun Editor benchmarks: medians of %d runs, files in %s\n", repetitions, qPrintable(folder));
+    printLoad("at the start");
     Input wide{QStringLiteral("200 x 160"), makeDocument(QStringLiteral("Bench Wide"), 200, 160),
                QDir(folder).filePath(QStringLiteral("wide.xml")), QDir(folder).filePath(QStringLiteral("wide.txt"))};
     Input deep{QStringLiteral("1 x 32767"), makeDocument(QStringLiteral("Bench Deep"), 1, largeCount),
@@ -700,8 +817,16 @@ int main(int argc, char* argv[])
          [&] { return std::vector{importRow(wide, repetitions), importRow(deep, repetitions)}; }},
         {QStringLiteral("export"),
          [&] { return std::vector{exportRow(wide, folder, repetitions), exportRow(deep, folder, repetitions)}; }},
+        {QStringLiteral("durable"),
+         [&] {
+             std::vector<Row> rows = durableWriteRows(wide, folder, repetitions);
+             for (Row& row : durableWriteRows(deep, folder, repetitions))
+                 rows.push_back(std::move(row));
+             return rows;
+         }},
         {QStringLiteral("fill"), [&] { return std::vector{fillRow(repetitions)}; }},
-        {QStringLiteral("startup"), [&] { return std::vector{startupRow(repetitions)}; }},
+        {QStringLiteral("startup"),
+         [&] { return std::vector{startupRow(repetitions), startupWithTextRow(repetitions)}; }},
         {QStringLiteral("growth"), [&] { return growthRows(repetitions, growthOnly); }},
         {QStringLiteral("print"), [&] { return std::vector{printRow(repetitions)}; }},
         {QStringLiteral("memory"), [&] { return memoryRows({&wide, &deep}); }},
@@ -715,6 +840,7 @@ int main(int argc, char* argv[])
             for (Row& row : measure())
                 rows.push_back(std::move(row));
 
+    printLoad("at the end");
     std::printf("\n");
     printTable(rows);
     const auto missed = std::count_if(rows.begin(), rows.end(), [](const Row& row) { return !row.passed(); });

@@ -1,0 +1,18 @@
+// A Qt Widgets main window that shows one line of text, so that it loads the font database as
+// any window with text must: the reference beside the editor's start-up.
+
+#include "FirstPaintExit.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setCentralWidget(new QLabel(QStringLiteral("Tallyrun Editor"), &window));
+    FirstPaintExit exitAfterPaint(window);
+    window.show();
+    return QApplication::exec();
+}
