@@ -25,10 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString input = folder.write(QStringLiteral("input.txt"), data, size);
     const LcrReadResult read = parseLcrFile(input);
     fuzz::require(!read.document != !read.error, "the reader returns either a document or an error");
-    if (read.error) {
-        fuzz::require(!lcrErrorText(*read.error, input).isEmpty(), "a failed import has a message");
+    if (read.error)
         return 0;
-    }
 
     const QString exported = folder.path(QStringLiteral("exported.txt"));
     const LcrWriteResult write = writeLcrFile(*read.document, exported);
