@@ -8,9 +8,9 @@
 namespace {
 
 constexpr qsizetype pieceSize = 64 * 1024;
-// Characters the writer gathers before it converts and writes them: a converter call per line
-// cost several times the conversion itself.
-constexpr qsizetype pendingChars = 16 * 1024;
+// Bytes the writer gathers before it writes them: a device write per line cost more than the
+// line's conversion.
+constexpr qsizetype pendingBytes = 64 * 1024;
 
 } // namespace
 
@@ -59,8 +59,9 @@ void AnsiLineReader::decodeInto(QString& line, QByteArrayView bytes)
 {
     // One byte is one character; the line's own storage is reused from line to line.
     line.resize(bytes.size());
-    const QChar* end = m_decoder.appendToBuffer(line.data(), bytes);
-    line.truncate(end - line.constData());
+    QChar* out = line.data();
+    for (const char byte : bytes)
+        *out++ = windows1252ToUnicode(static_cast<uchar>(byte));
 }
 
 bool AnsiLineReader::readLine(QString& line)
@@ -103,57 +104,35 @@ bool AnsiLineReader::readLine(QString& line)
     }
 }
 
-QByteArray AnsiLineWriter::encode(QStringView text)
-{
-    // A lone surrogate at the end would be held back for the next piece; no character beyond
-    // U+FFFF is in Windows-1252 anyway.
-    const bool surrogates = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
-    if (!surrogates) {
-        QByteArray bytes = m_encoder->encode(text);
-        if (!m_encoder->hasError())
-            return bytes;
-    }
-    // Some character has no Windows-1252 byte, and the converter wrote its own substitute for
-    // it (SUB). Go again one character at a time, so that each such character, a surrogate pair
-    // included, becomes a single "?". ASCII and U+00A0 to U+00FF are their own bytes, which
-    // keeps a long piece with one such character from taking a converter call per character.
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    QStringEncoder single("windows-1252");
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            bytes.append(static_cast<char>(u));
-            continue;
-        }
-        if (c.isSurrogate()) {
-            if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-                ++i;
-            bytes.append('?');
-            continue;
-        }
-        const QByteArray one = single.encode(QStringView(&c, 1));
-        const bool substituted = one.size() != 1 || one.at(0) == '\x1a';
-        bytes.append(substituted ? QByteArray("?") : one);
-    }
-    // The converter keeps an error flagged; the next piece starts with a fresh one.
-    m_encoder.emplace("windows-1252");
-    return bytes;
-}
-
 bool AnsiLineWriter::writeLine(QStringView line)
 {
-    m_pending.append(line);
-    m_pending.append(QLatin1String("\r\n"));
-    return m_pending.size() < pendingChars || flush();
+    // At most one byte per character and the line end; a surrogate pair takes one.
+    const qsizetype start = m_pending.size();
+    m_pending.resize(start + line.size() + 2);
+    char* out = m_pending.data() + start;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (c.isSurrogate()) {
+            // A character Windows-1252 cannot hold becomes one "?".
+            if (c.isHighSurrogate() && i + 1 < line.size() && line.at(i + 1).isLowSurrogate())
+                ++i;
+            *out++ = '?';
+            continue;
+        }
+        const int byte = unicodeToWindows1252(c.unicode());
+        *out++ = byte < 0 ? '?' : static_cast<char>(byte);
+    }
+    *out++ = '\r';
+    *out++ = '\n';
+    m_pending.truncate(out - m_pending.constData());
+    return m_pending.size() < pendingBytes || flush();
 }
 
 bool AnsiLineWriter::flush()
 {
     if (m_pending.isEmpty())
         return true;
-    const QByteArray bytes = encode(m_pending);
+    const bool written = m_device.write(m_pending) == m_pending.size();
     m_pending.resize(0); // keeps the buffer for the next piece
-    return m_device.write(bytes) == bytes.size();
+    return written;
 }

@@ -3,14 +3,37 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <QStringDecoder>
-#include <QStringEncoder>
-
-#include <optional>
 
 class QIODevice;
 
 // Windows-1252 text files, the ANSI code page LCR files come from.
+
+// Windows-1252 is a fixed table. Converting by it directly, rather than through Qt's ICU
+// converter a line at a time, made reading and writing LCR files several times faster; the
+// tests hold it against the converter for every byte and every character. Bytes 0x80-0x9F are
+// these characters (the five that Windows-1252 leaves undefined their C1 control characters),
+// every other byte the character of the same number.
+inline constexpr char16_t windows1252C1Range[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+inline QChar windows1252ToUnicode(uchar byte)
+{
+    return byte >= 0x80 && byte < 0xA0 ? QChar(windows1252C1Range[byte - 0x80]) : QChar(byte);
+}
+
+// The byte of a character, or -1 when Windows-1252 has none for it.
+inline int unicodeToWindows1252(char16_t character)
+{
+    if (character < 0x80 || (character >= 0xA0 && character <= 0xFF))
+        return character;
+    for (int i = 0; i < 32; ++i)
+        if (windows1252C1Range[i] == character)
+            return 0x80 + i;
+    return -1;
+}
 
 // Reads a file line by line. CR LF, a lone CR and a lone LF each end a line; a last line without
 // an ending still counts. Bytes 0x80-0x9F are their Windows-1252 characters.
@@ -35,7 +58,6 @@ private:
     void decodeInto(QString& line, QByteArrayView bytes);
 
     QFile m_file;
-    QStringDecoder m_decoder{"windows-1252"};
     QByteArray m_buffer;
     qsizetype m_pos = 0;
     qint64 m_total = 0;
@@ -50,8 +72,7 @@ private:
 class AnsiLineWriter
 {
 public:
-    explicit AnsiLineWriter(QIODevice& device) : m_device(device) { m_encoder.emplace("windows-1252"); }
-    // Qt's ICU converter keeps the address of its state: a converter must never move.
+    explicit AnsiLineWriter(QIODevice& device) : m_device(device) {}
     Q_DISABLE_COPY_MOVE(AnsiLineWriter)
 
     // False when the device refused bytes.
@@ -60,9 +81,6 @@ public:
     bool flush();
 
 private:
-    QByteArray encode(QStringView text);
-
     QIODevice& m_device;
-    std::optional<QStringEncoder> m_encoder;
-    QString m_pending;
+    QByteArray m_pending;
 };

@@ -1,0 +1,90 @@
+#include "lcr/AnsiLines.h"
+
+#include <QBuffer>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The line files convert by their own Windows-1252 table; these tests hold it against Qt's
+// converter for every byte and every character.
+class TestWindows1252 : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (!QStringDecoder("windows-1252").isValid())
+            QSKIP("this Qt has no Windows-1252 converter to compare with");
+    }
+
+    void everyByteReadsAsTheConverterReadsIt()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("bytes.txt"));
+        QByteArray bytes;
+        for (int b = 0; b < 256; ++b)
+            if (b != '\r' && b != '\n')
+                bytes.append(static_cast<char>(b)).append('\n');
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+
+        AnsiLineReader reader;
+        QVERIFY(reader.open(path, 1 << 20));
+        QStringDecoder decoder("windows-1252");
+        QString line;
+        for (int b = 0; b < 256; ++b) {
+            if (b == '\r' || b == '\n')
+                continue;
+            QVERIFY(reader.readLine(line));
+            const char byte = static_cast<char>(b);
+            QCOMPARE(line, decoder.decode(QByteArrayView(&byte, 1)));
+            QCOMPARE(line, QString(windows1252ToUnicode(static_cast<uchar>(b))));
+        }
+        QVERIFY(!reader.readLine(line));
+        QVERIFY(!reader.failed());
+    }
+
+    void everyCharacterIsWrittenAsTheConverterWritesIt()
+    {
+        QByteArray written;
+        QBuffer device(&written);
+        QVERIFY(device.open(QIODevice::WriteOnly));
+        AnsiLineWriter writer(device);
+        QByteArray expected;
+        for (int u = 0; u < 0x10000; ++u) {
+            if (u == '\r' || u == '\n' || (u >= 0xD800 && u < 0xE000))
+                continue;
+            const QChar c(static_cast<char16_t>(u));
+            QVERIFY(writer.writeLine(QStringView(&c, 1)));
+            QStringEncoder encoder("windows-1252");
+            const QByteArray byte = encoder.encode(QStringView(&c, 1));
+            // The converter writes its own substitute, SUB, for a character it cannot hold.
+            const bool held = !encoder.hasError() && byte.size() == 1 && (byte.at(0) != '\x1a' || u == 0x1a);
+            expected.append(held ? byte : QByteArray("?")).append("\r\n");
+            QCOMPARE(unicodeToWindows1252(static_cast<char16_t>(u)),
+                     held ? static_cast<uchar>(byte.at(0)) : -1);
+        }
+        QVERIFY(writer.flush());
+        QCOMPARE(written, expected);
+    }
+
+    void aSurrogatePairIsOneQuestionMark()
+    {
+        QByteArray written;
+        QBuffer device(&written);
+        QVERIFY(device.open(QIODevice::WriteOnly));
+        AnsiLineWriter writer(device);
+        const QString text = QStringLiteral("a") + QChar(0xD83D) + QChar(0xDE00) + QChar(0xDC00) +
+                             QStringLiteral("b") + QChar(0xD800);
+        QVERIFY(writer.writeLine(text));
+        QVERIFY(writer.flush());
+        QCOMPARE(written, QByteArray("a??b?\r\n"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestWindows1252)
+#include "tst_windows1252.moc"
