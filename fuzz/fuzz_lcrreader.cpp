@@ -1,6 +1,6 @@
 // Arbitrary bytes as an LCR file. Whatever the bytes, the reader must return a document or an
-// error; a document it returns must export, and the exported file must import as the same
-// document.
+// error; the same bytes behind a comment line must read the same; a document it returns must
+// export, and the exported file must import as the same document.
 
 #include "FuzzSupport.h"
 
@@ -11,10 +11,22 @@
 
 namespace {
 
+// The reader takes a file in pieces of this size; a line, or a CR LF, split between two pieces
+// is where a line reader goes wrong.
+constexpr std::size_t pieceSize = 64 * 1024;
+
 const fuzz::Workspace& workspace()
 {
     static const fuzz::Workspace folder;
     return folder;
+}
+
+QStringList outcome(const LcrReadResult& result, qint64 lineOffset)
+{
+    if (result.document)
+        return fuzz::describe(*result.document);
+    return {QString::number(result.error->kind), result.error->message,
+            QString::number(result.error->line - lineOffset)};
 }
 
 } // namespace
@@ -22,9 +34,17 @@ const fuzz::Workspace& workspace()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const fuzz::Workspace& folder = workspace();
-    const QString input = folder.write(QStringLiteral("input.txt"), data, size);
-    const LcrReadResult read = parseLcrFile(input);
+    const LcrReadResult read = parseLcrFile(folder.write(QStringLiteral("input.txt"), data, size));
     fuzz::require(!read.document != !read.error, "the reader returns either a document or an error");
+
+    // A comment line long enough that the next piece starts in the middle of the input.
+    QByteArray padded = "//" + QByteArray(qsizetype(pieceSize - size / 2 - 4), '/') + "\r\n";
+    padded.append(reinterpret_cast<const char*>(data), qsizetype(size));
+    const LcrReadResult shifted =
+        parseLcrFile(folder.write(QStringLiteral("shifted.txt"),
+                                  reinterpret_cast<const std::uint8_t*>(padded.constData()), padded.size()));
+    fuzz::require(outcome(shifted, 1) == outcome(read, 0), "a comment line in front changes nothing",
+                  outcome(read, 0), outcome(shifted, 1));
     if (read.error)
         return 0;
 
