@@ -104,35 +104,64 @@ bool AnsiLineReader::readLine(QString& line)
     }
 }
 
-bool AnsiLineWriter::writeLine(QStringView line)
+char* AnsiLineWriter::room(qsizetype bytes)
 {
-    // At most one byte per character and the line end; a surrogate pair takes one.
-    const qsizetype start = m_pending.size();
-    m_pending.resize(start + line.size() + 2);
-    char* out = m_pending.data() + start;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (c.isSurrogate()) {
+    if (m_used + bytes > m_pending.size())
+        m_pending.resize(std::max(m_used + bytes, pendingBytes + pendingBytes / 4));
+    return m_pending.data() + m_used;
+}
+
+void AnsiLineWriter::append(QStringView text)
+{
+    // At most one byte per character: a surrogate pair and CR LF take one.
+    char* out = room(text.size());
+    const char16_t* in = text.utf16();
+    const char16_t* const end = in + text.size();
+    while (in < end) {
+        const char16_t c = *in++;
+        if (c >= 0x20 && c < 0x80) {
+            *out++ = static_cast<char>(c);
+        } else if (c == '\r' || c == '\n') {
+            if (c == '\r' && in < end && *in == '\n')
+                ++in; // the LF that follows stands for both
+            *out++ = ' ';
+        } else if (QChar::isSurrogate(c)) {
             // A character Windows-1252 cannot hold becomes one "?".
-            if (c.isHighSurrogate() && i + 1 < line.size() && line.at(i + 1).isLowSurrogate())
-                ++i;
+            if (QChar::isHighSurrogate(c) && in < end && QChar::isLowSurrogate(*in))
+                ++in;
             *out++ = '?';
-            continue;
+        } else {
+            const int byte = unicodeToWindows1252(c);
+            *out++ = byte < 0 ? '?' : static_cast<char>(byte);
         }
-        const int byte = unicodeToWindows1252(c.unicode());
-        *out++ = byte < 0 ? '?' : static_cast<char>(byte);
     }
-    *out++ = '\r';
-    *out++ = '\n';
-    m_pending.truncate(out - m_pending.constData());
-    return m_pending.size() < pendingBytes || flush();
+    m_used = out - m_pending.constData();
+}
+
+void AnsiLineWriter::append(QLatin1String text)
+{
+    char* out = room(text.size());
+    for (const char byte : text) {
+        const int converted = unicodeToWindows1252(static_cast<uchar>(byte));
+        *out++ = byte == '\r' || byte == '\n' ? ' ' : converted < 0 ? '?' : static_cast<char>(converted);
+    }
+    m_used = out - m_pending.constData();
+}
+
+bool AnsiLineWriter::endLine()
+{
+    char* out = room(2);
+    out[0] = '\r';
+    out[1] = '\n';
+    m_used += 2;
+    return m_used < pendingBytes || flush();
 }
 
 bool AnsiLineWriter::flush()
 {
-    if (m_pending.isEmpty())
+    if (m_used == 0)
         return true;
-    const bool written = m_device.write(m_pending) == m_pending.size();
-    m_pending.resize(0); // keeps the buffer for the next piece
+    const bool written = m_device.write(m_pending.constData(), m_used) == m_used;
+    m_used = 0;
     return written;
 }

@@ -67,8 +67,9 @@ private:
 };
 
 // Writes lines to a device, each ended by CR LF. A character Windows-1252 cannot hold is
-// written as "?". Lines are gathered and converted in pieces of many lines: flush() writes
-// what is left.
+// written as "?", and a line break inside a line (CR LF, a lone CR or a lone LF) as one space, so
+// that every line stays one line. Lines are gathered and written in pieces: flush() writes what
+// is left.
 class AnsiLineWriter
 {
 public:
@@ -76,11 +77,23 @@ public:
     Q_DISABLE_COPY_MOVE(AnsiLineWriter)
 
     // False when the device refused bytes.
-    bool writeLine(QStringView line);
+    bool writeLine(QStringView line)
+    {
+        append(line);
+        return endLine();
+    }
+    // A line written in parts: append() adds to it, endLine() ends it.
+    void append(QStringView text);
+    void append(QLatin1String text);
+    bool endLine();
     // Writes the lines gathered so far; false when the device refused them.
     bool flush();
 
 private:
+    // Room for `bytes` more at the end of what is gathered.
+    char* room(qsizetype bytes);
+
     QIODevice& m_device;
     QByteArray m_pending;
+    qsizetype m_used = 0;
 };

@@ -8,29 +8,12 @@
 
 namespace {
 
-// CR LF, a lone CR and a lone LF each become one space. Copies the runs between line breaks,
-// not single characters: notes run to many lines.
-void appendOnOneLine(QString& line, QStringView text)
-{
-    qsizetype begin = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        line.append(text.mid(begin, i - begin));
-        line.append(QLatin1Char(' '));
-        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-            ++i; // the LF that follows stands for both
-        begin = i + 1;
-    }
-    line.append(text.mid(begin));
-}
-
 class RecordWriter
 {
 public:
     explicit RecordWriter(QIODevice& device) : m_lines(device) {}
 
+    // The line writer puts a line break inside the text as a space, so the record keeps to its line.
     void record(const char* tag, const QString& text) { write(QLatin1String(tag), text); }
     // Line breaks start in the second print zone, where they stand out from the other records.
     void breakRecord(const QString& text) { write(QLatin1String("B:"), text, breakTextColumn - 1); }
@@ -45,21 +28,22 @@ public:
     }
 
 private:
-    // The tag, padded with spaces to `textColumn`, then the text on one line. One line buffer
-    // serves every record.
+    // The tag, padded with spaces to `textColumn`, then the text.
     void write(QLatin1String tag, QStringView text, qsizetype textColumn = 0)
     {
-        m_line.resize(0);
-        m_line.append(tag);
-        if (m_line.size() < textColumn)
-            m_line.resize(textColumn, QLatin1Char(' '));
-        appendOnOneLine(m_line, text);
-        if (!m_failed && !m_lines.writeLine(m_line))
+        static constexpr char blanks[] = "                ";
+        static_assert(breakTextColumn - 1 < qsizetype(sizeof blanks));
+        if (m_failed)
+            return;
+        m_lines.append(tag);
+        if (tag.size() < textColumn)
+            m_lines.append(QLatin1String(blanks, textColumn - tag.size()));
+        m_lines.append(text);
+        if (!m_lines.endLine())
             m_failed = true;
     }
 
     AnsiLineWriter m_lines;
-    QString m_line;
     bool m_failed = false;
 };
 

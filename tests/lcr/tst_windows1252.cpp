@@ -84,6 +84,20 @@ private slots:
         QVERIFY(writer.flush());
         QCOMPARE(written, QByteArray("a??b?\r\n"));
     }
+
+    void aLineBreakInsideALineIsOneSpace()
+    {
+        QByteArray written;
+        QBuffer device(&written);
+        QVERIFY(device.open(QIODevice::WriteOnly));
+        AnsiLineWriter writer(device);
+        QVERIFY(writer.writeLine(u"a\r\nb\rc\nd\n\re"));
+        writer.append(QLatin1String("N:"));
+        writer.append(u"x\r\n");
+        QVERIFY(writer.endLine());
+        QVERIFY(writer.flush());
+        QCOMPARE(written, QByteArray("a b c d  e\r\nN:x \r\n"));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestWindows1252)
