@@ -38,6 +38,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <optional>
 
@@ -639,6 +641,7 @@ struct Memory
 {
     double peakKb = 0;
     double residentKb = 0;
+    double inUseKb = 0; // resident once the allocator has handed back what is free
 };
 
 double statusKb(const QByteArray& status, const char* field)
@@ -658,9 +661,9 @@ std::optional<Memory> probeMemory(const QString& file)
     if (!runProcess(QCoreApplication::applicationFilePath(), arguments, &output))
         return std::nullopt;
     const QList<QByteArray> values = output.trimmed().split(' ');
-    if (values.size() != 2)
+    if (values.size() != 3)
         return std::nullopt;
-    return Memory{values.at(0).toDouble(), values.at(1).toDouble()};
+    return Memory{values.at(0).toDouble(), values.at(1).toDouble(), values.at(2).toDouble()};
 }
 
 // "A few times the file's size" above the empty editor.
@@ -681,9 +684,9 @@ std::vector<Row> memoryRows(const std::vector<const Input*>& inputs)
         const double above = holding->peakKb - empty->peakKb;
         Row row{operation, mb(above), QStringLiteral("file size"), mb(fileKb), above / fileKb, memoryTarget, {}};
         rows.push_back(row);
-        std::printf("  memory %s: empty editor peak %s, resident %s; holding peak %s, resident %s\n",
-                    qPrintable(input->label), qPrintable(mb(empty->peakKb)), qPrintable(mb(empty->residentKb)),
-                    qPrintable(mb(holding->peakKb)), qPrintable(mb(holding->residentKb)));
+        std::printf("  memory %s: empty editor peak %s, in use %s; holding the document peak %s, in use %s\n",
+                    qPrintable(input->label), qPrintable(mb(empty->peakKb)), qPrintable(mb(empty->inUseKb)),
+                    qPrintable(mb(holding->peakKb)), qPrintable(mb(holding->inUseKb)));
     }
     return rows;
 }
@@ -714,8 +717,13 @@ int memoryProbe(int argc, char* argv[], const QString& file)
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 2;
-    const QByteArray text = status.readAll();
-    std::printf("%.0f %.0f\n", statusKb(text, "VmHWM:"), statusKb(text, "VmRSS:"));
+    const QByteArray before = status.readAll();
+    // What the load left free, handed back, so that the rest is what holding the document takes.
+    malloc_trim(0);
+    status.seek(0);
+    const QByteArray after = status.readAll();
+    std::printf("%.0f %.0f %.0f\n", statusKb(before, "VmHWM:"), statusKb(before, "VmRSS:"),
+                statusKb(after, "VmRSS:"));
     return 0;
 }
 
