@@ -171,11 +171,15 @@ void CheckItemCommands::move(int step)
     ChecklistView& view = m_form.view();
     const int row = view.selectedRow();
     const int neighbourRow = row + step;
-    const int neighbourIndex = itemIndexByZorder(checklist->items.get(), moving->zorder + step);
-    if (neighbourIndex == 0 || neighbourRow < 0 || neighbourRow >= view.rowCount())
+    if (neighbourRow < 0 || neighbourRow >= view.rowCount())
+        return;
+    // The neighbour is found by the key of its row, as the moving item is: by zorder it would
+    // take a scan of the checklist.
+    const int neighbourIndex = itemIndexByKey(checklist->items.get(), view.ItemKeys().at(neighbourRow));
+    if (neighbourIndex == 0)
         return;
     Checkitem& neighbour = checklist->items->Item(neighbourIndex);
-    if (view.ItemKeys().at(neighbourRow) != neighbour.key)
+    if (neighbour.zorder != moving->zorder + step)
         return; // the view and the model are out of step
 
     std::swap(moving->zorder, neighbour.zorder);

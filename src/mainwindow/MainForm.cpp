@@ -252,15 +252,8 @@ void MainForm::refreshControls()
         QString name;
         if (const int index = checklistIndexByName(name)) {
             const Checklist& checklist = m_state.currentDocument->Item(index);
-            const QString key = m_view->selectedKey();
-            if (checklist.items) {
-                for (const auto& item : *checklist.items) {
-                    if (item->key == key) {
-                        m_view->Notes()->setText(item->notes);
-                        break;
-                    }
-                }
-            }
+            if (const int item = itemIndexByKey(checklist.items.get(), m_view->selectedKey()))
+                m_view->Notes()->setText(checklist.items->Item(item).notes);
         }
     }
 }

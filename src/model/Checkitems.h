@@ -3,9 +3,13 @@
 #include "model/Checkitem.h"
 #include "model/OrderedCollection.h"
 
+#include <QHash>
+
 // The check items of one checklist, in the order they were added.
 class Checkitems : public OrderedCollection<Checkitem>
 {
+    using Base = OrderedCollection<Checkitem>;
+
 public:
     // Appends a new item with zorder 0; the caller sets zorder afterwards.
     Checkitem& add(const QString& key, const QString& challenge, const QString& response, const QString& sound,
@@ -18,6 +22,73 @@ public:
         item->sound = sound;
         item->notes = notes;
         item->kind = kind;
-        return append(std::move(item));
+        const bool indexed = indexIsCurrent();
+        Checkitem& added = append(std::move(item));
+        if (indexed) {
+            if (!m_positions.contains(key)) // an earlier item with the key stays the first
+                m_positions.insert(key, Count());
+            m_indexedAt = changes();
+        }
+        return added;
     }
+
+    void remove(int index)
+    {
+        const bool indexed = forget(index);
+        Base::remove(index);
+        if (indexed)
+            m_indexedAt = changes();
+    }
+
+    void removeClosingGap(int index)
+    {
+        const bool indexed = forget(index);
+        Base::removeClosingGap(index);
+        if (indexed)
+            m_indexedAt = changes();
+    }
+
+    // The position of the first item with this key, or 0. The commands find the selected item
+    // by key after every click, and a scan of a long checklist cost more than the command. The
+    // positions are kept in step with additions and removals, and every find is checked against
+    // the item itself; a key that is not found, or not where it was, is looked for afresh.
+    int indexOfKey(const QString& key) const
+    {
+        if (indexIsCurrent()) {
+            const int position = m_positions.value(key);
+            if (position > 0 && Item(position).key == key)
+                return position;
+        }
+        reindex();
+        return m_positions.value(key);
+    }
+
+private:
+    bool indexIsCurrent() const { return m_indexedAt == changes() && !m_positions.isEmpty(); }
+
+    // Takes the item at `index` out of the positions; false when they were not in step anyway.
+    bool forget(int index)
+    {
+        if (!indexIsCurrent())
+            return false;
+        const auto found = m_positions.constFind(Item(index).key);
+        if (found != m_positions.cend() && found.value() == index)
+            m_positions.erase(found);
+        for (auto it = m_positions.begin(); it != m_positions.end(); ++it)
+            if (it.value() > index)
+                --it.value();
+        return true;
+    }
+
+    void reindex() const
+    {
+        m_positions.clear();
+        m_positions.reserve(Count());
+        for (int i = Count(); i >= 1; --i)
+            m_positions.insert(Item(i).key, i); // the first position is inserted last and stays
+        m_indexedAt = changes();
+    }
+
+    mutable QHash<QString, int> m_positions;
+    mutable quint64 m_indexedAt = 0;
 };

@@ -32,7 +32,5 @@ int checklistIndexByZorder(const Checklists& document, int zorder)
 
 int itemIndexByKey(const Checkitems* items, const QString& key)
 {
-    if (!items)
-        return 0;
-    return firstIndexWhere(*items, [&key](const Checkitem& item) { return item.key == key; });
+    return items ? items->indexOfKey(key) : 0;
 }

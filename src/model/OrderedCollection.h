@@ -30,6 +30,7 @@ public:
     {
         assert(index >= 1 && index <= Count());
         m_elements.erase(m_elements.begin() + (index - 1));
+        ++m_changes;
     }
 
     // Removes the element and closes the gap it leaves in the zorder sequence.
@@ -85,9 +86,15 @@ protected:
     T& append(std::unique_ptr<T> element)
     {
         m_elements.push_back(std::move(element));
+        ++m_changes;
         return *m_elements.back();
     }
 
+    // Counts additions and removals, so that what is derived from the positions knows when it
+    // is out of date.
+    quint64 changes() const { return m_changes; }
+
 private:
     std::vector<std::unique_ptr<T>> m_elements;
+    quint64 m_changes = 0;
 };

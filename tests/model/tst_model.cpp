@@ -144,6 +144,31 @@ private slots:
         QCOMPARE(itemIndexByZorder(nullptr, 0), 0);
     }
 
+    void itemIndexByKeyFollowsAdditionsAndRemovals()
+    {
+        Checkitems items;
+        for (const char* key : {"CI1", "CI2", "CI3", "CI2"})
+            items.add(QLatin1String(key), QString(), QString(), QString(), QString(), CheckitemKind::CR);
+        QCOMPARE(itemIndexByKey(&items, QStringLiteral("CI2")), 2); // the first of two
+        QCOMPARE(itemIndexByKey(&items, QStringLiteral("CI3")), 3);
+        QCOMPARE(itemIndexByKey(&items, QStringLiteral("CI9")), 0);
+        items.remove(2);
+        QCOMPARE(itemIndexByKey(&items, QStringLiteral("CI2")), 3); // the other one, moved up
+        items.add(QStringLiteral("CI2"), QString(), QString(), QString(), QString(), CheckitemKind::CR);
+        QCOMPARE(itemIndexByKey(&items, QStringLiteral("CI2")), 3);
+        items.remove(4);
+        items.remove(1);
+        QCOMPARE(itemIndexByKey(&items, QStringLiteral("CI1")), 0);
+        QCOMPARE(itemIndexByKey(&items, QStringLiteral("CI2")), 2);
+        QCOMPARE(itemIndexByKey(&items, QStringLiteral("CI3")), 1);
+        items.add(QStringLiteral("CI4"), QString(), QString(), QString(), QString(), CheckitemKind::CR);
+        QCOMPARE(itemIndexByKey(&items, QStringLiteral("CI4")), 3);
+        items.Item(2).key = QStringLiteral("CI7"); // changed in place
+        QCOMPARE(itemIndexByKey(&items, QStringLiteral("CI7")), 2);
+        QCOMPARE(itemIndexByKey(&items, QStringLiteral("CI2")), 0);
+        QCOMPARE(itemIndexByKey(nullptr, QStringLiteral("CI3")), 0);
+    }
+
     // Whatever the zorder values, display order is ascending zorder with ties in collection order.
     void displayOrderOfAnyZorders_data()
     {
