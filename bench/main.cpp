@@ -780,7 +780,7 @@ int main(int argc, char* argv[])
         return memoryProbe(argc, argv, argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString());
 
     QApplication app(argc, argv);
-    int repetitions = 7;
+    int repetitions = 11;
     const QStringList arguments = QCoreApplication::arguments();
     if (const qsizetype at = arguments.indexOf(QStringLiteral("--repetitions")); at >= 0)
         repetitions = qMax(1, arguments.value(at + 1).toInt());
