@@ -1,6 +1,7 @@
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/Twips.h"
+#include "support/Documents.h"
 #include "support/ScriptedResponder.h"
 
 #include <QComboBox>
@@ -14,42 +15,14 @@
 
 namespace {
 
-struct ItemSpec
-{
-    CheckitemKind kind;
-    const char* challenge;
-    const char* response;
-    const char* notes;
-};
-
-// A checklist whose items were added in the given order, each with the given zorder.
-void addChecklist(Checklists& document, const QString& name, const std::vector<ItemSpec>& items,
-                  const std::vector<int>& zorders = {})
-{
-    Checklist& checklist = document.add(name, QString(), false, false);
-    checklist.zorder = static_cast<qint16>(document.Count() - 1);
-    if (items.empty())
-        return;
-    Checkitems& collection = checklist.ensureItems();
-    for (const ItemSpec& spec : items) {
-        const int index = collection.Count();
-        Checkitem& item = collection.add(QStringLiteral("CI%1").arg(index), QString::fromUtf8(spec.challenge),
-                                         QString::fromUtf8(spec.response), QString(), QString::fromUtf8(spec.notes),
-                                         spec.kind);
-        item.zorder = static_cast<qint16>(zorders.empty() ? index : zorders.at(std::size_t(index)));
-    }
-}
-
 std::vector<ItemSpec> numberedItems(int count)
 {
-    static std::vector<QByteArray> texts;
-    texts.clear();
-    texts.reserve(std::size_t(count));
     std::vector<ItemSpec> items;
-    for (int i = 0; i < count; ++i)
-        texts.push_back(QByteArray::number(i));
-    for (const QByteArray& text : texts)
-        items.push_back({CheckitemKind::CR, text.constData(), text.constData(), text.constData()});
+    items.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const QString text = QString::number(i);
+        items.push_back({CheckitemKind::CR, text, text, text});
+    }
     return items;
 }
 

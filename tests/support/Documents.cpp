@@ -8,10 +8,10 @@ Checklist& addChecklist(Checklists& document, const QString& name, const std::ve
     if (items.empty())
         return checklist;
     Checkitems& collection = checklist.ensureItems();
-    for (const ItemSpec& spec : items) {
+    for (const ItemSpec& wanted : items) {
         const int index = collection.Count();
-        Checkitem& item = collection.add(QStringLiteral("CI%1").arg(index), spec.challenge, spec.response, QString(),
-                                         spec.notes, spec.kind);
+        Checkitem& item = collection.add(QStringLiteral("CI%1").arg(index), wanted.challenge, wanted.response, QString(),
+                                         wanted.notes, wanted.kind);
         item.zorder = static_cast<qint16>(zorders.empty() ? index : zorders.at(std::size_t(index)));
     }
     return checklist;
