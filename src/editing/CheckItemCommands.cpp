@@ -132,9 +132,13 @@ void CheckItemCommands::modify_Click()
     if (dialog.kind() == CheckitemKind::Break)
         dialog.response()->clear();
 
-    const Checkitem edited{item->key,          dialog.challenge()->text(), dialog.response()->text(),
-                           dialog.soundfile()->text(), dialog.notes()->text(), item->zorder,
-                           dialog.kind()};
+    const Checkitem edited{.zorder = item->zorder,
+                           .kind = dialog.kind(),
+                           .key = item->key,
+                           .challenge = dialog.challenge()->text(),
+                           .response = dialog.response()->text(),
+                           .sound = dialog.soundfile()->text(),
+                           .notes = dialog.notes()->text()};
     if (edited.notes == item->notes && edited.sound == item->sound && edited.response == item->response &&
         edited.challenge == item->challenge && edited.kind == item->kind) {
         m_form.refreshControls();
