@@ -34,6 +34,9 @@ public:
     // kind is already selected, so its fixed text is put back.
     void setKind(CheckitemKind kind);
 
+    // The option button of a kind; Pause's for a value outside the five.
+    QRadioButton* optionFor(CheckitemKind kind) const;
+
     QGroupBox* Frame1() const { return m_frame1; }
     QRadioButton* chkCR() const { return m_chkCR; }
     QRadioButton* chkLink() const { return m_chkLink; }
@@ -53,7 +56,6 @@ public:
 private:
     QRadioButton* addOption(const char* caption, int top);
     std::array<QRadioButton*, 5> options() const;
-    QRadioButton* optionFor(CheckitemKind kind) const;
     void layoutForKind();
     void wordLabels();
     void updateOk();

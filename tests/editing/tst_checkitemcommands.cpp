@@ -30,30 +30,13 @@ QString linkQuestion(const QString& target, const QString& note)
            note;
 }
 
-QRadioButton* option(frmNewItem& dialog, CheckitemKind kind)
-{
-    switch (kind) {
-    case CheckitemKind::CR:
-        return dialog.chkCR();
-    case CheckitemKind::Link:
-        return dialog.chkLink();
-    case CheckitemKind::Pause:
-        return dialog.chkPause();
-    case CheckitemKind::Query:
-        return dialog.chkQuery();
-    case CheckitemKind::Break:
-        return dialog.chkBreak();
-    }
-    return nullptr;
-}
-
 // Answers the check item dialog as a user: picks the kind, types the texts that the kind lets
 // them type, and confirms.
 void answerItem(ScriptedResponder& responder, CheckitemKind kind, const QString& challenge,
                 const QString& response = QString(), const QString& notes = QString())
 {
     responder.expectDialog<frmNewItem>([=](frmNewItem& dialog) {
-        option(dialog, kind)->click();
+        dialog.optionFor(kind)->click();
         if (dialog.challenge()->isEnabled())
             dialog.challenge()->setText(challenge);
         if (dialog.response()->isEnabled() && dialog.response()->isVisibleTo(&dialog))

@@ -332,23 +332,6 @@ void selectKind(ItemFields& fields, CheckitemKind kind)
         fields.response = QStringLiteral("OK");
 }
 
-QRadioButton* option(const frmNewItem& dialog, CheckitemKind kind)
-{
-    switch (kind) {
-    case CheckitemKind::CR:
-        return dialog.chkCR();
-    case CheckitemKind::Link:
-        return dialog.chkLink();
-    case CheckitemKind::Pause:
-        return dialog.chkPause();
-    case CheckitemKind::Query:
-        return dialog.chkQuery();
-    case CheckitemKind::Break:
-        return dialog.chkBreak();
-    }
-    return nullptr;
-}
-
 int environmentNumber(const char* name, int fallback)
 {
     bool ok = false;
@@ -596,14 +579,14 @@ private:
             QCOMPARE(dialog.windowTitle(),
                      editing ? QStringLiteral("Edit Check Item") : QStringLiteral("New Check Item"));
             QCOMPARE(dialog.kind(), shown.kind);
-            QVERIFY(option(dialog, shown.kind)->isChecked());
+            QVERIFY(dialog.optionFor(shown.kind)->isChecked());
             QCOMPARE(dialog.challenge()->text(), shown.challenge);
             QCOMPARE(dialog.response()->text(), shown.response);
             QCOMPARE(dialog.soundfile()->text(), shown.sound);
             QCOMPARE(dialog.notes()->text(), shown.notes);
             QCOMPARE(dialog.OK()->isEnabled(), !shown.challenge.isEmpty() && !shown.response.isEmpty());
             if (kind)
-                option(dialog, *kind)->click();
+                dialog.optionFor(*kind)->click();
             QCOMPARE(dialog.kind(), entered.kind);
             QCOMPARE(dialog.challenge()->isEnabled(), challengeEditable);
             if (entered.kind != CheckitemKind::Break)
