@@ -596,24 +596,31 @@ QString besideBench(const char* name)
     return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(name));
 }
 
-Row startupRow(int repetitions)
+// Times the editor's start-up against another program's, both started as whole processes;
+// none when a start failed.
+std::optional<PairTimes> timeStartups(int repetitions, const char* floorProgram)
 {
-    const double target = 1.5;
-    const QString operation = QStringLiteral("start-up to the first painted window");
-    const QString editor = besideBench("tallyrun-bench-startup-editor");
-    const QString minimal = besideBench("tallyrun-bench-startup-minimal");
     bool ok = true;
-    const auto launch = [&](const QString& program) {
-        return [&, program] {
+    const auto launch = [&ok](const QString& program) {
+        return [&ok, program] {
             const std::optional<double> time = runProcess(program, {});
             ok = ok && time.has_value();
             return time.value_or(0);
         };
     };
-    const PairTimes times = timePair(repetitions, launch(editor), launch(minimal));
-    if (!ok)
+    const PairTimes times = timePair(repetitions, launch(besideBench("tallyrun-bench-startup-editor")),
+                                     launch(besideBench(floorProgram)));
+    return ok ? std::optional(times) : std::nullopt;
+}
+
+Row startupRow(int repetitions)
+{
+    const double target = 1.5;
+    const QString operation = QStringLiteral("start-up to the first painted window");
+    const std::optional<PairTimes> times = timeStartups(repetitions, "tallyrun-bench-startup-minimal");
+    if (!times)
         return failedRow(operation, QStringLiteral("a start-up program failed"), target);
-    return timedRow(operation, QStringLiteral("minimal Qt main window"), times, target);
+    return timedRow(operation, QStringLiteral("minimal Qt main window"), *times, target);
 }
 
 // An empty window draws no text, so it never loads the font database; a window with one label
@@ -621,20 +628,10 @@ Row startupRow(int repetitions)
 Row startupWithTextRow(int repetitions)
 {
     const QString operation = QStringLiteral("start-up, floor with one label");
-    const QString editor = besideBench("tallyrun-bench-startup-editor");
-    const QString label = besideBench("tallyrun-bench-startup-label");
-    bool ok = true;
-    const auto launch = [&](const QString& program) {
-        return [&, program] {
-            const std::optional<double> time = runProcess(program, {});
-            ok = ok && time.has_value();
-            return time.value_or(0);
-        };
-    };
-    const PairTimes times = timePair(repetitions, launch(editor), launch(label));
-    if (!ok)
+    const std::optional<PairTimes> times = timeStartups(repetitions, "tallyrun-bench-startup-label");
+    if (!times)
         return referenceRow(failedRow(operation, QStringLiteral("a start-up program failed"), 0));
-    return referenceRow(timedRow(operation, QStringLiteral("main window with a label"), times, 0));
+    return referenceRow(timedRow(operation, QStringLiteral("main window with a label"), *times, 0));
 }
 
 struct Memory
