@@ -10,6 +10,8 @@
 
 #include <climits>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -30,57 +32,243 @@ bool isElement(const xmlNode* node, std::string_view name)
            std::string_view(reinterpret_cast<const char*>(node->name)) == name;
 }
 
-int lineOf(const xmlNode* node)
-{
-    const long line = xmlGetLineNo(node);
-    return line > 0 && line <= INT_MAX ? static_cast<int>(line) : 0;
-}
-
 QString elementName(const xmlNode* node)
 {
     return libxml::toQString(node->name);
 }
 
-// Walks one document: the per-generation steps, over element children only (with entity
-// references seen through, as the validator saw them) and with a budget for entity text.
-class Reader
+// Builds the document as the parse goes: a checklist when its start tag is read, each of its
+// items when the item ends, anything else below the root when it ends. What has been read is
+// freed at once, so that only the current checklist's element shells and the current item's
+// subtree exist, not the whole tree. The per-generation steps see element children only, with
+// entity references seen through as the validator saw them, and with a budget for entity text.
+class Reader : public libxml::ElementListener
 {
 public:
-    Reader(xmlDoc* doc, bool validated) : m_doc(doc), m_validated(validated) {}
+    Reader() : m_document(std::make_unique<Checklists>()) {}
 
-    ReadResult read()
+    void elementStarted(xmlNode* element, int depth, int line) override
     {
-        ReadResult result;
-        result.document = std::make_unique<Checklists>();
-        m_document = result.document.get();
-        for (xmlNode* node = m_doc->children; node; node = node->next) {
-            if (!isElement(node, "Aircraft"))
-                continue;
-            const std::optional<QString> version = attribute(node, "version");
-            if (!version) {
-                m_document->aircraft = requiredAttribute(node, "name");
-                readUnversionedChecklists(node);
-            } else if (*version == QLatin1String("1.2")) {
-                m_document->aircraft = requiredAttribute(node, "name");
-                readChecklists12(node);
-            } else if (*version == QLatin1String("1.3")) {
-                readAircraft13(node);
+        m_lines.resize(depth - 1);
+        m_lines.push_back({element, line});
+        if (m_failure)
+            return;
+        try {
+            if (depth == 1) {
+                startRoot(element);
+            } else if (depth == 2 && m_aircraft) {
+                flushAircraft(element, false);
+                if (Checklist* checklist = openChecklist(element)) {
+                    m_open = checklist;
+                    m_openElement = element;
+                    m_openDone = nullptr;
+                    m_aircraftDone = element;
+                }
+            }
+        } catch (const ReadFailure& failure) {
+            m_failure = failure.error;
+        }
+    }
+
+    void elementEnded(xmlNode* element, int depth) override
+    {
+        if (!m_failure) {
+            try {
+                if (depth == 3 && m_open && element->parent == m_openElement) {
+                    flushChecklist(element);
+                } else if (depth == 2 && m_aircraft) {
+                    if (element == m_openElement) {
+                        flushChecklist(nullptr);
+                        m_open = nullptr;
+                        m_openElement = nullptr;
+                    } else {
+                        flushAircraft(element, true);
+                    }
+                } else if (depth == 1 && element == m_aircraft) {
+                    flushAircraft(nullptr, true);
+                }
+            } catch (const ReadFailure& failure) {
+                m_failure = failure.error;
             }
         }
+        if (depth >= 2 && !stillNeeded(element, depth))
+            prune(element);
+        m_lines.resize(depth - 1);
+    }
+
+    // Once the parse has succeeded: the document, or what the reading steps found wrong.
+    ReadResult finish()
+    {
+        ReadResult result;
+        if (m_failure) {
+            result.error = m_failure;
+            return result;
+        }
+        result.document = std::move(m_document);
         result.author = m_author;
         return result;
     }
 
 private:
+    enum class Generation { None, Unversioned, V12, V13 };
+
+    void startRoot(xmlNode* root)
+    {
+        m_doc = root->doc;
+        m_validated = m_doc && m_doc->intSubset;
+        if (!isElement(root, "Aircraft"))
+            return;
+        const std::optional<QString> version = attribute(root, "version");
+        if (!version)
+            m_generation = Generation::Unversioned;
+        else if (*version == QLatin1String("1.2"))
+            m_generation = Generation::V12;
+        else if (*version == QLatin1String("1.3"))
+            m_generation = Generation::V13;
+        else
+            return;
+        m_document->aircraft = requiredAttribute(root, "name");
+        m_aircraft = root;
+    }
+
+    // The root's children up to `until` (all when null), including it or not, that have not been
+    // read yet: entity references, and elements read when they end.
+    void flushAircraft(xmlNode* until, bool including)
+    {
+        for (xmlNode* node = m_aircraftDone ? m_aircraftDone->next : m_aircraft->children; node;
+             node = node->next) {
+            if (node == until && !including)
+                break;
+            visitChild(node, m_aircraft, 0, [this](xmlNode* child) { visitAircraftChild(child); });
+            m_aircraftDone = node;
+            if (node == until)
+                break;
+        }
+    }
+
+    // The open checklist's children up to and including `until` (all when null).
+    void flushChecklist(xmlNode* until)
+    {
+        for (xmlNode* node = m_openDone ? m_openDone->next : m_openElement->children; node;
+             node = node->next) {
+            visitChild(node, m_openElement, 0, [this](xmlNode* child) { visitChecklistChild(*m_open, child); });
+            m_openDone = node;
+            if (node == until)
+                break;
+        }
+    }
+
+    // Whether the element's content is still to be read: the children of an item or of anything
+    // below the root but outside the open checklist are read when their ancestor ends.
+    bool stillNeeded(const xmlNode* element, int depth) const
+    {
+        if (m_failure || !m_aircraft)
+            return false;
+        if (depth == 2)
+            return false;
+        if (depth == 3)
+            return element->parent != m_openElement;
+        return true;
+    }
+
+    // Keeps the element itself: its parent is validated against its name when the parent ends.
+    void prune(xmlNode* element)
+    {
+        // The validator's final check of ID references reads the ID attributes wherever they are.
+        if (element->doc && (element->doc->ids || element->doc->refs))
+            return;
+        xmlFreeNodeList(element->children);
+        element->children = nullptr;
+        element->last = nullptr;
+        xmlFreePropList(element->properties);
+        element->properties = nullptr;
+    }
+
+    // A child of the root, read whole.
+    void visitAircraftChild(xmlNode* node)
+    {
+        if (Checklist* checklist = openChecklist(node)) {
+            forEachElement(node, [&](xmlNode* child) { visitChecklistChild(*checklist, child); });
+            return;
+        }
+        if (m_generation == Generation::V12 && isElement(node, "Prologue"))
+            readPrologue12(node);
+        else if (m_generation == Generation::V13 && isElement(node, "Prologue") && isVersion13(node))
+            readPrologue13(node);
+    }
+
+    // The new checklist when `node` is one of this generation's checklists; null otherwise.
+    // Version 1.3 skips elements of another version.
+    Checklist* openChecklist(xmlNode* node)
+    {
+        switch (m_generation) {
+        case Generation::Unversioned:
+            return isElement(node, "CheckList") ? &addChecklist(node, false) : nullptr;
+        case Generation::V12:
+            return isElement(node, "Checklist") ? &addChecklist(node, false) : nullptr;
+        case Generation::V13:
+            if (isElement(node, "Checklist") && isVersion13(node)) {
+                const bool separator = attribute(node, "separator") == QLatin1String("yes");
+                return &addChecklist(node, separator);
+            }
+            return nullptr;
+        case Generation::None:
+            break;
+        }
+        return nullptr;
+    }
+
+    void visitChecklistChild(Checklist& checklist, xmlNode* node)
+    {
+        switch (m_generation) {
+        case Generation::Unversioned:
+            if (isElement(node, "CheckItem"))
+                addItemText(checklist, node);
+            break;
+        case Generation::V12:
+            if (isElement(node, "SoundFile"))
+                checklist.sound = text(node);
+            else if (isElement(node, "CheckItem")) {
+                if (hasElementChild(node))
+                    readItem12(checklist, node);
+                else
+                    addItemText(checklist, node);
+            }
+            break;
+        case Generation::V13:
+            if (isElement(node, "SoundFile"))
+                checklist.sound = text(node);
+            else if (isElement(node, "CheckItem") && isVersion13(node))
+                readItem13(checklist, node);
+            break;
+        case Generation::None:
+            break;
+        }
+    }
+
+    template <class Visit> void visitChild(xmlNode* node, xmlNode* parent, int depth, const Visit& visit)
+    {
+        if (node->type == XML_ELEMENT_NODE)
+            visit(node);
+        else if (node->type == XML_ENTITY_REF_NODE)
+            if (xmlNode* content = entityContent(node, parent, depth))
+                forEachElement(content, visit, depth + 1);
+    }
+
     template <class Visit> void forEachElement(xmlNode* parent, Visit visit, int depth = 0)
     {
-        for (xmlNode* node = parent->children; node; node = node->next) {
-            if (node->type == XML_ELEMENT_NODE)
-                visit(node);
-            else if (node->type == XML_ENTITY_REF_NODE)
-                if (xmlNode* content = entityContent(node, parent, depth))
-                    forEachElement(content, visit, depth + 1);
-        }
+        for (xmlNode* node = parent->children; node; node = node->next)
+            visitChild(node, parent, depth, visit);
+    }
+
+    // Where the element's start tag ends: exact for the open elements beyond line 65535 too.
+    int lineOf(const xmlNode* node) const
+    {
+        for (const auto& [element, line] : m_lines)
+            if (element == node)
+                return line;
+        const long line = xmlGetLineNo(node);
+        return line > 0 && line <= INT_MAX ? static_cast<int>(line) : 0;
     }
 
     // The node whose children are the entity's replacement; counts that content as expanded.
@@ -183,7 +371,7 @@ private:
         return requiredAttribute(element, "version") == QLatin1String("1.3");
     }
 
-    [[noreturn]] void fail(const QString& reason, const xmlNode* at)
+    [[noreturn]] void fail(const QString& reason, const xmlNode* at) const
     {
         throw ReadFailure{LoadError{reason, lineOf(at), 0}};
     }
@@ -221,51 +409,6 @@ private:
         const ItemText parsed = parseItemText(text(element));
         addItem(checklist, element, parsed.challenge, parsed.response, QString(), QString(),
                 CheckitemKind::CR);
-    }
-
-    // Unversioned generation.
-
-    void readUnversionedChecklists(xmlNode* aircraft)
-    {
-        forEachElement(aircraft, [this](xmlNode* node) {
-            if (isElement(node, "CheckList"))
-                readUnversionedItems(addChecklist(node, false), node);
-        });
-    }
-
-    void readUnversionedItems(Checklist& checklist, xmlNode* element)
-    {
-        forEachElement(element, [&](xmlNode* node) {
-            if (isElement(node, "CheckItem"))
-                addItemText(checklist, node);
-        });
-    }
-
-    // Version 1.2: no version below the root means anything, and the author block may stand
-    // anywhere among the checklists.
-
-    void readChecklists12(xmlNode* aircraft)
-    {
-        forEachElement(aircraft, [this](xmlNode* node) {
-            if (isElement(node, "Checklist"))
-                readChecklist12(addChecklist(node, false), node);
-            else if (isElement(node, "Prologue"))
-                readPrologue12(node);
-        });
-    }
-
-    void readChecklist12(Checklist& checklist, xmlNode* element)
-    {
-        forEachElement(element, [&](xmlNode* node) {
-            if (isElement(node, "SoundFile"))
-                checklist.sound = text(node);
-            else if (isElement(node, "CheckItem")) {
-                if (hasElementChild(node))
-                    readItem12(checklist, node);
-                else
-                    addItemText(checklist, node);
-            }
-        });
     }
 
     bool hasElementChild(xmlNode* element)
@@ -312,31 +455,6 @@ private:
         });
     }
 
-    // Version 1.3: elements of another version are skipped.
-
-    void readAircraft13(xmlNode* aircraft)
-    {
-        m_document->aircraft = requiredAttribute(aircraft, "name");
-        forEachElement(aircraft, [this](xmlNode* node) {
-            if (isElement(node, "Checklist") && isVersion13(node))
-                readChecklist13(node);
-            else if (isElement(node, "Prologue") && isVersion13(node))
-                readPrologue13(node);
-        });
-    }
-
-    void readChecklist13(xmlNode* element)
-    {
-        const bool separator = attribute(element, "separator") == QLatin1String("yes");
-        Checklist& checklist = addChecklist(element, separator);
-        forEachElement(element, [&](xmlNode* node) {
-            if (isElement(node, "SoundFile"))
-                checklist.sound = text(node);
-            else if (isElement(node, "CheckItem") && isVersion13(node))
-                readItem13(checklist, node);
-        });
-    }
-
     void readItem13(Checklist& checklist, xmlNode* element)
     {
         QString challenge, response, sound, notes;
@@ -380,11 +498,19 @@ private:
         });
     }
 
-    xmlDoc* m_doc;
-    bool m_validated;
-    Checklists* m_document = nullptr;
+    xmlDoc* m_doc = nullptr;
+    bool m_validated = false;
+    std::unique_ptr<Checklists> m_document;
     AuthorFields m_author;
     qsizetype m_expanded = 0;
+    Generation m_generation = Generation::None;
+    xmlNode* m_aircraft = nullptr;     // the root, when it is read
+    xmlNode* m_aircraftDone = nullptr; // its last child read
+    Checklist* m_open = nullptr;       // the checklist whose items are being read
+    xmlNode* m_openElement = nullptr;
+    xmlNode* m_openDone = nullptr; // its last child read
+    std::vector<std::pair<const xmlNode*, int>> m_lines; // the open elements by depth, with their lines
+    std::optional<LoadError> m_failure; // the first; the parse goes on so that its own errors come first
 };
 
 } // namespace
@@ -405,26 +531,14 @@ void AuthorFields::applyTo(std::unique_ptr<Prologue>& prologue) const
 
 ReadResult readChecklistFile(const QString& path)
 {
-    ReadResult result;
-    QByteArray contents;
-    if (const QString problem = libxml::readLocalFile(path, contents); !problem.isEmpty()) {
-        result.error = LoadError{QStringLiteral("The file \"%1\" could not be loaded: %2.")
-                                     .arg(QDir::toNativeSeparators(path), problem)};
-        return result;
-    }
-    libxml::ParseResult parsed = libxml::parse(contents, libxml::fileUrl(path));
-    // The tree holds copies of everything; the file's bytes need not stay while it is read.
-    contents = QByteArray();
+    Reader reader;
+    const libxml::ParseResult parsed = libxml::parseFile(path, &reader);
     if (!parsed.doc) {
+        ReadResult result;
         result.error = LoadError{parsed.error.reason, parsed.error.line, parsed.error.position};
         return result;
     }
-    try {
-        return Reader(parsed.doc.get(), parsed.validated).read();
-    } catch (const ReadFailure& failure) {
-        result.error = failure.error;
-        return result;
-    }
+    return reader.finish();
 }
 
 QString loadErrorMessage(const LoadError& error)

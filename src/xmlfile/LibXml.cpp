@@ -31,7 +31,9 @@ struct ParseState
 {
     xmlParserCtxt* ctxt = nullptr;
     startElementNsSAX2Func startElementNs = nullptr;
+    endElementNsSAX2Func endElementNs = nullptr;
     startDocumentSAXFunc startDocument = nullptr;
+    ElementListener* listener = nullptr;
     xmlParserInput* document = nullptr; // the parsed text's own input, not the definition's
     std::optional<ParseError> firstError;
     std::optional<ParseError> firstWarning;
@@ -163,6 +165,49 @@ void onStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix
     ParseState* state = currentParse;
     (state && state->startElementNs ? state->startElementNs : xmlSAX2StartElementNs)(
         ctx, localname, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount, attributes);
+    // An entity's content is parsed with a context of its own; only the text's own elements count.
+    if (state && state->listener && ctxt == state->ctxt && ctxt->node && ctxt->nodeNr > 0)
+        state->listener->elementStarted(ctxt->node, ctxt->nodeNr, ctxt->input ? ctxt->input->line : 0);
+}
+
+void onEndElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri)
+{
+    auto* ctxt = static_cast<xmlParserCtxt*>(ctx);
+    ParseState* state = currentParse;
+    xmlNode* element = ctxt->node;
+    const int depth = ctxt->nodeNr;
+    (state && state->endElementNs ? state->endElementNs : xmlSAX2EndElementNs)(ctx, localname, prefix, uri);
+    if (state && state->listener && ctxt == state->ctxt && element && ctxt->node != element)
+        state->listener->elementEnded(element, depth);
+}
+
+// The file in pieces, bounded in size as a whole: it may grow while it is read.
+struct FileSource
+{
+    QFile* file = nullptr;
+    qint64 total = 0;
+    QString problem;
+};
+
+int readPiece(void* context, char* buffer, int length)
+{
+    auto* source = static_cast<FileSource*>(context);
+    const qint64 n = source->file->read(buffer, length);
+    if (n < 0) {
+        source->problem = source->file->errorString();
+        return -1;
+    }
+    source->total += n;
+    if (source->total > maxFileSize) {
+        source->problem = tooLargeProblem();
+        return -1;
+    }
+    return static_cast<int>(n);
+}
+
+int closeNothing(void*)
+{
+    return 0; // the caller owns the file
 }
 
 // Reads only regular local files, whole and bounded in size: no network, catalog, pipe or device
@@ -240,24 +285,38 @@ private:
 
 } // namespace
 
-QString readLocalFile(const QString& path, QByteArray& contents)
+QString tooLargeProblem()
 {
-    const QString tooLarge = QStringLiteral("it is larger than %1 MB").arg(maxFileSize >> 20);
+    return QStringLiteral("it is larger than %1 MB").arg(maxFileSize >> 20);
+}
+
+QString openLocalFile(const QString& path, QFile& file)
+{
     const QFileInfo info(path);
     if (!info.exists())
         return QStringLiteral("it does not exist");
     if (!info.isFile())
         return QStringLiteral("it is not a file");
     if (info.size() > maxFileSize)
-        return tooLarge;
-    QFile file(path);
+        return tooLargeProblem();
+    file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
+    return QString();
+}
+
+QString readLocalFile(const QString& path, QByteArray& contents)
+{
+    const QString tooLarge = tooLargeProblem();
+    QFile file;
+    if (const QString problem = openLocalFile(path, file); !problem.isEmpty())
+        return problem;
+    const qint64 size = file.size();
     // In pieces: the size on disk may be wrong (a growing file, /proc), and one read of the
     // largest size would allocate all of it every time.
     contents.clear();
     // Room for the size on disk at once: growing piece by piece copied a large file several times.
-    contents.reserve(info.size());
+    contents.reserve(size);
     char piece[64 * 1024];
     for (qint64 n; (n = file.read(piece, sizeof piece)) > 0;) {
         contents.append(piece, n);
@@ -282,15 +341,12 @@ QByteArray folderUrl(const QString& folder)
     return url;
 }
 
-ParseResult parse(const QByteArray& text, const QByteArray& baseUrl)
+namespace {
+
+// One parse with our handlers; `read` runs libxml2's reading function on the prepared context.
+template <class Read> ParseResult parseWith(ElementListener* listener, Read read)
 {
     ParseResult result;
-    if (text.size() > maxFileSize) {
-        result.error =
-            ParseError{QStringLiteral("The file is larger than %1 MB.").arg(maxFileSize >> 20), 0, 0};
-        return result;
-    }
-
     xmlInitParser();
     ParserCtxtPtr ctxt(xmlNewParserCtxt());
     if (!ctxt || !ctxt->sax) {
@@ -299,19 +355,21 @@ ParseResult parse(const QByteArray& text, const QByteArray& baseUrl)
     }
     ParseState state;
     state.ctxt = ctxt.get();
+    state.listener = listener;
     state.startElementNs = ctxt->sax->startElementNs;
+    state.endElementNs = ctxt->sax->endElementNs;
     state.startDocument = ctxt->sax->startDocument;
     ctxt->sax->serror = onStructuredError;
     ctxt->sax->entityDecl = onEntityDecl;
     ctxt->sax->unparsedEntityDecl = onUnparsedEntityDecl;
     ctxt->sax->startDocument = onStartDocument;
     ctxt->sax->startElementNs = onStartElementNs;
+    ctxt->sax->endElementNs = onEndElementNs;
 
     DocPtr doc;
     {
         ParseScope scope(state);
-        doc.reset(xmlCtxtReadMemory(ctxt.get(), text.constData(), static_cast<int>(text.size()),
-                                    baseUrl.constData(), nullptr, parseOptions));
+        doc.reset(read(ctxt.get()));
     }
 
     const bool ok = doc && !state.refused && ctxt->wellFormed && ctxt->valid && !state.firstError;
@@ -326,6 +384,50 @@ ParseResult parse(const QByteArray& text, const QByteArray& baseUrl)
     }
     result.validated = doc->intSubset != nullptr;
     result.doc = std::move(doc);
+    return result;
+}
+
+ParseError unreadable(const QString& path, const QString& problem)
+{
+    return ParseError{QStringLiteral("The file \"%1\" could not be loaded: %2.")
+                          .arg(QDir::toNativeSeparators(path), problem),
+                      0, 0};
+}
+
+} // namespace
+
+ParseResult parse(const QByteArray& text, const QByteArray& baseUrl)
+{
+    if (text.size() > maxFileSize) {
+        ParseResult result;
+        result.error =
+            ParseError{QStringLiteral("The file is larger than %1 MB.").arg(maxFileSize >> 20), 0, 0};
+        return result;
+    }
+    return parseWith(nullptr, [&](xmlParserCtxt* ctxt) {
+        return xmlCtxtReadMemory(ctxt, text.constData(), static_cast<int>(text.size()), baseUrl.constData(),
+                                 nullptr, parseOptions);
+    });
+}
+
+ParseResult parseFile(const QString& path, ElementListener* listener)
+{
+    QFile file;
+    if (const QString problem = openLocalFile(path, file); !problem.isEmpty()) {
+        ParseResult result;
+        result.error = unreadable(path, problem);
+        return result;
+    }
+    FileSource source{&file, 0, QString()};
+    const QByteArray url = fileUrl(path);
+    ParseResult result = parseWith(listener, [&](xmlParserCtxt* ctxt) {
+        return xmlCtxtReadIO(ctxt, readPiece, closeNothing, &source, url.constData(), nullptr, parseOptions);
+    });
+    // libxml2 reports a failed read as an error of its own; the user needs to know why.
+    if (!source.problem.isEmpty()) {
+        result.doc.reset();
+        result.error = unreadable(path, source.problem);
+    }
     return result;
 }
 

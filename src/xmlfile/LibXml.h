@@ -3,6 +3,7 @@
 #include <libxml/tree.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <memory>
@@ -44,6 +45,26 @@ struct ParseResult
 // A text without a document type declaration is parsed without validation.
 ParseResult parse(const QByteArray& text, const QByteArray& baseUrl);
 
+// Told of the parsed text's elements as the parse builds them, so that a reader can take what it
+// needs and free the rest instead of holding the whole tree. Elements that entity references
+// produce are not reported: they belong to the entity and are seen through its references.
+class ElementListener
+{
+public:
+    virtual ~ElementListener() = default;
+    // The element with its attributes, linked into the tree; `depth` is 1 for the root, `line` is
+    // where its start tag ends.
+    virtual void elementStarted(xmlNode* element, int depth, int line) = 0;
+    // The element is complete and has been validated; its children may be freed now, the element
+    // itself must stay (its parent is validated against it).
+    virtual void elementEnded(xmlNode* element, int depth) = 0;
+};
+
+// Parses the file at `path` as parse() parses a text, reading it in pieces rather than whole.
+// The document returned holds what `listener` left of the tree. A file that cannot be read fails
+// with "The file ... could not be loaded: ..." and line 0.
+ParseResult parseFile(const QString& path, ElementListener* listener);
+
 // The encoded file:// URL that libxml2 needs: a plain path with a space, "#" or a non-ASCII
 // character would make it resolve the document type in the wrong folder.
 QByteArray fileUrl(const QString& path);
@@ -66,5 +87,12 @@ constexpr qint64 maxFileSize = 64 * 1024 * 1024;
 // the way ("it does not exist", ...), empty on success. A pipe or device is never opened: it
 // would block the read.
 QString readLocalFile(const QString& path, QByteArray& contents);
+
+// Opens a regular file of at most maxFileSize bytes for reading, as readLocalFile does, without
+// reading it. Returns what stood in the way, empty on success.
+QString openLocalFile(const QString& path, QFile& file);
+
+// What readLocalFile and openLocalFile return for a file beyond maxFileSize.
+QString tooLargeProblem();
 
 } // namespace libxml
