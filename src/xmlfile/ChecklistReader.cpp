@@ -9,6 +9,7 @@
 #include <QDir>
 
 #include <climits>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -26,10 +27,28 @@ struct ReadFailure
 constexpr qsizetype maxExpandedText = 16 * 1024 * 1024;
 constexpr int maxEntityDepth = 32;
 
+// Items try up to eight names per child: the first character turns most of them away.
 bool isElement(const xmlNode* node, std::string_view name)
 {
-    return node->type == XML_ELEMENT_NODE && node->name &&
-           std::string_view(reinterpret_cast<const char*>(node->name)) == name;
+    if (node->type != XML_ELEMENT_NODE || !node->name)
+        return false;
+    const auto* own = reinterpret_cast<const char*>(node->name);
+    return own[0] == name[0] && std::strncmp(own, name.data(), name.size()) == 0 && own[name.size()] == '\0';
+}
+
+// "CI" and the number, in one allocation: every item of a load gets one.
+QString itemKey(int ordinal)
+{
+    char digits[16];
+    char* end = digits + sizeof digits;
+    char* begin = end;
+    do {
+        *--begin = static_cast<char>('0' + ordinal % 10);
+        ordinal /= 10;
+    } while (ordinal > 0);
+    *--begin = 'I';
+    *--begin = 'C';
+    return QString::fromLatin1(begin, end - begin);
 }
 
 QString elementName(const xmlNode* node)
@@ -366,8 +385,13 @@ private:
         return value.value_or(QString());
     }
 
+    // Asked of every item; a plain value is compared where it stands.
     bool isVersion13(xmlNode* element)
     {
+        const xmlAttr* found = xmlHasNsProp(element, reinterpret_cast<const xmlChar*>("version"), nullptr);
+        if (found && found->type == XML_ATTRIBUTE_NODE)
+            if (const xmlNode* only = singleText(reinterpret_cast<const xmlNode*>(found)))
+                return qstrcmp(reinterpret_cast<const char*>(only->content), "1.3") == 0;
         return requiredAttribute(element, "version") == QLatin1String("1.3");
     }
 
@@ -398,8 +422,7 @@ private:
                      .arg(maxElementCount),
                  element);
         const int ordinal = items.Count();
-        Checkitem& item = items.add(QStringLiteral("CI") + QString::number(ordinal), challenge, response,
-                                    sound, notes, kind);
+        Checkitem& item = items.add(itemKey(ordinal), challenge, response, sound, notes, kind);
         item.zorder = static_cast<qint16>(ordinal);
         return item;
     }

@@ -421,7 +421,9 @@ ParseResult parseFile(const QString& path, ElementListener* listener)
     FileSource source{&file, 0, QString()};
     const QByteArray url = fileUrl(path);
     ParseResult result = parseWith(listener, [&](xmlParserCtxt* ctxt) {
-        return xmlCtxtReadIO(ctxt, readPiece, closeNothing, &source, url.constData(), nullptr, parseOptions);
+        // COMPACT keeps short texts inside their nodes: one allocation fewer for most values.
+        return xmlCtxtReadIO(ctxt, readPiece, closeNothing, &source, url.constData(), nullptr,
+                             parseOptions | XML_PARSE_COMPACT);
     });
     // libxml2 reports a failed read as an error of its own; the user needs to know why.
     if (!source.problem.isEmpty()) {
