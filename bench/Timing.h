@@ -21,7 +21,8 @@ inline double median(std::vector<double> values)
 // run pay for the blocks it freed itself.
 inline void settleHeap()
 {
-    void* block = std::malloc(64 * 1024);
+    // volatile: the compiler drops an unused malloc/free pair, and with it the request.
+    void* volatile block = std::malloc(64 * 1024);
     std::free(block);
 }
 
