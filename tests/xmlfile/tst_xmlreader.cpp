@@ -575,6 +575,133 @@ Line 3</Description>
         }
     }
 
+    // The document is built while the file is read in pieces: entity references among the
+    // elements keep their place, at the root and inside a checklist.
+    void entityReferencesKeepTheirPlace()
+    {
+        Folder folder;
+        const QString path = folder.write(R"(<?xml version="1.0"?>
+<!DOCTYPE Aircraft SYSTEM "Checklist13.dtd" [
+<!ENTITY two "<CheckItem><Challenge>2</Challenge><Response>b</Response></CheckItem>">
+<!ENTITY middle '<Checklist name="M">&two;</Checklist>'>
+]>
+<Aircraft name="A"><Checklist name="F"><CheckItem><Challenge>1</Challenge><Response>a</Response></CheckItem>&two;<CheckItem><Challenge>3</Challenge><Response>c</Response></CheckItem><SoundFile>s</SoundFile></Checklist>&middle;<Checklist name="L"/>&middle;</Aircraft>)");
+        const ReadResult result = readChecklistFile(path);
+        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
+        QCOMPARE(namesInCollectionOrder(*result.document), QStringList({"F", "M", "L", "M"}));
+        QCOMPARE(itemsOf(result.document->Item(1)), QList<Item>({cr(0, "1", "a"), cr(1, "2", "b"), cr(2, "3", "c")}));
+        QCOMPARE(result.document->Item(1).sound, QStringLiteral("s"));
+        QCOMPARE(itemsOf(result.document->Item(2)), QList<Item>({cr(0, "2", "b")}));
+        QCOMPARE(result.document->Item(4).zorder, 3);
+    }
+
+    // Texts far longer than one read piece, and many-byte characters wherever a piece ends.
+    void textsAcrossReadPieces()
+    {
+        const QString challenge = QString(QStringLiteral("Prüfung ✈ ")).repeated(3000);
+        const QString notes = QString(QStringLiteral("x\r\ny")).repeated(20000);
+        QByteArray items;
+        for (int i = 0; i < 2000; ++i)
+            items += "<CheckItem><Challenge>" + challenge.left(i % 37 + 1).toUtf8() +
+                     "</Challenge><Response>&lt;" + QByteArray::number(i) + "&gt;</Response></CheckItem>";
+        Folder folder;
+        const QString path = folder.write(prolog13 + "<Aircraft name=\"A\"><Checklist name=\"L\"><CheckItem><Challenge>" +
+                                          challenge.toUtf8() + "</Challenge><Response/><Notes>" +
+                                          notes.toUtf8().replace("\r", "&#13;") + "</Notes></CheckItem>" + items +
+                                          "</Checklist></Aircraft>");
+        const ReadResult result = readChecklistFile(path);
+        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
+        const Checkitems& read = *result.document->Item(1).items;
+        QCOMPARE(read.Count(), 2001);
+        QCOMPARE(read.Item(1).challenge, challenge);
+        QCOMPARE(read.Item(1).notes, notes);
+        for (int i = 0; i < 2000; ++i) {
+            QCOMPARE(read.Item(i + 2).challenge, challenge.left(i % 37 + 1));
+            QCOMPARE(read.Item(i + 2).response, QStringLiteral("<%1>").arg(i));
+        }
+    }
+
+    // Errors far into a large file, beyond line 65535, name the element's own line; a parser
+    // error later in the file still comes before what the reading steps found earlier.
+    void errorsDeepInALargeFile_data()
+    {
+        QTest::addColumn<QByteArray>("prolog");
+        QTest::addColumn<QByteArray>("last"); // the last item, beyond line 70000
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("lineAfterLast"); // the error's line less the last item's
+        const QByteArray good = "<CheckItem version=\"1.3\"><Challenge>c</Challenge><Response>r</Response></CheckItem>";
+        QTest::newRow("invalid against the definition")
+            << prolog13 << QByteArray("<CheckItem><Challenge>c</Challenge></CheckItem>")
+            << QByteArray("</Checklist></Aircraft>") << "Element CheckItem content does not follow the DTD" << 0;
+        QTest::newRow("unvalidated: missing version")
+            << QByteArray("<?xml version=\"1.0\"?>\n\n") << QByteArray("<CheckItem><Challenge>c</Challenge></CheckItem>")
+            << QByteArray("</Checklist></Aircraft>") << "Element CheckItem does not carry attribute version" << 0;
+        QTest::newRow("not well-formed after a reading failure")
+            << QByteArray("<?xml version=\"1.0\"?>\n\n") << QByteArray("<CheckItem/>") + good
+            << QByteArray("</Checklist>") << "Premature end of data" << 2;
+        QTest::newRow("well-formed and valid")
+            << prolog13 << good << QByteArray("</Checklist></Aircraft>") << "" << 0;
+        // Straight after a checklist already read and freed, with nothing between them.
+        QTest::newRow("unvalidated: checklist without name")
+            << QByteArray("<?xml version=\"1.0\"?>\n\n") << QByteArray("</Checklist><Checklist version=\"1.3\">")
+            << QByteArray("</Checklist></Aircraft>") << "Element Checklist does not carry attribute name" << 0;
+    }
+    void errorsDeepInALargeFile()
+    {
+        QFETCH(QByteArray, prolog);
+        QFETCH(QByteArray, last);
+        QFETCH(QByteArray, tail);
+        QFETCH(QString, reason);
+        QFETCH(int, lineAfterLast);
+        const QByteArray good = "<CheckItem version=\"1.3\"><Challenge>c</Challenge><Response>r</Response></CheckItem>\n";
+        QByteArray before = prolog + "<Aircraft name=\"A\" version=\"1.3\">\n";
+        for (const int count : {32000, 32000, 6000})
+            before += "<Checklist name=\"L\" version=\"1.3\">\n" + repeated(good, count) + "</Checklist>\n";
+        before += "<Checklist name=\"M\" version=\"1.3\">" + good;
+        const int lastLine = static_cast<int>(before.count('\n')) + 1;
+        QVERIFY(lastLine > 70000);
+        Folder folder;
+        const ReadResult result = readChecklistFile(folder.write(before + last + "\n" + tail + "\n"));
+        if (reason.isEmpty()) {
+            QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
+            QCOMPARE(result.document->Count(), 4);
+            QCOMPARE(result.document->Item(3).itemCount(), 6000);
+            return;
+        }
+        QVERIFY(result.error && !result.document);
+        QVERIFY2(result.error->reason.contains(reason), qPrintable(result.error->reason));
+        QCOMPARE(result.error->line, lastLine + lineAfterLast);
+    }
+
+    // The validator checks ID references once the whole file is read; the attributes it checks
+    // must still be there, and a reference to no ID still fails.
+    void idReferencesAreChecked_data()
+    {
+        QTest::addColumn<QByteArray>("reference");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("to an earlier item") << QByteArray("first") << true;
+        QTest::newRow("to no item") << QByteArray("none") << false;
+    }
+    void idReferencesAreChecked()
+    {
+        QFETCH(QByteArray, reference);
+        QFETCH(bool, loads);
+        const QByteArray item = "<CheckItem><Challenge>c</Challenge><Response>r</Response></CheckItem>";
+        Folder folder;
+        const QString path = folder.write("<?xml version=\"1.0\"?>\n<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n"
+                                          "<!ATTLIST CheckItem id ID #IMPLIED ref IDREF #IMPLIED>\n]>\n"
+                                          "<Aircraft name=\"A\"><Checklist name=\"L\">" + repeated(item, 50) +
+                                          "<CheckItem id=\"first\"><Challenge>c</Challenge><Response>r</Response></CheckItem>" +
+                                          repeated(item, 50) + "</Checklist><Checklist name=\"M\"><CheckItem ref=\"" +
+                                          reference + "\"><Challenge>c</Challenge><Response>r</Response></CheckItem>" +
+                                          "</Checklist></Aircraft>");
+        const ReadResult result = readChecklistFile(path);
+        QCOMPARE(!result.error, loads);
+        if (loads)
+            QCOMPARE(result.document->Item(1).itemCount(), 101);
+    }
+
     void oddPaths_data()
     {
         QTest::addColumn<QString>("folder");
