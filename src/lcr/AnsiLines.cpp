@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr qsizetype pieceSize = 64 * 1024;
@@ -111,13 +115,32 @@ char* AnsiLineWriter::room(qsizetype bytes)
     return m_pending.data() + m_used;
 }
 
-void AnsiLineWriter::append(QStringView text)
+char* toWindows1252Line(char* out, QStringView text)
 {
-    // At most one byte per character: a surrogate pair and CR LF take one.
-    char* out = room(text.size());
     const char16_t* in = text.utf16();
     const char16_t* const end = in + text.size();
+    // Most text is printable ASCII, which is tested and narrowed eight characters at once.
     while (in < end) {
+#if defined(__SSE2__)
+        // Shifted so that 0x20-0x7F are the lowest signed values, and every other character above.
+        const __m128i shift = _mm_set1_epi16(static_cast<short>(0x8000 - 0x20));
+        const __m128i limit = _mm_set1_epi16(static_cast<short>(-0x8000 + 0x60));
+        while (end - in >= 8) {
+            const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+            const __m128i printable = _mm_cmplt_epi16(_mm_add_epi16(eight, shift), limit);
+            const int others = ~_mm_movemask_epi8(printable) & 0xFFFF;
+            // All eight bytes are stored; those after the first other character are overwritten
+            // later, within the room that the eight characters had.
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(eight, eight));
+            const int passed = others ? __builtin_ctz(others) / 2 : 8;
+            out += passed;
+            in += passed;
+            if (others)
+                break;
+        }
+#endif
+        if (in == end)
+            break;
         const char16_t c = *in++;
         if (c >= 0x20 && c < 0x80) {
             *out++ = static_cast<char>(c);
@@ -135,6 +158,13 @@ void AnsiLineWriter::append(QStringView text)
             *out++ = byte < 0 ? '?' : static_cast<char>(byte);
         }
     }
+    return out;
+}
+
+void AnsiLineWriter::append(QStringView text)
+{
+    // At most one byte per character.
+    char* const out = toWindows1252Line(room(text.size()), text);
     m_used = out - m_pending.constData();
 }
 

@@ -24,16 +24,49 @@ inline QChar windows1252ToUnicode(uchar byte)
     return byte >= 0x80 && byte < 0xA0 ? QChar(windows1252C1Range[byte - 0x80]) : QChar(byte);
 }
 
+namespace windows1252detail {
+
+// The bytes 0x80-0x9F by their characters, each at its character modulo 122, the smallest
+// modulus that gives all 32 a slot of their own: a scan of the 32 for every such character made
+// it the larger part of an export.
+constexpr int slotCount = 122;
+struct ReverseTable
+{
+    char16_t character[slotCount] = {};
+    uchar byte[slotCount] = {};
+    bool collides = false;
+};
+constexpr ReverseTable makeReverseTable()
+{
+    ReverseTable table;
+    for (int i = 0; i < 32; ++i) {
+        const char16_t c = windows1252C1Range[i];
+        if (table.byte[c % slotCount] != 0)
+            table.collides = true;
+        table.character[c % slotCount] = c;
+        table.byte[c % slotCount] = static_cast<uchar>(0x80 + i);
+    }
+    return table;
+}
+inline constexpr ReverseTable reverseTable = makeReverseTable();
+static_assert(!reverseTable.collides);
+
+} // namespace windows1252detail
+
 // The byte of a character, or -1 when Windows-1252 has none for it.
-inline int unicodeToWindows1252(char16_t character)
+constexpr int unicodeToWindows1252(char16_t character)
 {
     if (character < 0x80 || (character >= 0xA0 && character <= 0xFF))
         return character;
-    for (int i = 0; i < 32; ++i)
-        if (windows1252C1Range[i] == character)
-            return 0x80 + i;
-    return -1;
+    const int slot = character % windows1252detail::slotCount;
+    return windows1252detail::reverseTable.character[slot] == character ? windows1252detail::reverseTable.byte[slot]
+                                                                         : -1;
 }
+
+// Writes `text` at `out` as one line of Windows-1252 and returns the end of what it wrote: at
+// most one byte per character, "?" for a character Windows-1252 cannot hold (a surrogate pair is
+// one), and one space for a line break inside the text (CR LF, a lone CR or a lone LF).
+char* toWindows1252Line(char* out, QStringView text);
 
 // Reads a file line by line. CR LF, a lone CR and a lone LF each end a line; a last line without
 // an ending still counts. Bytes 0x80-0x9F are their Windows-1252 characters.

@@ -1,49 +1,69 @@
 #include "lcr/LcrWriter.h"
 
+#include "fileio/DurableFile.h"
 #include "lcr/AnsiLines.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
+
+// Bytes gathered before they go to the file: pieces this large keep the calls few, and the file
+// can pass them on to the disk while the rest is encoded.
+constexpr qsizetype pieceBytes = 1024 * 1024;
 
 class RecordWriter
 {
 public:
-    explicit RecordWriter(QIODevice& device) : m_lines(device) {}
+    explicit RecordWriter(DurableFile& file) : m_file(file) { m_buffer.resize(pieceBytes + pieceBytes / 4); }
 
-    // The line writer puts a line break inside the text as a space, so the record keeps to its line.
-    void record(const char* tag, const QString& text) { write(QLatin1String(tag), text); }
+    // A line break inside the text is written as a space, so the record keeps to its line.
+    void record(const char (&tag)[3], QStringView text) { write(QLatin1StringView(tag, 2), text, 0); }
     // Line breaks start in the second print zone, where they stand out from the other records.
-    void breakRecord(const QString& text) { write(QLatin1String("B:"), text, breakTextColumn - 1); }
-    void tagOnly(const char* tag) { write(QLatin1String(tag), QStringView()); }
+    void breakRecord(QStringView text) { write(QLatin1StringView("B:"), text, breakTextColumn - 1); }
 
-    // Writes what the lines left gathered; false when any line failed.
+    // Writes what is left gathered; false when any piece failed.
     bool finish()
     {
-        if (!m_failed && !m_lines.flush())
-            m_failed = true;
+        if (!m_failed && m_used > 0)
+            handOver();
         return !m_failed;
     }
 
 private:
-    // The tag, padded with spaces to `textColumn`, then the text.
-    void write(QLatin1String tag, QStringView text, qsizetype textColumn = 0)
+    // The tag (ASCII), padded with spaces to `textColumn`, then the text and CR LF.
+    void write(QLatin1StringView tag, QStringView text, qsizetype textColumn)
     {
-        static constexpr char blanks[] = "                ";
-        static_assert(breakTextColumn - 1 < qsizetype(sizeof blanks));
         if (m_failed)
             return;
-        m_lines.append(tag);
-        if (tag.size() < textColumn)
-            m_lines.append(QLatin1String(blanks, textColumn - tag.size()));
-        m_lines.append(text);
-        if (!m_lines.endLine())
-            m_failed = true;
+        const qsizetype head = std::max(tag.size(), textColumn);
+        // At most one byte per character.
+        const qsizetype needed = head + text.size() + 2;
+        if (m_used + needed > m_buffer.size())
+            m_buffer.resize(m_used + needed);
+        char* out = m_buffer.data() + m_used;
+        std::memcpy(out, tag.data(), tag.size());
+        std::memset(out + tag.size(), ' ', head - tag.size());
+        out = toWindows1252Line(out + head, text);
+        out[0] = '\r';
+        out[1] = '\n';
+        m_used = out + 2 - m_buffer.constData();
+        if (m_used >= pieceBytes)
+            handOver();
     }
 
-    AnsiLineWriter m_lines;
+    void handOver()
+    {
+        if (!m_file.write(QByteArrayView(m_buffer.constData(), m_used)))
+            m_failed = true;
+        m_used = 0;
+    }
+
+    DurableFile& m_file;
+    QByteArray m_buffer;
+    qsizetype m_used = 0;
     bool m_failed = false;
 };
 
@@ -81,7 +101,7 @@ void writeDocument(RecordWriter& out, const Checklists& document)
     for (const Checklist* checklist : document.inZorder()) {
         out.record("L:", checklist->key);
         if (checklist->separator)
-            out.tagOnly("X+");
+            out.record("X+", QStringView());
         if (!checklist->sound.isEmpty())
             out.record("S:", checklist->sound);
         if (checklist->items)
@@ -100,21 +120,14 @@ LcrWriteResult writeFailure(const QString& path, const QString& reason)
 
 LcrWriteResult writeLcrFile(const Checklists& document, const QString& path)
 {
-    // QSaveFile replaces the target by renaming; over a device or pipe that would put a plain
-    // file in its place.
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile() && !target.isDir())
-        return writeFailure(path, QStringLiteral("it is not a file"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return writeFailure(path, file.errorString());
+    DurableFile file(path);
+    if (const QString refused = file.open(); !refused.isEmpty())
+        return writeFailure(path, refused);
     RecordWriter out(file);
     writeDocument(out, document);
     if (!out.finish())
         return writeFailure(path, file.errorString());
-    // commit() ignores a failure of the last buffered write and would put the cut-off file in
-    // place of the old one; a full disk often shows only here.
-    if (!file.flush() || !file.commit())
-        return writeFailure(path, file.errorString());
+    if (const QString failed = file.commit(); !failed.isEmpty())
+        return writeFailure(path, failed);
     return LcrWriteResult{};
 }
