@@ -1,19 +1,20 @@
 #include "xmlfile/ChecklistWriter.h"
 
+#include "fileio/DurableFile.h"
 #include "xmlfile/ApplicationFolder.h"
 #include "xmlfile/LibXml.h"
 
-#include <libxml/tree.h>
-#include <libxml/xmlsave.h>
-
 #include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QStringEncoder>
 
 #include <algorithm>
-#include <optional>
+#include <array>
+#include <cstring>
+#include <string_view>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -34,6 +35,13 @@ template <class Where> QString placeOf(const Where& where)
         return QString(where);
 }
 
+[[noreturn]] void refuse(char16_t u, const QString& place)
+{
+    throw Unsavable{QStringLiteral("The character U+%1 in %2 cannot be stored in a checklist file.")
+                        .arg(QString::number(static_cast<uint>(u), 16).toUpper().rightJustified(4, QLatin1Char('0')),
+                             place)};
+}
+
 // Checks the UTF-16 code units in place, without converting the text. Surrogates pass: a pair
 // is a character of the supplementary planes, which XML allows, and a lone one is written as "?".
 template <class Where> void checkSavable(QStringView text, const Where& where)
@@ -43,44 +51,182 @@ template <class Where> void checkSavable(QStringView text, const Where& where)
         const bool allowed =
             u >= 0x20 ? u < 0xFFFE : u == 0x9 || u == 0xA || u == 0xD; // U+FFFE, U+FFFF and controls are not
         if (!allowed)
-            throw Unsavable{QStringLiteral("The character U+%1 in %2 cannot be stored in a checklist file.")
-                                .arg(QString::number(static_cast<uint>(u), 16)
-                                         .toUpper()
-                                         .rightJustified(4, QLatin1Char('0')),
-                                     placeOf(where))};
+            refuse(u, placeOf(where));
     }
 }
 
-// Attribute values of the skeleton: references for what would end or change the value.
-QByteArray attributeEscaped(const QString& value)
+// The document as the bytes of its file, written straight into one buffer: building a libxml2
+// tree and serialising it cost several times the writing of the bytes. The bytes are those that
+// libxml2's serialiser wrote: references for < > & and CR in text, and also for " tab and LF in
+// attribute values; every other character as UTF-8, a lone surrogate as "?".
+class XmlBytes
 {
-    QByteArray out;
-    for (char c : value.toUtf8()) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\t':
-            out += "&#9;";
-            break;
-        case '\n':
-            out += "&#10;";
-            break;
-        case '\r':
-            out += "&#13;";
-            break;
-        default:
-            out += c;
-            break;
-        }
+public:
+    // The bytes written so far; the buffer is left empty.
+    QByteArray take()
+    {
+        m_bytes.resize(m_used);
+        m_used = 0;
+        return std::move(m_bytes);
     }
-    return out;
+
+    void raw(std::string_view text)
+    {
+        char* out = room(static_cast<qsizetype>(text.size()));
+        std::memcpy(out, text.data(), text.size());
+        m_used += static_cast<qsizetype>(text.size());
+    }
+    void rawBytes(const QByteArray& text) { raw(std::string_view(text.constData(), text.size())); }
+
+    // `<name>text</name>`; an empty text still has both tags.
+    template <class Where> void textElement(std::string_view name, QStringView text, const Where& where)
+    {
+        raw("<");
+        raw(name);
+        raw(">");
+        escaped<false>(text, where);
+        raw("</");
+        raw(name);
+        raw(">");
+    }
+
+    // ` name="value"`.
+    template <class Where> void attribute(std::string_view name, QStringView value, const Where& where)
+    {
+        raw(" ");
+        raw(name);
+        raw("=\"");
+        escaped<true>(value, where);
+        raw("\"");
+    }
+
+    template <bool inAttribute, class Where> void escaped(QStringView text, const Where& where)
+    {
+        // A reference is at most six bytes, UTF-8 at most three per UTF-16 unit.
+        const qsizetype refused = escapeInto<inAttribute>(room(6 * text.size()), text);
+        if (refused >= 0)
+            refuse(text.at(refused).unicode(), placeOf(where));
+    }
+
+private:
+    // Writes `text` at m_used; the index of the first unit XML 1.0 cannot hold, or -1.
+    template <bool inAttribute> qsizetype escapeInto(char* out, QStringView text);
+
+    char* room(qsizetype bytes)
+    {
+        if (m_used + bytes > m_bytes.size())
+            m_bytes.resize(std::max(m_used + bytes, 2 * m_bytes.size() + 64 * 1024));
+        return m_bytes.data() + m_used;
+    }
+
+    QByteArray m_bytes;
+    qsizetype m_used = 0;
+};
+
+// What an ASCII unit becomes: 0 itself, 1 a reference, 2 refused.
+template <bool inAttribute> constexpr std::array<uchar, 128> asciiClasses()
+{
+    std::array<uchar, 128> classes{};
+    for (int c = 0; c < 0x20; ++c)
+        classes[c] = 2;
+    classes['\t'] = inAttribute ? 1 : 0;
+    classes['\n'] = inAttribute ? 1 : 0;
+    classes['\r'] = 1;
+    classes['<'] = classes['>'] = classes['&'] = 1;
+    if (inAttribute)
+        classes['"'] = 1;
+    return classes;
+}
+
+std::string_view reference(char16_t c)
+{
+    switch (c) {
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '&':
+        return "&amp;";
+    case '"':
+        return "&quot;";
+    case '\t':
+        return "&#9;";
+    case '\n':
+        return "&#10;";
+    default:
+        return "&#13;";
+    }
+}
+
+template <bool inAttribute> qsizetype XmlBytes::escapeInto(char* const begin, QStringView text)
+{
+    static constexpr std::array<uchar, 128> classes = asciiClasses<inAttribute>();
+    char* out = begin;
+    const char16_t* const first = text.utf16();
+    const char16_t* in = first;
+    const char16_t* const end = in + text.size();
+    while (in < end) {
+#if defined(__SSE2__)
+        // Printable ASCII without < > & (and ") is most of every text: eight units at once.
+        const __m128i shift = _mm_set1_epi16(static_cast<short>(0x8000 - 0x20));
+        const __m128i limit = _mm_set1_epi16(static_cast<short>(-0x8000 + 0x60));
+        while (end - in >= 8) {
+            const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+            __m128i special = _mm_or_si128(_mm_cmpeq_epi16(eight, _mm_set1_epi16('<')),
+                                           _mm_cmpeq_epi16(eight, _mm_set1_epi16('>')));
+            special = _mm_or_si128(special, _mm_cmpeq_epi16(eight, _mm_set1_epi16('&')));
+            if constexpr (inAttribute)
+                special = _mm_or_si128(special, _mm_cmpeq_epi16(eight, _mm_set1_epi16('"')));
+            const __m128i plain = _mm_andnot_si128(special, _mm_cmplt_epi16(_mm_add_epi16(eight, shift), limit));
+            const int others = ~_mm_movemask_epi8(plain) & 0xFFFF;
+            // All eight bytes are stored; those from the first other unit on are overwritten.
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(eight, eight));
+            const int passed = others ? __builtin_ctz(others) / 2 : 8;
+            out += passed;
+            in += passed;
+            if (others)
+                break;
+        }
+        if (in == end)
+            break;
+#endif
+        const char16_t c = *in;
+        if (c < 0x80) {
+            const uchar kind = classes[c];
+            if (kind == 0) {
+                *out++ = static_cast<char>(c);
+            } else if (kind == 1) {
+                const std::string_view ref = reference(c);
+                std::memcpy(out, ref.data(), ref.size());
+                out += ref.size();
+            } else {
+                return in - first;
+            }
+        } else if (c < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
+            if (QChar::isHighSurrogate(c) && end - in >= 2 && QChar::isLowSurrogate(in[1])) {
+                const char32_t u = QChar::surrogateToUcs4(c, in[1]);
+                *out++ = static_cast<char>(0xF0 | (u >> 18));
+                *out++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+                *out++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+                *out++ = static_cast<char>(0x80 | (u & 0x3F));
+                ++in;
+            } else {
+                *out++ = '?';
+            }
+        } else if (c >= 0xFFFE) {
+            return in - first;
+        } else {
+            *out++ = static_cast<char>(0xE0 | (c >> 12));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+        ++in;
+    }
+    m_used += out - begin;
+    return -1;
 }
 
 // Two hyphens in a row would end the comment early; the comment only informs people, so the
@@ -100,69 +246,15 @@ QString commentSafe(const QString& text)
 // The skeleton parse is also the test that the definition is at hand.
 bool skeletonValidates(const QString& aircraft, const QString& applicationFolder)
 {
-    const QByteArray skeleton = "<!DOCTYPE Aircraft SYSTEM \"" + QByteArray(dtdFileName) +
-                                "\"><Aircraft name=\"" + attributeEscaped(aircraft) +
-                                "\" version=\"1.3\"></Aircraft>";
-    const libxml::ParseResult parsed = libxml::parse(skeleton, libxml::folderUrl(applicationFolder));
+    XmlBytes skeleton;
+    skeleton.raw("<!DOCTYPE Aircraft SYSTEM \"");
+    skeleton.raw(dtdFileName);
+    skeleton.raw("\"><Aircraft");
+    skeleton.attribute("name", aircraft, QStringLiteral("the aircraft name"));
+    skeleton.raw(" version=\"1.3\"></Aircraft>");
+    const libxml::ParseResult parsed = libxml::parse(skeleton.take(), libxml::folderUrl(applicationFolder));
     return parsed.doc && parsed.validated;
 }
-
-class TreeBuilder
-{
-public:
-    explicit TreeBuilder(xmlDoc* doc) : m_doc(doc)
-    {
-        // Element and attribute names are then shared by all nodes instead of copied into each.
-        m_doc->dict = xmlDictCreate();
-    }
-
-    xmlNode* element(xmlNode* parent, const char* name)
-    {
-        xmlNode* node = xmlNewDocNode(m_doc, nullptr, xmlName(name), nullptr);
-        xmlAddChild(parent, node);
-        return node;
-    }
-
-    // Text goes in as a text node, never as raw content: the serialiser escapes it then.
-    template <class Where>
-    xmlNode* textElement(xmlNode* parent, const char* name, const QString& text, const Where& where)
-    {
-        checkSavable(text, where);
-        return xmlNewTextChild(parent, nullptr, xmlName(name), utf8(text));
-    }
-
-    template <class Where>
-    void attribute(xmlNode* element, const char* name, const QString& value, const Where& where)
-    {
-        checkSavable(value, where);
-        xmlNewProp(element, xmlName(name), utf8(value));
-    }
-
-    void attribute(xmlNode* element, const char* name, const char* value)
-    {
-        xmlNewProp(element, xmlName(name), reinterpret_cast<const xmlChar*>(value));
-    }
-
-private:
-    static const xmlChar* xmlName(const char* name) { return reinterpret_cast<const xmlChar*>(name); }
-
-    // The text as UTF-8 in one buffer used for every text: libxml2 copies it anyway, and a
-    // conversion of its own for each of the document's texts cost a good part of the save.
-    const xmlChar* utf8(const QString& text)
-    {
-        if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); })) {
-            m_utf8 = text.toUtf8(); // writes a lone surrogate as "?", which the encoder would not
-        } else {
-            m_utf8.resize(m_encoder.requiredSpace(text.size()));
-            m_utf8.resize(m_encoder.appendToBuffer(m_utf8.data(), text) - m_utf8.constData());
-        }
-        return libxml::xmlText(m_utf8);
-    }
-
-    xmlDoc* m_doc;
-    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
-    QByteArray m_utf8;
-};
 
 QString itemPlace(const Checklist& checklist, const Checkitem& item, const char* field)
 {
@@ -172,79 +264,79 @@ QString itemPlace(const Checklist& checklist, const Checkitem& item, const char*
         .arg(checklist.key);
 }
 
-void writePrologue(TreeBuilder& tree, xmlNode* root, const Prologue& prologue)
+void writePrologue(XmlBytes& out, const Prologue& prologue)
 {
     if (prologue.Author.isEmpty() && prologue.Description.isEmpty())
         return;
-    xmlNode* element = tree.element(root, "Prologue");
-    tree.attribute(element, "version", "1.3");
+    out.raw("<Prologue version=\"1.3\">");
     if (!prologue.Author.isEmpty()) {
-        xmlNode* author = tree.element(element, "Author");
-        tree.attribute(author, "version", "1.3");
-        tree.textElement(author, "Name", prologue.Author, QStringLiteral("the author's name"));
+        out.raw("<Author version=\"1.3\">");
+        out.textElement("Name", prologue.Author, QStringLiteral("the author's name"));
         if (!prologue.eMail.isEmpty())
-            tree.textElement(author, "e-mail", prologue.eMail, QStringLiteral("the author's e-mail address"));
+            out.textElement("e-mail", prologue.eMail, QStringLiteral("the author's e-mail address"));
+        out.raw("</Author>");
     }
     if (!prologue.Description.isEmpty())
-        tree.textElement(element, "Description", prologue.Description, QStringLiteral("the description"));
+        out.textElement("Description", prologue.Description, QStringLiteral("the description"));
+    out.raw("</Prologue>");
 }
 
-void writeItem(TreeBuilder& tree, xmlNode* element, const Checklist& checklist, const Checkitem& item)
+void writeItem(XmlBytes& out, const Checklist& checklist, const Checkitem& item)
 {
     const auto place = [&](const char* field) {
         return [&, field] { return itemPlace(checklist, item, field); };
     };
+    out.raw("<CheckItem version=\"1.3\">");
     switch (item.kind) {
     case CheckitemKind::Link:
-        tree.textElement(element, "Link", item.challenge, place("link"));
+        out.textElement("Link", item.challenge, place("link"));
         break;
     case CheckitemKind::Pause:
-        tree.textElement(element, "Pause", item.response, place("condition"));
+        out.textElement("Pause", item.response, place("condition"));
         break;
     case CheckitemKind::Query:
-        tree.textElement(element, "Query", item.challenge, place("condition"));
-        tree.textElement(element, "Response", item.response, place("line break"));
+        out.textElement("Query", item.challenge, place("condition"));
+        out.textElement("Response", item.response, place("line break"));
         break;
     case CheckitemKind::Break:
-        tree.textElement(element, "Break", item.challenge, place("line break"));
+        out.textElement("Break", item.challenge, place("line break"));
         break;
     case CheckitemKind::CR:
     default: // a kind code outside 0 to 4 is stored as a challenge and response
-        tree.textElement(element, "Challenge", item.challenge, place("challenge"));
-        tree.textElement(element, "Response", item.response, place("response"));
+        out.textElement("Challenge", item.challenge, place("challenge"));
+        out.textElement("Response", item.response, place("response"));
         break;
     }
     if (!item.sound.isEmpty())
-        tree.textElement(element, "SoundFile", item.sound, place("sound"));
+        out.textElement("SoundFile", item.sound, place("sound"));
     if (!item.notes.isEmpty())
-        tree.textElement(element, "Notes", item.notes, place("notes"));
+        out.textElement("Notes", item.notes, place("notes"));
+    out.raw("</CheckItem>");
 }
 
-void writeItems(TreeBuilder& tree, xmlNode* element, const Checklist& checklist)
-{
-    if (!checklist.items)
-        return;
-    for (const Checkitem* item : checklist.items->inZorder()) {
-        xmlNode* itemElement = tree.element(element, "CheckItem");
-        tree.attribute(itemElement, "version", "1.3");
-        writeItem(tree, itemElement, checklist, *item);
-    }
-}
-
-void writeChecklists(TreeBuilder& tree, xmlNode* root, const Checklists& document)
+void writeChecklists(XmlBytes& out, const Checklists& document)
 {
     for (const Checklist* checklist : document.inZorder()) {
-        xmlNode* element = tree.element(root, "Checklist");
-        tree.attribute(element, "name", checklist->key,
-                       [&] { return QStringLiteral("the name of checklist %1").arg(checklist->zorder + 1); });
-        tree.attribute(element, "version", "1.3");
+        out.raw("<Checklist");
+        out.attribute("name", checklist->key,
+                      [&] { return QStringLiteral("the name of checklist %1").arg(checklist->zorder + 1); });
+        out.raw(" version=\"1.3\"");
         if (checklist->separator)
-            tree.attribute(element, "separator", "yes");
-        writeItems(tree, element, *checklist);
+            out.raw(" separator=\"yes\"");
+        const bool items = checklist->items && checklist->items->Count() > 0;
+        if (!items && checklist->sound.isEmpty()) {
+            out.raw("/>");
+            continue;
+        }
+        out.raw(">");
+        if (items)
+            for (const Checkitem* item : checklist->items->inZorder())
+                writeItem(out, *checklist, *item);
         if (!checklist->sound.isEmpty())
-            tree.textElement(element, "SoundFile", checklist->sound, [&] {
+            out.textElement("SoundFile", checklist->sound, [&] {
                 return QStringLiteral("the sound of checklist \"%1\"").arg(checklist->key);
             });
+        out.raw("</Checklist>");
     }
 }
 
@@ -260,42 +352,31 @@ QString headerComment(const QString& aircraft, const Prologue& prologue, const Q
     return commentSafe(text);
 }
 
-libxml::DocPtr buildDocument(const Checklists& document, const QString& aircraft, const Prologue& prologue,
-                             const QDate& date)
+// Everything up to the root element's end, as one block of bytes.
+QByteArray documentBytes(const Checklists& document, const QString& aircraft, const Prologue& prologue,
+                         const QDate& date)
 {
-    libxml::DocPtr doc(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
-    TreeBuilder tree(doc.get());
-
-    xmlNode* root = xmlNewDocNode(doc.get(), nullptr, reinterpret_cast<const xmlChar*>("Aircraft"), nullptr);
-    xmlDocSetRootElement(doc.get(), root);
-    tree.attribute(root, "name", aircraft, QStringLiteral("the aircraft name"));
-    tree.attribute(root, "version", "1.3");
-
-    xmlDtd* dtd = xmlCreateIntSubset(doc.get(), reinterpret_cast<const xmlChar*>("Aircraft"), nullptr,
-                                     reinterpret_cast<const xmlChar*>(dtdFileName));
+    XmlBytes out;
+    // libxml2 wrote the declaration without an encoding; ours names none either.
+    out.raw("<?xml version=\"1.0\"?>\n<!--");
     checkSavable(prologue.eMail, QStringLiteral("the author's e-mail address"));
-    const QByteArray comment = headerComment(aircraft, prologue, date).toUtf8();
-    xmlAddPrevSibling(reinterpret_cast<xmlNode*>(dtd), xmlNewDocComment(doc.get(), libxml::xmlText(comment)));
-
-    writePrologue(tree, root, prologue);
-    writeChecklists(tree, root, document);
-    return doc;
-}
-
-struct Output
-{
-    QSaveFile* file;
-    bool failed = false;
-};
-
-int writeToSaveFile(void* context, const char* buffer, int length)
-{
-    auto* output = static_cast<Output*>(context);
-    if (output->file->write(buffer, length) != length) {
-        output->failed = true;
-        return -1;
+    // The comment is written as it is: it holds no markup, and its texts were checked.
+    out.rawBytes(headerComment(aircraft, prologue, date).toUtf8());
+    out.raw("-->\n<!DOCTYPE Aircraft SYSTEM \"");
+    out.raw(dtdFileName);
+    out.raw("\">\n<Aircraft");
+    out.attribute("name", aircraft, QStringLiteral("the aircraft name"));
+    out.raw(" version=\"1.3\"");
+    const bool prologueWritten = !prologue.Author.isEmpty() || !prologue.Description.isEmpty();
+    if (!prologueWritten && document.Count() == 0) {
+        out.raw("/>\n");
+        return out.take();
     }
-    return length;
+    out.raw(">");
+    writePrologue(out, prologue);
+    writeChecklists(out, document);
+    out.raw("</Aircraft>\n");
+    return out.take();
 }
 
 SaveResult writeFailure(const QString& path, const QString& reason)
@@ -317,41 +398,27 @@ QString headerDate(const QDate& date, const QLocale& locale)
 SaveResult writeChecklistFile(const Checklists& document, const QString& aircraft, const Prologue& prologue,
                               const QString& path, const QString& applicationFolder, const QDate& date)
 {
-    libxml::DocPtr doc;
+    QByteArray bytes;
     try {
         // The name goes into the skeleton; a character XML cannot hold must not pass for a
         // missing definition.
         checkSavable(aircraft, QStringLiteral("the aircraft name"));
         if (!skeletonValidates(aircraft, applicationFolder))
             return SaveResult{SaveStatus::DtdMissing, QString::fromLatin1(dtdMissingMessage)};
-        doc = buildDocument(document, aircraft, prologue, date);
+        bytes = documentBytes(document, aircraft, prologue, date);
     } catch (const Unsavable& unsavable) {
         return SaveResult{SaveStatus::Failed, unsavable.message};
     }
 
-    // QSaveFile replaces the target by renaming; over a device or pipe that would put a plain
-    // file in its place.
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile() && !target.isDir())
-        return writeFailure(path, QStringLiteral("it is not a file"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return writeFailure(path, file.errorString());
-    // libxml2 writes the declaration with an encoding once it is told UTF-8; ours names none.
-    Output output{&file};
-    const QByteArray declaration("<?xml version=\"1.0\"?>\n");
-    if (file.write(declaration) != declaration.size())
-        return writeFailure(path, file.errorString());
-    xmlSaveCtxtPtr save = xmlSaveToIO(writeToSaveFile, nullptr, &output, "UTF-8", XML_SAVE_NO_DECL);
-    if (!save)
-        return writeFailure(path, QStringLiteral("Out of memory."));
-    const long written = xmlSaveDoc(save, doc.get());
-    const int closed = xmlSaveClose(save);
-    if (written < 0 || closed < 0 || output.failed)
-        return writeFailure(path, file.errorString());
-    // commit() ignores a failure of the last buffered write and would put the cut-off file in
-    // place of the old one; a full disk often shows only here.
-    if (!file.flush() || !file.commit())
-        return writeFailure(path, file.errorString());
+    DurableFile file(path);
+    if (const QString refused = file.open(); !refused.isEmpty())
+        return writeFailure(path, refused);
+    // In pieces, so that the disk can start on the first while the others are handed over.
+    constexpr qsizetype pieceBytes = 1024 * 1024;
+    for (qsizetype at = 0; at < bytes.size(); at += pieceBytes)
+        if (!file.write(QByteArrayView(bytes).sliced(at, std::min(pieceBytes, bytes.size() - at))))
+            return writeFailure(path, file.errorString());
+    if (const QString failed = file.commit(); !failed.isEmpty())
+        return writeFailure(path, failed);
     return SaveResult{};
 }
