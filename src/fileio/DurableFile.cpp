@@ -8,9 +8,9 @@
 
 namespace {
 
-// The disk is told to start writing every this many bytes, so that the wait for it at the end
-// covers only the last part; waiting for all of it there cost more than writing the file.
-constexpr qint64 writebackBytes = 2 * 1024 * 1024;
+// The disk is told to start writing every this many bytes, so that the sync at the end waits
+// only for the last of them rather than for the whole file.
+constexpr qint64 writebackBytes = 1024 * 1024;
 
 } // namespace
 
@@ -29,24 +29,37 @@ QString DurableFile::open()
 
 bool DurableFile::write(QByteArrayView bytes)
 {
-    if (m_file.write(bytes.data(), bytes.size()) != bytes.size())
+    if (!finishPiece())
         return false;
-    m_written += bytes.size();
+    // The copy into the system's cache was a good part of an export; another thread makes it
+    // while the next piece is encoded.
+    m_piece = std::async(std::launch::async, [this, bytes] {
+        if (m_file.write(bytes.data(), bytes.size()) != bytes.size())
+            return false;
+        m_written += bytes.size();
 #ifdef Q_OS_LINUX
-    if (m_written - m_handedToDisk >= writebackBytes) {
-        // Only a hint: whether it worked shows in commit()'s sync.
-        ::sync_file_range(m_file.handle(), m_handedToDisk, m_written - m_handedToDisk, SYNC_FILE_RANGE_WRITE);
-        m_handedToDisk = m_written;
-    }
+        if (m_written - m_handedToDisk >= writebackBytes) {
+            // Only a hint: whether it worked shows in commit()'s sync.
+            ::sync_file_range(m_file.handle(), m_handedToDisk, m_written - m_handedToDisk,
+                              SYNC_FILE_RANGE_WRITE);
+            m_handedToDisk = m_written;
+        }
 #endif
+        return true;
+    });
     return true;
+}
+
+bool DurableFile::finishPiece()
+{
+    return !m_piece.valid() || m_piece.get();
 }
 
 QString DurableFile::commit()
 {
     // commit() ignores a failure of the last buffered write and would put the cut-off file in
     // place of the old one; a full disk often shows only here.
-    if (!m_file.flush() || !m_file.commit())
+    if (!finishPiece() || !m_file.flush() || !m_file.commit())
         return m_file.errorString();
     return QString();
 }

@@ -18,6 +18,7 @@ class RecordWriter
 {
 public:
     explicit RecordWriter(DurableFile& file) : m_file(file) { m_buffer.resize(pieceBytes + pieceBytes / 4); }
+    Q_DISABLE_COPY_MOVE(RecordWriter)
 
     // A line break inside the text is written as a space, so the record keeps to its line.
     void record(const char (&tag)[3], QStringView text) { write(QLatin1StringView(tag, 2), text, 0); }
@@ -54,15 +55,19 @@ private:
             handOver();
     }
 
+    // The file writes the piece while the next is gathered in the other buffer.
     void handOver()
     {
         if (!m_file.write(QByteArrayView(m_buffer.constData(), m_used)))
             m_failed = true;
         m_used = 0;
+        m_buffer.swap(m_other);
+        m_buffer.resize(m_other.size());
     }
 
     DurableFile& m_file;
     QByteArray m_buffer;
+    QByteArray m_other;
     qsizetype m_used = 0;
     bool m_failed = false;
 };
