@@ -170,10 +170,10 @@ private slots:
 
     void writtenBytes_data()
     {
-        QTest::addColumn<bool>("small");
+        QTest::addColumn<QString>("which");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("empty document")
-            << false
+            << "empty"
             << QByteArray("<?xml version=\"1.0\"?>\n"
                           "<!--\r\nName: Bare\r\nType: Tallyrun for Fly! II\r\nVersion: 1.3\r\nDate: 5 " +
                           month.toUtf8() +
@@ -181,7 +181,7 @@ private slots:
                           "<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\">\n"
                           "<Aircraft name=\"Bare\" version=\"1.3\"/>\n");
         QTest::newRow("small document")
-            << true
+            << "small"
             << QByteArray(
                    "<?xml version=\"1.0\"?>\n"
                    "<!--\r\nName: C-172 \"Sky\" & <Hawk> - - é\r\nType: Tallyrun for Fly! II\r\n"
@@ -199,14 +199,36 @@ private slots:
                    "<SoundFile>s.wav</SoundFile></Checklist>"
                    "<Checklist name=\"Taxi\" version=\"1.3\"/>"
                    "</Aircraft>\n");
+        // Tab, LF and CR become references in attributes only (CR in text too); quotes only in
+        // attributes; other characters as UTF-8, a lone surrogate as "?".
+        QTest::newRow("kinds and escapes")
+            << "kinds"
+            << QByteArray(
+                   "<?xml version=\"1.0\"?>\n"
+                   "<!--\r\nName: A\t\n\r\"'>\r\nType: Tallyrun for Fly! II\r\nVersion: 1.3\r\nDate: 5 " +
+                   month.toUtf8() +
+                   " 2002\r\nAuthor: \xC3\x96\r\ne-mail: \r\n-->\n"
+                   "<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\">\n"
+                   "<Aircraft name=\"A&#9;&#10;&#13;&quot;'&gt;\" version=\"1.3\">"
+                   "<Prologue version=\"1.3\"><Author version=\"1.3\"><Name>\xC3\x96</Name></Author>"
+                   "<Description>d&#13;\n&lt;&amp;&gt;\"'\t</Description></Prologue>"
+                   "<Checklist name=\"K\xE2\x80\x93&#10;\" version=\"1.3\">"
+                   "<CheckItem version=\"1.3\"><Pause>FL180 \xE2\x9C\x88</Pause></CheckItem>"
+                   "<CheckItem version=\"1.3\"><Query>Q?</Query><Response>B1</Response></CheckItem>"
+                   "<CheckItem version=\"1.3\"><Break>B1</Break><Notes>x</Notes></CheckItem>"
+                   "<CheckItem version=\"1.3\"><Challenge>\xF0\x9F\x98\x80?z</Challenge><Response></Response>"
+                   "<SoundFile>s.wav</SoundFile></CheckItem></Checklist>"
+                   "<Checklist name=\"Empty\" version=\"1.3\"><SoundFile>e.wav</SoundFile></Checklist>"
+                   "<Checklist name=\"None\" version=\"1.3\"/>"
+                   "</Aircraft>\n");
     }
     void writtenBytes()
     {
-        QFETCH(bool, small);
+        QFETCH(QString, which);
         QFETCH(QByteArray, expected);
         Checklists document;
         Prologue prologue;
-        if (small) {
+        if (which == QLatin1String("small")) {
             document.aircraft = QStringLiteral("C-172 \"Sky\" & <Hawk> -- é");
             prologue = Prologue{QStringLiteral("Ann --- Lee"), QStringLiteral("ann@x.org"), QString()};
             Checklist& start =
@@ -216,6 +238,17 @@ private slots:
             addItem(start, 1, CheckitemKind::Link, QStringLiteral("Taxi"), QStringLiteral("COMPLETE"),
                     QStringLiteral("l.wav"));
             addChecklist(document, QStringLiteral("Taxi"), 1);
+        } else if (which == QLatin1String("kinds")) {
+            document.aircraft = QStringLiteral("A\t\n\r\"'>");
+            prologue = Prologue{QStringLiteral("Ö"), QString(), QStringLiteral("d\r\n<&>\"'\t")};
+            Checklist& list = addChecklist(document, QStringLiteral("K–\n"), 0);
+            addItem(list, 0, CheckitemKind::Pause, QStringLiteral("STOP UNTIL"), QStringLiteral("FL180 ✈"));
+            addItem(list, 1, CheckitemKind::Query, QStringLiteral("Q?"), QStringLiteral("B1"));
+            addItem(list, 2, CheckitemKind::Break, QStringLiteral("B1"), QString(), QString(), QStringLiteral("x"));
+            addItem(list, 3, CheckitemKind::CR, QString::fromUcs4(U"\U0001F600") + QChar(0xD800) + u'z', QString(),
+                    QStringLiteral("s.wav"));
+            addChecklist(document, QStringLiteral("Empty"), 1, false, QStringLiteral("e.wav")).ensureItems();
+            addChecklist(document, QStringLiteral("None"), 2).ensureItems();
         } else {
             document.aircraft = QStringLiteral("Bare");
             prologue.eMail = QString(); // an empty author block writes no Prologue
