@@ -66,22 +66,9 @@ QListWidget* makeList(QWidget* parent, const char* name, int left)
     return list;
 }
 
-// Each item and each of its texts is a separate allocation, so a long checklist is mostly waits
-// for memory; asking for the rows a few ahead lets those waits overlap. Measured on 32767 items:
-// building the rows took less than half as long.
-constexpr std::size_t rowPrefetchDistance = 8;
-
-template <class ItemPointers> void prefetchRowTexts(const ItemPointers& items, std::size_t row)
-{
-    if (row + rowPrefetchDistance < items.size())
-        __builtin_prefetch(items[row + rowPrefetchDistance]);
-    if (row < items.size()) {
-        const Checkitem& item = *items[row];
-        __builtin_prefetch(item.key.constData());
-        __builtin_prefetch(item.challenge.constData());
-        __builtin_prefetch(item.response.constData());
-    }
-}
+// Rows go to the lists in batches: the texts are still in the cache when the lists copy them,
+// and no copy of every row's texts stands beside the lists.
+constexpr qsizetype rowsPerBatch = 1024;
 
 } // namespace
 
@@ -243,22 +230,26 @@ void ChecklistView::fillItemLists(const ::Checklists* document, const QString& n
         return;
 
     const auto items = document->Item(index).items->inZorder();
+    const qsizetype count = static_cast<qsizetype>(items.size());
+    m_itemKeys.reserve(count);
     QStringList challenges;
     QStringList responses;
-    challenges.reserve(items.size());
-    responses.reserve(items.size());
-    m_itemKeys.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        prefetchRowTexts(items, i + rowPrefetchDistance);
-        const Checkitem* item = items[i];
-        m_itemKeys.append(item->key);
-        challenges.append(challengeDisplayText(*item));
-        responses.append(item->response);
-    }
+    challenges.reserve(std::min(count, rowsPerBatch));
+    responses.reserve(std::min(count, rowsPerBatch));
     const QSignalBlocker blockChallenges(m_challenges);
     const QSignalBlocker blockResponses(m_responses);
-    m_challenges->addItems(challenges);
-    m_responses->addItems(responses);
+    for (qsizetype first = 0; first < count; first += rowsPerBatch) {
+        challenges.clear();
+        responses.clear();
+        for (qsizetype row = first; row < std::min(count, first + rowsPerBatch); ++row) {
+            const Checkitem& item = *items[static_cast<std::size_t>(row)];
+            m_itemKeys.append(item.key);
+            challenges.append(challengeDisplayText(item));
+            responses.append(item.response);
+        }
+        m_challenges->addItems(challenges);
+        m_responses->addItems(responses);
+    }
 }
 
 int ChecklistView::selectedRow() const
