@@ -1,5 +1,6 @@
 #include "xmlfile/ChecklistReader.h"
 
+#include "model/SharedTexts.h"
 #include "xmlfile/ItemText.h"
 #include "xmlfile/LibXml.h"
 
@@ -422,7 +423,7 @@ private:
                      .arg(maxElementCount),
                  element);
         const int ordinal = items.Count();
-        Checkitem& item = items.add(itemKey(ordinal), challenge, response, sound, notes, kind);
+        Checkitem& item = items.add(itemKey(ordinal), challenge, m_texts.share(response), sound, notes, kind);
         item.zorder = static_cast<qint16>(ordinal);
         return item;
     }
@@ -534,6 +535,7 @@ private:
     xmlNode* m_openDone = nullptr; // its last child read
     std::vector<std::pair<const xmlNode*, int>> m_lines; // the open elements by depth, with their lines
     std::optional<LoadError> m_failure; // the first; the parse goes on so that its own errors come first
+    SharedTexts m_texts;
 };
 
 } // namespace

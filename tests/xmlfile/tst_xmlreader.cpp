@@ -316,6 +316,24 @@ Line 3</Description>
                  QList<Item>({cr(0, "Flaps", "Cessna & Co"), cr(1, "Flaps", "Cessna & Co")}));
     }
 
+    // A long checklist repeats its responses; each text is held once however often it stands.
+    void repeatedResponsesShareOneCopy()
+    {
+        Folder folder;
+        const QString path = folder.write(prolog13 + R"(<Aircraft name="A"><Checklist name="L">
+<CheckItem><Challenge>Pump</Challenge><Response>ON</Response></CheckItem>
+<CheckItem><Challenge>Lights</Challenge><Response>ON</Response></CheckItem>
+<CheckItem><Challenge>Radio</Challenge><Response>OFF</Response></CheckItem>
+</Checklist></Aircraft>)");
+        const ReadResult result = readChecklistFile(path);
+        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
+        const Checkitems& items = *result.document->Item(1).items;
+        QCOMPARE(itemsOf(result.document->Item(1)),
+                 QList<Item>({cr(0, "Pump", "ON"), cr(1, "Lights", "ON"), cr(2, "Radio", "OFF")}));
+        QCOMPARE(items.Item(1).response.constData(), items.Item(2).response.constData());
+        QVERIFY(items.Item(1).challenge.constData() != items.Item(2).challenge.constData());
+    }
+
     void rootVersion_data()
     {
         QTest::addColumn<QByteArray>("contents");
