@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <system_error>
+
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
 #endif
@@ -33,20 +35,29 @@ bool DurableFile::write(QByteArrayView bytes)
         return false;
     // The copy into the system's cache was a good part of an export; another thread makes it
     // while the next piece is encoded.
-    m_piece = std::async(std::launch::async, [this, bytes] {
-        if (m_file.write(bytes.data(), bytes.size()) != bytes.size())
-            return false;
-        m_written += bytes.size();
+    try {
+        m_piece = std::async(std::launch::async, [this, bytes] { return writePiece(bytes); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the piece is written here instead.
+        std::promise<bool> written;
+        written.set_value(writePiece(bytes));
+        m_piece = written.get_future();
+    }
+    return true;
+}
+
+bool DurableFile::writePiece(QByteArrayView bytes)
+{
+    if (m_file.write(bytes.data(), bytes.size()) != bytes.size())
+        return false;
+    m_written += bytes.size();
 #ifdef Q_OS_LINUX
-        if (m_written - m_handedToDisk >= writebackBytes) {
-            // Only a hint: whether it worked shows in commit()'s sync.
-            ::sync_file_range(m_file.handle(), m_handedToDisk, m_written - m_handedToDisk,
-                              SYNC_FILE_RANGE_WRITE);
-            m_handedToDisk = m_written;
-        }
+    if (m_written - m_handedToDisk >= writebackBytes) {
+        // Only a hint: whether it worked shows in commit()'s sync.
+        ::sync_file_range(m_file.handle(), m_handedToDisk, m_written - m_handedToDisk, SYNC_FILE_RANGE_WRITE);
+        m_handedToDisk = m_written;
+    }
 #endif
-        return true;
-    });
     return true;
 }
 

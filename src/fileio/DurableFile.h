@@ -27,6 +27,7 @@ public:
 private:
     // Waits for the piece being written; false when it was not written whole.
     bool finishPiece();
+    bool writePiece(QByteArrayView bytes);
 
     QSaveFile m_file;
     qint64 m_written = 0;
