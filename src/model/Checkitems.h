@@ -1,14 +1,20 @@
 #pragma once
 
 #include "model/Checkitem.h"
+#include "model/KeyPositions.h"
 #include "model/OrderedCollection.h"
-
-#include <QHash>
 
 // The check items of one checklist, in the order they were added.
 class Checkitems : public OrderedCollection<Checkitem>
 {
     using Base = OrderedCollection<Checkitem>;
+
+    struct KeyAt
+    {
+        const Checkitems& items;
+        const QString& operator()(int position) const { return items.Item(position).key; }
+    };
+    KeyAt keyAt() const { return KeyAt{*this}; }
 
 public:
     // Appends a new item with zorder 0; the caller sets zorder afterwards.
@@ -25,8 +31,7 @@ public:
         const bool indexed = indexIsCurrent();
         Checkitem& added = append(std::move(item));
         if (indexed) {
-            if (!m_positions.contains(key)) // an earlier item with the key stays the first
-                m_positions.insert(key, Count());
+            m_positions.insert(Count(), keyAt()); // an earlier item with the key stays the first
             m_indexedAt = changes();
         }
         return added;
@@ -54,13 +59,11 @@ public:
     // the item itself; a key that is not found, or not where it was, is looked for afresh.
     int indexOfKey(const QString& key) const
     {
-        if (indexIsCurrent()) {
-            const int position = m_positions.value(key);
-            if (position > 0 && Item(position).key == key)
+        if (indexIsCurrent())
+            if (const int position = m_positions.find(key, keyAt()))
                 return position;
-        }
         reindex();
-        return m_positions.value(key);
+        return m_positions.find(key, keyAt());
     }
 
 private:
@@ -71,24 +74,19 @@ private:
     {
         if (!indexIsCurrent())
             return false;
-        const auto found = m_positions.constFind(Item(index).key);
-        if (found != m_positions.cend() && found.value() == index)
-            m_positions.erase(found);
-        for (auto it = m_positions.begin(); it != m_positions.end(); ++it)
-            if (it.value() > index)
-                --it.value();
+        m_positions.removeShifting(index, keyAt());
         return true;
     }
 
     void reindex() const
     {
         m_positions.clear();
-        m_positions.reserve(Count());
-        for (int i = Count(); i >= 1; --i)
-            m_positions.insert(Item(i).key, i); // the first position is inserted last and stays
+        m_positions.reserve(Count(), keyAt());
+        for (int i = 1; i <= Count(); ++i)
+            m_positions.insert(i, keyAt()); // of equal keys the first stays
         m_indexedAt = changes();
     }
 
-    mutable QHash<QString, int> m_positions;
+    mutable KeyPositions m_positions;
     mutable quint64 m_indexedAt = 0;
 };

@@ -1,4 +1,5 @@
 #include "model/Checklists.h"
+#include "model/KeyPositions.h"
 #include "model/Lookups.h"
 
 #include <QTest>
@@ -142,6 +143,29 @@ private slots:
         QCOMPARE(itemIndexByZorder(&items, 1), 2);
         QCOMPARE(itemIndexByZorder(&items, 2), 0);
         QCOMPARE(itemIndexByZorder(nullptr, 0), 0);
+    }
+
+    // The table alone, without the fallback of a fresh index that hides a lost position: every
+    // key stays findable through removals from the front, the middle and the end.
+    void keyPositionsSurviveRemovals()
+    {
+        QStringList keys;
+        for (int i = 0; i < 3000; ++i)
+            keys.append(QStringLiteral("CI%1").arg(i));
+        const auto keyAt = [&keys](int position) -> const QString& { return keys.at(position - 1); };
+        KeyPositions positions;
+        for (int position = 1; position <= keys.size(); ++position)
+            positions.insert(position, keyAt);
+        QStringList removed;
+        for (int step = 0; step < 2000; ++step) {
+            const int position = 1 + (step * 7919) % static_cast<int>(keys.size());
+            positions.removeShifting(position, keyAt);
+            removed.append(keys.takeAt(position - 1));
+        }
+        for (int position = 1; position <= keys.size(); ++position)
+            QCOMPARE(positions.find(keys.at(position - 1), keyAt), position);
+        for (const QString& key : removed)
+            QCOMPARE(positions.find(key, keyAt), 0);
     }
 
     void itemIndexByKeyFollowsAdditionsAndRemovals()
