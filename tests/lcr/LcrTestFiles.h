@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Checklists.h"
+#include "support/TestFiles.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -10,11 +11,9 @@
 // Small helpers for the tests that read and write real LCR files.
 namespace lcrtest {
 
-void writeBytes(const QString& path, const QByteArray& bytes);
-QByteArray readBytes(const QString& path);
-
-// Every entry of a folder with its contents, so that a test can tell that nothing changed.
-QMap<QString, QByteArray> snapshot(const QString& folder);
+using testfiles::readBytes;
+using testfiles::snapshot;
+using testfiles::writeBytes;
 
 // A document as lines a test can compare, in collection order: "A aircraft", then per checklist
 // "L zorder name" with its flags, and per item "  key zorder kind challenge | response" with

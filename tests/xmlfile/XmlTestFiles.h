@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Checklists.h"
+#include "support/TestFiles.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -14,11 +15,9 @@ QString fixture(const QString& name); // a file in tests/xmlfile/data
 
 // Copies Checklist13.dtd into `folder`, which is created when missing.
 void putDtd(const QString& folder);
-void writeBytes(const QString& path, const QByteArray& bytes);
-QByteArray readBytes(const QString& path);
-
-// Every entry of a folder with its contents, so that a test can tell that nothing changed.
-QMap<QString, QByteArray> snapshot(const QString& folder);
+using testfiles::readBytes;
+using testfiles::snapshot;
+using testfiles::writeBytes;
 
 Checklist& addChecklist(Checklists& document, const QString& name, qint16 zorder, bool separator = false,
                         const QString& sound = QString());
