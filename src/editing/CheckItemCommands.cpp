@@ -132,13 +132,13 @@ void CheckItemCommands::modify_Click()
     if (dialog.kind() == CheckitemKind::Break)
         dialog.response()->clear();
 
-    const Checkitem edited{.zorder = item->zorder,
-                           .kind = dialog.kind(),
-                           .key = item->key,
+    const Checkitem edited{.key = item->key,
                            .challenge = dialog.challenge()->text(),
                            .response = dialog.response()->text(),
                            .sound = dialog.soundfile()->text(),
-                           .notes = dialog.notes()->text()};
+                           .notes = dialog.notes()->text(),
+                           .zorder = item->zorder,
+                           .kind = dialog.kind()};
     if (edited.notes == item->notes && edited.sound == item->sound && edited.response == item->response &&
         edited.challenge == item->challenge && edited.kind == item->kind) {
         m_form.refreshControls();

@@ -14,13 +14,11 @@ enum class CheckitemKind : qint16 {
 // One line of a checklist.
 struct Checkitem
 {
-    // First, beside the texts: putting the rows in order reads it, and so brings in the memory
-    // that showing the row reads next.
-    qint16 zorder = 0;
-    CheckitemKind kind = CheckitemKind::CR;
     QString key; // "CI" + number, unique within its checklist; never shown or saved
     QString challenge;
     QString response;
     QString sound;
     QString notes;
+    qint16 zorder = 0;
+    CheckitemKind kind = CheckitemKind::CR;
 };
