@@ -1,13 +1,11 @@
 #include "lcr/AnsiLines.h"
 
+#include "fileio/PrintableAscii.h"
+
 #include <QFileInfo>
 #include <QIODevice>
 
 #include <algorithm>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -119,26 +117,10 @@ char* toWindows1252Line(char* out, QStringView text)
 {
     const char16_t* in = text.utf16();
     const char16_t* const end = in + text.size();
-    // Most text is printable ASCII, which is tested and narrowed eight characters at once.
     while (in < end) {
-#if defined(__SSE2__)
-        // Shifted so that 0x20-0x7F are the lowest signed values, and every other character above.
-        const __m128i shift = _mm_set1_epi16(static_cast<short>(0x8000 - 0x20));
-        const __m128i limit = _mm_set1_epi16(static_cast<short>(-0x8000 + 0x60));
-        while (end - in >= 8) {
-            const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-            const __m128i printable = _mm_cmplt_epi16(_mm_add_epi16(eight, shift), limit);
-            const int others = ~_mm_movemask_epi8(printable) & 0xFFFF;
-            // All eight bytes are stored; those after the first other character are overwritten
-            // later, within the room that the eight characters had.
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(eight, eight));
-            const int passed = others ? __builtin_ctz(others) / 2 : 8;
-            out += passed;
-            in += passed;
-            if (others)
-                break;
-        }
-#endif
+        const qsizetype plain = copyPrintableAscii(in, end, out);
+        in += plain;
+        out += plain;
         if (in == end)
             break;
         const char16_t c = *in++;

@@ -1,6 +1,7 @@
 #include "xmlfile/ChecklistWriter.h"
 
 #include "fileio/DurableFile.h"
+#include "fileio/PrintableAscii.h"
 #include "xmlfile/ApplicationFolder.h"
 #include "xmlfile/LibXml.h"
 
@@ -12,9 +13,6 @@
 #include <string_view>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -166,30 +164,13 @@ template <bool inAttribute> qsizetype XmlBytes::escapeInto(char* const begin, QS
     const char16_t* in = first;
     const char16_t* const end = in + text.size();
     while (in < end) {
-#if defined(__SSE2__)
-        // Printable ASCII without < > & (and ") is most of every text: eight units at once.
-        const __m128i shift = _mm_set1_epi16(static_cast<short>(0x8000 - 0x20));
-        const __m128i limit = _mm_set1_epi16(static_cast<short>(-0x8000 + 0x60));
-        while (end - in >= 8) {
-            const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-            __m128i special = _mm_or_si128(_mm_cmpeq_epi16(eight, _mm_set1_epi16('<')),
-                                           _mm_cmpeq_epi16(eight, _mm_set1_epi16('>')));
-            special = _mm_or_si128(special, _mm_cmpeq_epi16(eight, _mm_set1_epi16('&')));
-            if constexpr (inAttribute)
-                special = _mm_or_si128(special, _mm_cmpeq_epi16(eight, _mm_set1_epi16('"')));
-            const __m128i plain = _mm_andnot_si128(special, _mm_cmplt_epi16(_mm_add_epi16(eight, shift), limit));
-            const int others = ~_mm_movemask_epi8(plain) & 0xFFFF;
-            // All eight bytes are stored; those from the first other unit on are overwritten.
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(eight, eight));
-            const int passed = others ? __builtin_ctz(others) / 2 : 8;
-            out += passed;
-            in += passed;
-            if (others)
-                break;
-        }
+        // Printable ASCII without < > & (and ") is most of every text.
+        const qsizetype plain = inAttribute ? copyPrintableAscii<u'<', u'>', u'&', u'"'>(in, end, out)
+                                            : copyPrintableAscii<u'<', u'>', u'&'>(in, end, out);
+        in += plain;
+        out += plain;
         if (in == end)
             break;
-#endif
         const char16_t c = *in;
         if (c < 0x80) {
             const uchar kind = classes[c];
