@@ -4,10 +4,10 @@
 
 #include "support/Editor.h"
 #include "support/FileDialogs.h"
+#include "support/TestFiles.h"
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -32,32 +32,9 @@ const QByteArray previousTarget = "the file the user chose to replace\r\n";
 enum class Command { Save, SaveAs, Export };
 enum class Failure { FolderRemoved, TargetIsFolder, DiskFull };
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-// Everything below `folder`, files with their bytes, so that a test can tell that a command
-// neither changed a file nor left one behind.
-QMap<QString, QByteArray> snapshot(const QString& folder)
-{
-    QMap<QString, QByteArray> entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString entry = it.next();
-        entries.insert(entry, it.fileInfo().isFile() ? readFile(entry) : QByteArray("<dir>"));
-    }
-    return entries;
-}
+using testfiles::readBytes;
+using testfiles::snapshot;
+using testfiles::writeBytes;
 
 // A tmpfs of 64 KiB on a folder, unmounted again when the guard goes.
 class SmallDisk
@@ -161,10 +138,10 @@ private slots:
         }
         QVERIFY(QFile::copy(dtd, workspace.filePath(QStringLiteral("docs/Checklist13.dtd"))));
         const QString document = workspace.filePath(QStringLiteral("docs/Piper J-3.xml"));
-        writeFile(document, piperFile);
+        writeBytes(document, piperFile);
         const QString target =
             workspace.filePath(command == Command::Export ? "target/Cub.txt" : "target/Cub.xml");
-        writeFile(target, previousTarget);
+        writeBytes(target, previousTarget);
         if (disk)
             disk->fill();
 
@@ -229,7 +206,7 @@ private slots:
             const QString now = failure == Failure::FolderRemoved
                                     ? QString(written).replace(failing, failing + QStringLiteral(" moved"))
                                     : written;
-            QCOMPARE(readFile(now), command == Command::Save ? piperFile : previousTarget);
+            QCOMPARE(readBytes(now), command == Command::Save ? piperFile : previousTarget);
         }
         QCOMPARE(stateOf(editor), before);
     }
