@@ -8,14 +8,6 @@
 #include <fcntl.h>
 #endif
 
-namespace {
-
-// The disk is told to start writing every this many bytes, so that the sync at the end waits
-// only for the last of them rather than for the whole file.
-constexpr qint64 writebackBytes = 1024 * 1024;
-
-} // namespace
-
 QString DurableFile::open()
 {
     // QSaveFile replaces the target by renaming; over a device or pipe that would put a plain
@@ -52,7 +44,7 @@ bool DurableFile::writePiece(QByteArrayView bytes)
         return false;
     m_written += bytes.size();
 #ifdef Q_OS_LINUX
-    if (m_written - m_handedToDisk >= writebackBytes) {
+    if (m_written - m_handedToDisk >= pieceBytes) {
         // Only a hint: whether it worked shows in commit()'s sync.
         ::sync_file_range(m_file.handle(), m_handedToDisk, m_written - m_handedToDisk, SYNC_FILE_RANGE_WRITE);
         m_handedToDisk = m_written;

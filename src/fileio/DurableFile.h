@@ -12,6 +12,11 @@
 class DurableFile
 {
 public:
+    // The size of piece the writers hand over: large enough to keep the calls few, small enough
+    // that the disk starts on the first while the rest is encoded. The disk is told to start
+    // writing after each.
+    static constexpr qsizetype pieceBytes = 1024 * 1024;
+
     explicit DurableFile(const QString& path) : m_file(path) {}
     Q_DISABLE_COPY_MOVE(DurableFile)
 

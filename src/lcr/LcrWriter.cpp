@@ -10,14 +10,13 @@
 
 namespace {
 
-// Bytes gathered before they go to the file: pieces this large keep the calls few, and the file
-// can pass them on to the disk while the rest is encoded.
-constexpr qsizetype pieceBytes = 1024 * 1024;
-
 class RecordWriter
 {
 public:
-    explicit RecordWriter(DurableFile& file) : m_file(file) { m_buffer.resize(pieceBytes + pieceBytes / 4); }
+    explicit RecordWriter(DurableFile& file) : m_file(file)
+    {
+        m_buffer.resize(DurableFile::pieceBytes + DurableFile::pieceBytes / 4);
+    }
     Q_DISABLE_COPY_MOVE(RecordWriter)
 
     // A line break inside the text is written as a space, so the record keeps to its line.
@@ -51,7 +50,7 @@ private:
         out[0] = '\r';
         out[1] = '\n';
         m_used = out + 2 - m_buffer.constData();
-        if (m_used >= pieceBytes)
+        if (m_used >= DurableFile::pieceBytes)
             handOver();
     }
 

@@ -13,7 +13,6 @@
 #include <string_view>
 #include <type_traits>
 
-
 namespace {
 
 // A text that XML 1.0 cannot hold at all, even as a character reference, would make a file that
@@ -35,9 +34,10 @@ template <class Where> QString placeOf(const Where& where)
 
 [[noreturn]] void refuse(char16_t u, const QString& place)
 {
-    throw Unsavable{QStringLiteral("The character U+%1 in %2 cannot be stored in a checklist file.")
-                        .arg(QString::number(static_cast<uint>(u), 16).toUpper().rightJustified(4, QLatin1Char('0')),
-                             place)};
+    throw Unsavable{
+        QStringLiteral("The character U+%1 in %2 cannot be stored in a checklist file.")
+            .arg(QString::number(static_cast<uint>(u), 16).toUpper().rightJustified(4, QLatin1Char('0')),
+                 place)};
 }
 
 // Checks the UTF-16 code units in place, without converting the text. Surrogates pass: a pair
@@ -395,9 +395,9 @@ SaveResult writeChecklistFile(const Checklists& document, const QString& aircraf
     if (const QString refused = file.open(); !refused.isEmpty())
         return writeFailure(path, refused);
     // In pieces, so that the disk can start on the first while the others are handed over.
-    constexpr qsizetype pieceBytes = 1024 * 1024;
-    for (qsizetype at = 0; at < bytes.size(); at += pieceBytes)
-        if (!file.write(QByteArrayView(bytes).sliced(at, std::min(pieceBytes, bytes.size() - at))))
+    for (qsizetype at = 0; at < bytes.size(); at += DurableFile::pieceBytes)
+        if (!file.write(
+                QByteArrayView(bytes).sliced(at, std::min(DurableFile::pieceBytes, bytes.size() - at))))
             return writeFailure(path, file.errorString());
     if (const QString failed = file.commit(); !failed.isEmpty())
         return writeFailure(path, failed);
