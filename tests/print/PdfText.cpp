@@ -2,9 +2,9 @@
 
 #include <QHash>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QSizeF>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -53,8 +53,8 @@ QList<PdfWord> PdfText::line(const QString& text, int page) const
 {
     for (qsizetype i = 0; i < words.size(); ++i) {
         const PdfWord& start = words.at(i);
-        const bool startsLine = i == 0 || words.at(i - 1).page != start.page ||
-                                std::abs(words.at(i - 1).yMin - start.yMin) > 0.5;
+        const bool startsLine =
+            i == 0 || words.at(i - 1).page != start.page || std::abs(words.at(i - 1).yMin - start.yMin) > 0.5;
         if (start.page != page || !startsLine)
             continue;
         const QList<PdfWord> found = lineFrom(i);
@@ -132,12 +132,11 @@ QList<PdfTextRun> readPdfTextRuns(const QString& path, QString& error)
     // pdftohtml gives font sizes in whole units of its zoomed page only; its largest zoom keeps
     // them to a third of a point.
     constexpr double zoom = 3;
-    const QByteArray xmlText =
-        run(QStringLiteral("pdftohtml"),
-            {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-stdout"), QStringLiteral("-q"),
-             QStringLiteral("-zoom"), QString::number(zoom), QStringLiteral("-noroundcoord"),
-             QStringLiteral("-fontfullname"), path},
-            error);
+    const QByteArray xmlText = run(QStringLiteral("pdftohtml"),
+                                   {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-stdout"),
+                                    QStringLiteral("-q"), QStringLiteral("-zoom"), QString::number(zoom),
+                                    QStringLiteral("-noroundcoord"), QStringLiteral("-fontfullname"), path},
+                                   error);
     if (!error.isEmpty())
         return {};
     struct Font

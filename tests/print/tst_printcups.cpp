@@ -11,9 +11,9 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QScopeGuard>
 #include <QTest>
 
 #include <cmath>
@@ -59,8 +59,8 @@ bool schedulerRunning()
 QStringList allJobs(const QString& queue)
 {
     QStringList jobs;
-    const QString listing = output(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"),
-                                                             QStringLiteral("-o"), queue});
+    const QString listing = output(
+        QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), queue});
     for (const QString& line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         jobs.append(line.section(QLatin1Char(' '), 0, 0));
     return jobs;
@@ -236,7 +236,8 @@ private slots:
         REQUIRE_CUPS(!QStandardPaths::findExecutable(QStringLiteral("lpstat")).isEmpty(),
                      "CUPS is not installed; scripts/start-cups installs and starts it");
         REQUIRE_CUPS(schedulerRunning(), "no CUPS server answers; scripts/start-cups starts one");
-        const QString queue = qEnvironmentVariable("TALLYRUN_REJECTING_QUEUE", QStringLiteral("TallyrunRejecting"));
+        const QString queue =
+            qEnvironmentVariable("TALLYRUN_REJECTING_QUEUE", QStringLiteral("TallyrunRejecting"));
         REQUIRE_CUPS(output(QStringLiteral("lpstat"), {QStringLiteral("-a"), queue})
                          .contains(queue + QStringLiteral(" not accepting")),
                      "there is no queue that rejects jobs; scripts/start-cups makes one");

@@ -119,7 +119,8 @@ QString runsText(const QList<QPair<int, int>>& runs)
 {
     QStringList texts;
     for (const auto& run : runs)
-        texts.append(QStringLiteral("%1-%2").arg(PageImage::points(run.first), 0, 'f', 1)
+        texts.append(QStringLiteral("%1-%2")
+                         .arg(PageImage::points(run.first), 0, 'f', 1)
                          .arg(PageImage::points(run.second), 0, 'f', 1));
     return texts.join(QLatin1Char(' '));
 }
@@ -157,11 +158,14 @@ private slots:
         QTest::addColumn<bool>("italic");
         const int last = int(m_text.pages.size());
         QTest::newRow("page number") << 1 << QStringLiteral("1") << 10.0 << false << false;
-        QTest::newRow("page number after bold items") << 0 << QString::number(last) << 10.0 << false << false;
+        QTest::newRow("page number, last page") << 0 << QString::number(last) << 10.0 << false << false;
         QTest::newRow("aircraft title") << 1 << QStringLiteral("Socata TBM-700") << 36.0 << false << false;
-        QTest::newRow("aircraft title, last page") << 0 << QStringLiteral("Socata TBM-700") << 36.0 << false << false;
-        QTest::newRow("checklist title") << 1 << QStringLiteral("Before Engine Start") << 14.0 << false << false;
-        QTest::newRow("checklist title, last page") << 0 << QStringLiteral("Takeoff") << 14.0 << false << false;
+        QTest::newRow("aircraft title, last page")
+            << 0 << QStringLiteral("Socata TBM-700") << 36.0 << false << false;
+        QTest::newRow("checklist title")
+            << 1 << QStringLiteral("Before Engine Start") << 14.0 << false << false;
+        QTest::newRow("checklist title, last page")
+            << 0 << QStringLiteral("Takeoff") << 14.0 << false << false;
         QTest::newRow("CR challenge") << 1 << QStringLiteral("C01") << 10.0 << false << false;
         QTest::newRow("CR response") << 1 << QStringLiteral("R01") << 10.0 << false << false;
         QTest::newRow("CR challenge, last page") << 0 << QStringLiteral("Flaps") << 10.0 << false << false;
@@ -170,7 +174,8 @@ private slots:
         QTest::newRow("Query") << 0 << QStringLiteral("IF Aircraft Is Powered, SKIP TO Engine Start") << 10.0
                                << true << false;
         QTest::newRow("Pause") << 0 << QStringLiteral("STOP UNTIL") << 10.0 << true << true;
-        QTest::newRow("Pause condition") << 0 << QStringLiteral("Fuel Truck Departed") << 10.0 << true << true;
+        QTest::newRow("Pause condition")
+            << 0 << QStringLiteral("Fuel Truck Departed") << 10.0 << true << true;
         QTest::newRow("Break") << 0 << QStringLiteral("Engine Start") << 10.0 << true << false;
         QTest::newRow("Link") << 0 << QStringLiteral("Before Engine Start") << 10.0 << true << false;
         QTest::newRow("Link response") << 0 << QStringLiteral("COMPLETE") << 10.0 << true << false;
@@ -219,8 +224,8 @@ private slots:
 
         // 360 below the foot of the title, from margin to margin.
         const double left = geometry.leftColumnLeft(), right = geometry.rightColumnRight();
-        const int ruleRow = image.darkestLine(Qt::Horizontal, title.first().yMax, title.first().yMax + 36,
-                                              left, right);
+        const int ruleRow =
+            image.darkestLine(Qt::Horizontal, title.first().yMax, title.first().yMax + 36, left, right);
         QVERIFY2(ruleRow >= 0, "no rule under the title");
         const double ruleY = PageImage::points(ruleRow);
         QVERIFY2(std::abs(ruleY - (title.first().yMax + 18)) < 1.5, qPrintable(QString::number(ruleY)));
@@ -263,7 +268,8 @@ private slots:
         const double middle = (text.first().yMin + text.first().yMax) / 2;
         const int row = image.darkestLine(Qt::Horizontal, middle - 2, middle + 2, columnLeft, textLeft - 18);
         QVERIFY2(row >= 0, "no rule beside the text");
-        QVERIFY2(std::abs(PageImage::points(row) - middle) < 1.5, qPrintable(QString::number(PageImage::points(row))));
+        QVERIFY2(std::abs(PageImage::points(row) - middle) < 1.5,
+                 qPrintable(QString::number(PageImage::points(row))));
         // The row crosses the text itself, so each side is looked at up to the text only.
         const struct
         {
@@ -271,7 +277,8 @@ private slots:
         } rules[] = {{columnLeft - 3, textLeft - 1, columnLeft, textLeft - 18},
                      {textRight + 1, columnRight + 3, textRight + 18, columnRight}};
         for (const auto& rule : rules) {
-            const QList<QPair<int, int>> runs = image.darkRuns(Qt::Horizontal, row, rule.lookFrom, rule.lookTo);
+            const QList<QPair<int, int>> runs =
+                image.darkRuns(Qt::Horizontal, row, rule.lookFrom, rule.lookTo);
             QVERIFY2(runs.size() == 1, qPrintable(runsText(runs)));
             QVERIFY2(std::abs(PageImage::points(runs.first().first) - rule.from) < 1 &&
                          std::abs(PageImage::points(runs.first().second) - rule.to) < 1,
@@ -314,10 +321,12 @@ private slots:
         const double foot = line.first().yMax;
         const int row = image.darkestLine(Qt::Horizontal, foot - 3, foot + 3, leftEnd + 1, rightStart - 1);
         QVERIFY2(row >= 0, "no leader");
-        QVERIFY2(std::abs(PageImage::points(row) - foot) < 1.5, qPrintable(QString::number(PageImage::points(row))));
+        QVERIFY2(std::abs(PageImage::points(row) - foot) < 1.5,
+                 qPrintable(QString::number(PageImage::points(row))));
         const QList<QPair<int, int>> runs = image.darkRuns(Qt::Horizontal, row, leftEnd + 1, rightStart - 1);
         QVERIFY(!runs.isEmpty());
-        QVERIFY2(std::abs(PageImage::points(runs.first().first) - (leftEnd + 9)) < 1, qPrintable(runsText(runs)));
+        QVERIFY2(std::abs(PageImage::points(runs.first().first) - (leftEnd + 9)) < 1,
+                 qPrintable(runsText(runs)));
         // The pattern may end in a gap.
         const double end = PageImage::points(runs.last().second);
         QVERIFY2(end < rightStart - 9 + 1 && end > rightStart - 9 - 4, qPrintable(runsText(runs)));
@@ -332,7 +341,11 @@ private slots:
         }
         const double span = PageImage::points(runs.last().second + 1 - runs.first().first);
         const QString seen = QStringLiteral("%1 dashes, %2 dots, %3 of %4 pt inked: %5")
-                                 .arg(dashes).arg(dots).arg(inked).arg(span).arg(runsText(runs));
+                                 .arg(dashes)
+                                 .arg(dots)
+                                 .arg(inked)
+                                 .arg(span)
+                                 .arg(runsText(runs));
         QVERIFY2(inked < 0.7 * span, qPrintable(seen));
         QVERIFY2(dashes >= 2 && std::abs(dots - 2 * dashes) <= 2, qPrintable(seen));
     }
@@ -354,8 +367,9 @@ private slots:
         }
 
         for (int number = 1; number <= pdf.pages.size(); ++number) {
-            const QList<PdfWord> header = pdf.lineStartingWith(QStringLiteral("Socata"), number);
-            QVERIFY2(header.size() == 2,
+            // The page number may share the title's line, after it.
+            const QList<PdfWord> header = pdf.lineStartingWith(QStringLiteral("Socata"), number).mid(0, 2);
+            QVERIFY2(header.size() == 2 && header.last().text == QLatin1String("TBM-700"),
                      qPrintable(QStringLiteral("no aircraft title on page %1").arg(number)));
             QVERIFY(std::abs(centreOf(header) - page.pageCentre()) < tolerance);
             const PdfWord* digits = nullptr;
