@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include <cups/cups.h>
+
 namespace {
 
 constexpr double twipsPerInch = 1440;
@@ -45,8 +47,7 @@ PrinterSurface::PrinterSurface(QPrinter& printer) : m_printer(printer)
 
 PrinterSurface::~PrinterSurface()
 {
-    if (m_painter.isActive())
-        m_painter.end();
+    endJob();
 }
 
 bool PrinterSurface::succeeded() const
@@ -121,6 +122,17 @@ void PrinterSurface::newPage()
 
 void PrinterSurface::endDoc()
 {
-    if (m_painter.isActive())
-        m_painter.end();
+    endJob();
+}
+
+void PrinterSurface::endJob()
+{
+    if (!m_painter.isActive())
+        return;
+    if (!m_painter.end())
+        m_failed = true;
+    // Qt hands the finished job to CUPS when the painter ends and drops CUPS's answer, so a queue
+    // that refuses the job would go unnoticed; CUPS keeps that answer for this thread.
+    if (m_printer.outputFormat() == QPrinter::NativeFormat && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+        m_failed = true;
 }

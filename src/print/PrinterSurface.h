@@ -34,6 +34,7 @@ public:
 
 private:
     void applyFont();
+    void endJob();
 
     QPrinter& m_printer;
     QPainter m_painter;

@@ -1,8 +1,10 @@
 #include "PdfText.h"
 
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSizeF>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -24,20 +26,43 @@ QByteArray run(const QString& program, const QStringList& arguments, QString& er
 
 } // namespace
 
+QList<PdfWord> PdfText::lineFrom(qsizetype first) const
+{
+    const PdfWord& start = words.at(first);
+    QList<PdfWord> line{start};
+    for (qsizetype j = first + 1; j < words.size(); ++j) {
+        const PdfWord& next = words.at(j);
+        if (next.page != start.page || std::abs(next.yMin - start.yMin) > 0.5)
+            break;
+        line.append(next);
+    }
+    return line;
+}
+
 QList<PdfWord> PdfText::lineStartingWith(const QString& first, int page) const
 {
     for (qsizetype i = 0; i < words.size(); ++i) {
         const PdfWord& start = words.at(i);
-        if (start.text != first || (page && start.page != page))
+        if (start.text == first && (!page || start.page == page))
+            return lineFrom(i);
+    }
+    return {};
+}
+
+QList<PdfWord> PdfText::line(const QString& text, int page) const
+{
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const PdfWord& start = words.at(i);
+        const bool startsLine =
+            i == 0 || words.at(i - 1).page != start.page || std::abs(words.at(i - 1).yMin - start.yMin) > 0.5;
+        if (start.page != page || !startsLine)
             continue;
-        QList<PdfWord> line{start};
-        for (qsizetype j = i + 1; j < words.size(); ++j) {
-            const PdfWord& next = words.at(j);
-            if (next.page != start.page || std::abs(next.yMin - start.yMin) > 0.5)
-                break;
-            line.append(next);
-        }
-        return line;
+        const QList<PdfWord> found = lineFrom(i);
+        QStringList texts;
+        for (const PdfWord& word : found)
+            texts.append(word.text);
+        if (texts.join(QLatin1Char(' ')) == text)
+            return found;
     }
     return {};
 }
@@ -89,4 +114,79 @@ int pdfPageCount(const QString& path)
         QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
             .match(info);
     return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+bool PdfTextRun::bold() const
+{
+    return font.contains(QLatin1String("Bold"), Qt::CaseInsensitive);
+}
+
+bool PdfTextRun::italic() const
+{
+    return font.contains(QLatin1String("Italic"), Qt::CaseInsensitive) ||
+           font.contains(QLatin1String("Oblique"), Qt::CaseInsensitive);
+}
+
+QList<PdfTextRun> readPdfTextRuns(const QString& path, QString& error)
+{
+    // pdftohtml gives font sizes in whole units of its zoomed page only; its largest zoom keeps
+    // them to a third of a point.
+    constexpr double zoom = 3;
+    const QByteArray xmlText = run(QStringLiteral("pdftohtml"),
+                                   {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-stdout"),
+                                    QStringLiteral("-q"), QStringLiteral("-zoom"), QString::number(zoom),
+                                    QStringLiteral("-noroundcoord"), QStringLiteral("-fontfullname"), path},
+                                   error);
+    if (!error.isEmpty())
+        return {};
+    struct Font
+    {
+        double size;
+        QString name;
+    };
+    QHash<QString, Font> fonts;
+    QList<PdfTextRun> runs;
+    int page = 0;
+    QXmlStreamReader xml(xmlText);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        const auto number = [&attributes](const char* name) {
+            return attributes.value(QLatin1String(name)).toDouble();
+        };
+        if (xml.name() == QLatin1String("page")) {
+            page = attributes.value(QLatin1String("number")).toInt();
+        } else if (xml.name() == QLatin1String("fontspec")) {
+            fonts.insert(attributes.value(QLatin1String("id")).toString(),
+                         {number("size") / zoom, attributes.value(QLatin1String("family")).toString()});
+        } else if (xml.name() == QLatin1String("text")) {
+            const Font font = fonts.value(attributes.value(QLatin1String("font")).toString());
+            const double left = number("left") / zoom, top = number("top") / zoom;
+            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements)
+                                     .normalized(QString::NormalizationForm_KC);
+            runs.append({page, left, top, font.size, font.name, text});
+        }
+    }
+    if (xml.hasError())
+        error = QStringLiteral("pdftohtml output: ") + xml.errorString();
+    return runs;
+}
+
+QImage renderPdfPage(const QString& path, int page, int dotsPerInch, QString& error)
+{
+    QTemporaryDir folder;
+    const QString stem = folder.filePath(QStringLiteral("page"));
+    const QString number = QString::number(page);
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QString::number(dotsPerInch), QStringLiteral("-aa"), QStringLiteral("no"),
+         QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-mono"), QStringLiteral("-f"),
+         number, QStringLiteral("-l"), number, QStringLiteral("-singlefile"), path, stem},
+        error);
+    if (!error.isEmpty())
+        return {};
+    QImage image(stem + QStringLiteral(".pbm"));
+    if (image.isNull())
+        error = QStringLiteral("pdftoppm wrote no page image");
+    return image.convertToFormat(QImage::Format_Grayscale8);
 }

@@ -11,6 +11,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,6 +53,17 @@ bool schedulerRunning()
 {
     return output(QStringLiteral("lpstat"), {QStringLiteral("-r")})
         .contains(QLatin1String("scheduler is running"));
+}
+
+// Every job the queue holds or held, whatever its state.
+QStringList allJobs(const QString& queue)
+{
+    QStringList jobs;
+    const QString listing = output(
+        QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), queue});
+    for (const QString& line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        jobs.append(line.section(QLatin1Char(' '), 0, 0));
+    return jobs;
 }
 
 QStringList completedJobs(const QString& queue)
@@ -215,6 +227,45 @@ private slots:
         QVERIFY2(expectedInk > 0.01 && std::abs(printedInk - expectedInk) < expectedInk / 4,
                  qPrintable(QStringLiteral("ink %1 printed, %2 expected").arg(printedInk).arg(expectedInk)));
         QFile::remove(printed);
+    }
+
+    // A queue that rejects jobs, as after cupsreject, made the default printer of this process
+    // alone so that the shared default queue keeps taking other jobs meanwhile.
+    void aRejectedJobSaysSo()
+    {
+        REQUIRE_CUPS(!QStandardPaths::findExecutable(QStringLiteral("lpstat")).isEmpty(),
+                     "CUPS is not installed; scripts/start-cups installs and starts it");
+        REQUIRE_CUPS(schedulerRunning(), "no CUPS server answers; scripts/start-cups starts one");
+        const QString queue =
+            qEnvironmentVariable("TALLYRUN_REJECTING_QUEUE", QStringLiteral("TallyrunRejecting"));
+        REQUIRE_CUPS(output(QStringLiteral("lpstat"), {QStringLiteral("-a"), queue})
+                         .contains(queue + QStringLiteral(" not accepting")),
+                     "there is no queue that rejects jobs; scripts/start-cups makes one");
+
+        const QByteArray previous = qgetenv("LPDEST");
+        const bool hadPrevious = qEnvironmentVariableIsSet("LPDEST");
+        const auto restore = qScopeGuard([&] {
+            if (hadPrevious)
+                qputenv("LPDEST", previous);
+            else
+                qunsetenv("LPDEST");
+        });
+        qputenv("LPDEST", queue.toLocal8Bit());
+        QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), queue);
+        const QStringList jobsBefore = allJobs(queue);
+
+        Editor editor(multiPageDocument());
+        editor.responder.expectMessage(
+            QStringLiteral("The printer \"%1\" reported an error. The checklists could not be printed.")
+                .arg(queue),
+            QStringLiteral("Tallyrun Editor"), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
+        editor.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor.form));
+        QTest::keyClick(&editor.form, Qt::Key_P, Qt::ControlModifier);
+
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(allJobs(queue), jobsBefore);
+        QVERIFY(!editor.form.state().dirty);
     }
 };
 
