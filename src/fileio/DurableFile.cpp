@@ -34,8 +34,10 @@ QString DurableFile::temporaryPath(const QString& target)
     QString temporary = QStringLiteral(".%1.tallyrun-save").arg(name);
     // The name must stay within the file system's limit however long the target's is.
     if (QFile::encodeName(temporary).size() > NAME_MAX)
-        temporary = QStringLiteral(".tallyrun-save-%1").arg(QLatin1String(
-            QCryptographicHash::hash(QFile::encodeName(name), QCryptographicHash::Sha1).toHex()));
+        temporary =
+            QStringLiteral(".tallyrun-save-%1")
+                .arg(QLatin1String(
+                    QCryptographicHash::hash(QFile::encodeName(name), QCryptographicHash::Sha1).toHex()));
     return info.dir().filePath(temporary);
 }
 
@@ -184,7 +186,8 @@ QString DurableFile::commit()
         m_open = false;
         return QStringLiteral("another save of the same file took its temporary file");
     }
-    if (std::rename(QFile::encodeName(m_file.fileName()).constData(), QFile::encodeName(m_path).constData()) != 0) {
+    if (std::rename(QFile::encodeName(m_file.fileName()).constData(),
+                    QFile::encodeName(m_path).constData()) != 0) {
         const QString failed = systemError(errno);
         discard();
         return failed;

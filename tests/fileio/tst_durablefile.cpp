@@ -144,7 +144,8 @@ private slots:
         QCOMPARE(left.size(), 2);
         QVERIFY(left.removeOne(name));
         const QString temporary = left.first();
-        QVERIFY2(temporary.startsWith(QLatin1Char('.')) && temporary.contains(QStringLiteral("tallyrun-save")),
+        QVERIFY2(temporary.startsWith(QLatin1Char('.')) &&
+                     temporary.contains(QStringLiteral("tallyrun-save")),
                  qPrintable(temporary));
         QCOMPARE(readBytes(dir.filePath(temporary)).size(), contents.size());
         QCOMPARE(readBytes(path), QByteArray("old"));

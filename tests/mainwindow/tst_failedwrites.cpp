@@ -102,7 +102,8 @@ class InjectedFailure
 {
 public:
     // `probe` makes one of the calls and returns its errno, or 0.
-    InjectedFailure(const QString& calls, const QString& error, int expected, const std::function<int()>& probe)
+    InjectedFailure(const QString& calls, const QString& error, int expected,
+                    const std::function<int()>& probe)
     {
         const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
         if (strace.isEmpty()) {
@@ -113,9 +114,10 @@ public:
         ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
         m_strace.setProgram(strace);
         m_strace.setArguments({QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
-                               QStringLiteral("/dev/null"), QStringLiteral("-e"), QStringLiteral("trace=") + calls,
-                               QStringLiteral("-e"), QStringLiteral("inject=%1:error=%2").arg(calls, error),
-                               QStringLiteral("-p"), QString::number(::getpid())});
+                               QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                               QStringLiteral("trace=") + calls, QStringLiteral("-e"),
+                               QStringLiteral("inject=%1:error=%2").arg(calls, error), QStringLiteral("-p"),
+                               QString::number(::getpid())});
         m_strace.start();
         if (!m_strace.waitForStarted()) {
             m_error = m_strace.errorString();
@@ -255,18 +257,19 @@ private slots:
                 QStringLiteral("fsync,fdatasync"), QLatin1String(io ? "EIO" : "ENOSPC"), io ? EIO : ENOSPC,
                 [&] { return errorOf(::fdatasync(scratch.handle())); });
         } else if (failure == Failure::ModeNotKept) {
-            injected = std::make_unique<InjectedFailure>(QStringLiteral("fchmod,fchmodat,chmod"),
-                                                         QStringLiteral("EPERM"), EPERM,
-                                                         [&] { return errorOf(::fchmod(scratch.handle(), 0600)); });
+            injected = std::make_unique<InjectedFailure>(
+                QStringLiteral("fchmod,fchmodat,chmod"), QStringLiteral("EPERM"), EPERM,
+                [&] { return errorOf(::fchmod(scratch.handle(), 0600)); });
         } else if (failure == Failure::OwnerNotKept) {
             injected = std::make_unique<InjectedFailure>(
                 QStringLiteral("fchown,fchownat,chown,lchown"), QStringLiteral("EPERM"), EPERM,
                 [&] { return errorOf(::fchown(scratch.handle(), uid_t(-1), gid_t(-1))); });
         }
         if (injected && !injected->active())
-            QSKIP(qPrintable(QStringLiteral("the failure is injected by strace, which cannot trace this process "
-                                            "here (%1); run the test as root to include it")
-                                 .arg(injected->error())));
+            QSKIP(qPrintable(
+                QStringLiteral("the failure is injected by strace, which cannot trace this process "
+                               "here (%1); run the test as root to include it")
+                    .arg(injected->error())));
 
         Editor editor;
         editor.form.fileCommands().setApplicationFolder(workspace.filePath(QStringLiteral("app")));
