@@ -1,6 +1,6 @@
-// Save, Save As and Export against folders that vanish, targets that turn out to be folders and
-// full disks: each must say why in a message box and leave every file and the editor's state
-// as they were.
+// Save, Save As and Export against folders that vanish, targets that turn out to be folders, full
+// disks, a disk that will not take the data and a file whose owner or mode cannot be kept: each
+// must say why in a message box and leave every file and the editor's state as they were.
 
 #include "support/Editor.h"
 #include "support/FileDialogs.h"
@@ -10,10 +10,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -30,7 +36,19 @@ const QByteArray piperFile = R"(<?xml version="1.0"?>
 const QByteArray previousTarget = "the file the user chose to replace\r\n";
 
 enum class Command { Save, SaveAs, Export };
-enum class Failure { FolderRemoved, TargetIsFolder, DiskFull };
+// Notes long enough that the file outgrows the room left on a disk that fills during the write.
+const QByteArray longNotes(20000, 'n');
+
+enum class Failure {
+    FolderRemoved,
+    TargetIsFolder,
+    DiskFull,
+    DiskFillsDuringWrite,
+    SyncFailsIo,
+    SyncFailsNoSpace,
+    ModeNotKept,
+    OwnerNotKept,
+};
 
 using testfiles::readBytes;
 using testfiles::snapshot;
@@ -58,8 +76,8 @@ public:
     bool mounted() const { return m_mounted; }
     const QString& error() const { return m_error; }
 
-    // Takes every free block, so that the next write of any length fails.
-    void fill() const
+    // Takes every free block but `room` bytes, so that a longer write fails part of the way.
+    void fill(qint64 room = 0) const
     {
         QFile filler(QFile::decodeName(m_folder) + QStringLiteral("/filler"));
         QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
@@ -68,11 +86,74 @@ public:
         }
         for (int byte = 0; byte < 4096 && filler.write("f", 1) == 1; ++byte) {
         }
+        if (room > 0)
+            QVERIFY(filler.resize(filler.size() - room));
     }
 
 private:
     QByteArray m_folder;
     bool m_mounted = false;
+    QString m_error;
+};
+
+// Makes every call of `calls` by this process fail with `error`, by strace, until the guard
+// goes: the failure comes from the kernel's side, as a failing disk gives it.
+class InjectedFailure
+{
+public:
+    // `probe` makes one of the calls and returns its errno, or 0.
+    InjectedFailure(const QString& calls, const QString& error, int expected,
+                    const std::function<int()>& probe)
+    {
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        if (strace.isEmpty()) {
+            m_error = QStringLiteral("strace is not installed");
+            return;
+        }
+        // Where Yama allows only a parent to trace, this lets the child do it.
+        ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+        m_strace.setProgram(strace);
+        m_strace.setArguments({QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                               QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                               QStringLiteral("trace=") + calls, QStringLiteral("-e"),
+                               QStringLiteral("inject=%1:error=%2").arg(calls, error), QStringLiteral("-p"),
+                               QString::number(::getpid())});
+        m_strace.start();
+        if (!m_strace.waitForStarted()) {
+            m_error = m_strace.errorString();
+            return;
+        }
+        // Attached once the calls fail.
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            if (probe() == expected) {
+                m_active = true;
+                return;
+            }
+            if (m_strace.waitForFinished(10)) {
+                m_error = QString::fromLocal8Bit(m_strace.readAllStandardError()).trimmed();
+                return;
+            }
+        }
+        m_error = QStringLiteral("strace did not attach within ten seconds");
+    }
+    ~InjectedFailure()
+    {
+        if (m_strace.state() == QProcess::NotRunning)
+            return;
+        // strace lets go of the process on SIGTERM.
+        m_strace.terminate();
+        if (!m_strace.waitForFinished(10000))
+            qWarning("strace did not stop");
+    }
+    InjectedFailure(const InjectedFailure&) = delete;
+    InjectedFailure& operator=(const InjectedFailure&) = delete;
+
+    bool active() const { return m_active; }
+    const QString& error() const { return m_error; }
+
+private:
+    QProcess m_strace;
+    bool m_active = false;
     QString m_error;
 };
 
@@ -108,6 +189,18 @@ private slots:
                 << command.command << Failure::TargetIsFolder << "refers to a directory";
             QTest::addRow("%s, disk full", command.name)
                 << command.command << Failure::DiskFull << "No space left on device";
+            QTest::addRow("%s, disk fills during the write", command.name)
+                << command.command << Failure::DiskFillsDuringWrite << "No space left on device";
+            QTest::addRow("%s, sync fails with an I/O error", command.name)
+                << command.command << Failure::SyncFailsIo << "Input/output error";
+            QTest::addRow("%s, sync finds the disk full", command.name)
+                << command.command << Failure::SyncFailsNoSpace << "No space left on device";
+            QTest::addRow("%s, mode cannot be kept", command.name)
+                << command.command << Failure::ModeNotKept
+                << "its permissions could not be kept (Operation not permitted)";
+            QTest::addRow("%s, owner cannot be kept", command.name)
+                << command.command << Failure::OwnerNotKept
+                << "its owner and group could not be kept (Operation not permitted)";
         }
     }
     void failedWriteChangesNothing()
@@ -129,7 +222,7 @@ private slots:
         // chose in another folder.
         const QString failing = workspace.filePath(command == Command::Save ? "docs" : "target");
         std::unique_ptr<SmallDisk> disk;
-        if (failure == Failure::DiskFull) {
+        if (failure == Failure::DiskFull || failure == Failure::DiskFillsDuringWrite) {
             disk = std::make_unique<SmallDisk>(failing);
             if (!disk->mounted())
                 QSKIP(qPrintable(QStringLiteral("a full disk needs a small tmpfs, and mounting one is not "
@@ -138,12 +231,45 @@ private slots:
         }
         QVERIFY(QFile::copy(dtd, workspace.filePath(QStringLiteral("docs/Checklist13.dtd"))));
         const QString document = workspace.filePath(QStringLiteral("docs/Piper J-3.xml"));
-        writeBytes(document, piperFile);
+        const QByteArray documentBytes = failure == Failure::DiskFillsDuringWrite
+                                             ? QByteArray(piperFile).replace("Both tanks", longNotes)
+                                             : piperFile;
+        writeBytes(document, documentBytes);
         const QString target =
             workspace.filePath(command == Command::Export ? "target/Cub.txt" : "target/Cub.xml");
         writeBytes(target, previousTarget);
         if (disk)
-            disk->fill();
+            disk->fill(failure == Failure::DiskFillsDuringWrite ? 8192 : 0);
+        const QString written = command == Command::Save ? document : target;
+        if (failure == Failure::OwnerNotKept) {
+            if (::geteuid() != 0)
+                QSKIP("only root may give the file to another user");
+            QCOMPARE(::chown(QFile::encodeName(written).constData(), 65534, 65534), 0);
+        }
+        // Nothing before the write makes these calls, so they may fail from the start.
+        QTemporaryFile scratch;
+        QVERIFY(scratch.open());
+        const auto errorOf = [](int result) { return result == 0 ? 0 : errno; };
+        std::unique_ptr<InjectedFailure> injected;
+        if (failure == Failure::SyncFailsIo || failure == Failure::SyncFailsNoSpace) {
+            const bool io = failure == Failure::SyncFailsIo;
+            injected = std::make_unique<InjectedFailure>(
+                QStringLiteral("fsync,fdatasync"), QLatin1String(io ? "EIO" : "ENOSPC"), io ? EIO : ENOSPC,
+                [&] { return errorOf(::fdatasync(scratch.handle())); });
+        } else if (failure == Failure::ModeNotKept) {
+            injected = std::make_unique<InjectedFailure>(
+                QStringLiteral("fchmod,fchmodat,chmod"), QStringLiteral("EPERM"), EPERM,
+                [&] { return errorOf(::fchmod(scratch.handle(), 0600)); });
+        } else if (failure == Failure::OwnerNotKept) {
+            injected = std::make_unique<InjectedFailure>(
+                QStringLiteral("fchown,fchownat,chown,lchown"), QStringLiteral("EPERM"), EPERM,
+                [&] { return errorOf(::fchown(scratch.handle(), uid_t(-1), gid_t(-1))); });
+        }
+        if (injected && !injected->active())
+            QSKIP(qPrintable(
+                QStringLiteral("the failure is injected by strace, which cannot trace this process "
+                               "here (%1); run the test as root to include it")
+                    .arg(injected->error())));
 
         Editor editor;
         editor.form.fileCommands().setApplicationFolder(workspace.filePath(QStringLiteral("app")));
@@ -155,7 +281,6 @@ private slots:
         const QStringList before = stateOf(editor);
 
         // The failure strikes after the last prompt, just before the editor writes.
-        const QString written = command == Command::Save ? document : target;
         QMap<QString, QByteArray> files;
         const std::function<void()> strike = [&] {
             if (failure == Failure::FolderRemoved)
@@ -195,6 +320,7 @@ private slots:
                                                  : "mnuExport")
             ->trigger();
 
+        injected.reset();
         QCOMPARE(editor.responder.pending(), 0);
         const QString start =
             QStringLiteral("The checklist could not be %1 to \"%2\": ")
@@ -206,7 +332,7 @@ private slots:
             const QString now = failure == Failure::FolderRemoved
                                     ? QString(written).replace(failing, failing + QStringLiteral(" moved"))
                                     : written;
-            QCOMPARE(readBytes(now), command == Command::Save ? piperFile : previousTarget);
+            QCOMPARE(readBytes(now), command == Command::Save ? documentBytes : previousTarget);
         }
         QCOMPARE(stateOf(editor), before);
     }
