@@ -97,16 +97,22 @@ QString DurableFile::keepAccess(const struct stat& target)
     struct stat now = {};
     if (::fstat(fd, &now) != 0)
         return systemError(errno);
+    const bool mayGiveAway = ::geteuid() == 0;
     if ((now.st_uid != target.st_uid || now.st_gid != target.st_gid) &&
-        ::fchown(fd, target.st_uid, target.st_gid) != 0)
-        return QStringLiteral("its owner and group could not be kept (%1)").arg(systemError(errno));
+        ::fchown(fd, target.st_uid, target.st_gid) != 0) {
+        // Only root may give a file to another user: anyone else who may write the file saves it
+        // as their own, keeping its group where they belong to it, as other editors do.
+        if (mayGiveAway || errno != EPERM)
+            return QStringLiteral("its owner and group could not be kept (%1)").arg(systemError(errno));
+        (void)::fchown(fd, static_cast<uid_t>(-1), target.st_gid);
+    }
     // After the owner: a change of owner clears the set-user and set-group bits.
     const mode_t mode = target.st_mode & 07777;
     if (::fchmod(fd, mode) != 0)
         return QStringLiteral("its permissions could not be kept (%1)").arg(systemError(errno));
     if (::fstat(fd, &now) != 0)
         return systemError(errno);
-    if (now.st_uid != target.st_uid || now.st_gid != target.st_gid)
+    if (mayGiveAway && (now.st_uid != target.st_uid || now.st_gid != target.st_gid))
         return QStringLiteral("its owner and group could not be kept");
     if ((now.st_mode & 07777) != mode)
         return QStringLiteral("its permissions could not be kept");

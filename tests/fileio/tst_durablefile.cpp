@@ -11,6 +11,8 @@
 
 #include <csignal>
 
+#include <grp.h>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,6 +89,39 @@ private slots:
         QCOMPARE(uint(saved.st_gid), group);
         QCOMPARE(readBytes(path), QByteArray("new"));
         QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("Cub.xml")});
+    }
+
+    // A user who may write another user's file saves it as their own rather than not at all.
+    void userSavesSharedFileAsTheirOwn()
+    {
+        if (::geteuid() != 0)
+            QSKIP("root is needed to act as two users");
+        const uid_t nobody = 65534;
+        const gid_t nogroup = 65534;
+        QTemporaryDir dir;
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+        const QString path = dir.filePath(QStringLiteral("Cub.xml"));
+        writeBytes(path, "old");
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), 0, nogroup), 0);
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0664), 0);
+
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(nogroup, nogroup, nogroup) != 0 ||
+                ::setresuid(nobody, nobody, nobody) != 0)
+                ::_exit(2);
+            ::_exit(save(path, "new").isEmpty() ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        const struct stat saved = statOf(path);
+        QCOMPARE(uint(saved.st_uid), uint(nobody));
+        QCOMPARE(uint(saved.st_gid), uint(nogroup));
+        QCOMPARE(uint(saved.st_mode & 07777), 0664u);
+        QCOMPARE(readBytes(path), QByteArray("new"));
     }
 
     void newFileGetsTheUsualAccess()
