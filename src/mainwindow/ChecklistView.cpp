@@ -42,6 +42,18 @@ public:
     using QListWidget::QListWidget;
 
 protected:
+    // A row stays selected until another one is picked: a click below the last row or a
+    // Ctrl+click on the selected row would clear this list alone, while its partner and the
+    // commands still follow the current row.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override
+    {
+        const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+        if (!index.isValid() || command.testFlag(QItemSelectionModel::Deselect))
+            return QItemSelectionModel::NoUpdate;
+        return command;
+    }
+
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles) override
     {
