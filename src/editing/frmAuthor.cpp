@@ -18,7 +18,7 @@ QLabel* addLabel(QWidget* parent, const char* text, int top)
 
 QLineEdit* addTextBox(QWidget* parent, int top)
 {
-    auto* box = new QLineEdit(parent);
+    auto* box = OkCancelDialog::newTextBox(parent);
     Twips::place(box, 240, top, 3855, 375);
     return box;
 }

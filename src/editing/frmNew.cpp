@@ -32,10 +32,10 @@ constexpr int designHeight = 3390;
 } // namespace
 
 frmNew::frmNew(QWidget* parent)
-    : OkCancelDialog(true, parent), m_label1(new QLabel(this)), m_aircraft(new QLineEdit(this)),
+    : OkCancelDialog(true, parent), m_label1(new QLabel(this)), m_aircraft(newTextBox(this)),
       m_chkUseDefault(new QCheckBox(QStringLiteral("Use default checklist categories"), this)),
       m_label3(new QLabel(QStringLiteral("Enter Sound File (e.g., flaps.wav):"), this)),
-      m_soundfile(new QLineEdit(this)),
+      m_soundfile(newTextBox(this)),
       m_chkSeparator(new WrapCheckBox(QStringLiteral("Add Separator (Note: If checked, a separator will be "
                                                      "inserted just before this Checklist in Fly! II)"),
                                       this))

@@ -85,7 +85,7 @@ constexpr KindLayout kindLayouts[] = {
 
 QLineEdit* addTextBox(QWidget* parent, int top)
 {
-    auto* box = new QLineEdit(parent);
+    auto* box = OkCancelDialog::newTextBox(parent);
     Twips::place(box, 240, top, 3975, 375);
     return box;
 }
