@@ -12,6 +12,7 @@ namespace {
 QLabel* addLabel(QWidget* parent, const char* text, int top)
 {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setTextFormat(Qt::PlainText);
     Twips::place(label, 240, top, 3975, 255);
     return label;
 }

@@ -42,6 +42,8 @@ frmNew::frmNew(QWidget* parent)
 {
     addOkCancel();
     Twips::setWindowSize(this, dialogWidth, designHeight);
+    m_label1->setTextFormat(Qt::PlainText);
+    m_label3->setTextFormat(Qt::PlainText);
     Twips::place(m_label1, 240, 240, 3975, 255);
     Twips::place(m_aircraft, 240, 600, 3855, 375);
     Twips::place(m_chkUseDefault, 240, 1200, 3855, 495);

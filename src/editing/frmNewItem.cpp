@@ -95,6 +95,7 @@ QLineEdit* addTextBox(QWidget* parent, int top)
 QLabel* addLabel(QWidget* parent, int top, int width)
 {
     auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
     Twips::place(label, 240, top, width, 255);
     return label;
 }

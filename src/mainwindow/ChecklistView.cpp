@@ -98,10 +98,13 @@ ChecklistView::ChecklistView(QWidget* parent)
     Twips::place(m_checklists, 120, 720, 3015, 330);
 
     m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setTextFormat(Qt::PlainText);
     m_label1->setFont(Twips::arial(9.75, true));
     Twips::place(m_label1, 120, 5400, 2775, 255);
 
     m_notes->setObjectName(QStringLiteral("Notes"));
+    // Notes are shown exactly as stored: markup in them is text, and their line breaks stay.
+    m_notes->setTextFormat(Qt::PlainText);
     m_notes->setWordWrap(true);
     m_notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_notes->setFrameStyle(QFrame::Box | QFrame::Plain);
