@@ -2,7 +2,10 @@
 
 #include "mainwindow/Twips.h"
 
+#include <QLineEdit>
 #include <QPushButton>
+
+#include <limits>
 
 OkCancelDialog::OkCancelDialog(bool cancelledBeforeClose, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_cancelled(cancelledBeforeClose)
@@ -19,6 +22,13 @@ void OkCancelDialog::addOkCancel()
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QLineEdit* OkCancelDialog::newTextBox(QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setMaxLength(std::numeric_limits<int>::max());
+    return box;
 }
 
 void OkCancelDialog::done(int result)

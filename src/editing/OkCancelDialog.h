@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QLineEdit;
 class QPushButton;
 
 // A modal dialog without a close box: OK (the default button, Enter) and Cancel (Esc) at its
@@ -17,6 +18,10 @@ public:
     QPushButton* Cancel() const { return m_cancel; }
 
     void done(int result) override;
+
+    // A single-line box for the dialog's texts. It takes any length: Qt's default limit of
+    // 32767 characters would cut a longer stored text even when the user never touched it.
+    static QLineEdit* newTextBox(QWidget* parent);
 
 protected:
     // cancelled() reads cancelledBeforeClose until the dialog is first closed.

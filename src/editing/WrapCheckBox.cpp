@@ -9,6 +9,7 @@
 WrapCheckBox::WrapCheckBox(const QString& text, QWidget* parent)
     : QWidget(parent), m_box(new QCheckBox(this)), m_caption(new QLabel(text, this))
 {
+    m_caption->setTextFormat(Qt::PlainText);
     m_caption->setWordWrap(true);
     m_caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_caption->installEventFilter(this);

@@ -12,13 +12,14 @@ namespace {
 QLabel* addLabel(QWidget* parent, const char* text, int top)
 {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setTextFormat(Qt::PlainText);
     Twips::place(label, 240, top, 3975, 255);
     return label;
 }
 
 QLineEdit* addTextBox(QWidget* parent, int top)
 {
-    auto* box = new QLineEdit(parent);
+    auto* box = OkCancelDialog::newTextBox(parent);
     Twips::place(box, 240, top, 3855, 375);
     return box;
 }

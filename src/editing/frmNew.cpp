@@ -32,16 +32,18 @@ constexpr int designHeight = 3390;
 } // namespace
 
 frmNew::frmNew(QWidget* parent)
-    : OkCancelDialog(true, parent), m_label1(new QLabel(this)), m_aircraft(new QLineEdit(this)),
+    : OkCancelDialog(true, parent), m_label1(new QLabel(this)), m_aircraft(newTextBox(this)),
       m_chkUseDefault(new QCheckBox(QStringLiteral("Use default checklist categories"), this)),
       m_label3(new QLabel(QStringLiteral("Enter Sound File (e.g., flaps.wav):"), this)),
-      m_soundfile(new QLineEdit(this)),
+      m_soundfile(newTextBox(this)),
       m_chkSeparator(new WrapCheckBox(QStringLiteral("Add Separator (Note: If checked, a separator will be "
                                                      "inserted just before this Checklist in Fly! II)"),
                                       this))
 {
     addOkCancel();
     Twips::setWindowSize(this, dialogWidth, designHeight);
+    m_label1->setTextFormat(Qt::PlainText);
+    m_label3->setTextFormat(Qt::PlainText);
     Twips::place(m_label1, 240, 240, 3975, 255);
     Twips::place(m_aircraft, 240, 600, 3855, 375);
     Twips::place(m_chkUseDefault, 240, 1200, 3855, 495);

@@ -85,7 +85,7 @@ constexpr KindLayout kindLayouts[] = {
 
 QLineEdit* addTextBox(QWidget* parent, int top)
 {
-    auto* box = new QLineEdit(parent);
+    auto* box = OkCancelDialog::newTextBox(parent);
     Twips::place(box, 240, top, 3975, 375);
     return box;
 }
@@ -95,6 +95,7 @@ QLineEdit* addTextBox(QWidget* parent, int top)
 QLabel* addLabel(QWidget* parent, int top, int width)
 {
     auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
     Twips::place(label, 240, top, width, 255);
     return label;
 }

@@ -31,6 +31,7 @@ frmOrganize::frmOrganize(QWidget* parent)
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 
+    m_lblChecklists->setTextFormat(Qt::PlainText);
     m_lblChecklists->setFont(Twips::arial(9.75, true));
     Twips::place(m_lblChecklists, 360, 120, 2775, 255);
     Twips::place(m_boxChecklists, 240, 480, 3015, 3420);

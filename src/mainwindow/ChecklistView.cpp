@@ -42,6 +42,18 @@ public:
     using QListWidget::QListWidget;
 
 protected:
+    // A row stays selected until another one is picked: a click below the last row or a
+    // Ctrl+click on the selected row would clear this list alone, while its partner and the
+    // commands still follow the current row.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override
+    {
+        const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+        if (!index.isValid() || command.testFlag(QItemSelectionModel::Deselect))
+            return QItemSelectionModel::NoUpdate;
+        return command;
+    }
+
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles) override
     {
@@ -86,10 +98,13 @@ ChecklistView::ChecklistView(QWidget* parent)
     Twips::place(m_checklists, 120, 720, 3015, 330);
 
     m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setTextFormat(Qt::PlainText);
     m_label1->setFont(Twips::arial(9.75, true));
     Twips::place(m_label1, 120, 5400, 2775, 255);
 
     m_notes->setObjectName(QStringLiteral("Notes"));
+    // Notes are shown exactly as stored: markup in them is text, and their line breaks stay.
+    m_notes->setTextFormat(Qt::PlainText);
     m_notes->setWordWrap(true);
     m_notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_notes->setFrameStyle(QFrame::Box | QFrame::Plain);

@@ -5,8 +5,90 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLineEdit>
+#include <QMimeDatabase>
+#include <QSettings>
+
+namespace {
+
+// Icons and types from the name alone. Qt's own provider reads a file to tell its type, and a
+// read of /proc/kmsg, a FIFO or a device can block the dialog for good.
+class NameOnlyIconProvider : public QFileIconProvider
+{
+public:
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isRoot())
+            return QFileIconProvider::icon(Drive);
+        return QFileIconProvider::icon(info.isDir() ? Folder : File);
+    }
+
+    QString type(const QFileInfo& info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::type(info);
+        const QMimeType mime = m_mimeTypes.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+private:
+    QMimeDatabase m_mimeTypes;
+};
+
+// Qt's dialog reads a double quote in its name box as the start of a list of quoted names, so
+// that "Piper "Cub" Special" would be taken as "Cub". A name may hold double quotes on this
+// system, and the dialog only ever chooses one file: the name box is one name.
+class OneNameFileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    QString chosenFile() const { return m_typedFile.isEmpty() ? selectedFiles().value(0) : m_typedFile; }
+
+    void accept() override
+    {
+        m_typedFile.clear();
+        auto* nameBox = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString typed = nameBox ? nameBox->text() : QString();
+        if (!typed.contains(QLatin1Char('"'))) {
+            QFileDialog::accept();
+            return;
+        }
+        QString path = directory().absoluteFilePath(typed);
+        if (QFileInfo(path).isDir()) {
+            setDirectory(path);
+            nameBox->clear();
+            return;
+        }
+        if (!defaultSuffix().isEmpty() && !QFileInfo(path).fileName().contains(QLatin1Char('.')))
+            path += QLatin1Char('.') + defaultSuffix();
+        m_typedFile = path;
+        QDialog::accept();
+    }
+
+private:
+    QString m_typedFile;
+};
+
+// The editor keeps no settings between runs, but Qt's file dialog restores and saves its state
+// in the user's settings; user and system settings are sent to a folder that cannot exist, so
+// nothing is read or written.
+void keepNoSettings()
+{
+    static const bool done = [] {
+        const QString nowhere = QStringLiteral("/dev/null");
+        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+                QSettings::setPath(format, scope, nowhere);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+} // namespace
 
 QStringList CommonDialog::nameFilters(const QString& filter)
 {
@@ -35,8 +117,11 @@ bool CommonDialog::show(DialogRunner& runner, QWidget* parent, bool save)
 {
     // Qt's own dialog, so that the read-only box can sit in its layout and tests can drive it;
     // the overwrite question goes through the runner like every other prompt.
-    QFileDialog dialog(parent);
+    keepNoSettings();
+    OneNameFileDialog dialog(parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    NameOnlyIconProvider iconProvider;
+    dialog.setIconProvider(&iconProvider);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Existence is checked below, so that its message goes through the runner too.
@@ -72,18 +157,24 @@ bool CommonDialog::show(DialogRunner& runner, QWidget* parent, bool save)
     }
 
     for (;;) {
-        if (runner.run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        if (runner.run(dialog) != QDialog::Accepted || dialog.chosenFile().isEmpty())
             return false;
-        const QString chosen = QDir::cleanPath(QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath());
+        const QString chosen = QDir::cleanPath(QFileInfo(dialog.chosenFile()).absoluteFilePath());
         const QFileInfo info(chosen);
         if ((Flags & PathMustExist) && !info.absoluteDir().exists()) {
             runner.message(parent, QMessageBox::Warning, dialog.windowTitle(),
                            info.absolutePath() + QStringLiteral("\nThe folder does not exist."), QMessageBox::Ok);
             continue;
         }
-        if ((Flags & FileMustExist) && !info.isFile()) {
+        if ((Flags & FileMustExist) && !info.exists()) {
             runner.message(parent, QMessageBox::Warning, dialog.windowTitle(),
                            chosen + QStringLiteral("\nFile not found."), QMessageBox::Ok);
+            continue;
+        }
+        // A FIFO or a device would block the read or never end it.
+        if ((Flags & FileMustExist) && !info.isFile()) {
+            runner.message(parent, QMessageBox::Warning, dialog.windowTitle(),
+                           chosen + QStringLiteral("\nThis is not a regular file."), QMessageBox::Ok);
             continue;
         }
         if (save && (Flags & OverwritePrompt) && info.exists()) {

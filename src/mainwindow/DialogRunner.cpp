@@ -8,6 +8,8 @@ QMessageBox::StandardButton DialogRunner::message(QWidget* parent, QMessageBox::
                                                   QMessageBox::StandardButton defaultButton)
 {
     QMessageBox box(icon, title, text, buttons, parent);
+    // Messages quote names, paths and texts from documents, which must never read as markup.
+    box.setTextFormat(Qt::PlainText);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     run(box);

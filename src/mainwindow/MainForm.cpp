@@ -144,6 +144,7 @@ void MainForm::createControls()
 
     m_aircraftName = new QLabel(client);
     m_aircraftName->setObjectName(QStringLiteral("aircraftName"));
+    m_aircraftName->setTextFormat(Qt::PlainText); // the aircraft's name, never markup
     m_aircraftName->setFont(Twips::arial(12, true));
     Twips::place(m_aircraftName, 240, 240, 6255, 375);
 
@@ -155,6 +156,7 @@ void MainForm::createControls()
     for (auto [caption, name, left] : {std::tuple{"Challenge", "Label2", 240}, std::tuple{"Response", "Label3", 3480}}) {
         auto* heading = new QLabel(QString::fromLatin1(caption), client);
         heading->setObjectName(QLatin1String(name));
+        heading->setTextFormat(Qt::PlainText);
         heading->setFont(Twips::arial(9.75, true));
         Twips::place(heading, left, 1440, 2775, 255);
     }

@@ -138,6 +138,46 @@ private slots:
         QCOMPARE(f.view().Notes()->text(), notes);
     }
 
+    // A click that picks no row leaves the selection of both lists as it was, so the commands
+    // keep acting on the row both lists show.
+    void clickThatPicksNoRowKeepsTheSelection_data()
+    {
+        QTest::addColumn<bool>("inResponses");
+        QTest::addColumn<bool>("onSelectedRow");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("challenges, below the last row") << false << false << Qt::KeyboardModifiers();
+        QTest::newRow("responses, below the last row") << true << false << Qt::KeyboardModifiers();
+        QTest::newRow("challenges, ctrl below the last row") << false << false << Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::newRow("challenges, ctrl on the selected row") << false << true << Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::newRow("responses, ctrl on the selected row") << true << true << Qt::KeyboardModifiers(Qt::ControlModifier);
+    }
+    void clickThatPicksNoRowKeepsTheSelection()
+    {
+        QFETCH(bool, inResponses);
+        QFETCH(bool, onSelectedRow);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        Fixture f(kindsDocument());
+        f.view().selectRow(2);
+        QListWidget* list = inResponses ? f.view().Responses() : f.view().Challenges();
+        const QRect last = list->visualItemRect(list->item(list->count() - 1));
+        QVERIFY(last.bottom() + 20 < list->viewport()->height());
+        const QPoint at = onSelectedRow ? list->visualItemRect(list->item(2)).center()
+                                        : QPoint(last.center().x(), last.bottom() + 20);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, at);
+
+        for (QListWidget* shown : {f.view().Challenges(), f.view().Responses()}) {
+            QCOMPARE(shown->currentRow(), 2);
+            const QList<QListWidgetItem*> selected = shown->selectedItems();
+            QCOMPARE(selected.size(), 1);
+            QCOMPARE(shown->row(selected.constFirst()), 2);
+        }
+        QCOMPARE(f.view().selectedRow(), 2);
+        f.verifyInStep();
+        QCOMPARE(f.view().Notes()->text(), QStringLiteral("pause notes"));
+        for (const char* name : {"add", "remove", "modify", "moveUp", "moveDown"})
+            QVERIFY2(f.button(name)->isEnabled(), name);
+    }
+
     void refreshControls_data()
     {
         QTest::addColumn<int>("entry");

@@ -301,6 +301,41 @@ private slots:
         QCOMPARE(editor.title(), QStringLiteral("Tallyrun Editor v1.0"));
     }
 
+    // The suggestion is the aircraft's name whole, double quotes and all; the file written and
+    // the title are the ones it names.
+    void saveAsSuggestsTheWholeName_data()
+    {
+        QTest::addColumn<QString>("aircraft");
+        QTest::addColumn<QString>("decoy"); // what the name box would have taken as a list of names
+        QTest::newRow("quoted word") << "Piper \"Cub\" Special" << "Cub.xml";
+        QTest::newRow("inch mark") << "Cessna 12\" prop" << " prop.xml";
+    }
+    void saveAsSuggestsTheWholeName()
+    {
+        QFETCH(QString, aircraft);
+        QFETCH(QString, decoy);
+        Folder folder;
+        folder.write(decoy, "decoy");
+        Editor editor(folder);
+        editor.open(folder.write(QStringLiteral("in.xml"), QByteArray(piperFile).replace("Piper J-3", aircraft.toHtmlEscaped().toUtf8())));
+        QCOMPARE(editor.form.state().currentAircraft, aircraft);
+
+        editor.responder.expectDialog<QFileDialog>([&](QFileDialog& dialog) {
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QCOMPARE(name->text(), aircraft);
+            dialog.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        editor.action("mnuSaveAs")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        const QString fileName = aircraft + QStringLiteral(".xml");
+        QCOMPARE(editor.form.state().documentPath, folder.path(fileName));
+        QCOMPARE(editor.title(), QStringLiteral("Tallyrun Editor v1.0 - ") + fileName);
+        QVERIFY(contents(folder.path(fileName)).contains("<Checklist name=\"Preflight\""));
+        QCOMPARE(contents(folder.path(decoy)), QByteArray("decoy"));
+    }
+
     void savedFileOpensAgain()
     {
         Folder folder;

@@ -301,6 +301,38 @@ private slots:
         QCOMPARE(editor.responder.shown().size(), 1); // no file dialog
     }
 
+    // The suggestion is the aircraft's name whole, double quotes and all, and the file written
+    // is the one it names.
+    void exportSuggestsTheWholeName_data()
+    {
+        QTest::addColumn<QString>("aircraft");
+        QTest::addColumn<QString>("decoy"); // what the name box would have taken as a list of names
+        QTest::newRow("quoted word") << "Piper \"Cub\" Special" << "Cub.txt";
+        QTest::newRow("inch mark") << "Cessna 12\" prop" << " prop.txt";
+    }
+    void exportSuggestsTheWholeName()
+    {
+        QFETCH(QString, aircraft);
+        QFETCH(QString, decoy);
+        Folder folder;
+        folder.write(decoy, "decoy");
+        Editor editor;
+        import(editor, folder.write(QStringLiteral("in.txt"), "A:" + aircraft.toUtf8() + "\r\nL:Run Up\r\nC:a\r\nR:1\r\n"));
+        QCOMPARE(editor.form.state().currentAircraft, aircraft);
+
+        editor.responder.expectDialog<QFileDialog>([&](QFileDialog& dialog) {
+            QCOMPARE(fileNameBox(dialog), aircraft);
+            dialog.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QTest::keyClick(dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+        });
+        editor.action("mnuExport")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(folder.read(aircraft + QStringLiteral(".txt")),
+                 "A:" + aircraft.toUtf8() + "\r\nL:Run Up\r\nC:a\r\nR:1\r\n");
+        QCOMPARE(folder.read(decoy), QByteArray("decoy"));
+    }
+
     void failedExportKeepsTheFiles()
     {
         Folder folder;

@@ -3,7 +3,14 @@
 #include "mainwindow/DialogPlacement.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/Twips.h"
+#include "support/Documents.h"
+#include "support/Editor.h"
 #include "support/ScriptedResponder.h"
+#include "about/frmAbout.h"
+#include "editing/frmAuthor.h"
+#include "editing/frmKeyHelp.h"
+#include "editing/frmNewItem.h"
+#include "editing/frmOrganize.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,6 +76,72 @@ class TestMainForm : public QObject
 {
     Q_OBJECT
 private slots:
+    // Names and notes are shown exactly as stored; markup in them is text.
+    void documentTextsShowAsText()
+    {
+        const QString aircraft = QStringLiteral("<i>Cub</i> &amp; <br>");
+        const QString notes = QStringLiteral("<b>WARNING</b> keep <hands> clear\r\n&lt;gear&gt;");
+        auto document = std::make_unique<Checklists>();
+        document->aircraft = aircraft;
+        addChecklist(*document, QStringLiteral("Preflight"), {{CheckitemKind::CR, "Prop", "CLEAR", notes}});
+        Editor editor(std::move(document));
+        editor.form.view().selectRow(0);
+
+        auto* caption = editor.form.findChild<QLabel*>(QStringLiteral("aircraftName"));
+        QCOMPARE(caption->textFormat(), Qt::PlainText);
+        QCOMPARE(caption->text(), QStringLiteral("Aircraft: ") + aircraft);
+        QLabel* shown = editor.form.view().Notes();
+        QCOMPARE(shown->textFormat(), Qt::PlainText);
+        QCOMPARE(shown->text(), notes);
+    }
+
+    void messageBoxesShowTextAsIs()
+    {
+        const QString text = QStringLiteral("/tmp/<b>x/Cub.xml\n(Line = 1, Position = 2) &lt;");
+        ScriptedResponder responder;
+        responder.expect(QStringLiteral("message"), [&](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            QVERIFY(box);
+            QCOMPARE(box->textFormat(), Qt::PlainText);
+            QCOMPARE(box->text(), text);
+            box->button(QMessageBox::Ok)->click();
+        });
+        QCOMPARE(responder.message(nullptr, QMessageBox::Critical, QStringLiteral("Load Checklist"), text, QMessageBox::Ok),
+                 QMessageBox::Ok);
+        QCOMPARE(responder.pending(), 0);
+    }
+
+    void dialogLabelsShowTextAsIs_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        for (const char* name : {"frmNewItem", "frmNew", "frmAuthor", "frmOrganize", "frmKeyHelp", "frmAbout"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void dialogLabelsShowTextAsIs()
+    {
+        QFETCH(QString, dialog);
+        ScriptedResponder responder;
+        std::unique_ptr<QWidget> window;
+        if (dialog == QLatin1String("frmNewItem"))
+            window = std::make_unique<frmNewItem>();
+        else if (dialog == QLatin1String("frmNew"))
+            window = std::make_unique<frmNew>();
+        else if (dialog == QLatin1String("frmAuthor"))
+            window = std::make_unique<frmAuthor>();
+        else if (dialog == QLatin1String("frmOrganize"))
+            window = std::make_unique<frmOrganize>();
+        else if (dialog == QLatin1String("frmKeyHelp"))
+            window = std::make_unique<frmKeyHelp>();
+        else
+            window = std::make_unique<frmAbout>(responder);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        const QList<QLabel*> labels = window->findChildren<QLabel*>();
+        QVERIFY(!labels.isEmpty());
+        for (const QLabel* label : labels)
+            if (label->pixmap().isNull())
+                QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->text()));
+    }
+
     void startUp()
     {
         ScriptedResponder responder;

@@ -1,0 +1,125 @@
+#include "editing/MultiLineTextBox.h"
+#include "editing/frmAuthor.h"
+#include "editing/frmNew.h"
+#include "editing/frmNewItem.h"
+#include "mainwindow/ChecklistView.h"
+#include "support/Documents.h"
+#include "support/Editor.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// Longer than QLineEdit's default limit of 32767 characters, and different for every field.
+QString longText(char tag)
+{
+    return QString(39998, QLatin1Char(tag)) + QStringLiteral(" end");
+}
+
+std::unique_ptr<Checklists> longDocument()
+{
+    auto document = std::make_unique<Checklists>();
+    document->aircraft = longText('a');
+    Checklist& checklist =
+        addChecklist(*document, longText('l'), {{CheckitemKind::CR, longText('c'), longText('r'), longText('n')}});
+    checklist.sound = longText('w');
+    checklist.items->Item(1).sound = longText('s');
+    return document;
+}
+
+// Every text the dialogs show, to tell that none of them changed.
+QStringList texts(const Editor& editor)
+{
+    const DocumentState& state = editor.form.state();
+    const Checklist& checklist = state.currentDocument->Item(1);
+    const Checkitem& item = checklist.items->Item(1);
+    const Prologue* prologue = state.currentPrologue.get();
+    return {state.currentAircraft,  state.currentDocument->aircraft,
+            checklist.key,          checklist.sound,
+            item.challenge,         item.response,
+            item.sound,             item.notes,
+            prologue->Author,       prologue->eMail,
+            prologue->Description};
+}
+
+QString boxText(QDialog& dialog, const QString& box)
+{
+    if (auto* item = qobject_cast<frmNewItem*>(&dialog)) {
+        if (box == QLatin1String("challenge"))
+            return item->challenge()->text();
+        if (box == QLatin1String("response"))
+            return item->response()->text();
+        if (box == QLatin1String("soundfile"))
+            return item->soundfile()->text();
+        if (box == QLatin1String("notes"))
+            return item->notes()->text();
+    }
+    if (auto* name = qobject_cast<frmNew*>(&dialog)) {
+        if (box == QLatin1String("aircraft"))
+            return name->aircraft()->text();
+        if (box == QLatin1String("soundfile"))
+            return name->soundfile()->text();
+    }
+    if (auto* author = qobject_cast<frmAuthor*>(&dialog)) {
+        if (box == QLatin1String("Author"))
+            return author->Author()->text();
+        if (box == QLatin1String("eMail"))
+            return author->eMail()->text();
+        if (box == QLatin1String("Description"))
+            return author->Description()->text();
+    }
+    return QStringLiteral("<no box %1 in %2>").arg(box, QString::fromLatin1(dialog.metaObject()->className()));
+}
+
+} // namespace
+
+// A dialog confirmed without a change leaves every text as it was, however long.
+class TestLongTexts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void untouchedDialogChangesNothing_data()
+    {
+        QTest::addColumn<QString>("command"); // a button or a menu item of the main window
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<char>("tag"); // of the text the box shows
+        QTest::newRow("Edit: challenge") << "modify" << "challenge" << 'c';
+        QTest::newRow("Edit: response") << "modify" << "response" << 'r';
+        QTest::newRow("Edit: sound file") << "modify" << "soundfile" << 's';
+        QTest::newRow("Edit: notes") << "modify" << "notes" << 'n';
+        QTest::newRow("Edit Checklist: name") << "mnuRenameChecklist" << "aircraft" << 'l';
+        QTest::newRow("Edit Checklist: sound file") << "mnuRenameChecklist" << "soundfile" << 'w';
+        QTest::newRow("Rename Aircraft: name") << "mnuRenameAircraft" << "aircraft" << 'a';
+        QTest::newRow("Author: name") << "mnuAuthor" << "Author" << 'u';
+        QTest::newRow("Author: e-mail") << "mnuAuthor" << "eMail" << 'e';
+        QTest::newRow("Author: description") << "mnuAuthor" << "Description" << 'd';
+    }
+    void untouchedDialogChangesNothing()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, box);
+        QFETCH(char, tag);
+        Editor editor(longDocument());
+        editor.form.state().prologue() = Prologue{longText('u'), longText('e'), longText('d')};
+        editor.form.view().selectRow(0);
+        QVERIFY(!editor.form.state().dirty);
+        const QStringList before = texts(editor);
+
+        editor.responder.expect(box, [&](QDialog& dialog) {
+            QCOMPARE(boxText(dialog, box), longText(tag));
+            static_cast<OkCancelDialog&>(dialog).OK()->click();
+        });
+        if (QPushButton* button = editor.button(command.toLatin1().constData()))
+            button->click();
+        else
+            editor.action(command.toLatin1().constData())->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(texts(editor), before);
+        QVERIFY(!editor.form.state().dirty);
+    }
+};
+
+QTEST_MAIN(TestLongTexts)
+#include "tst_longtexts.moc"
