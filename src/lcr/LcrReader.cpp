@@ -1,7 +1,6 @@
 #include "lcr/LcrReader.h"
 
 #include "lcr/AnsiLines.h"
-#include "xmlfile/ChecklistReader.h"
 
 #include <QDir>
 

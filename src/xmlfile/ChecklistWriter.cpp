@@ -40,6 +40,37 @@ template <class Where> QString placeOf(const Where& where)
                  place)};
 }
 
+// A text that libxml2 would refuse as too long, or a file larger than the reader opens.
+[[noreturn]] void refuseSize(const QString& what, qint64 bytes, qint64 most)
+{
+    throw Unsavable{QStringLiteral("The checklist cannot be saved: %1 is %2 bytes long, and a checklist file can "
+                                   "hold at most %3 bytes in one text.")
+                        .arg(what)
+                        .arg(bytes)
+                        .arg(most)};
+}
+
+// The bytes of UTF-8 that the parser makes of a text, as it counts them against its limit: a
+// reference counts as its character, a lone surrogate as the "?" written for it.
+qint64 parsedLength(QStringView text)
+{
+    qint64 bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < 0x80)
+            bytes += 1;
+        else if (c < 0x800)
+            bytes += 2;
+        else if (!QChar::isSurrogate(c))
+            bytes += 3;
+        else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            bytes += 4, ++i;
+        else
+            bytes += 1;
+    }
+    return bytes;
+}
+
 // Checks the UTF-16 code units in place, without converting the text. Surrogates pass: a pair
 // is a character of the supplementary planes, which XML allows, and a lone one is written as "?".
 template <class Where> void checkSavable(QStringView text, const Where& where)
@@ -83,6 +114,10 @@ public:
         raw(name);
         raw(">");
         escaped<false>(text, where);
+        // No unit makes more than three bytes, so only a long text needs counting.
+        if (3 * text.size() > maxXmlTextBytes)
+            if (const qint64 bytes = parsedLength(text); bytes > maxXmlTextBytes)
+                refuseSize(placeOf(where), bytes, maxXmlTextBytes);
         raw("</");
         raw(name);
         raw(">");
@@ -94,8 +129,20 @@ public:
         raw(" ");
         raw(name);
         raw("=\"");
+        const qsizetype start = m_used;
         escaped<true>(value, where);
+        if (m_used - start > maxXmlAttributeBytes)
+            refuseSize(placeOf(where), m_used - start, maxXmlAttributeBytes);
         raw("\"");
+    }
+
+    // Gives up as soon as the file has grown beyond what the reader opens.
+    void checkFileSize() const
+    {
+        if (m_used > maxXmlFileSize)
+            throw Unsavable{QStringLiteral("The checklist cannot be saved: the file would be larger than %1 MB, "
+                                           "the largest checklist file that can be opened.")
+                                .arg(maxXmlFileSize >> 20)};
     }
 
     template <bool inAttribute, class Where> void escaped(QStringView text, const Where& where)
@@ -297,6 +344,9 @@ void writeItem(XmlBytes& out, const Checklist& checklist, const Checkitem& item)
 
 void writeChecklists(XmlBytes& out, const Checklists& document)
 {
+    if (document.Count() > maxElementCount)
+        throw Unsavable{
+            QStringLiteral("The checklist cannot be saved: it holds more than %1 checklists.").arg(maxElementCount)};
     for (const Checklist* checklist : document.inZorder()) {
         out.raw("<Checklist");
         out.attribute("name", checklist->key,
@@ -310,14 +360,23 @@ void writeChecklists(XmlBytes& out, const Checklists& document)
             continue;
         }
         out.raw(">");
-        if (items)
-            for (const Checkitem* item : checklist->items->inZorder())
+        if (items) {
+            if (checklist->items->Count() > maxElementCount)
+                throw Unsavable{QStringLiteral("The checklist cannot be saved: checklist \"%1\" holds more than %2 "
+                                               "check items.")
+                                    .arg(checklist->key)
+                                    .arg(maxElementCount)};
+            for (const Checkitem* item : checklist->items->inZorder()) {
                 writeItem(out, *checklist, *item);
+                out.checkFileSize();
+            }
+        }
         if (!checklist->sound.isEmpty())
             out.textElement("SoundFile", checklist->sound, [&] {
                 return QStringLiteral("the sound of checklist \"%1\"").arg(checklist->key);
             });
         out.raw("</Checklist>");
+        out.checkFileSize();
     }
 }
 
@@ -342,7 +401,13 @@ QByteArray documentBytes(const Checklists& document, const QString& aircraft, co
     out.raw("<?xml version=\"1.0\"?>\n<!--");
     checkSavable(prologue.eMail, QStringLiteral("the author's e-mail address"));
     // The comment is written as it is: it holds no markup, and its texts were checked.
-    out.rawBytes(headerComment(aircraft, prologue, date).toUtf8());
+    const QByteArray comment = headerComment(aircraft, prologue, date).toUtf8();
+    // The parser counts a comment with its line ends made LF.
+    if (const qint64 parsed = comment.size() - comment.count("\r\n"); parsed > maxXmlTextBytes)
+        refuseSize(QStringLiteral("the header comment, which holds the aircraft name, the author's name and the "
+                                  "e-mail address,"),
+                   parsed, maxXmlTextBytes);
+    out.rawBytes(comment);
     out.raw("-->\n<!DOCTYPE Aircraft SYSTEM \"");
     out.raw(dtdFileName);
     out.raw("\">\n<Aircraft");
@@ -357,6 +422,7 @@ QByteArray documentBytes(const Checklists& document, const QString& aircraft, co
     writePrologue(out, prologue);
     writeChecklists(out, document);
     out.raw("</Aircraft>\n");
+    out.checkFileSize();
     return out.take();
 }
 

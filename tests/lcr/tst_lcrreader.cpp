@@ -256,7 +256,7 @@ private slots:
         QTest::newRow("pipe") << "pipe.txt"
                               << "it is not a file";
         QTest::newRow("larger than the limit") << "huge.txt"
-                                               << "it is larger than 16 MB";
+                                               << "it is larger than 1 MB";
     }
     void unreadable()
     {
