@@ -2,6 +2,7 @@
 
 #include "lcr/LcrReader.h"
 #include "lcr/LcrWriter.h"
+#include "model/Limits.h"
 
 #include <QDir>
 #include <QFile>
@@ -266,6 +267,69 @@ private slots:
                  qPrintable(written.message));
         QVERIFY2(written.message.contains(reason), qPrintable(written.message));
         QCOMPARE(snapshot(folder.folder()), before); // no temporary file left either
+    }
+
+    // Whatever Export writes, Import reads: a document beyond that is refused before the file is
+    // touched.
+    void limitsOfTheFile_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<qint64>("amount");
+        QTest::addColumn<QString>("refusal"); // empty: exported, and imported back unchanged
+        const qint64 count = maxElementCount;
+        QTest::newRow("file at the import cap") << "file" << maxLcrFileSize << "";
+        QTest::newRow("file above the import cap")
+            << "file" << maxLcrFileSize + 1
+            << "The checklists cannot be exported: the file would be larger than 1 MB, the largest LCR file "
+               "that can be imported.";
+        QTest::newRow("32767 items") << "items" << count << "";
+        QTest::newRow("32768 items") << "items" << count + 1
+                                     << "The checklists cannot be exported: checklist 'L' holds more than 32767 "
+                                        "check items.";
+        QTest::newRow("32767 checklists") << "checklists" << count << "";
+        QTest::newRow("32768 checklists") << "checklists" << count + 1
+                                          << "The checklists cannot be exported: there are more than 32767.";
+    }
+    void limitsOfTheFile()
+    {
+        QFETCH(QString, shape);
+        QFETCH(qint64, amount);
+        QFETCH(QString, refusal);
+        Checklists document;
+        document.aircraft = QStringLiteral("A");
+        Checklist& first = addChecklist(document, QStringLiteral("L"), 0);
+        if (shape == QLatin1String("file")) {
+            // One byte per character, whatever its UTF-16 or UTF-8 length.
+            Checkitem& item = addItem(first, 0, CheckitemKind::CR, QString(), QStringLiteral("y"));
+            const qint64 rest = amount - exported(document).size();
+            item.challenge = QString(rest, QLatin1Char('x'));
+            for (qint64 i = 0; i < rest; i += 3)
+                item.challenge[i] = i % 2 ? QChar(u'€') : QChar(u'é');
+        } else if (shape == QLatin1String("items")) {
+            for (qint64 i = 0; i < amount; ++i)
+                addItem(first, static_cast<qint16>(i), CheckitemKind::CR, QStringLiteral("x"), QStringLiteral("y"));
+        } else {
+            // Import gives every checklist an item collection.
+            first.ensureItems();
+            for (qint64 i = 1; i < amount; ++i)
+                addChecklist(document, QStringLiteral("L%1").arg(i), static_cast<qint16>(i)).ensureItems();
+        }
+        Folder folder;
+        writeBytes(folder.path(), "A:old\r\n");
+        const auto before = snapshot(folder.folder());
+
+        const LcrWriteResult written = writeLcrFile(document, folder.path());
+        if (!refusal.isEmpty()) {
+            QCOMPARE(written.message, refusal);
+            QCOMPARE(snapshot(folder.folder()), before);
+            return;
+        }
+        QVERIFY2(written.ok(), qPrintable(written.message));
+        if (shape == QLatin1String("file"))
+            QCOMPARE(QFileInfo(folder.path()).size(), amount);
+        const LcrReadResult read = parseLcrFile(folder.path());
+        QVERIFY2(!read.error, qPrintable(read.error ? read.error->message : QString()));
+        QVERIFY(describe(*read.document) == describe(document)); // QCOMPARE would print megabytes
     }
 
     void readOnlyTargetLeavesOldFile()
