@@ -1,5 +1,6 @@
 #include "XmlTestFiles.h"
 
+#include "lcr/LcrReader.h"
 #include "model/Limits.h"
 #include "xmlfile/ApplicationFolder.h"
 #include "xmlfile/ChecklistReader.h"
@@ -692,6 +693,45 @@ private slots:
         QVERIFY(contentsOf(*read.document) == contentsOf(document)); // QCOMPARE would print megabytes
         QCOMPARE(read.author.Author.value_or(QString()), prologue.Author);
         QCOMPARE(read.author.eMail.value_or(QString()), prologue.eMail);
+    }
+
+    // Whatever Import reads, Save writes and Open reads back. The LCR files are as large as
+    // Import takes, each made of what grows most in XML.
+    void largestImportSavesAndReopens_data()
+    {
+        QTest::addColumn<QByteArray>("head"); // then `unit` over and over to fill the file
+        QTest::addColumn<QByteArray>("unit");
+        QTest::addColumn<QByteArray>("tail");
+        // Three bytes make 52 of XML; a checklist takes no more than 32767 of them.
+        QTest::newRow("bare line breaks") << QByteArray() << "L:\r" + QByteArray("B:\r").repeated(maxElementCount)
+                                          << QByteArray();
+        // 6 bytes each in the attribute, and the name is in the header comment too.
+        QTest::newRow("quotes in the aircraft name") << QByteArray("A:") << QByteArray("\"") << QByteArray("\r");
+        QTest::newRow("quotes in a checklist name") << QByteArray("L:") << QByteArray("\"") << QByteArray("\r");
+        // The euro sign is one byte of Windows-1252, three of UTF-8.
+        QTest::newRow("euro signs in a challenge")
+            << QByteArray("L:a\rC:") << QByteArray("\x80") << QByteArray("\rR:\r");
+    }
+    void largestImportSavesAndReopens()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, unit);
+        QFETCH(QByteArray, tail);
+        const qint64 room = maxLcrFileSize - head.size() - tail.size();
+        const QByteArray lcr = head + unit.repeated(room / unit.size()) + unit.left(room % unit.size()) + tail;
+        QCOMPARE(lcr.size(), maxLcrFileSize);
+        Folders folders;
+        const QString imported = folders.file(QStringLiteral("import.txt"));
+        writeBytes(imported, lcr);
+        const LcrReadResult read = parseLcrFile(imported);
+        QVERIFY2(!read.error, qPrintable(read.error ? read.error->message : QString()));
+
+        const SaveResult saved = save(*read.document, Prologue{}, folders.file(), folders.app());
+        QVERIFY2(saved.ok(), qPrintable(saved.message.left(300)));
+        const ReadResult reopened = readBack(folders.file());
+        QVERIFY2(!reopened.error,
+                 qPrintable(reopened.error ? loadErrorMessage(*reopened.error).left(300) : QString()));
+        QVERIFY(contentsOf(*reopened.document) == contentsOf(*read.document)); // QCOMPARE would print megabytes
     }
 
     // The text limit is libxml2's own, to the byte: one more byte in a file is refused.
