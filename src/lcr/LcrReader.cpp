@@ -166,8 +166,34 @@ private:
                 continue;
             lcrTag = record.left(2);
             lcrText = withoutLeadingSpaces(record.mid(2)).toString();
+            checkSavable();
             return;
         }
+    }
+
+    // The document must fit in a checklist file: Save would refuse it, or write a file that
+    // does not open. The file's records are counted as the most XML they can make.
+    void checkSavable()
+    {
+        const bool name = isTag(lcrTag, "A:") || isTag(lcrTag, "L:");
+        const qsizetype length = lcrText.size();
+        m_xmlBytes += lcrRecordXmlBytes + lcrCharacterXmlBytes * length;
+        if (isTag(lcrTag, "A:"))
+            m_xmlBytes += 3 * length; // in the header comment too
+        if (m_xmlBytes > maxXmlFileSize)
+            fail(QStringLiteral("The checklists up to here would make a checklist file larger than %1 MB, the "
+                                "largest that can be opened.")
+                     .arg(maxXmlFileSize >> 20));
+        // Only a long text needs counting: no character takes more than six bytes.
+        if (lcrCharacterXmlBytes * length <= maxXmlAttributeBytes)
+            return;
+        const qint64 bytes = name ? xmlAttributeBytes(lcrText) : xmlTextBytes(lcrText);
+        const qint64 most = name ? maxXmlAttributeBytes : maxXmlTextBytes;
+        if (bytes > most)
+            fail(QStringLiteral("The text takes %1 bytes in a checklist file, which can hold at most %2 in one "
+                                "text.")
+                     .arg(bytes)
+                     .arg(most));
     }
 
     [[noreturn]] void fail(const QString& message)
@@ -185,6 +211,7 @@ private:
     QStringView lcrTag; // in m_line, until the next record is read
     QString lcrText;
     qint64 lcrLineNumber = 0; // physical lines read, blank and comment lines included
+    qint64 m_xmlBytes = lcrHeaderXmlBytes; // the most XML the records so far make
 };
 
 } // namespace

@@ -11,8 +11,8 @@
 
 namespace {
 
-// Gathers the whole file, which is small: Import reads no more than maxLcrFileSize bytes, and
-// a file beyond that is refused before the disk is touched.
+// Gathers the whole file, which is small: a file that Import would refuse is refused before the
+// disk is touched, and what Import takes is no larger than maxLcrFileSize.
 class RecordWriter
 {
 public:
@@ -24,15 +24,45 @@ public:
     // Line breaks start in the second print zone, where they stand out from the other records.
     void breakRecord(QStringView text) { write(QLatin1StringView("B:"), text, breakTextColumn - 1); }
 
-    // False when the file grew beyond what Import reads; the rest was not gathered.
-    bool fits() const { return !m_tooLarge; }
+    // Why Import would refuse the file, which then was not gathered whole; empty when it would not.
+    const QString& refusal() const { return m_refusal; }
     QByteArrayView bytes() const { return QByteArrayView(m_buffer.constData(), m_used); }
 
 private:
+    // What Import refuses, counted as Import counts it; the text here is at least as long as
+    // what Import reads of it.
+    void check(QLatin1StringView tag, QStringView text)
+    {
+        ++m_lines;
+        const bool name = tag == QLatin1StringView("A:") || tag == QLatin1StringView("L:");
+        m_xmlBytes += lcrRecordXmlBytes + lcrCharacterXmlBytes * text.size();
+        if (tag == QLatin1StringView("A:"))
+            m_xmlBytes += 3 * text.size();
+        if (m_xmlBytes > maxXmlFileSize) {
+            m_refusal = QStringLiteral("the checklists would make a checklist file larger than %1 MB, so the file "
+                                       "could not be imported again.")
+                            .arg(maxXmlFileSize >> 20);
+            return;
+        }
+        if (lcrCharacterXmlBytes * text.size() <= maxXmlAttributeBytes)
+            return;
+        const qint64 bytes = name ? xmlAttributeBytes(text) : xmlTextBytes(text);
+        const qint64 most = name ? maxXmlAttributeBytes : maxXmlTextBytes;
+        if (bytes > most)
+            m_refusal = QStringLiteral("the text of line %1 takes %2 bytes in a checklist file, which can hold at "
+                                       "most %3 in one text.")
+                            .arg(m_lines)
+                            .arg(bytes)
+                            .arg(most);
+    }
+
     // The tag (ASCII), padded with spaces to `textColumn`, then the text and CR LF.
     void write(QLatin1StringView tag, QStringView text, qsizetype textColumn)
     {
-        if (m_tooLarge)
+        if (!m_refusal.isEmpty())
+            return;
+        check(tag, text);
+        if (!m_refusal.isEmpty())
             return;
         const qsizetype head = std::max(tag.size(), textColumn);
         // At most one byte per character.
@@ -46,13 +76,13 @@ private:
         out[0] = '\r';
         out[1] = '\n';
         m_used = out + 2 - m_buffer.constData();
-        if (m_used > maxLcrFileSize)
-            m_tooLarge = true;
     }
 
     QByteArray m_buffer;
     qsizetype m_used = 0;
-    bool m_tooLarge = false;
+    qint64 m_lines = 0;
+    qint64 m_xmlBytes = lcrHeaderXmlBytes;
+    QString m_refusal;
 };
 
 void writeItem(RecordWriter& out, const Checkitem& item)
@@ -121,10 +151,8 @@ LcrWriteResult writeLcrFile(const Checklists& document, const QString& path)
 
     RecordWriter out;
     writeDocument(out, document);
-    if (!out.fits())
-        return LcrWriteResult{QStringLiteral("The checklists cannot be exported: the file would be larger than %1 "
-                                             "MB, the largest LCR file that can be imported.")
-                                  .arg(maxLcrFileSize >> 20)};
+    if (!out.refusal().isEmpty())
+        return LcrWriteResult{QStringLiteral("The checklists cannot be exported: ") + out.refusal()};
 
     DurableFile file(path);
     if (const QString refused = file.open(); !refused.isEmpty())

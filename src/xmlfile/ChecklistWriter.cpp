@@ -2,6 +2,7 @@
 
 #include "fileio/DurableFile.h"
 #include "fileio/PrintableAscii.h"
+#include "model/Limits.h"
 #include "xmlfile/ApplicationFolder.h"
 #include "xmlfile/LibXml.h"
 
@@ -50,27 +51,6 @@ template <class Where> QString placeOf(const Where& where)
                         .arg(most)};
 }
 
-// The bytes of UTF-8 that the parser makes of a text, as it counts them against its limit: a
-// reference counts as its character, a lone surrogate as the "?" written for it.
-qint64 parsedLength(QStringView text)
-{
-    qint64 bytes = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c < 0x80)
-            bytes += 1;
-        else if (c < 0x800)
-            bytes += 2;
-        else if (!QChar::isSurrogate(c))
-            bytes += 3;
-        else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            bytes += 4, ++i;
-        else
-            bytes += 1;
-    }
-    return bytes;
-}
-
 // Checks the UTF-16 code units in place, without converting the text. Surrogates pass: a pair
 // is a character of the supplementary planes, which XML allows, and a lone one is written as "?".
 template <class Where> void checkSavable(QStringView text, const Where& where)
@@ -116,7 +96,7 @@ public:
         escaped<false>(text, where);
         // No unit makes more than three bytes, so only a long text needs counting.
         if (3 * text.size() > maxXmlTextBytes)
-            if (const qint64 bytes = parsedLength(text); bytes > maxXmlTextBytes)
+            if (const qint64 bytes = xmlTextBytes(text); bytes > maxXmlTextBytes)
                 refuseSize(placeOf(where), bytes, maxXmlTextBytes);
         raw("</");
         raw(name);

@@ -226,7 +226,7 @@ private slots:
             << QByteArray("L:a\r\nQ:Hot\r\n") << 0LL
             << "Was expecting 'R:' record type, but found 'Q'\r\n(Line = 2)";
         QTest::newRow("too large") << QByteArray() << maxLcrFileSize + 1
-                                   << "The file \"%1\" could not be read: it is larger than 1 MB.";
+                                   << "The file \"%1\" could not be read: it is larger than 16 MB.";
     }
     void failedImportChangesNothing()
     {

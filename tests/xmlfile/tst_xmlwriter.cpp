@@ -695,35 +695,47 @@ private slots:
         QCOMPARE(read.author.eMail.value_or(QString()), prologue.eMail);
     }
 
-    // Whatever Import reads, Save writes and Open reads back. The LCR files are as large as
-    // Import takes, each made of what grows most in XML.
+    // Whatever Import reads, Save writes and Open reads back. Each LCR file is all of what grows
+    // most in XML, as much of it as Import takes (found by halving).
     void largestImportSavesAndReopens_data()
     {
-        QTest::addColumn<QByteArray>("head"); // then `unit` over and over to fill the file
+        QTest::addColumn<QByteArray>("head"); // then the unit n times, then the tail
         QTest::addColumn<QByteArray>("unit");
         QTest::addColumn<QByteArray>("tail");
-        // Three bytes make 52 of XML; a checklist takes no more than 32767 of them.
-        QTest::newRow("bare line breaks") << QByteArray() << "L:\r" + QByteArray("B:\r").repeated(maxElementCount)
-                                          << QByteArray();
+        QTest::addColumn<qint64>("within"); // an n that Import takes
+        QTest::addColumn<qint64>("beyond"); // an n that it refuses
+        // Most XML for what Import counts: "&amp;" in the texts of many items.
+        QTest::newRow("ampersands in line breaks")
+            << QByteArray("L:\r") << "B:" + QByteArray(1000, '&') + "\r" << QByteArray() << 10'000LL << 12'000LL;
         // 6 bytes each in the attribute, and the name is in the header comment too.
-        QTest::newRow("quotes in the aircraft name") << QByteArray("A:") << QByteArray("\"") << QByteArray("\r");
-        QTest::newRow("quotes in a checklist name") << QByteArray("L:") << QByteArray("\"") << QByteArray("\r");
+        QTest::newRow("quotes in the aircraft name")
+            << QByteArray("A:") << QByteArray("\"") << QByteArray("\r") << 1'600'000LL << 1'700'000LL;
+        QTest::newRow("quotes in a checklist name")
+            << QByteArray("L:") << QByteArray("\"") << QByteArray("\r") << 1'600'000LL << 1'700'000LL;
         // The euro sign is one byte of Windows-1252, three of UTF-8.
         QTest::newRow("euro signs in a challenge")
-            << QByteArray("L:a\rC:") << QByteArray("\x80") << QByteArray("\rR:\r");
+            << QByteArray("L:a\rC:") << QByteArray("\x80") << QByteArray("\rR:\r") << 3'300'000LL << 3'400'000LL;
     }
     void largestImportSavesAndReopens()
     {
         QFETCH(QByteArray, head);
         QFETCH(QByteArray, unit);
         QFETCH(QByteArray, tail);
-        const qint64 room = maxLcrFileSize - head.size() - tail.size();
-        const QByteArray lcr = head + unit.repeated(room / unit.size()) + unit.left(room % unit.size()) + tail;
-        QCOMPARE(lcr.size(), maxLcrFileSize);
+        QFETCH(qint64, within);
+        QFETCH(qint64, beyond);
         Folders folders;
         const QString imported = folders.file(QStringLiteral("import.txt"));
-        writeBytes(imported, lcr);
-        const LcrReadResult read = parseLcrFile(imported);
+        const auto import = [&](qint64 n) {
+            writeBytes(imported, head + unit.repeated(n) + tail);
+            return parseLcrFile(imported);
+        };
+        QVERIFY(!import(within).error);
+        QVERIFY(import(beyond).error);
+        while (beyond - within > 1) {
+            const qint64 middle = (within + beyond) / 2;
+            (import(middle).error ? beyond : within) = middle;
+        }
+        const LcrReadResult read = import(within);
         QVERIFY2(!read.error, qPrintable(read.error ? read.error->message : QString()));
 
         const SaveResult saved = save(*read.document, Prologue{}, folders.file(), folders.app());
