@@ -175,10 +175,10 @@ private:
     // does not open. The file's records are counted as the most XML they can make.
     void checkSavable()
     {
-        const bool name = isTag(lcrTag, "A:") || isTag(lcrTag, "L:");
         const qsizetype length = lcrText.size();
         m_xmlBytes += lcrRecordXmlBytes + lcrCharacterXmlBytes * length;
-        if (isTag(lcrTag, "A:"))
+        const bool aircraft = isTag(lcrTag, "A:");
+        if (aircraft)
             m_xmlBytes += 3 * length; // in the header comment too
         if (m_xmlBytes > maxXmlFileSize)
             fail(QStringLiteral("The checklists up to here would make a checklist file larger than %1 MB, the "
@@ -187,6 +187,7 @@ private:
         // Only a long text needs counting: no character takes more than six bytes.
         if (lcrCharacterXmlBytes * length <= maxXmlAttributeBytes)
             return;
+        const bool name = aircraft || isTag(lcrTag, "L:");
         const qint64 bytes = name ? xmlAttributeBytes(lcrText) : xmlTextBytes(lcrText);
         const qint64 most = name ? maxXmlAttributeBytes : maxXmlTextBytes;
         if (bytes > most)
