@@ -42,7 +42,8 @@ inline constexpr qint64 lcrHeaderXmlBytes = 4096;
 
 // So no file that Export writes within what Import counts is larger than Import reads: a record
 // takes at most its text, a tag padded to 14 columns and CR LF, and counts five times that.
-static_assert(lcrRecordXmlBytes >= 5 * (14 + 2) && lcrCharacterXmlBytes >= 5 && maxXmlFileSize / 5 <= maxLcrFileSize);
+static_assert(lcrRecordXmlBytes >= 5 * (14 + 2) && lcrCharacterXmlBytes >= 5 &&
+              maxXmlFileSize / 5 <= maxLcrFileSize);
 
 // The bytes of UTF-8 that libxml2 makes of a text and counts against maxXmlTextBytes: a
 // reference counts as its character, a lone surrogate as the "?" the writer puts for it.
@@ -75,13 +76,13 @@ inline qint64 xmlAttributeBytes(QStringView text)
         case u'"': // &quot;
             bytes += 5;
             break;
-        case u'&': // &amp;
+        case u'&':  // &amp;
         case u'\n': // &#10;
         case u'\r': // &#13;
             bytes += 4;
             break;
-        case u'<': // &lt;
-        case u'>': // &gt;
+        case u'<':  // &lt;
+        case u'>':  // &gt;
         case u'\t': // &#9;
             bytes += 3;
             break;
