@@ -62,6 +62,9 @@ private:
     {
         auto document = std::make_unique<Checklists>();
         document->aircraft = QString::fromLatin1(unknownAircraft);
+        // Export writes the aircraft record whether the file has one or not.
+        const qint64 unknownAircraftXml = lcrXmlBytes(document->aircraft.size(), true);
+        m_xmlBytes += unknownAircraftXml;
         Checklist* checklist = nullptr;
         int itemCounter = 0;
         bool firstRecord = true;
@@ -74,6 +77,7 @@ private:
                         QStringLiteral("Was not expecting 'A:' record type--can only appear as first line of "
                                        "LCR formatted file."));
                 document->aircraft = lcrText;
+                m_xmlBytes -= unknownAircraftXml; // the record was counted as it was read
                 readLcrRecord();
             } else if (isTag(lcrTag, "L:")) {
                 if (document->Count() == maxElementCount)
@@ -176,10 +180,8 @@ private:
     void checkSavable()
     {
         const qsizetype length = lcrText.size();
-        m_xmlBytes += lcrRecordXmlBytes + lcrCharacterXmlBytes * length;
         const bool aircraft = isTag(lcrTag, "A:");
-        if (aircraft)
-            m_xmlBytes += 3 * length; // in the header comment too
+        m_xmlBytes += lcrXmlBytes(length, aircraft);
         if (m_xmlBytes > maxXmlFileSize)
             fail(QStringLiteral("The checklists up to here would make a checklist file larger than %1 MB, the "
                                 "largest that can be opened.")

@@ -34,10 +34,9 @@ private:
     void check(QLatin1StringView tag, QStringView text)
     {
         ++m_lines;
-        const bool name = tag == QLatin1StringView("A:") || tag == QLatin1StringView("L:");
-        m_xmlBytes += lcrRecordXmlBytes + lcrCharacterXmlBytes * text.size();
-        if (tag == QLatin1StringView("A:"))
-            m_xmlBytes += 3 * text.size();
+        const bool aircraft = tag == QLatin1StringView("A:");
+        const bool name = aircraft || tag == QLatin1StringView("L:");
+        m_xmlBytes += lcrXmlBytes(text.size(), aircraft);
         if (m_xmlBytes > maxXmlFileSize) {
             m_refusal = QStringLiteral("the checklists would make a checklist file larger than %1 MB, so the file "
                                        "could not be imported again.")

@@ -40,6 +40,12 @@ inline constexpr qint64 lcrRecordXmlBytes = 81;
 inline constexpr qint64 lcrCharacterXmlBytes = 6;
 inline constexpr qint64 lcrHeaderXmlBytes = 4096;
 
+// What one LCR record counts.
+inline constexpr qint64 lcrXmlBytes(qsizetype characters, bool aircraft)
+{
+    return lcrRecordXmlBytes + (lcrCharacterXmlBytes + (aircraft ? 3 : 0)) * characters;
+}
+
 // So no file that Export writes within what Import counts is larger than Import reads: a record
 // takes at most its text, a tag padded to 14 columns and CR LF, and counts five times that.
 static_assert(lcrRecordXmlBytes >= 5 * (14 + 2) && lcrCharacterXmlBytes >= 5 &&

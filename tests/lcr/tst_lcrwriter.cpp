@@ -334,6 +334,13 @@ private slots:
                "opened."
             << "The checklists cannot be exported: the checklists would make a checklist file larger than 64 MB, "
                "so the file could not be imported again.";
+        // Export writes an aircraft line, and Import must leave room for it.
+        QTest::newRow("the same without an aircraft line")
+            << "texts, no aircraft" << 1'390'000LL << 1'400'000LL
+            << "The checklists up to here would make a checklist file larger than 64 MB, the largest that can be "
+               "opened."
+            << "The checklists cannot be exported: the checklists would make a checklist file larger than 64 MB, "
+               "so the file could not be imported again.";
         QTest::newRow("euro signs in a challenge")
             << "euro signs" << 3'300'000LL << 3'400'000LL
             << "The text takes 10000002 bytes in a checklist file, which can hold at most 10000000 in one text."
@@ -356,10 +363,10 @@ private slots:
         // euro signs, or one checklist name of double quotes.
         const auto document = [&](qint64 n) {
             Checklists made;
-            made.aircraft = QStringLiteral("A");
+            made.aircraft = shape.endsWith(QLatin1String("no aircraft")) ? unknownAircraft : "A";
             Checklist& list = addChecklist(made, shape == QLatin1String("quotes") ? QString(n, u'"') : "L", 0);
             list.ensureItems();
-            if (shape == QLatin1String("texts"))
+            if (shape.startsWith(QLatin1String("texts")))
                 for (int i = 0; i < 8; ++i)
                     addItem(list, static_cast<qint16>(i), CheckitemKind::CR, QString(n, u'x'), QStringLiteral("y"));
             if (shape == QLatin1String("euro signs"))
@@ -367,8 +374,9 @@ private slots:
             return made;
         };
         const auto lcr = [&](qint64 n) {
-            QByteArray file = "A:A\r\nL:" + (shape == QLatin1String("quotes") ? QByteArray(n, '"') : "L") + "\r\n";
-            if (shape == QLatin1String("texts"))
+            QByteArray file = shape.endsWith(QLatin1String("no aircraft")) ? "" : "A:A\r\n";
+            file += "L:" + (shape == QLatin1String("quotes") ? QByteArray(n, '"') : "L") + "\r\n";
+            if (shape.startsWith(QLatin1String("texts")))
                 file += ("C:" + QByteArray(n, 'x') + "\r\nR:y\r\n").repeated(8);
             if (shape == QLatin1String("euro signs"))
                 file += "C:" + QByteArray(n, '\x80') + "\r\nR:y\r\n";
