@@ -6,6 +6,7 @@
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/DialogRunner.h"
 #include "mainwindow/MainForm.h"
+#include "model/Limits.h"
 #include "model/Lookups.h"
 
 #include <QLineEdit>
@@ -77,6 +78,17 @@ bool CheckItemCommands::confirm(frmNewItem& dialog, bool editing)
 
 void CheckItemCommands::add_Click()
 {
+    // Refused before the dialog: the user should not type an item that cannot be kept.
+    if (const Checklist* full = m_form.selectedChecklist(); full && full->itemCount() >= maxElementCount) {
+        m_form.dialogs().message(&m_form, QMessageBox::Critical, QStringLiteral("Add Check Item"),
+                                 QStringLiteral("The checklist '%1' already holds %2 check items, the most that a "
+                                                "checklist can hold. No check item can be added to it.")
+                                     .arg(full->key)
+                                     .arg(maxElementCount),
+                                 QMessageBox::Ok);
+        m_form.refreshControls();
+        return;
+    }
     frmNewItem dialog(&m_form);
     dialog.initialize(frmNewItem::Add);
     if (!confirm(dialog, false)) {

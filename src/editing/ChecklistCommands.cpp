@@ -5,6 +5,7 @@
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/DialogRunner.h"
 #include "mainwindow/MainForm.h"
+#include "model/Limits.h"
 #include "model/Lookups.h"
 
 #include <QComboBox>
@@ -33,8 +34,22 @@ Reference firstLinkTo(const Checklists& document, const QString& name)
 
 } // namespace
 
+bool ChecklistCommands::refuseWhenFull()
+{
+    if (m_form.state().currentDocument->Count() < maxElementCount)
+        return false;
+    m_form.dialogs().message(&m_form, QMessageBox::Critical, QStringLiteral("Add Checklist"),
+                             QStringLiteral("The aircraft already has %1 checklists, the most that a checklist file "
+                                            "can hold. No checklist can be added.")
+                                 .arg(maxElementCount),
+                             QMessageBox::Ok);
+    return true;
+}
+
 bool ChecklistCommands::addChecklist(const QString& name)
 {
+    if (refuseWhenFull())
+        return false;
     frmNew dialog(&m_form);
     dialog.initialize(frmNew::AddChecklist);
     if (!name.isEmpty()) {
@@ -60,6 +75,14 @@ void ChecklistCommands::mnuAdd_Click()
 {
     if (!m_form.state().documentLoaded)
         return;
+    // The menu leaves the chosen checklist as it was; the "(new)" entry, once chosen, is left as
+    // a cancelled dialog leaves it.
+    if (refuseWhenFull()) {
+        if (m_form.view().currentChecklistEntry() == 0)
+            m_form.selectNoChecklist();
+        m_form.refreshControls();
+        return;
+    }
     if (addChecklist(QString()))
         m_form.view().selectChecklistEntry(m_form.view().Checklists()->count() - 1);
     else

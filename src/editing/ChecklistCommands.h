@@ -12,7 +12,8 @@ public:
     explicit ChecklistCommands(MainForm& form) : m_form(form) {}
 
     // Asks for a checklist and appends it last; a non-empty name is given and fixed. Changes no
-    // selection. False when the user cancelled.
+    // selection. False when the user cancelled or the document holds all the checklists a file
+    // can hold (the user is told).
     bool addChecklist(const QString& name);
 
     void mnuAdd_Click();
@@ -21,5 +22,8 @@ public:
     void mnuRenameAircraft_Click();
 
 private:
+    // Tells the user and returns true when no checklist can be added.
+    bool refuseWhenFull();
+
     MainForm& m_form;
 };

@@ -1,7 +1,6 @@
 #include "lcr/LcrReader.h"
 
 #include "lcr/AnsiLines.h"
-#include "xmlfile/ChecklistReader.h"
 
 #include <QDir>
 
@@ -63,6 +62,9 @@ private:
     {
         auto document = std::make_unique<Checklists>();
         document->aircraft = QString::fromLatin1(unknownAircraft);
+        // Export writes the aircraft record whether the file has one or not.
+        const qint64 unknownAircraftXml = lcrXmlBytes(document->aircraft.size(), true);
+        m_xmlBytes += unknownAircraftXml;
         Checklist* checklist = nullptr;
         int itemCounter = 0;
         bool firstRecord = true;
@@ -75,6 +77,7 @@ private:
                         QStringLiteral("Was not expecting 'A:' record type--can only appear as first line of "
                                        "LCR formatted file."));
                 document->aircraft = lcrText;
+                m_xmlBytes -= unknownAircraftXml; // the record was counted as it was read
                 readLcrRecord();
             } else if (isTag(lcrTag, "L:")) {
                 if (document->Count() == maxElementCount)
@@ -167,8 +170,33 @@ private:
                 continue;
             lcrTag = record.left(2);
             lcrText = withoutLeadingSpaces(record.mid(2)).toString();
+            checkSavable();
             return;
         }
+    }
+
+    // The document must fit in a checklist file: Save would refuse it, or write a file that
+    // does not open. The file's records are counted as the most XML they can make.
+    void checkSavable()
+    {
+        const qsizetype length = lcrText.size();
+        const bool aircraft = isTag(lcrTag, "A:");
+        m_xmlBytes += lcrXmlBytes(length, aircraft);
+        if (m_xmlBytes > maxXmlFileSize)
+            fail(QStringLiteral("The checklists up to here would make a checklist file larger than %1 MB, the "
+                                "largest that can be opened.")
+                     .arg(maxXmlFileSize >> 20));
+        // Only a long text needs counting: no character takes more than six bytes.
+        if (lcrCharacterXmlBytes * length <= maxXmlAttributeBytes)
+            return;
+        const bool name = aircraft || isTag(lcrTag, "L:");
+        const qint64 bytes = name ? xmlAttributeBytes(lcrText) : xmlTextBytes(lcrText);
+        const qint64 most = name ? maxXmlAttributeBytes : maxXmlTextBytes;
+        if (bytes > most)
+            fail(QStringLiteral("The text takes %1 bytes in a checklist file, which can hold at most %2 in one "
+                                "text.")
+                     .arg(bytes)
+                     .arg(most));
     }
 
     [[noreturn]] void fail(const QString& message)
@@ -186,6 +214,7 @@ private:
     QStringView lcrTag; // in m_line, until the next record is read
     QString lcrText;
     qint64 lcrLineNumber = 0; // physical lines read, blank and comment lines included
+    qint64 m_xmlBytes = lcrHeaderXmlBytes; // the most XML the records so far make
 };
 
 } // namespace

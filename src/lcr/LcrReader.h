@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Checklists.h"
+#include "model/Limits.h"
 
 #include <QString>
 
@@ -38,7 +39,3 @@ QString lcrErrorText(const LcrReadError& error, const QString& path);
 
 inline constexpr const char* lcrMessageTitle = "Tallyrun Editor";
 inline constexpr const char* unknownAircraft = "UNKNOWN MAKE/MODEL";
-
-// Real LCR files are a few kilobytes. Three bytes can make a check item, so this bounds what a
-// hostile file can make the editor build (some 5 million items, about a gigabyte).
-inline constexpr qint64 maxLcrFileSize = 16 * 1024 * 1024;

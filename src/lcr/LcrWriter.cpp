@@ -2,6 +2,7 @@
 
 #include "fileio/DurableFile.h"
 #include "lcr/AnsiLines.h"
+#include "model/Limits.h"
 
 #include <QDir>
 
@@ -10,13 +11,12 @@
 
 namespace {
 
+// Gathers the whole file, which is small: a file that Import would refuse is refused before the
+// disk is touched, and what Import takes is no larger than maxLcrFileSize.
 class RecordWriter
 {
 public:
-    explicit RecordWriter(DurableFile& file) : m_file(file)
-    {
-        m_buffer.resize(DurableFile::pieceBytes + DurableFile::pieceBytes / 4);
-    }
+    RecordWriter() = default;
     Q_DISABLE_COPY_MOVE(RecordWriter)
 
     // A line break inside the text is written as a space, so the record keeps to its line.
@@ -24,25 +24,50 @@ public:
     // Line breaks start in the second print zone, where they stand out from the other records.
     void breakRecord(QStringView text) { write(QLatin1StringView("B:"), text, breakTextColumn - 1); }
 
-    // Writes what is left gathered; false when any piece failed.
-    bool finish()
-    {
-        if (!m_failed && m_used > 0)
-            handOver();
-        return !m_failed;
-    }
+    // Why Import would refuse the file, which then was not gathered whole; empty when it would not.
+    const QString& refusal() const { return m_refusal; }
+    QByteArrayView bytes() const { return QByteArrayView(m_buffer.constData(), m_used); }
 
 private:
+    // What Import refuses, counted as Import counts it; the text here is at least as long as
+    // what Import reads of it.
+    void check(QLatin1StringView tag, QStringView text)
+    {
+        ++m_lines;
+        const bool aircraft = tag == QLatin1StringView("A:");
+        const bool name = aircraft || tag == QLatin1StringView("L:");
+        m_xmlBytes += lcrXmlBytes(text.size(), aircraft);
+        if (m_xmlBytes > maxXmlFileSize) {
+            m_refusal = QStringLiteral("the checklists would make a checklist file larger than %1 MB, so the file "
+                                       "could not be imported again.")
+                            .arg(maxXmlFileSize >> 20);
+            return;
+        }
+        if (lcrCharacterXmlBytes * text.size() <= maxXmlAttributeBytes)
+            return;
+        const qint64 bytes = name ? xmlAttributeBytes(text) : xmlTextBytes(text);
+        const qint64 most = name ? maxXmlAttributeBytes : maxXmlTextBytes;
+        if (bytes > most)
+            m_refusal = QStringLiteral("the text of line %1 takes %2 bytes in a checklist file, which can hold at "
+                                       "most %3 in one text.")
+                            .arg(m_lines)
+                            .arg(bytes)
+                            .arg(most);
+    }
+
     // The tag (ASCII), padded with spaces to `textColumn`, then the text and CR LF.
     void write(QLatin1StringView tag, QStringView text, qsizetype textColumn)
     {
-        if (m_failed)
+        if (!m_refusal.isEmpty())
+            return;
+        check(tag, text);
+        if (!m_refusal.isEmpty())
             return;
         const qsizetype head = std::max(tag.size(), textColumn);
         // At most one byte per character.
         const qsizetype needed = head + text.size() + 2;
         if (m_used + needed > m_buffer.size())
-            m_buffer.resize(m_used + needed);
+            m_buffer.resize(std::max(m_used + needed, 2 * m_buffer.size() + DurableFile::pieceBytes));
         char* out = m_buffer.data() + m_used;
         std::memcpy(out, tag.data(), tag.size());
         std::memset(out + tag.size(), ' ', head - tag.size());
@@ -50,25 +75,13 @@ private:
         out[0] = '\r';
         out[1] = '\n';
         m_used = out + 2 - m_buffer.constData();
-        if (m_used >= DurableFile::pieceBytes)
-            handOver();
     }
 
-    // The file writes the piece while the next is gathered in the other buffer.
-    void handOver()
-    {
-        if (!m_file.write(QByteArrayView(m_buffer.constData(), m_used)))
-            m_failed = true;
-        m_used = 0;
-        m_buffer.swap(m_other);
-        m_buffer.resize(m_other.size());
-    }
-
-    DurableFile& m_file;
     QByteArray m_buffer;
-    QByteArray m_other;
     qsizetype m_used = 0;
-    bool m_failed = false;
+    qint64 m_lines = 0;
+    qint64 m_xmlBytes = lcrHeaderXmlBytes;
+    QString m_refusal;
 };
 
 void writeItem(RecordWriter& out, const Checkitem& item)
@@ -124,13 +137,30 @@ LcrWriteResult writeFailure(const QString& path, const QString& reason)
 
 LcrWriteResult writeLcrFile(const Checklists& document, const QString& path)
 {
+    // Import refuses more, and the model cannot hold more once read.
+    if (document.Count() > maxElementCount)
+        return LcrWriteResult{
+            QStringLiteral("The checklists cannot be exported: there are more than %1.").arg(maxElementCount)};
+    for (const auto& checklist : document)
+        if (checklist->itemCount() > maxElementCount)
+            return LcrWriteResult{
+                QStringLiteral("The checklists cannot be exported: checklist '%1' holds more than %2 check items.")
+                    .arg(checklist->key)
+                    .arg(maxElementCount)};
+
+    RecordWriter out;
+    writeDocument(out, document);
+    if (!out.refusal().isEmpty())
+        return LcrWriteResult{QStringLiteral("The checklists cannot be exported: ") + out.refusal()};
+
     DurableFile file(path);
     if (const QString refused = file.open(); !refused.isEmpty())
         return writeFailure(path, refused);
-    RecordWriter out(file);
-    writeDocument(out, document);
-    if (!out.finish())
-        return writeFailure(path, file.errorString());
+    // In pieces, so that the disk can start on the first while the others are handed over.
+    const QByteArrayView bytes = out.bytes();
+    for (qsizetype at = 0; at < bytes.size(); at += DurableFile::pieceBytes)
+        if (!file.write(bytes.sliced(at, std::min(DurableFile::pieceBytes, bytes.size() - at))))
+            return writeFailure(path, file.errorString());
     if (const QString failed = file.commit(); !failed.isEmpty())
         return writeFailure(path, failed);
     return LcrWriteResult{};

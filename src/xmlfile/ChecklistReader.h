@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Checklists.h"
+#include "model/Limits.h"
 #include "model/Prologue.h"
 
 #include <QString>
@@ -49,6 +50,3 @@ ReadResult readChecklistFile(const QString& path);
 QString loadErrorMessage(const LoadError& error);
 
 inline constexpr const char* loadChecklistTitle = "Load Checklist";
-
-// A document holds at most this many checklists, a checklist this many items: zorder is 16-bit.
-inline constexpr int maxElementCount = 32767;

@@ -2,6 +2,7 @@
 
 #include "fileio/DurableFile.h"
 #include "fileio/PrintableAscii.h"
+#include "model/Limits.h"
 #include "xmlfile/ApplicationFolder.h"
 #include "xmlfile/LibXml.h"
 
@@ -38,6 +39,16 @@ template <class Where> QString placeOf(const Where& where)
         QStringLiteral("The character U+%1 in %2 cannot be stored in a checklist file.")
             .arg(QString::number(static_cast<uint>(u), 16).toUpper().rightJustified(4, QLatin1Char('0')),
                  place)};
+}
+
+// A text that libxml2 would refuse as too long, or a file larger than the reader opens.
+[[noreturn]] void refuseSize(const QString& what, qint64 bytes, qint64 most)
+{
+    throw Unsavable{QStringLiteral("The checklist cannot be saved: %1 is %2 bytes long, and a checklist file can "
+                                   "hold at most %3 bytes in one text.")
+                        .arg(what)
+                        .arg(bytes)
+                        .arg(most)};
 }
 
 // Checks the UTF-16 code units in place, without converting the text. Surrogates pass: a pair
@@ -83,6 +94,10 @@ public:
         raw(name);
         raw(">");
         escaped<false>(text, where);
+        // No unit makes more than three bytes, so only a long text needs counting.
+        if (3 * text.size() > maxXmlTextBytes)
+            if (const qint64 bytes = xmlTextBytes(text); bytes > maxXmlTextBytes)
+                refuseSize(placeOf(where), bytes, maxXmlTextBytes);
         raw("</");
         raw(name);
         raw(">");
@@ -94,8 +109,20 @@ public:
         raw(" ");
         raw(name);
         raw("=\"");
+        const qsizetype start = m_used;
         escaped<true>(value, where);
+        if (m_used - start > maxXmlAttributeBytes)
+            refuseSize(placeOf(where), m_used - start, maxXmlAttributeBytes);
         raw("\"");
+    }
+
+    // Gives up as soon as the file has grown beyond what the reader opens.
+    void checkFileSize() const
+    {
+        if (m_used > maxXmlFileSize)
+            throw Unsavable{QStringLiteral("The checklist cannot be saved: the file would be larger than %1 MB, "
+                                           "the largest checklist file that can be opened.")
+                                .arg(maxXmlFileSize >> 20)};
     }
 
     template <bool inAttribute, class Where> void escaped(QStringView text, const Where& where)
@@ -297,6 +324,9 @@ void writeItem(XmlBytes& out, const Checklist& checklist, const Checkitem& item)
 
 void writeChecklists(XmlBytes& out, const Checklists& document)
 {
+    if (document.Count() > maxElementCount)
+        throw Unsavable{
+            QStringLiteral("The checklist cannot be saved: it holds more than %1 checklists.").arg(maxElementCount)};
     for (const Checklist* checklist : document.inZorder()) {
         out.raw("<Checklist");
         out.attribute("name", checklist->key,
@@ -310,14 +340,23 @@ void writeChecklists(XmlBytes& out, const Checklists& document)
             continue;
         }
         out.raw(">");
-        if (items)
-            for (const Checkitem* item : checklist->items->inZorder())
+        if (items) {
+            if (checklist->items->Count() > maxElementCount)
+                throw Unsavable{QStringLiteral("The checklist cannot be saved: checklist \"%1\" holds more than %2 "
+                                               "check items.")
+                                    .arg(checklist->key)
+                                    .arg(maxElementCount)};
+            for (const Checkitem* item : checklist->items->inZorder()) {
                 writeItem(out, *checklist, *item);
+                out.checkFileSize();
+            }
+        }
         if (!checklist->sound.isEmpty())
             out.textElement("SoundFile", checklist->sound, [&] {
                 return QStringLiteral("the sound of checklist \"%1\"").arg(checklist->key);
             });
         out.raw("</Checklist>");
+        out.checkFileSize();
     }
 }
 
@@ -342,7 +381,13 @@ QByteArray documentBytes(const Checklists& document, const QString& aircraft, co
     out.raw("<?xml version=\"1.0\"?>\n<!--");
     checkSavable(prologue.eMail, QStringLiteral("the author's e-mail address"));
     // The comment is written as it is: it holds no markup, and its texts were checked.
-    out.rawBytes(headerComment(aircraft, prologue, date).toUtf8());
+    const QByteArray comment = headerComment(aircraft, prologue, date).toUtf8();
+    // The parser counts a comment with its line ends made LF.
+    if (const qint64 parsed = comment.size() - comment.count("\r\n"); parsed > maxXmlTextBytes)
+        refuseSize(QStringLiteral("the header comment, which holds the aircraft name, the author's name and the "
+                                  "e-mail address,"),
+                   parsed, maxXmlTextBytes);
+    out.rawBytes(comment);
     out.raw("-->\n<!DOCTYPE Aircraft SYSTEM \"");
     out.raw(dtdFileName);
     out.raw("\">\n<Aircraft");
@@ -357,6 +402,7 @@ QByteArray documentBytes(const Checklists& document, const QString& aircraft, co
     writePrologue(out, prologue);
     writeChecklists(out, document);
     out.raw("</Aircraft>\n");
+    out.checkFileSize();
     return out.take();
 }
 

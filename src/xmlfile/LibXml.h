@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Limits.h"
+
 #include <libxml/tree.h>
 
 #include <QByteArray>
@@ -81,7 +83,7 @@ inline const xmlChar* xmlText(const QByteArray& utf8)
 }
 
 // The largest file the parser reads, checklist or document type.
-constexpr qint64 maxFileSize = 64 * 1024 * 1024;
+constexpr qint64 maxFileSize = maxXmlFileSize;
 
 // Reads a whole regular file of at most maxFileSize bytes into `contents`. Returns what stood in
 // the way ("it does not exist", ...), empty on success. A pipe or device is never opened: it

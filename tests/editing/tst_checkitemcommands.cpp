@@ -2,6 +2,7 @@
 #include "editing/frmNew.h"
 #include "editing/frmNewItem.h"
 #include "mainwindow/ChecklistView.h"
+#include "model/Limits.h"
 #include "model/Lookups.h"
 #include "support/Documents.h"
 #include "support/Editor.h"
@@ -216,6 +217,77 @@ private slots:
             QCOMPARE(editor.challenges().last(), QStringLiteral("<link=\"Landing\">"));
             QCOMPARE(editor.form.state().currentDocument->Item(3).zorder, qint16(2));
         }
+    }
+
+    // A checklist file holds at most 32767 items in a checklist; a 32768th would be saved into a
+    // file that no longer opens, with a zorder that wrapped.
+    void addAtTheItemLimit_data()
+    {
+        QTest::addColumn<int>("items");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("the 32767th item") << maxElementCount - 1 << true;
+        QTest::newRow("a 32768th item is refused") << maxElementCount << false;
+    }
+    void addAtTheItemLimit()
+    {
+        QFETCH(int, items);
+        QFETCH(bool, added);
+        auto doc = std::make_unique<Checklists>();
+        doc->aircraft = QStringLiteral("Test");
+        addChecklist(*doc, QStringLiteral("Long"),
+                     std::vector<ItemSpec>(std::size_t(items), {CheckitemKind::CR, "Fuel", "ON"}));
+        Editor editor(std::move(doc));
+        editor.form.state().dirty = false;
+        editor.form.view().selectRow(1);
+        if (added)
+            answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("Last"), QStringLiteral("ON"));
+        else
+            editor.responder.expectMessage(QStringLiteral("The checklist 'Long' already holds 32767 check items, the "
+                                                          "most that a checklist can hold. No check item can be added "
+                                                          "to it."),
+                                           QStringLiteral("Add Check Item"), QMessageBox::Critical, QMessageBox::Ok,
+                                           QMessageBox::Ok);
+        editor.button("add")->click();
+
+        QCOMPARE(editor.responder.pending(), 0);
+        const Checklist& checklist = *editor.form.selectedChecklist();
+        QCOMPARE(checklist.items->Count(), added ? items + 1 : items);
+        QCOMPARE(editor.challenges().size(), checklist.items->Count());
+        QCOMPARE(editor.form.state().dirty, added);
+        QCOMPARE(editor.form.view().selectedRow(), added ? items : 1);
+        if (added) {
+            QCOMPARE(editor.challenges().last(), QStringLiteral("Last"));
+            QCOMPARE(checklist.items->Item(items + 1).zorder, qint16(maxElementCount - 1));
+        }
+    }
+
+    // The link check offers to create the missing checklist; with no room for it the user is
+    // told, and the item dialog comes back with what was typed.
+    void linkToAMissingChecklistWhenNoneCanBeAdded()
+    {
+        auto doc = std::make_unique<Checklists>();
+        doc->aircraft = QStringLiteral("Test");
+        for (int i = 0; i < maxElementCount; ++i)
+            addChecklist(*doc, QStringLiteral("L%1").arg(i));
+        Editor editor(std::move(doc));
+        editor.form.state().dirty = false;
+        const QStringList combo = editor.comboEntries();
+        answerItem(editor.responder, CheckitemKind::Link, QStringLiteral("Landing"));
+        editor.responder.expectMessage(linkQuestion(QStringLiteral("Landing"), addNote),
+                                       QStringLiteral("Add Check Item Error"), QMessageBox::NoIcon,
+                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        editor.responder.expectMessage(QStringLiteral("The aircraft already has 32767 checklists, the most that a "
+                                                      "checklist file can hold. No checklist can be added."),
+                                       QStringLiteral("Add Checklist"), QMessageBox::Critical, QMessageBox::Ok,
+                                       QMessageBox::Ok);
+        cancelItem(editor.responder, QStringLiteral("Landing"));
+        editor.button("add")->click();
+
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(editor.form.state().currentDocument->Count(), maxElementCount);
+        QCOMPARE(editor.comboEntries(), combo);
+        QCOMPARE(editor.form.view().currentChecklistName(), QStringLiteral("L0"));
+        QVERIFY(!editor.form.state().dirty);
     }
 
     void editingALinkAsksWithTheEditWording()

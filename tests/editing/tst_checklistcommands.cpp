@@ -4,6 +4,7 @@
 #include "editing/frmNew.h"
 #include "editing/frmOrganize.h"
 #include "mainwindow/ChecklistView.h"
+#include "model/Limits.h"
 #include "model/Lookups.h"
 #include "support/Documents.h"
 #include "support/Editor.h"
@@ -102,6 +103,58 @@ private slots:
         QCOMPARE(editor.enabledButtons(), QStringList());
         QVERIFY(!editor.form.state().dirty);
         QVERIFY(!editor.action("mnuRemove")->isEnabled());
+    }
+
+    // A checklist file holds at most 32767 checklists; a 32768th would be saved into a file that
+    // no longer opens, with a zorder that wrapped.
+    void addAtTheChecklistLimit_data()
+    {
+        QTest::addColumn<int>("checklists");
+        QTest::addColumn<bool>("fromNewEntry");
+        QTest::newRow("menu, the 32767th checklist") << maxElementCount - 1 << false;
+        QTest::newRow("menu, a 32768th is refused") << maxElementCount << false;
+        QTest::newRow("(new) entry, the 32767th checklist") << maxElementCount - 1 << true;
+        QTest::newRow("(new) entry, a 32768th is refused") << maxElementCount << true;
+    }
+    void addAtTheChecklistLimit()
+    {
+        QFETCH(int, checklists);
+        QFETCH(bool, fromNewEntry);
+        auto doc = std::make_unique<Checklists>();
+        doc->aircraft = QStringLiteral("Test");
+        for (int i = 0; i < checklists; ++i)
+            addChecklist(*doc, QStringLiteral("L%1").arg(i), {{CheckitemKind::CR, "Fuel", "ON"}});
+        Editor editor(std::move(doc));
+        editor.form.state().dirty = false;
+        editor.form.view().selectChecklistEntry(2);
+        const bool added = checklists < maxElementCount;
+        if (added)
+            answerName(editor.responder, QStringLiteral("Last"));
+        else
+            editor.responder.expectMessage(QStringLiteral("The aircraft already has 32767 checklists, the most that "
+                                                          "a checklist file can hold. No checklist can be added."),
+                                           QStringLiteral("Add Checklist"), QMessageBox::Critical, QMessageBox::Ok,
+                                           QMessageBox::Ok);
+        if (fromNewEntry)
+            editor.form.view().selectChecklistEntry(0);
+        else
+            editor.action("mnuAdd")->trigger();
+
+        QCOMPARE(editor.responder.pending(), 0);
+        const Checklists& document = *editor.form.state().currentDocument;
+        QCOMPARE(document.Count(), added ? checklists + 1 : checklists);
+        QCOMPARE(editor.comboEntries().size(), document.Count() + 1);
+        QCOMPARE(editor.form.state().dirty, added);
+        if (added) {
+            QCOMPARE(document.Item(document.Count()).zorder, qint16(maxElementCount - 1));
+            QCOMPARE(editor.form.view().currentChecklistName(), QStringLiteral("Last"));
+        } else if (fromNewEntry) {
+            QCOMPARE(editor.form.view().currentChecklistEntry(), -1);
+            QCOMPARE(editor.challenges(), QStringList());
+        } else {
+            QCOMPARE(editor.form.view().currentChecklistName(), QStringLiteral("L1"));
+            QCOMPARE(editor.challenges(), QStringList({"Fuel"}));
+        }
     }
 
     void newEntryAddsAndShowsTheChecklist()

@@ -279,6 +279,21 @@ private slots:
                  QStringLiteral("The file \"%1\" could not be read: %2.").arg(path, reason));
     }
 
+    // Bare line breaks as many as the file size allows would make some 290 MB of XML, which no
+    // save can write: Import stops where the checklists outgrow a checklist file.
+    void moreThanACheckListFileHoldsIsRefused()
+    {
+        const QByteArray checklist = "L:\r" + QByteArray("B:\r").repeated(maxElementCount);
+        const QByteArray file = checklist.repeated(maxLcrFileSize / checklist.size());
+        const LcrReadResult read = parseBytes(file);
+        QVERIFY(read.error);
+        QCOMPARE(read.error->kind, LcrReadError::Format);
+        QCOMPARE(read.error->message,
+                 QStringLiteral("The checklists up to here would make a checklist file larger than 64 MB, the "
+                                "largest that can be opened."));
+        QVERIFY(read.error->line > 0 && read.error->line < file.count('\r'));
+    }
+
     void fileAtTheLimitIsRead()
     {
         // A maximal file of comment lines reads in one linear pass.

@@ -2,6 +2,7 @@
 
 #include "lcr/LcrReader.h"
 #include "lcr/LcrWriter.h"
+#include "model/Limits.h"
 
 #include <QDir>
 #include <QFile>
@@ -266,6 +267,155 @@ private slots:
                  qPrintable(written.message));
         QVERIFY2(written.message.contains(reason), qPrintable(written.message));
         QCOMPARE(snapshot(folder.folder()), before); // no temporary file left either
+    }
+
+    // Whatever Export writes, Import reads: a document beyond that is refused before the file is
+    // touched.
+    void countsOfTheFile_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<qint64>("amount");
+        QTest::addColumn<QString>("refusal"); // empty: exported, and imported back unchanged
+        const qint64 count = maxElementCount;
+        QTest::newRow("32767 items") << "items" << count << "";
+        QTest::newRow("32768 items") << "items" << count + 1
+                                     << "The checklists cannot be exported: checklist 'L' holds more than 32767 "
+                                        "check items.";
+        QTest::newRow("32767 checklists") << "checklists" << count << "";
+        QTest::newRow("32768 checklists") << "checklists" << count + 1
+                                          << "The checklists cannot be exported: there are more than 32767.";
+    }
+    void countsOfTheFile()
+    {
+        QFETCH(QString, shape);
+        QFETCH(qint64, amount);
+        QFETCH(QString, refusal);
+        Checklists document;
+        document.aircraft = QStringLiteral("A");
+        Checklist& first = addChecklist(document, QStringLiteral("L"), 0);
+        if (shape == QLatin1String("items")) {
+            for (qint64 i = 0; i < amount; ++i)
+                addItem(first, static_cast<qint16>(i), CheckitemKind::CR, QStringLiteral("x"), QStringLiteral("y"));
+        } else {
+            // Import gives every checklist an item collection.
+            first.ensureItems();
+            for (qint64 i = 1; i < amount; ++i)
+                addChecklist(document, QStringLiteral("L%1").arg(i), static_cast<qint16>(i)).ensureItems();
+        }
+        Folder folder;
+        writeBytes(folder.path(), "A:old\r\n");
+        const auto before = snapshot(folder.folder());
+
+        const LcrWriteResult written = writeLcrFile(document, folder.path());
+        if (!refusal.isEmpty()) {
+            QCOMPARE(written.message, refusal);
+            QCOMPARE(snapshot(folder.folder()), before);
+            return;
+        }
+        QVERIFY2(written.ok(), qPrintable(written.message));
+        const LcrReadResult read = parseLcrFile(folder.path());
+        QVERIFY2(!read.error, qPrintable(read.error ? read.error->message : QString()));
+        QVERIFY(describe(*read.document) == describe(document)); // QCOMPARE would print megabytes
+    }
+
+    // Import refuses what a checklist file cannot hold; Export refuses exactly that much more, so
+    // that every file it writes imports. The largest text or document each takes is found by
+    // halving, for a file that is all that text.
+    void exportAndImportAgree_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<qint64>("within"); // an amount both take
+        QTest::addColumn<qint64>("beyond"); // an amount both refuse
+        QTest::addColumn<QString>("importRefusal");
+        QTest::addColumn<QString>("exportRefusal");
+        QTest::newRow("checklists that make more XML than a file holds")
+            << "texts" << 1'390'000LL << 1'400'000LL
+            << "The checklists up to here would make a checklist file larger than 64 MB, the largest that can be "
+               "opened."
+            << "The checklists cannot be exported: the checklists would make a checklist file larger than 64 MB, "
+               "so the file could not be imported again.";
+        // Export writes an aircraft line, and Import must leave room for it.
+        QTest::newRow("the same without an aircraft line")
+            << "texts, no aircraft" << 1'390'000LL << 1'400'000LL
+            << "The checklists up to here would make a checklist file larger than 64 MB, the largest that can be "
+               "opened."
+            << "The checklists cannot be exported: the checklists would make a checklist file larger than 64 MB, "
+               "so the file could not be imported again.";
+        QTest::newRow("euro signs in a challenge")
+            << "euro signs" << 3'300'000LL << 3'400'000LL
+            << "The text takes 10000002 bytes in a checklist file, which can hold at most 10000000 in one text."
+            << "The checklists cannot be exported: the text of line 3 takes 10000002 bytes in a checklist file, "
+               "which can hold at most 10000000 in one text.";
+        QTest::newRow("quotes in a checklist name")
+            << "quotes" << 1'600'000LL << 1'700'000LL
+            << "The text takes 9934470 bytes in a checklist file, which can hold at most 9934464 in one text."
+            << "The checklists cannot be exported: the text of line 2 takes 9934470 bytes in a checklist file, "
+               "which can hold at most 9934464 in one text.";
+    }
+    void exportAndImportAgree()
+    {
+        QFETCH(QString, shape);
+        QFETCH(qint64, within);
+        QFETCH(qint64, beyond);
+        QFETCH(QString, importRefusal);
+        QFETCH(QString, exportRefusal);
+        // The document and its LCR file for an amount: eight long challenges, one challenge of
+        // euro signs, or one checklist name of double quotes.
+        const auto document = [&](qint64 n) {
+            Checklists made;
+            made.aircraft = shape.endsWith(QLatin1String("no aircraft")) ? unknownAircraft : "A";
+            Checklist& list = addChecklist(made, shape == QLatin1String("quotes") ? QString(n, u'"') : "L", 0);
+            list.ensureItems();
+            if (shape.startsWith(QLatin1String("texts")))
+                for (int i = 0; i < 8; ++i)
+                    addItem(list, static_cast<qint16>(i), CheckitemKind::CR, QString(n, u'x'), QStringLiteral("y"));
+            if (shape == QLatin1String("euro signs"))
+                addItem(list, 0, CheckitemKind::CR, QString(n, u'€'), QStringLiteral("y"));
+            return made;
+        };
+        const auto lcr = [&](qint64 n) {
+            QByteArray file = shape.endsWith(QLatin1String("no aircraft")) ? "" : "A:A\r\n";
+            file += "L:" + (shape == QLatin1String("quotes") ? QByteArray(n, '"') : "L") + "\r\n";
+            if (shape.startsWith(QLatin1String("texts")))
+                file += ("C:" + QByteArray(n, 'x') + "\r\nR:y\r\n").repeated(8);
+            if (shape == QLatin1String("euro signs"))
+                file += "C:" + QByteArray(n, '\x80') + "\r\nR:y\r\n";
+            return file;
+        };
+        Folder folder;
+        const QString imported = folder.path(QStringLiteral("import.txt"));
+        const auto importRead = [&](qint64 n) {
+            writeBytes(imported, lcr(n));
+            return parseLcrFile(imported);
+        };
+        const auto largest = [&](const auto& accepted) {
+            qint64 ok = within;
+            qint64 refused = beyond;
+            while (refused - ok > 1) {
+                const qint64 middle = (ok + refused) / 2;
+                (accepted(middle) ? ok : refused) = middle;
+            }
+            return ok;
+        };
+        QVERIFY(!importRead(within).error);
+        QVERIFY(importRead(beyond).error);
+        const qint64 importMost = largest([&](qint64 n) { return !importRead(n).error; });
+        const qint64 exportMost =
+            largest([&](qint64 n) { return writeLcrFile(document(n), folder.path(QStringLiteral("x.txt"))).ok(); });
+        QCOMPARE(exportMost, importMost);
+
+        // The largest exports and imports again; one more is refused by both.
+        writeBytes(folder.path(), "A:old\r\n");
+        QVERIFY(writeLcrFile(document(exportMost), folder.path()).ok());
+        const LcrReadResult read = parseLcrFile(folder.path());
+        QVERIFY2(!read.error, qPrintable(read.error ? read.error->message : QString()));
+        QVERIFY(describe(*read.document) == describe(document(exportMost)));
+        const auto before = snapshot(folder.folder());
+        QCOMPARE(writeLcrFile(document(exportMost + 1), folder.path()).message, exportRefusal);
+        QCOMPARE(snapshot(folder.folder()), before);
+        const LcrReadResult refused = importRead(importMost + 1);
+        QVERIFY(refused.error);
+        QCOMPARE(refused.error->message, importRefusal);
     }
 
     void readOnlyTargetLeavesOldFile()

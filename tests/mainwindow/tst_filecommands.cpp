@@ -1,6 +1,7 @@
 #include "editing/frmNew.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/MainForm.h"
+#include "model/Limits.h"
 #include "support/FileDialogs.h"
 #include "support/ScriptedResponder.h"
 
@@ -281,6 +282,29 @@ private slots:
         QCOMPARE(editor.title(), QStringLiteral("Tallyrun Editor v1.0 - Piper J-3.xml"));
         QCOMPARE(editor.form.state().documentPath, path);
         QVERIFY(editor.form.state().dirty);
+        QCOMPARE(QDir(folder.folder()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+                 QStringList({"Checklist13.dtd", "Piper J-3.xml"}));
+    }
+
+    // The file would not open again: Save refuses it and leaves the old file and the document.
+    void saveOfMoreThanAFileHoldsKeepsEverything()
+    {
+        Folder folder;
+        const QString path = folder.write(QStringLiteral("Piper J-3.xml"), piperFile);
+        Editor editor(folder);
+        editor.open(path);
+        Checklist& preflight = editor.form.state().currentDocument->Item(1);
+        preflight.items->Item(1).notes = QString(maxXmlTextBytes + 1, QLatin1Char('n'));
+        editor.form.state().dirty = true;
+        editor.responder.expectMessage(
+            QStringLiteral("The checklist cannot be saved: the notes of check item 1 of checklist \"Preflight\" is "
+                           "10000001 bytes long, and a checklist file can hold at most 10000000 bytes in one text."),
+            QStringLiteral("Save Checklist"), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
+        editor.action("mnuSave")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(contents(path), piperFile);
+        QVERIFY(editor.form.state().dirty);
+        QCOMPARE(editor.title(), QStringLiteral("Tallyrun Editor v1.0 - Piper J-3.xml"));
         QCOMPARE(QDir(folder.folder()).entryList(QDir::Files | QDir::NoDotAndDotDot),
                  QStringList({"Checklist13.dtd", "Piper J-3.xml"}));
     }

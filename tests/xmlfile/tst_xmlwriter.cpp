@@ -1,5 +1,7 @@
 #include "XmlTestFiles.h"
 
+#include "lcr/LcrReader.h"
+#include "model/Limits.h"
 #include "xmlfile/ApplicationFolder.h"
 #include "xmlfile/ChecklistReader.h"
 #include "xmlfile/ChecklistWriter.h"
@@ -115,6 +117,93 @@ QString commentOf(const QByteArray& file)
 }
 
 const QString month = QLocale::system().monthName(3, QLocale::ShortFormat);
+
+// A text that the parser counts as `bytes` bytes of UTF-8: references, CR LF, two- to four-byte
+// characters, and ASCII to make up the rest.
+QString textOfParsedBytes(qint64 bytes)
+{
+    const QString unit = QStringLiteral("a<&\r\n€é") + QString::fromUcs4(U"\U0001F600"); // 14 bytes
+    return unit.repeated(bytes / 14) + QString(bytes % 14, QLatin1Char('a'));
+}
+
+// A name that takes `bytes` bytes as written in an attribute, half of them as "&quot;".
+QString nameOfWrittenBytes(qint64 bytes)
+{
+    const qint64 quotes = bytes / 12;
+    return QString(quotes, QLatin1Char('"')) + QString(bytes - 6 * quotes, QLatin1Char('a'));
+}
+
+qint64 parsedCommentLength(const QByteArray& file)
+{
+    const QByteArray comment = commentOf(file).toUtf8();
+    return comment.size() - comment.count("\r\n");
+}
+
+// A document and author block that, written, come to `amount` of what `shape` names: items of
+// one checklist, checklists, bytes of one text, of the header comment or of the whole file.
+// Behind the texts under test stand other elements, as they would in a real file.
+void limitDocument(const QString& shape, qint64 amount, Checklists& document, Prologue& prologue,
+                   const Folders& folders)
+{
+    document.aircraft = QStringLiteral("A");
+    Checklist& first = addChecklist(document, QStringLiteral("A"), 0);
+    const auto scratchSave = [&]() -> QByteArray {
+        const QString scratch = folders.file(QStringLiteral("scratch.xml"));
+        const SaveResult saved = save(document, prologue, scratch, folders.app());
+        if (!QTest::qVerify(saved.ok(), "saved.ok()", qPrintable(saved.message), __FILE__, __LINE__))
+            return {};
+        const QByteArray bytes = readBytes(scratch);
+        QFile::remove(scratch);
+        return bytes;
+    };
+    if (shape == QLatin1String("items")) {
+        for (qint64 i = 0; i < amount; ++i)
+            addItem(first, static_cast<qint16>(i), CheckitemKind::CR, QStringLiteral("x"), QStringLiteral("y"));
+    } else if (shape == QLatin1String("checklists")) {
+        addItem(first, 0, CheckitemKind::CR, QStringLiteral("x"), QStringLiteral("y"));
+        for (qint64 i = 1; i < amount; ++i)
+            addChecklist(document, QStringLiteral("L%1").arg(i), static_cast<qint16>(i));
+    } else if (shape == QLatin1String("challenge")) {
+        addItem(first, 0, CheckitemKind::CR, QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("s.wav"));
+        addItem(first, 1, CheckitemKind::CR, QString(amount, QLatin1Char('c')), QStringLiteral("y"));
+    } else if (shape == QLatin1String("notes")) {
+        addItem(first, 0, CheckitemKind::Break, QStringLiteral("x"), QString(), QString(),
+                textOfParsedBytes(amount));
+    } else if (shape == QLatin1String("checklist name")) {
+        addItem(first, 0, CheckitemKind::CR, QStringLiteral("x"), QStringLiteral("y"));
+        addChecklist(document, nameOfWrittenBytes(amount), 1, true);
+    } else if (shape == QLatin1String("aircraft name")) {
+        addItem(first, 0, CheckitemKind::CR, QStringLiteral("x"), QStringLiteral("y"));
+        document.aircraft = nameOfWrittenBytes(amount);
+    } else if (shape == QLatin1String("comment")) {
+        // The author's name and e-mail address share the comment with fixed lines.
+        prologue = Prologue{QStringLiteral("n"), QStringLiteral("m"), QString()};
+        const qint64 rest = amount - (parsedCommentLength(scratchSave()) - 2);
+        prologue.Author = QString(rest / 2, QLatin1Char('n'));
+        prologue.eMail = QString(rest - rest / 2, QLatin1Char('m'));
+    } else if (shape == QLatin1String("file")) {
+        // Eight long challenges, none beyond the text limit, make up what the rest leaves over.
+        std::vector<Checkitem*> items;
+        for (int i = 0; i < 8; ++i)
+            items.push_back(&addItem(first, static_cast<qint16>(i), CheckitemKind::CR, QString(), QString()));
+        const qint64 rest = amount - scratchSave().size();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            items[i]->challenge = QString(rest / 8 + (i == 0 ? rest % 8 : 0), QLatin1Char('c'));
+    }
+}
+
+// Every value the file carries, in display order.
+QStringList contentsOf(const Checklists& document)
+{
+    QStringList contents{document.aircraft};
+    for (const Checklist* checklist : document.inZorder()) {
+        contents.append(checklist->key);
+        if (checklist->items)
+            for (const Checkitem* item : checklist->items->inZorder())
+                contents << item->challenge << item->response << item->sound << item->notes;
+    }
+    return contents;
+}
 
 } // namespace
 
@@ -529,6 +618,157 @@ private slots:
         QVERIFY(readBytes(folders.file()).startsWith("<?xml version=\"1.0\"?>\n<!--"));
         QCOMPARE(readBack(folders.file()).document->aircraft, QStringLiteral("New"));
         QCOMPARE(QDir(folders.files()).entryList(QDir::Files), QStringList({"Checklist13.dtd", "list.xml"}));
+    }
+
+    // Whatever the writer writes, the reader opens: a document beyond what the reader takes is
+    // refused before the file is touched. The limits are libxml2's own (one text, one comment,
+    // one start tag) and the reader's (file size, counts).
+    void limitsOfTheFile_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<qint64>("amount");
+        QTest::addColumn<QString>("refusal"); // empty: saved, and read back unchanged
+        const qint64 count = maxElementCount;
+        QTest::newRow("32767 items") << "items" << count << "";
+        QTest::newRow("32768 items") << "items" << count + 1
+                                     << "checklist \"A\" holds more than 32767 check items.";
+        QTest::newRow("32767 checklists") << "checklists" << count << "";
+        QTest::newRow("32768 checklists") << "checklists" << count + 1 << "it holds more than 32767 checklists.";
+        QTest::newRow("challenge at the text limit") << "challenge" << maxXmlTextBytes << "";
+        QTest::newRow("challenge above the text limit")
+            << "challenge" << maxXmlTextBytes + 1
+            << "the challenge of check item 2 of checklist \"A\" is 10000001 bytes long, and a checklist file "
+               "can hold at most 10000000 bytes in one text.";
+        QTest::newRow("notes of references and wide characters at the text limit")
+            << "notes" << maxXmlTextBytes << "";
+        QTest::newRow("notes of references and wide characters above the text limit")
+            << "notes" << maxXmlTextBytes + 1 << "the notes of check item 1 of checklist \"A\" is 10000001 bytes";
+        QTest::newRow("checklist name at the attribute limit") << "checklist name" << maxXmlAttributeBytes << "";
+        QTest::newRow("checklist name above the attribute limit")
+            << "checklist name" << maxXmlAttributeBytes + 1
+            << QStringLiteral("the name of checklist 2 is %1 bytes long").arg(maxXmlAttributeBytes + 1);
+        QTest::newRow("aircraft name at the attribute limit") << "aircraft name" << maxXmlAttributeBytes << "";
+        QTest::newRow("aircraft name above the attribute limit")
+            << "aircraft name" << maxXmlAttributeBytes + 1
+            << QStringLiteral("the aircraft name is %1 bytes long").arg(maxXmlAttributeBytes + 1);
+        QTest::newRow("header comment at the text limit") << "comment" << maxXmlTextBytes << "";
+        QTest::newRow("header comment above the text limit")
+            << "comment" << maxXmlTextBytes + 1 << "the header comment, which holds the aircraft name, the "
+                                                   "author's name and the e-mail address, is 10000001 bytes long";
+        QTest::newRow("file at the size cap") << "file" << maxXmlFileSize << "";
+        QTest::newRow("file above the size cap")
+            << "file" << maxXmlFileSize + 1
+            << "The checklist cannot be saved: the file would be larger than 64 MB, the largest checklist file "
+               "that can be opened.";
+    }
+    void limitsOfTheFile()
+    {
+        QFETCH(QString, shape);
+        QFETCH(qint64, amount);
+        QFETCH(QString, refusal);
+        Folders folders;
+        Checklists document;
+        Prologue prologue;
+        limitDocument(shape, amount, document, prologue, folders);
+        writeBytes(folders.file(), "old\r\ncontents");
+        const auto before = snapshot(folders.files());
+
+        const SaveResult saved = save(document, prologue, folders.file(), folders.app());
+        if (!refusal.isEmpty()) {
+            QCOMPARE(saved.status, SaveStatus::Failed);
+            QVERIFY2(saved.message.startsWith(QLatin1String("The checklist cannot be saved: ")),
+                     qPrintable(saved.message.left(300)));
+            QVERIFY2(saved.message.contains(refusal), qPrintable(saved.message.left(300)));
+            QCOMPARE(snapshot(folders.files()), before);
+            return;
+        }
+        QVERIFY2(saved.ok(), qPrintable(saved.message.left(300)));
+        const QByteArray file = readBytes(folders.file());
+        if (shape == QLatin1String("file"))
+            QCOMPARE(file.size(), amount);
+        if (shape == QLatin1String("comment"))
+            QCOMPARE(parsedCommentLength(file), amount);
+        const ReadResult read = readBack(folders.file());
+        QVERIFY2(!read.error, qPrintable(read.error ? loadErrorMessage(*read.error).left(300) : QString()));
+        QVERIFY(contentsOf(*read.document) == contentsOf(document)); // QCOMPARE would print megabytes
+        QCOMPARE(read.author.Author.value_or(QString()), prologue.Author);
+        QCOMPARE(read.author.eMail.value_or(QString()), prologue.eMail);
+    }
+
+    // Whatever Import reads, Save writes and Open reads back. Each LCR file is all of what grows
+    // most in XML, as much of it as Import takes (found by halving).
+    void largestImportSavesAndReopens_data()
+    {
+        QTest::addColumn<QByteArray>("head"); // then the unit n times, then the tail
+        QTest::addColumn<QByteArray>("unit");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<qint64>("within"); // an n that Import takes
+        QTest::addColumn<qint64>("beyond"); // an n that it refuses
+        // Most XML for what Import counts: "&amp;" in the texts of many items.
+        QTest::newRow("ampersands in line breaks")
+            << QByteArray("L:\r") << "B:" + QByteArray(1000, '&') + "\r" << QByteArray() << 10'000LL << 12'000LL;
+        // 6 bytes each in the attribute, and the name is in the header comment too.
+        QTest::newRow("quotes in the aircraft name")
+            << QByteArray("A:") << QByteArray("\"") << QByteArray("\r") << 1'600'000LL << 1'700'000LL;
+        QTest::newRow("quotes in a checklist name")
+            << QByteArray("L:") << QByteArray("\"") << QByteArray("\r") << 1'600'000LL << 1'700'000LL;
+        // The euro sign is one byte of Windows-1252, three of UTF-8.
+        QTest::newRow("euro signs in a challenge")
+            << QByteArray("L:a\rC:") << QByteArray("\x80") << QByteArray("\rR:\r") << 3'300'000LL << 3'400'000LL;
+    }
+    void largestImportSavesAndReopens()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, unit);
+        QFETCH(QByteArray, tail);
+        QFETCH(qint64, within);
+        QFETCH(qint64, beyond);
+        Folders folders;
+        const QString imported = folders.file(QStringLiteral("import.txt"));
+        const auto import = [&](qint64 n) {
+            writeBytes(imported, head + unit.repeated(n) + tail);
+            return parseLcrFile(imported);
+        };
+        QVERIFY(!import(within).error);
+        QVERIFY(import(beyond).error);
+        while (beyond - within > 1) {
+            const qint64 middle = (within + beyond) / 2;
+            (import(middle).error ? beyond : within) = middle;
+        }
+        const LcrReadResult read = import(within);
+        QVERIFY2(!read.error, qPrintable(read.error ? read.error->message : QString()));
+
+        const SaveResult saved = save(*read.document, Prologue{}, folders.file(), folders.app());
+        QVERIFY2(saved.ok(), qPrintable(saved.message.left(300)));
+        const ReadResult reopened = readBack(folders.file());
+        QVERIFY2(!reopened.error,
+                 qPrintable(reopened.error ? loadErrorMessage(*reopened.error).left(300) : QString()));
+        QVERIFY(contentsOf(*reopened.document) == contentsOf(*read.document)); // QCOMPARE would print megabytes
+    }
+
+    // The text limit is libxml2's own, to the byte: one more byte in a file is refused.
+    void readerRefusesJustAboveTheTextLimit_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray head = "<?xml version=\"1.0\"?>\n";
+        const QByteArray doctype = "<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\">\n";
+        QTest::newRow("text") << head + doctype + "<Aircraft name=\"A\"><Checklist name=\"A\"><CheckItem><Challenge>"
+                              << QByteArray("</Challenge><Response/></CheckItem></Checklist></Aircraft>\n");
+        QTest::newRow("comment") << head + "<!--" << "-->\n" + doctype + "<Aircraft name=\"A\"/>\n";
+    }
+    void readerRefusesJustAboveTheTextLimit()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        putDtd(dir.path());
+        const QString path = dir.filePath(QStringLiteral("long.xml"));
+        writeBytes(path, before + QByteArray(maxXmlTextBytes + 1, 'c') + after);
+        QVERIFY(readChecklistFile(path).error);
+        writeBytes(path, before + QByteArray(maxXmlTextBytes, 'c') + after);
+        const ReadResult read = readChecklistFile(path);
+        QVERIFY2(!read.error, qPrintable(read.error ? loadErrorMessage(*read.error) : QString()));
     }
 
     void applicationFolderLookup_data()
