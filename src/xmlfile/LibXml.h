@@ -65,14 +65,24 @@ public:
 // with "The file ... could not be loaded: ..." and line 0.
 ParseResult parseFile(const QString& path, ElementListener* listener);
 
-// The encoded file:// URL that libxml2 needs: a plain path with a space, "#" or a non-ASCII
-// character would make it resolve the document type in the wrong folder.
+// The encoded file:// URL that libxml2 needs, every byte but the unreserved ones and "/"
+// percent-encoded: a plain path with a space, "#" or a non-ASCII character would make it resolve
+// the document type in the wrong folder, and it cannot resolve against a "[" or "]" at all.
 QByteArray fileUrl(const QString& path);
 QByteArray folderUrl(const QString& folder);
 
+// QString::fromUtf8 drops a leading U+FEFF as a byte order mark; in a parsed text it is a
+// character of the value, and texts are never trimmed.
+inline QString fromUtf8Text(QByteArrayView utf8)
+{
+    if (utf8.startsWith("\xEF\xBB\xBF"))
+        return QChar(0xFEFF) + QString::fromUtf8(utf8.sliced(3));
+    return QString::fromUtf8(utf8);
+}
+
 inline QString toQString(const xmlChar* text)
 {
-    return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
+    return text ? fromUtf8Text(reinterpret_cast<const char*>(text)) : QString();
 }
 
 inline const xmlChar* xmlText(const QByteArray& utf8)

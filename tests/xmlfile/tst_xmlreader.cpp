@@ -383,7 +383,7 @@ Line 3</Description>
     void loadErrorMessageText()
     {
         QCOMPARE(loadErrorMessage(LoadError{QStringLiteral("Bad thing"), 12, 7}),
-                 QStringLiteral("Bad thing\n(Line = 12, Position = 7)"));
+                 QStringLiteral("Bad thing\r\n(Line = 12, Position = 7)"));
     }
 
     void loadFailures_data()
@@ -450,7 +450,42 @@ Line 3</Description>
                           "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">\n"
                           "<!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">\n"
                           "]>\n<Aircraft name=\"A\"><Checklist name=\"&g;\"/></Aircraft>")
-            << "Detected an entity reference loop" << 10 << -1;
+            << "Entity references expand to far more text than the file holds." << 10 << -1;
+        QTest::newRow("entity loop")
+            << true
+            << QByteArray("<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n<!ENTITY a \"x&b;\">\n"
+                          "<!ENTITY b \"&c;\">\n<!ENTITY c \"&a;\">\n]>\n<Aircraft name=\"&a;\"/>")
+            << "An entity refers to itself." << 6 << -1;
+        QTest::newRow("elements nested too deeply")
+            << true << QByteArray(prolog13 + "<Aircraft name=\"A\">\n" + repeated("<a>", 300) + "</Aircraft>")
+            << "Elements are nested more than 256 deep." << 4 << -1;
+        QTest::newRow("content model nested too deeply")
+            << true
+            << QByteArray("<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n<!ELEMENT x " + repeated("(", 200) +
+                          "a" + repeated(")", 200) + ">\n]>\n<Aircraft name=\"A\"/>")
+            << "A content model of the document type is nested too deeply." << 2 << -1;
+        QTest::newRow("text longer than the parser takes")
+            << true
+            << QByteArray(prolog13 + "<Aircraft name=\"A\"><Prologue><Description>" +
+                          QByteArray(10'000'001, 'x') + "</Description></Prologue></Aircraft>")
+            << "A text or attribute value is longer than 10000000 bytes." << 3 << -1;
+        QTest::newRow("attribute longer than the parser takes")
+            << true << QByteArray(prolog13 + "<Aircraft name=\"" + QByteArray(10'000'001, 'x') + "\"/>")
+            << "is longer than 10000000 bytes." << 3 << -1;
+        QTest::newRow("name longer than the parser takes")
+            << true << QByteArray(prolog13 + "<Aircraft name=\"A\"><" + QByteArray(50'001, 'x') + "/></Aircraft>")
+            << "A name is longer than 50000 characters." << 3 << -1;
+        // Lines that end in a carriage return alone count as lines, wherever a read piece ends.
+        QTest::newRow("lone carriage returns")
+            << true
+            << QByteArray("<?xml version=\"1.0\"?>\r<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\">\r"
+                          "<Aircraft name=\"A\">\r<Checklist name=\"B\">\r</Aircraft>\r")
+            << "Opening and ending tag mismatch: Checklist line 4 and Aircraft" << 5 << 12;
+        QTest::newRow("lone carriage returns across read pieces")
+            << true
+            << QByteArray(prolog13 + "<Aircraft name=\"A\">" + repeated("<!-- ab -->\r<!-- abc -->\r\n<!---->\r\r", 3000) +
+                          "</Checklist>")
+            << "Opening and ending tag mismatch: Aircraft line 3 and Checklist" << 3 + 4 * 3000 << 13;
         // Each reference is cheap for the parser; the text they add up to is not.
         QTest::newRow("one large entity referenced many times")
             << true
