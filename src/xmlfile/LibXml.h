@@ -75,9 +75,12 @@ QByteArray folderUrl(const QString& folder);
 // character of the value, and texts are never trimmed.
 inline QString fromUtf8Text(QByteArrayView utf8)
 {
-    if (utf8.startsWith("\xEF\xBB\xBF"))
-        return QChar(0xFEFF) + QString::fromUtf8(utf8.sliced(3));
-    return QString::fromUtf8(utf8);
+    qsizetype marks = 0;
+    while (utf8.sliced(3 * marks).startsWith("\xEF\xBB\xBF"))
+        ++marks;
+    if (!marks)
+        return QString::fromUtf8(utf8);
+    return QString(marks, QChar(0xFEFF)) + QString::fromUtf8(utf8.sliced(3 * marks));
 }
 
 inline QString toQString(const xmlChar* text)
