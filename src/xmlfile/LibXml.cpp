@@ -43,13 +43,14 @@ struct ParseState
     std::optional<ParseError> firstWarning;
     bool refused = false; // we stopped the parse ourselves
     // What the document type declares, bounded: libxml2 pays for each more than in proportion.
-    int entities = 0;
+    int declarations = 0;
     int contentParticles = 0;
     QHash<QByteArray, int> declaredAttributes; // by element
 };
 
-// A checklist file declares no entities at all, or a few for repeated texts.
-constexpr int maxEntities = 4096;
+// Checklist13.dtd holds 30 declarations, and a file adds none or a few entities for repeated
+// texts; libxml2 2.9 takes seconds for a few hundred thousand.
+constexpr int maxDeclarations = 4096;
 // libxml2 builds an automaton for each content model in time that grows with the cube of its
 // size: 600 parts take seconds. Checklist13.dtd's largest has 9.
 constexpr int maxParticlesPerModel = 64;
@@ -216,6 +217,14 @@ void onStructuredError(void*, xmlErrorPtr error)
     }
 }
 
+bool tooManyDeclarations(ParseState& state)
+{
+    if (++state.declarations <= maxDeclarations)
+        return false;
+    refuse(state, QStringLiteral("The document type holds more than %1 declarations.").arg(maxDeclarations));
+    return true;
+}
+
 void refuseExternalEntity(ParseState& state, const xmlChar* name)
 {
     refuse(state, QStringLiteral("The external entity \"%1\" is not allowed in a checklist file.")
@@ -229,10 +238,8 @@ void onEntityDecl(void* ctx, const xmlChar* name, int type, const xmlChar* publi
 {
     ParseState* state = currentParse;
     if (state) {
-        if (++state->entities > maxEntities) {
-            refuse(*state, QStringLiteral("The document type declares more than %1 entities.").arg(maxEntities));
+        if (tooManyDeclarations(*state))
             return;
-        }
         // The replacement text is parsed where it is referenced, with the same cost as in the file.
         if (type == XML_INTERNAL_GENERAL_ENTITY && content)
             if (const std::optional<Refusal> refusal =
@@ -272,6 +279,10 @@ void onAttributeDecl(void* ctx, const xmlChar* element, const xmlChar* name, int
                      const xmlChar* defaultValue, xmlEnumeration* values)
 {
     ParseState* state = currentParse;
+    if (state && tooManyDeclarations(*state)) {
+        xmlFreeEnumeration(values);
+        return;
+    }
     if (state && element &&
         ++state->declaredAttributes[QByteArray(reinterpret_cast<const char*>(element))] > maxAttributes) {
         xmlFreeEnumeration(values);
@@ -300,6 +311,8 @@ int particles(const xmlElementContent* content)
 void onElementDecl(void* ctx, const xmlChar* name, int type, xmlElementContent* content)
 {
     ParseState* state = currentParse;
+    if (state && tooManyDeclarations(*state))
+        return;
     if (state) {
         const int parts = particles(content);
         state->contentParticles += parts;
@@ -314,6 +327,13 @@ void onElementDecl(void* ctx, const xmlChar* name, int type, xmlElementContent* 
         }
     }
     xmlSAX2ElementDecl(ctx, name, type, content);
+}
+
+void onNotationDecl(void* ctx, const xmlChar* name, const xmlChar* publicId, const xmlChar* systemId)
+{
+    if (ParseState* state = currentParse; state && tooManyDeclarations(*state))
+        return;
+    xmlSAX2NotationDecl(ctx, name, publicId, systemId);
 }
 
 void onStartDocument(void* ctx)
@@ -545,6 +565,7 @@ template <class Read> ParseResult parseWith(ElementListener* listener, Read read
     ctxt->sax->unparsedEntityDecl = onUnparsedEntityDecl;
     ctxt->sax->attributeDecl = onAttributeDecl;
     ctxt->sax->elementDecl = onElementDecl;
+    ctxt->sax->notationDecl = onNotationDecl;
     ctxt->sax->startDocument = onStartDocument;
     ctxt->sax->startElementNs = onStartElementNs;
     ctxt->sax->endElementNs = onEndElementNs;

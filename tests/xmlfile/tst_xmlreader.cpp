@@ -587,7 +587,11 @@ Line 3</Description>
         for (int i = 0; i < 4097; ++i)
             entities += "<!ENTITY e" + QByteArray::number(i) + " ''>\n";
         QTest::newRow("4097 entities") << QByteArray(subset + entities + "]>\n<Aircraft name=\"A\"/>")
-                                       << "The document type declares more than 4096 entities." << 4098 << -1;
+                                       << "The document type holds more than 4096 declarations." << 4098 << -1;
+        QTest::newRow("declarations of every kind")
+            << QByteArray(subset + attributes("<!ELEMENT x% EMPTY>\n<!ATTLIST x% a CDATA #IMPLIED>\n<!NOTATION n% SYSTEM 'x'>\n", 1366) +
+                          "]>\n<Aircraft name=\"A\"/>")
+            << "The document type holds more than 4096 declarations." << 4098 << -1;
         QTest::newRow("content model of 65 parts")
             << QByteArray(subset + "<!ELEMENT x (" + repeated("(a|b)?,", 32) + "c)>\n]>\n<Aircraft name=\"A\"/>")
             << "The content model of element \"x\" has more than 64 parts." << 2 << -1;
