@@ -38,7 +38,53 @@ bool keepsAscii(const QByteArray& encoding)
            std::memcmp(converted, sample, length) == 0;
 }
 
+// The bytes that can end a run of plain text in a state: a line end, and what the state waits
+// for. Most of a file is such runs, and they are skipped without the state machine.
+struct Stops
+{
+    bool byte[256] = {};
+    constexpr explicit Stops(const char* stops)
+    {
+        byte[unsigned('\n')] = byte[unsigned('\r')] = true;
+        for (; *stops; ++stops)
+            byte[static_cast<unsigned char>(*stops)] = true;
+    }
+};
+constexpr Stops textStops("<");
+constexpr Stops tagStops("\"'=>");
+constexpr Stops endTagStops(">");
+constexpr Stops doubleQuoteStops("\"");
+constexpr Stops singleQuoteStops("'");
+
 } // namespace
+
+int InputGuard::skipPlain(const unsigned char* bytes, int at, int size)
+{
+    const Stops* stops = nullptr;
+    switch (m_state) {
+    case State::Text: stops = &textStops; break;
+    case State::Tag: stops = &tagStops; break;
+    case State::EndTag: stops = &endTagStops; break;
+    case State::TagQuote:
+    case State::DeclQuote: stops = m_quote == '"' ? &doubleQuoteStops : &singleQuoteStops; break;
+    default: return 0;
+    }
+    int end = at;
+    while (end < size && !stops->byte[bytes[end]])
+        ++end;
+    int characters = 0;
+    for (int i = at; i < end; ++i)
+        characters += (bytes[i] & 0xC0) != 0x80;
+    m_position += characters;
+    if (end - at >= 2) {
+        m_beforeLast = bytes[end - 2];
+        m_last = bytes[end - 1];
+    } else if (end > at) {
+        m_beforeLast = m_last;
+        m_last = bytes[at];
+    }
+    return end - at;
+}
 
 int InputGuard::takeHeld(char* buffer)
 {
@@ -97,6 +143,11 @@ int InputGuard::feed(char* buffer, int size, bool end)
     }
     int at = 0;
     for (; at + m_unit <= size && !m_refusal; at += m_unit) {
+        if (m_unit == 1 && !m_inDeclaration) {
+            at += skipPlain(bytes, at, size);
+            if (at >= size)
+                break;
+        }
         unsigned value = unitAt(bytes + at);
         if (value == carriageReturn) {
             if (at + 2 * m_unit > size && !end)

@@ -51,6 +51,8 @@ private:
     };
 
     void detect(const unsigned char* bytes, int size);
+    // Skips the bytes from `at` that cannot change the state (UTF-8 and the like); returns how many.
+    int skipPlain(const unsigned char* bytes, int at, int size);
     unsigned unitAt(const unsigned char* bytes) const;
     void putUnit(unsigned char* bytes, unsigned value) const;
     void scan(unsigned value, bool startsCharacter);
