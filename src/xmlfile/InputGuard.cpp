@@ -70,11 +70,9 @@ int InputGuard::skipPlain(const unsigned char* bytes, int at, int size)
     default: return 0;
     }
     int end = at;
-    while (end < size && !stops->byte[bytes[end]])
-        ++end;
     int characters = 0;
-    for (int i = at; i < end; ++i)
-        characters += (bytes[i] & 0xC0) != 0x80;
+    for (; end < size && !stops->byte[bytes[end]]; ++end)
+        characters += (bytes[end] & 0xC0) != 0x80;
     m_position += characters;
     if (end - at >= 2) {
         m_beforeLast = bytes[end - 2];
