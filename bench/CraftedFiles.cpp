@@ -20,13 +20,16 @@ std::vector<CraftedFile> craftedFiles()
 {
     const QString tooManyAttributes = QStringLiteral("carries more than");
     return {
-        // The file froze the editor for 91 s at 2.3 MB.
+        // One element of this kind froze the editor for 91 s at 2.3 MB.
         {QStringLiteral("200,000 attributes (2.3 MB)"),
-         prolog + "<Aircraft name=\"A\" version=\"1.3\"" + numbered("a%=\"\"", 200000) + "/>", tooManyAttributes},
+         prolog + "<Aircraft name=\"A\" version=\"1.3\"" + numbered("a%=\"\"", 200000) + "/>",
+         tooManyAttributes},
         {QStringLiteral("100,000 namespace declarations"),
-         prolog + "<Aircraft name=\"A\" version=\"1.3\"" + numbered("xmlns:n%=\"u\"", 100000) + "/>", tooManyAttributes},
+         prolog + "<Aircraft name=\"A\" version=\"1.3\"" + numbered("xmlns:n%=\"u\"", 100000) + "/>",
+         tooManyAttributes},
         {QStringLiteral("100,000 prefixed attributes"),
-         prolog + "<Aircraft name=\"A\" xmlns:p=\"u\"" + numbered("p:a%=\"\"", 100000) + "/>", tooManyAttributes},
+         prolog + "<Aircraft name=\"A\" xmlns:p=\"u\"" + numbered("p:a%=\"\"", 100000) + "/>",
+         tooManyAttributes},
         {QStringLiteral("60,000 attributes in an entity"),
          subset + "<!ENTITY e '<Checklist name=\"x\"" + numbered("a%=\"\"", 60000) +
              "/>'>\n]>\n<Aircraft name=\"A\">&e;</Aircraft>",
@@ -50,7 +53,8 @@ std::vector<CraftedFile> craftedFiles()
          subset + "<!ELEMENT x (" + QByteArray("(a|b)?,").repeated(599) + "c)>\n]>\n<Aircraft name=\"A\"/>",
          QStringLiteral("has more than")},
         {QStringLiteral("2,000 content models of 40 parts"),
-         subset + numbered("<!ELEMENT x% ((a|b)?,(a|b)?,(a|b)?,(a|b)?,(a|b)?,(a|b)?,(a|b)?,(a|b)?)>\n", 2000) +
+         subset +
+             numbered("<!ELEMENT x% ((a|b)?,(a|b)?,(a|b)?,(a|b)?,(a|b)?,(a|b)?,(a|b)?,(a|b)?)>\n", 2000) +
              "]>\n<Aircraft name=\"A\"/>",
          QStringLiteral("parts in all")},
     };

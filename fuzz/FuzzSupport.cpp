@@ -79,22 +79,48 @@ QString generateText(FuzzedDataProvider& bytes, Alphabet alphabet)
     for (int i = 0; i < length && bytes.remaining_bytes() > 0; ++i) {
         char32_t c = U'a';
         switch (bytes.ConsumeIntegralInRange(0, 16)) {
-        case 0: c = U' '; break;
-        case 1: c = U'\r'; break;
-        case 2: c = U'\n'; break;
-        case 3: c = U'\t'; break;
-        case 4: c = 0xFEFF; break;
-        case 5: c = U"<>&\"'-]%;#[?/"[bytes.ConsumeIntegralInRange(0, 12)]; break;
-        case 6: c = bytes.ConsumeIntegralInRange<char32_t>(0x21, 0x7E); break;
-        case 7: c = bytes.ConsumeIntegralInRange<char32_t>(0xA0, 0xFF); break;
-        case 8: c = bytes.ConsumeIntegralInRange<char32_t>(0x100, 0xD7FF); break;
-        case 9: c = bytes.ConsumeIntegralInRange<char32_t>(0xE000, 0xFFFD); break;
-        case 10: c = bytes.ConsumeIntegralInRange<char32_t>(0x10000, 0x10FFFF); break;
-        case 11: c = U"\u20AC\u2018\u201C\u2013\u0152\u017D\u0178"[bytes.ConsumeIntegralInRange(0, 6)]; break;
+        case 0:
+            c = U' ';
+            break;
+        case 1:
+            c = U'\r';
+            break;
+        case 2:
+            c = U'\n';
+            break;
+        case 3:
+            c = U'\t';
+            break;
+        case 4:
+            c = 0xFEFF;
+            break;
+        case 5:
+            c = U"<>&\"'-]%;#[?/"[bytes.ConsumeIntegralInRange(0, 12)];
+            break;
+        case 6:
+            c = bytes.ConsumeIntegralInRange<char32_t>(0x21, 0x7E);
+            break;
+        case 7:
+            c = bytes.ConsumeIntegralInRange<char32_t>(0xA0, 0xFF);
+            break;
+        case 8:
+            c = bytes.ConsumeIntegralInRange<char32_t>(0x100, 0xD7FF);
+            break;
+        case 9:
+            c = bytes.ConsumeIntegralInRange<char32_t>(0xE000, 0xFFFD);
+            break;
+        case 10:
+            c = bytes.ConsumeIntegralInRange<char32_t>(0x10000, 0x10FFFF);
+            break;
+        case 11:
+            c = U"\u20AC\u2018\u201C\u2013\u0152\u017D\u0178"[bytes.ConsumeIntegralInRange(0, 6)];
+            break;
         case 12:
             c = alphabet == Alphabet::Xml ? bytes.ConsumeIntegralInRange<char32_t>(0x7F, 0x9F) : U'~';
             break;
-        default: c = bytes.ConsumeIntegralInRange<char32_t>(U'a', U'z'); break;
+        default:
+            c = bytes.ConsumeIntegralInRange<char32_t>(U'a', U'z');
+            break;
         }
         text += character(c);
     }
@@ -142,7 +168,8 @@ std::unique_ptr<Checklists> generateDocument(const std::uint8_t* data, std::size
             const QString response = generateText(bytes, alphabet);
             const QString itemSound = bytes.ConsumeBool() ? generateText(bytes, alphabet) : QString();
             const QString notes = bytes.ConsumeBool() ? generateText(bytes, alphabet) : QString();
-            Checkitem& item = collection.add(QStringLiteral("CI%1").arg(i), challenge, response, itemSound, notes, kind);
+            Checkitem& item =
+                collection.add(QStringLiteral("CI%1").arg(i), challenge, response, itemSound, notes, kind);
             item.zorder = static_cast<qint16>(itemOrder[std::size_t(i)]);
         }
     }

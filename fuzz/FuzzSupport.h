@@ -35,8 +35,7 @@ QStringList describe(const Checklists& document);
 // One character as a string. QString::fromUcs4 would drop a U+FEFF as a byte order mark.
 inline QString character(char32_t c)
 {
-    if (QChar::requiresSurrogates(c))
-    {
+    if (QChar::requiresSurrogates(c)) {
         const QChar pair[] = {QChar(QChar::highSurrogate(c)), QChar(QChar::lowSurrogate(c))};
         return QString(pair, 2);
     }

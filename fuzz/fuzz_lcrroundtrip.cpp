@@ -48,15 +48,16 @@ std::unique_ptr<Checklists> asKept(const Checklists& document)
     auto kept = std::make_unique<Checklists>();
     kept->aircraft = keptByLcr(document.aircraft);
     for (const Checklist* checklist : document.inZorder()) {
-        Checklist& copy = kept->add(keptByLcr(checklist->key), keptByLcr(checklist->sound), false, checklist->separator);
+        Checklist& copy =
+            kept->add(keptByLcr(checklist->key), keptByLcr(checklist->sound), false, checklist->separator);
         copy.zorder = static_cast<qint16>(kept->Count() - 1);
         if (!checklist->items)
             continue;
         Checkitems& items = copy.ensureItems();
         for (const Checkitem* item : checklist->items->inZorder()) {
-            Checkitem& added = items.add(QStringLiteral("CI%1").arg(items.Count()), keptByLcr(item->challenge),
-                                         keptByLcr(item->response), keptByLcr(item->sound), keptByLcr(item->notes),
-                                         item->kind);
+            Checkitem& added = items.add(QStringLiteral("CI%1").arg(items.Count()),
+                                         keptByLcr(item->challenge), keptByLcr(item->response),
+                                         keptByLcr(item->sound), keptByLcr(item->notes), item->kind);
             added.zorder = static_cast<qint16>(items.Count() - 1);
         }
     }
@@ -69,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const fuzz::Workspace& folder = workspace();
     Prologue prologue;
-    const std::unique_ptr<Checklists> document = fuzz::generateDocument(data, size, fuzz::Alphabet::Lcr, prologue);
+    const std::unique_ptr<Checklists> document =
+        fuzz::generateDocument(data, size, fuzz::Alphabet::Lcr, prologue);
     const QString path = folder.path(QStringLiteral("generated.txt"));
     const LcrWriteResult write = writeLcrFile(*document, path);
     fuzz::require(write.ok(), "a generated document exports", {}, {write.message});
@@ -78,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(read.document != nullptr, "an exported file imports", {},
                   {read.error ? lcrErrorText(*read.error, path) : QString()});
     const QStringList expected = fuzz::describe(*asKept(*document));
-    fuzz::require(fuzz::describe(*read.document) == expected, "an exported file imports as what LCR keeps", expected,
-                  fuzz::describe(*read.document));
+    fuzz::require(fuzz::describe(*read.document) == expected, "an exported file imports as what LCR keeps",
+                  expected, fuzz::describe(*read.document));
     return 0;
 }

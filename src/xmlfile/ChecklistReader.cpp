@@ -323,8 +323,9 @@ private:
         if (depth >= maxEntityDepth)
             fail(QStringLiteral("Entity references are nested too deeply."), context);
         m_expansions.insert(entity, 0); // a loop, which the parser refuses, adds nothing
-        const qsizetype length = entity->children ? subtreeLength(reinterpret_cast<xmlNode*>(entity), context, depth)
-                                                  : qsizetype(entity->length);
+        const qsizetype length = entity->children
+                                     ? subtreeLength(reinterpret_cast<xmlNode*>(entity), context, depth)
+                                     : qsizetype(entity->length);
         m_expansions.insert(entity, length);
         return length;
     }

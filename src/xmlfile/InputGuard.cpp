@@ -62,12 +62,21 @@ int InputGuard::skipPlain(const unsigned char* bytes, int at, int size)
 {
     const Stops* stops = nullptr;
     switch (m_state) {
-    case State::Text: stops = &textStops; break;
-    case State::Tag: stops = &tagStops; break;
-    case State::EndTag: stops = &endTagStops; break;
+    case State::Text:
+        stops = &textStops;
+        break;
+    case State::Tag:
+        stops = &tagStops;
+        break;
+    case State::EndTag:
+        stops = &endTagStops;
+        break;
     case State::TagQuote:
-    case State::DeclQuote: stops = m_quote == '"' ? &doubleQuoteStops : &singleQuoteStops; break;
-    default: return 0;
+    case State::DeclQuote:
+        stops = m_quote == '"' ? &doubleQuoteStops : &singleQuoteStops;
+        break;
+    default:
+        return 0;
     }
     int end = at;
     int characters = 0;
@@ -155,7 +164,7 @@ int InputGuard::feed(char* buffer, int size, bool end)
                 putUnit(bytes + at, value);
             }
         }
-        const bool startsCharacter = m_unit == 1 ? (value & 0xC0) != 0x80
+        const bool startsCharacter = m_unit == 1   ? (value & 0xC0) != 0x80
                                      : m_unit == 2 ? (value & 0xFC00) != 0xDC00
                                                    : true;
         scan(value, startsCharacter);
@@ -201,8 +210,9 @@ void InputGuard::declarationSeen()
     if (m_unit == 1) {
         readable = keepsAscii(name);
     } else {
-        const QList<QByteArray> families = m_unit == 2 ? QList<QByteArray>{"UTF-16", "UTF16", "UCS-2", "UCS2", "ISO-10646-UCS-2"}
-                                                       : QList<QByteArray>{"UTF-32", "UTF32", "UCS-4", "UCS4", "ISO-10646-UCS-4"};
+        const QList<QByteArray> families =
+            m_unit == 2 ? QList<QByteArray>{"UTF-16", "UTF16", "UCS-2", "UCS2", "ISO-10646-UCS-2"}
+                        : QList<QByteArray>{"UTF-32", "UTF32", "UCS-4", "UCS4", "ISO-10646-UCS-4"};
         readable = std::any_of(families.begin(), families.end(),
                                [&](const QByteArray& family) { return name.startsWith(family); });
         if (name.endsWith("LE") || name.endsWith("BE"))
@@ -239,7 +249,9 @@ void InputGuard::scan(unsigned value, bool startsCharacter)
         }
     }
 
-    const auto ends = [&](char a, char b, char c) { return m_beforeLast == unsigned(a) && m_last == unsigned(b) && value == unsigned(c); };
+    const auto ends = [&](char a, char b, char c) {
+        return m_beforeLast == unsigned(a) && m_last == unsigned(b) && value == unsigned(c);
+    };
     switch (m_state) {
     case State::Text:
         if (value == '<')
@@ -266,8 +278,8 @@ void InputGuard::scan(unsigned value, bool startsCharacter)
             m_state = State::TagQuote;
         } else if (value == '=') {
             if (++m_attributes > maxAttributes)
-                refuse(QStringLiteral("The element carries more than %1 attributes.").arg(maxAttributes), m_tagLine,
-                       m_tagPosition);
+                refuse(QStringLiteral("The element carries more than %1 attributes.").arg(maxAttributes),
+                       m_tagLine, m_tagPosition);
         } else if (value == '>') {
             m_state = State::Text;
         }

@@ -46,8 +46,21 @@ public:
 
 private:
     enum class State {
-        Text, Open, Tag, TagQuote, EndTag, Bang, BangDash, Comment, CData, Pi, Decl, DeclQuote, DeclOpen,
-        DeclBang, DeclBangDash
+        Text,
+        Open,
+        Tag,
+        TagQuote,
+        EndTag,
+        Bang,
+        BangDash,
+        Comment,
+        CData,
+        Pi,
+        Decl,
+        DeclQuote,
+        DeclOpen,
+        DeclBang,
+        DeclBangDash
     };
 
     void detect(const unsigned char* bytes, int size);

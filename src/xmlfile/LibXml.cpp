@@ -124,7 +124,8 @@ bool refersToItself(xmlDoc* doc, xmlEntity* entity, QSet<xmlEntity*>& open, QSet
         return true;
     open.insert(entity);
     const QByteArray content(reinterpret_cast<const char*>(entity->content));
-    for (qsizetype at = 0; (at = content.indexOf(entity->etype == XML_INTERNAL_PARAMETER_ENTITY ? '%' : '&', at)) >= 0;) {
+    for (qsizetype at = 0;
+         (at = content.indexOf(entity->etype == XML_INTERNAL_PARAMETER_ENTITY ? '%' : '&', at)) >= 0;) {
         const qsizetype end = content.indexOf(';', at);
         if (end < 0)
             break;
@@ -133,8 +134,9 @@ bool refersToItself(xmlDoc* doc, xmlEntity* entity, QSet<xmlEntity*>& open, QSet
         if (name.startsWith('#'))
             continue;
         const auto* key = reinterpret_cast<const xmlChar*>(name.constData());
-        xmlEntity* referenced = entity->etype == XML_INTERNAL_PARAMETER_ENTITY ? xmlGetParameterEntity(doc, key)
-                                                                                : xmlGetDocEntity(doc, key);
+        xmlEntity* referenced = entity->etype == XML_INTERNAL_PARAMETER_ENTITY
+                                    ? xmlGetParameterEntity(doc, key)
+                                    : xmlGetDocEntity(doc, key);
         if (referenced != entity && refersToItself(doc, referenced, open, done))
             return true;
         if (referenced == entity)
@@ -164,13 +166,15 @@ bool hasEntityLoop(xmlDoc* doc)
                 QSet<xmlEntity*>* done;
                 bool* found;
             } scan{doc, &open, &done, &found};
-            xmlHashScan(static_cast<xmlHashTable*>(table),
-                        [](void* payload, void* data, const xmlChar*) {
-                            auto* s = static_cast<Scan*>(data);
-                            if (!*s->found)
-                                *s->found = refersToItself(s->doc, static_cast<xmlEntity*>(payload), *s->open, *s->done);
-                        },
-                        &scan);
+            xmlHashScan(
+                static_cast<xmlHashTable*>(table),
+                [](void* payload, void* data, const xmlChar*) {
+                    auto* s = static_cast<Scan*>(data);
+                    if (!*s->found)
+                        *s->found =
+                            refersToItself(s->doc, static_cast<xmlEntity*>(payload), *s->open, *s->done);
+                },
+                &scan);
         }
     }
     return found;
@@ -181,17 +185,20 @@ bool hasEntityLoop(xmlDoc* doc)
 QString plainReason(const xmlError& error, const QString& reason, xmlDoc* doc)
 {
     if (error.code == XML_ERR_ENTITY_LOOP)
-        return hasEntityLoop(doc) ? QStringLiteral("An entity refers to itself.")
-                                  : QStringLiteral("Entity references expand to far more text than the file holds.");
+        return hasEntityLoop(doc)
+                   ? QStringLiteral("An entity refers to itself.")
+                   : QStringLiteral("Entity references expand to far more text than the file holds.");
     if (reason.startsWith(QLatin1String("Excessive depth in document")))
         return QStringLiteral("Elements are nested more than %1 deep.").arg(xmlParserMaxDepth);
     if (reason.startsWith(QLatin1String("xmlParseElementChildrenContentDecl")))
         return QStringLiteral("A content model of the document type is nested too deeply.");
     if (reason == QLatin1String("xmlSAX2Characters: huge text node") ||
-        reason == QLatin1String("AttValue length too long") || reason == QLatin1String("entity value too long"))
+        reason == QLatin1String("AttValue length too long") ||
+        reason == QLatin1String("entity value too long"))
         return QStringLiteral("A text or attribute value is longer than %1 bytes.").arg(XML_MAX_TEXT_LENGTH);
     if (reason.endsWith(QLatin1String("Huge input lookup")))
-        return QStringLiteral("A comment, processing instruction, name or other piece of markup is longer than %1 bytes.")
+        return QStringLiteral("A comment, processing instruction, name or other piece of markup is longer "
+                              "than %1 bytes.")
             .arg(XML_MAX_LOOKUP_LIMIT);
     if (reason.startsWith(QLatin1String("Name too long")))
         return QStringLiteral("A name is longer than %1 characters.").arg(XML_MAX_NAME_LENGTH);
@@ -205,9 +212,9 @@ void onStructuredError(void*, xmlErrorPtr error)
     ParseState* state = currentParse;
     if (!state || !error || error->level == XML_ERR_NONE)
         return;
-    const QString reason = plainReason(
-        *error, withoutTrailingNewline(QString::fromUtf8(error->message ? error->message : "")),
-        state->ctxt ? state->ctxt->myDoc : nullptr);
+    const QString reason =
+        plainReason(*error, withoutTrailingNewline(QString::fromUtf8(error->message ? error->message : "")),
+                    state->ctxt ? state->ctxt->myDoc : nullptr);
     record(*state, error->level, errorAt(state->ctxt, reason, error->file, error->line, error->int2));
     // Only the first error is reported; after a fatal one libxml2 would read on regardless, through
     // whatever the rest of the file holds.
@@ -286,9 +293,10 @@ void onAttributeDecl(void* ctx, const xmlChar* element, const xmlChar* name, int
     if (state && element &&
         ++state->declaredAttributes[QByteArray(reinterpret_cast<const char*>(element))] > maxAttributes) {
         xmlFreeEnumeration(values);
-        refuse(*state, QStringLiteral("The document type declares more than %1 attributes for element \"%2\".")
-                           .arg(maxAttributes)
-                           .arg(toQString(element)));
+        refuse(*state,
+               QStringLiteral("The document type declares more than %1 attributes for element \"%2\".")
+                   .arg(maxAttributes)
+                   .arg(toQString(element)));
         return;
     }
     xmlSAX2AttributeDecl(ctx, element, name, type, def, defaultValue, values);
@@ -317,12 +325,14 @@ void onElementDecl(void* ctx, const xmlChar* name, int type, xmlElementContent* 
         const int parts = particles(content);
         state->contentParticles += parts;
         if (parts > maxParticlesPerModel || state->contentParticles > maxParticles) {
-            refuse(*state, parts > maxParticlesPerModel
-                               ? QStringLiteral("The content model of element \"%1\" has more than %2 parts.")
-                                     .arg(toQString(name))
-                                     .arg(maxParticlesPerModel)
-                               : QStringLiteral("The content models of the document type have more than %1 parts in all.")
-                                     .arg(maxParticles));
+            refuse(*state,
+                   parts > maxParticlesPerModel
+                       ? QStringLiteral("The content model of element \"%1\" has more than %2 parts.")
+                             .arg(toQString(name))
+                             .arg(maxParticlesPerModel)
+                       : QStringLiteral(
+                             "The content models of the document type have more than %1 parts in all.")
+                             .arg(maxParticles));
             return;
         }
     }

@@ -44,15 +44,24 @@ private slots:
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("name");
-        QTest::newRow("brackets") << "lists [old]" << "Saved [2]";
-        QTest::newRow("hash") << "a#b" << "#1 list";
-        QTest::newRow("question mark") << "what?" << "why?";
-        QTest::newRow("percent") << "100%" << "50%20off";
-        QTest::newRow("semicolon") << "a;b" << "x;y=1";
-        QTest::newRow("spaces") << "my lists" << "two  spaces";
-        QTest::newRow("leading hyphen") << "-dir" << "-list";
-        QTest::newRow("non-ASCII") << "Prüfliste ✈" << "Flugzeug ü";
-        QTest::newRow("all at once") << "-[a]#b?c%d;e ü" << "-[1]#2?3%4;5 ü";
+        QTest::newRow("brackets") << "lists [old]"
+                                  << "Saved [2]";
+        QTest::newRow("hash") << "a#b"
+                              << "#1 list";
+        QTest::newRow("question mark") << "what?"
+                                       << "why?";
+        QTest::newRow("percent") << "100%"
+                                 << "50%20off";
+        QTest::newRow("semicolon") << "a;b"
+                                   << "x;y=1";
+        QTest::newRow("spaces") << "my lists"
+                                << "two  spaces";
+        QTest::newRow("leading hyphen") << "-dir"
+                                        << "-list";
+        QTest::newRow("non-ASCII") << "Prüfliste ✈"
+                                   << "Flugzeug ü";
+        QTest::newRow("all at once") << "-[a]#b?c%d;e ü"
+                                     << "-[1]#2?3%4;5 ü";
     }
     void fileCommandsOnOddPaths()
     {
@@ -63,7 +72,8 @@ private slots:
         const QString program = documents.filePath(folder + QStringLiteral(" program"));
         QVERIFY(QDir().mkpath(program));
         for (const QString& where : {documents.path(), program})
-            QVERIFY(QFile::copy(QStringLiteral(TALLYRUN_DTD_PATH), QDir(where).filePath(QStringLiteral("Checklist13.dtd"))));
+            QVERIFY(QFile::copy(QStringLiteral(TALLYRUN_DTD_PATH),
+                                QDir(where).filePath(QStringLiteral("Checklist13.dtd"))));
         const QString lcr = documents.filePath(name + QStringLiteral(".txt"));
         const QString xml = documents.filePath(name + QStringLiteral(".xml"));
         const QString copy = documents.filePath(name + QStringLiteral(" 2.xml"));
@@ -73,7 +83,8 @@ private slots:
         Editor editor;
         editor.form.fileCommands().setApplicationFolder(program);
         const auto answerWith = [&](const QString& path) {
-            editor.responder.expectDialog<QFileDialog>([=](QFileDialog& dialog) { chooseFile(dialog, path); });
+            editor.responder.expectDialog<QFileDialog>(
+                [=](QFileDialog& dialog) { chooseFile(dialog, path); });
         };
 
         // Import, then Save, which asks for a name: the document has never been saved.
@@ -89,7 +100,8 @@ private slots:
         answerWith(xml);
         editor.action("mnuOpen")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
-        QCOMPARE(editor.form.windowTitle(), QStringLiteral("Tallyrun Editor v1.0 - ") + name + QStringLiteral(".xml"));
+        QCOMPARE(editor.form.windowTitle(),
+                 QStringLiteral("Tallyrun Editor v1.0 - ") + name + QStringLiteral(".xml"));
         QCOMPARE(editor.form.state().documentPath, xml);
         QCOMPARE(editor.form.view().selectedRow(), 0);
         editor.button("moveDown")->click();

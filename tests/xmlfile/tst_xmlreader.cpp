@@ -467,8 +467,8 @@ Line 3</Description>
             << "Elements are nested more than 256 deep." << 4 << -1;
         QTest::newRow("content model nested too deeply")
             << true
-            << QByteArray("<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n<!ELEMENT x " + repeated("(", 200) +
-                          "a" + repeated(")", 200) + ">\n]>\n<Aircraft name=\"A\"/>")
+            << QByteArray("<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n<!ELEMENT x " +
+                          repeated("(", 200) + "a" + repeated(")", 200) + ">\n]>\n<Aircraft name=\"A\"/>")
             << "A content model of the document type is nested too deeply." << 2 << -1;
         QTest::newRow("text longer than the parser takes")
             << true
@@ -479,7 +479,8 @@ Line 3</Description>
             << true << QByteArray(prolog13 + "<Aircraft name=\"" + QByteArray(10'000'001, 'x') + "\"/>")
             << "is longer than 10000000 bytes." << 3 << -1;
         QTest::newRow("name longer than the parser takes")
-            << true << QByteArray(prolog13 + "<Aircraft name=\"A\"><" + QByteArray(50'001, 'x') + "/></Aircraft>")
+            << true
+            << QByteArray(prolog13 + "<Aircraft name=\"A\"><" + QByteArray(50'001, 'x') + "/></Aircraft>")
             << "A name is longer than 50000 characters." << 3 << -1;
         // Lines that end in a carriage return alone count as lines, wherever a read piece ends.
         QTest::newRow("lone carriage returns")
@@ -489,8 +490,8 @@ Line 3</Description>
             << "Opening and ending tag mismatch: Checklist line 4 and Aircraft" << 5 << 12;
         QTest::newRow("lone carriage returns across read pieces")
             << true
-            << QByteArray(prolog13 + "<Aircraft name=\"A\">" + repeated("<!-- ab -->\r<!-- abc -->\r\n<!---->\r\r", 3000) +
-                          "</Checklist>")
+            << QByteArray(prolog13 + "<Aircraft name=\"A\">" +
+                          repeated("<!-- ab -->\r<!-- abc -->\r\n<!---->\r\r", 3000) + "</Checklist>")
             << "Opening and ending tag mismatch: Aircraft line 3 and Checklist" << 3 + 4 * 3000 << 13;
         // Each reference is cheap for the parser; the text they add up to is not.
         QTest::newRow("one large entity referenced many times")
@@ -586,21 +587,31 @@ Line 3</Description>
         QByteArray entities;
         for (int i = 0; i < 4097; ++i)
             entities += "<!ENTITY e" + QByteArray::number(i) + " ''>\n";
-        QTest::newRow("4097 entities") << QByteArray(subset + entities + "]>\n<Aircraft name=\"A\"/>")
-                                       << "The document type holds more than 4096 declarations." << 4098 << -1;
+        QTest::newRow("4097 entities")
+            << QByteArray(subset + entities + "]>\n<Aircraft name=\"A\"/>")
+            << "The document type holds more than 4096 declarations." << 4098 << -1;
         QTest::newRow("declarations of every kind")
-            << QByteArray(subset + attributes("<!ELEMENT x% EMPTY>\n<!ATTLIST x% a CDATA #IMPLIED>\n<!NOTATION n% SYSTEM 'x'>\n", 1366) +
-                          "]>\n<Aircraft name=\"A\"/>")
+            << QByteArray(
+                   subset +
+                   attributes(
+                       "<!ELEMENT x% EMPTY>\n<!ATTLIST x% a CDATA #IMPLIED>\n<!NOTATION n% SYSTEM 'x'>\n",
+                       1366) +
+                   "]>\n<Aircraft name=\"A\"/>")
             << "The document type holds more than 4096 declarations." << 4098 << -1;
         QTest::newRow("content model of 65 parts")
-            << QByteArray(subset + "<!ELEMENT x (" + repeated("(a|b)?,", 32) + "c)>\n]>\n<Aircraft name=\"A\"/>")
+            << QByteArray(subset + "<!ELEMENT x (" + repeated("(a|b)?,", 32) +
+                          "c)>\n]>\n<Aircraft name=\"A\"/>")
             << "The content model of element \"x\" has more than 64 parts." << 2 << -1;
         QTest::newRow("content models of 1025 parts in all")
-            << QByteArray(subset + attributes("<!ELEMENT x% (a,b,c,d,e,f,g,h)>\n", 129) + "]>\n<Aircraft name=\"A\"/>")
-            << "The content models of the document type have more than 1024 parts in all." << 70 << -1; // 15 parts each
+            << QByteArray(subset + attributes("<!ELEMENT x% (a,b,c,d,e,f,g,h)>\n", 129) +
+                          "]>\n<Aircraft name=\"A\"/>")
+            << "The content models of the document type have more than 1024 parts in all." << 70
+            << -1; // 15 parts each
         const QByteArray utf16 =
-            "\xFF\xFE" + utf16le(QString::fromUtf8(prolog13 + "<Aircraft name=\"A\"" + attributes("a%=\"\"", 300) + "/>"));
-        QTest::newRow("attributes in UTF-16") << utf16 << "The element carries more than 256 attributes." << 3 << 1;
+            "\xFF\xFE" +
+            utf16le(QString::fromUtf8(prolog13 + "<Aircraft name=\"A\"" + attributes("a%=\"\"", 300) + "/>"));
+        QTest::newRow("attributes in UTF-16")
+            << utf16 << "The element carries more than 256 attributes." << 3 << 1;
         QTest::newRow("a declared encoding that the first bytes contradict")
             << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-16LE\"?>\n<Aircraft name=\"A\"/>")
             << "a character encoding that checklist files cannot be read in" << 1 << -1;
@@ -631,11 +642,17 @@ Line 3</Description>
         const QByteArray many = repeated("a=", 300);
         QTest::newRow("in places of every kind")
             << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n"
-                          "<!ENTITY t \"x " + many + ">\">\n<!-- <" + many + "> -->\n<?pi <" + many + ">?>\n]>\n"
-                          "<Aircraft name=\"x'" + many + "\">\n"
-                          "<!-- <x " + many + "> --><?pi <x " + many + "?>"
-                          "<Prologue><Description><![CDATA[<x " + many + ">]]>&lt;x " + many +
-                          "&gt;</Description></Prologue></Aircraft>")
+                          "<!ENTITY t \"x " +
+                          many + ">\">\n<!-- <" + many + "> -->\n<?pi <" + many +
+                          ">?>\n]>\n"
+                          "<Aircraft name=\"x'" +
+                          many +
+                          "\">\n"
+                          "<!-- <x " +
+                          many + "> --><?pi <x " + many +
+                          "?>"
+                          "<Prologue><Description><![CDATA[<x " +
+                          many + ">]]>&lt;x " + many + "&gt;</Description></Prologue></Aircraft>")
             << QString::fromLatin1("x'" + many);
         QTest::newRow("UTF-16 without a byte order mark")
             << utf16le(QString::fromUtf8(prolog13 + "<Aircraft name=\"Prüfung\"/>")) << "Prüfung";
@@ -668,7 +685,8 @@ Line 3</Description>
         QTest::newRow("17 MB in text")
             << big << "<Prologue><Description>" + repeated("&big;", 290) + "</Description></Prologue>" << -1;
         QTest::newRow("12 MB through another entity's elements")
-            << QByteArray(big + "<!ENTITY list '<Checklist name=\"&big;&big;\"><SoundFile>&big;&big;</SoundFile></Checklist>'>\n")
+            << QByteArray(big + "<!ENTITY list '<Checklist "
+                                "name=\"&big;&big;\"><SoundFile>&big;&big;</SoundFile></Checklist>'>\n")
             << repeated("&list;", 50) << 50;
     }
     void entityTextCountsOnce()
@@ -677,12 +695,13 @@ Line 3</Description>
         QFETCH(QByteArray, content);
         QFETCH(int, checklists);
         Folder folder;
-        const ReadResult result = readChecklistFile(folder.write("<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n" +
-                                                                 declarations + "]>\n<Aircraft name=\"A\">" + content +
-                                                                 "</Aircraft>"));
+        const ReadResult result = readChecklistFile(
+            folder.write("<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n" + declarations +
+                         "]>\n<Aircraft name=\"A\">" + content + "</Aircraft>"));
         if (checklists < 0) {
             QVERIFY(result.error);
-            QCOMPARE(result.error->reason, QStringLiteral("Entity references expand to more than 16 MB of text."));
+            QCOMPARE(result.error->reason,
+                     QStringLiteral("Entity references expand to more than 16 MB of text."));
             return;
         }
         QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
@@ -700,14 +719,16 @@ Line 3</Description>
         Folder folder;
         const ReadResult result = readChecklistFile(folder.write(
             prolog13 + "<Aircraft name=\"" + bom + "A\" version=\"1.3\"><Checklist name=\"" + bom + bom +
-            "L\" version=\"1.3\"><CheckItem version=\"1.3\"><Challenge>" + bom + "C</Challenge><Response>" + bom +
-            "</Response><Notes>&#xFEFF;&lt;n</Notes></CheckItem><SoundFile>" + bom + "s</SoundFile></Checklist></Aircraft>"));
+            "L\" version=\"1.3\"><CheckItem version=\"1.3\"><Challenge>" + bom + "C</Challenge><Response>" +
+            bom + "</Response><Notes>&#xFEFF;&lt;n</Notes></CheckItem><SoundFile>" + bom +
+            "s</SoundFile></Checklist></Aircraft>"));
         QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
         const QString mark(QChar(0xFEFF));
         QCOMPARE(result.document->aircraft, mark + "A");
         QCOMPARE(result.document->Item(1).key, mark + mark + "L");
         QCOMPARE(result.document->Item(1).sound, mark + "s");
-        QCOMPARE(itemsOf(result.document->Item(1)), QList<Item>({cr(0, mark + "C", mark, QString(), mark + "<n")}));
+        QCOMPARE(itemsOf(result.document->Item(1)),
+                 QList<Item>({cr(0, mark + "C", mark, QString(), mark + "<n")}));
     }
 
     void failuresPrintNothing()
