@@ -48,11 +48,11 @@ struct ParseState
     QHash<QByteArray, int> declaredAttributes; // by element
 };
 
-// Checklist13.dtd holds 30 declarations, and a file adds none or a few entities for repeated
+// Checklist13.dtd holds 24 declarations, and a file adds none or a few entities for repeated
 // texts; libxml2 2.9 takes seconds for a few hundred thousand.
 constexpr int maxDeclarations = 4096;
 // libxml2 builds an automaton for each content model in time that grows with the cube of its
-// size: 600 parts take seconds. Checklist13.dtd's largest has 9.
+// size: 600 parts take seconds. Checklist13.dtd's largest, CheckItem's, has 17.
 constexpr int maxParticlesPerModel = 64;
 constexpr int maxParticles = 1024;
 
@@ -137,9 +137,7 @@ bool refersToItself(xmlDoc* doc, xmlEntity* entity, QSet<xmlEntity*>& open, QSet
         xmlEntity* referenced = entity->etype == XML_INTERNAL_PARAMETER_ENTITY
                                     ? xmlGetParameterEntity(doc, key)
                                     : xmlGetDocEntity(doc, key);
-        if (referenced != entity && refersToItself(doc, referenced, open, done))
-            return true;
-        if (referenced == entity)
+        if (refersToItself(doc, referenced, open, done))
             return true;
     }
     open.remove(entity);
@@ -249,9 +247,11 @@ void onEntityDecl(void* ctx, const xmlChar* name, int type, const xmlChar* publi
             return;
         // The replacement text is parsed where it is referenced, with the same cost as in the file.
         if (type == XML_INTERNAL_GENERAL_ENTITY && content)
-            if (const std::optional<Refusal> refusal =
-                    InputGuard::checkText(QByteArray(reinterpret_cast<const char*>(content)))) {
-                refuse(*state, QStringLiteral("The entity \"%1\": %2").arg(toQString(name), refusal->reason));
+            if (InputGuard::checkText(QByteArray(reinterpret_cast<const char*>(content)))) {
+                refuse(*state,
+                       QStringLiteral("The entity \"%1\" holds an element with more than %2 attributes.")
+                           .arg(toQString(name))
+                           .arg(maxAttributes));
                 return;
             }
     }

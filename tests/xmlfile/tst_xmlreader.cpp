@@ -579,7 +579,7 @@ Line 3</Description>
         QTest::newRow("attributes in an entity")
             << QByteArray(subset + "<!ENTITY e '<Checklist name=\"x\"" + attributes("a%=\"\"", 300) +
                           "/>'>\n]>\n<Aircraft name=\"A\">&e;</Aircraft>")
-            << "The entity \"e\": The element carries more than 256 attributes." << 2 << -1;
+            << "The entity \"e\" holds an element with more than 256 attributes." << 2 << -1;
         QTest::newRow("attributes declared with defaults")
             << QByteArray(subset + "<!ATTLIST Checklist" + attributes("a% CDATA 'v'", 300) +
                           ">\n]>\n<Aircraft name=\"A\"/>")
