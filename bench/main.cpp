@@ -4,6 +4,7 @@
 
 #include "BenchRunner.h"
 #include "CountingSurface.h"
+#include "CraftedFiles.h"
 #include "Inputs.h"
 #include "Timing.h"
 #include "editing/frmNewItem.h"
@@ -724,6 +725,48 @@ int memoryProbe(int argc, char* argv[], const QString& file)
     return 0;
 }
 
+// --- crafted files ------------------------------------------------------------------------------
+
+// No file may hold up the window: each crafted file is refused within half a second, measured
+// against that budget rather than against a floor.
+std::vector<Row> craftedRows(const QString& folder, int repetitions)
+{
+    constexpr double budgetMs = 500;
+    std::vector<Row> rows;
+    for (const CraftedFile& crafted : craftedFiles()) {
+        const QString operation = QStringLiteral("refuse %1").arg(crafted.label);
+        const QString path = QDir(folder).filePath(QStringLiteral("crafted.xml"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(crafted.contents) != crafted.contents.size()) {
+            rows.push_back(failedRow(operation, QStringLiteral("cannot write the file"), 1.0));
+            continue;
+        }
+        file.close();
+        std::optional<LoadError> error;
+        std::vector<double> times;
+        for (int i = 0; i < qMax(1, repetitions / 4); ++i)
+            times.push_back(timeMs([&] { error = readChecklistFile(path).error; }));
+        if (!error || !error->reason.contains(crafted.reason)) {
+            rows.push_back(
+                failedRow(operation,
+                          error ? QStringLiteral("refused for another reason: ") + error->reason.left(80)
+                                : QStringLiteral("the file was read"),
+                          1.0));
+            continue;
+        }
+        Row row{operation,
+                ms(median(times)),
+                QStringLiteral("the budget"),
+                ms(budgetMs),
+                median(times) / budgetMs,
+                1.0,
+                {}};
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 // --- the table --------------------------------------------------------------------------------
 
 void printTable(const std::vector<Row>& rows)
@@ -815,13 +858,22 @@ int main(int argc, char* argv[])
     const QString growthOnly = commandAt >= 0 ? arguments.value(commandAt + 1) : QString();
     // Groups of rows by name, so that one group can be run alone: --only save,export.
     const std::vector<std::pair<QString, std::function<std::vector<Row>()>>> groups = {
-        {QStringLiteral("open"), [&] { return std::vector{openRow(wide, repetitions), openRow(deep, repetitions)}; }},
+        {QStringLiteral("open"),
+         [&] {
+             return std::vector{openRow(wide, repetitions), openRow(deep, repetitions)};
+         }},
         {QStringLiteral("save"),
-         [&] { return std::vector{saveRow(wide, folder, repetitions), saveRow(deep, folder, repetitions)}; }},
+         [&] {
+             return std::vector{saveRow(wide, folder, repetitions), saveRow(deep, folder, repetitions)};
+         }},
         {QStringLiteral("import"),
-         [&] { return std::vector{importRow(wide, repetitions), importRow(deep, repetitions)}; }},
+         [&] {
+             return std::vector{importRow(wide, repetitions), importRow(deep, repetitions)};
+         }},
         {QStringLiteral("export"),
-         [&] { return std::vector{exportRow(wide, folder, repetitions), exportRow(deep, folder, repetitions)}; }},
+         [&] {
+             return std::vector{exportRow(wide, folder, repetitions), exportRow(deep, folder, repetitions)};
+         }},
         {QStringLiteral("durable"),
          [&] {
              std::vector<Row> rows = durableWriteRows(wide, folder, repetitions);
@@ -831,10 +883,16 @@ int main(int argc, char* argv[])
          }},
         {QStringLiteral("fill"), [&] { return std::vector{fillRow(repetitions)}; }},
         {QStringLiteral("startup"),
-         [&] { return std::vector{startupRow(repetitions), startupWithTextRow(repetitions)}; }},
+         [&] {
+             return std::vector{startupRow(repetitions), startupWithTextRow(repetitions)};
+         }},
         {QStringLiteral("growth"), [&] { return growthRows(repetitions, growthOnly); }},
         {QStringLiteral("print"), [&] { return std::vector{printRow(repetitions)}; }},
-        {QStringLiteral("memory"), [&] { return memoryRows({&wide, &deep}); }},
+        {QStringLiteral("memory"),
+         [&] {
+             return memoryRows({&wide, &deep});
+         }},
+        {QStringLiteral("crafted"), [&] { return craftedRows(folder, repetitions); }},
     };
     QStringList only;
     if (const qsizetype at = arguments.indexOf(QStringLiteral("--only")); at >= 0)

@@ -8,6 +8,7 @@
 #include <libxml/tree.h>
 
 #include <QDir>
+#include <QHash>
 
 #include <climits>
 #include <cstring>
@@ -291,7 +292,8 @@ private:
         return line > 0 && line <= INT_MAX ? static_cast<int>(line) : 0;
     }
 
-    // The node whose children are the entity's replacement; counts that content as expanded.
+    // The node whose children are the entity's replacement. A reference in the file counts the
+    // whole expansion; the references inside an entity's text are part of that.
     xmlNode* entityContent(xmlNode* reference, const xmlNode* context, int depth)
     {
         if (depth >= maxEntityDepth)
@@ -299,8 +301,58 @@ private:
         xmlEntity* entity = xmlGetDocEntity(m_doc, reference->name);
         if (!entity)
             return nullptr;
-        spend(entity->length, context);
+        if (!insideEntity(reference))
+            spend(expandedLength(entity, context, 0), context);
         return reinterpret_cast<xmlNode*>(entity);
+    }
+
+    static bool insideEntity(const xmlNode* node)
+    {
+        for (const xmlNode* parent = node->parent; parent; parent = parent->parent)
+            if (parent->type == XML_ENTITY_DECL)
+                return true;
+        return false;
+    }
+
+    // The text an entity stands for, its elements' texts and attribute values included; once
+    // per entity however often it is referenced.
+    qsizetype expandedLength(xmlEntity* entity, const xmlNode* context, int depth)
+    {
+        if (const auto known = m_expansions.constFind(entity); known != m_expansions.cend())
+            return *known;
+        if (depth >= maxEntityDepth)
+            fail(QStringLiteral("Entity references are nested too deeply."), context);
+        m_expansions.insert(entity, 0); // a loop, which the parser refuses, adds nothing
+        const qsizetype length = entity->children
+                                     ? subtreeLength(reinterpret_cast<xmlNode*>(entity), context, depth)
+                                     : qsizetype(entity->length);
+        m_expansions.insert(entity, length);
+        return length;
+    }
+
+    qsizetype subtreeLength(xmlNode* parent, const xmlNode* context, int depth)
+    {
+        qsizetype length = 0;
+        for (xmlNode* node = parent->children; node; node = node->next) {
+            switch (node->type) {
+            case XML_TEXT_NODE:
+            case XML_CDATA_SECTION_NODE:
+                length += node->content ? qstrlen(reinterpret_cast<const char*>(node->content)) : 0;
+                break;
+            case XML_ELEMENT_NODE:
+                length += subtreeLength(node, context, depth);
+                for (xmlAttr* attribute = node->properties; attribute; attribute = attribute->next)
+                    length += subtreeLength(reinterpret_cast<xmlNode*>(attribute), context, depth);
+                break;
+            case XML_ENTITY_REF_NODE:
+                if (xmlEntity* nested = xmlGetDocEntity(m_doc, node->name))
+                    length += qMax<qsizetype>(expandedLength(nested, context, depth + 1), 1);
+                break;
+            default:
+                break;
+            }
+        }
+        return length;
     }
 
     void spend(qsizetype amount, const xmlNode* context)
@@ -319,7 +371,7 @@ private:
             return libxml::toQString(only->content);
         QByteArray utf8;
         appendText(element, utf8, element, 0);
-        return QString::fromUtf8(utf8);
+        return libxml::fromUtf8Text(utf8);
     }
 
     // Nearly every element and attribute holds one plain text node; it is read without
@@ -340,10 +392,7 @@ private:
             case XML_CDATA_SECTION_NODE:
                 if (node->content) {
                     const auto* content = reinterpret_cast<const char*>(node->content);
-                    const qsizetype length = qstrlen(content);
-                    if (depth > 0)
-                        spend(length, context);
-                    utf8.append(content, length);
+                    utf8.append(content, qstrlen(content));
                 }
                 break;
             case XML_ELEMENT_NODE:
@@ -371,7 +420,7 @@ private:
             return libxml::toQString(only->content);
         QByteArray utf8;
         appendText(reinterpret_cast<xmlNode*>(found), utf8, element, 0);
-        return QString::fromUtf8(utf8);
+        return libxml::fromUtf8Text(utf8);
     }
 
     // Without a document type nothing guarantees the attributes the reader needs; a missing one
@@ -527,6 +576,7 @@ private:
     std::unique_ptr<Checklists> m_document;
     AuthorFields m_author;
     qsizetype m_expanded = 0;
+    QHash<const xmlEntity*, qsizetype> m_expansions;
     Generation m_generation = Generation::None;
     xmlNode* m_aircraft = nullptr;     // the root, when it is read
     xmlNode* m_aircraftDone = nullptr; // its last child read
@@ -568,6 +618,6 @@ ReadResult readChecklistFile(const QString& path)
 
 QString loadErrorMessage(const LoadError& error)
 {
-    return error.reason + QLatin1Char('\n') +
+    return error.reason + QLatin1String("\r\n") +
            QStringLiteral("(Line = %1, Position = %2)").arg(error.line).arg(error.position);
 }

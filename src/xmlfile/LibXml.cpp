@@ -1,5 +1,7 @@
 #include "xmlfile/LibXml.h"
 
+#include "xmlfile/InputGuard.h"
+
 #include <libxml/SAX2.h>
 #include <libxml/globals.h>
 #include <libxml/parser.h>
@@ -9,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QUrl>
 
 #include <optional>
@@ -38,7 +42,19 @@ struct ParseState
     std::optional<ParseError> firstError;
     std::optional<ParseError> firstWarning;
     bool refused = false; // we stopped the parse ourselves
+    // What the document type declares, bounded: libxml2 pays for each more than in proportion.
+    int declarations = 0;
+    int contentParticles = 0;
+    QHash<QByteArray, int> declaredAttributes; // by element
 };
+
+// Checklist13.dtd holds 24 declarations, and a file adds none or a few entities for repeated
+// texts; libxml2 2.9 takes seconds for a few hundred thousand.
+constexpr int maxDeclarations = 4096;
+// libxml2 builds an automaton for each content model in time that grows with the cube of its
+// size: 600 parts take seconds. Checklist13.dtd's largest, CheckItem's, has 17.
+constexpr int maxParticlesPerModel = 64;
+constexpr int maxParticles = 1024;
 
 // libxml2 calls the entity loader without a way to pass our state, and it is global; the parse
 // runs on one thread and the state is only set while it runs.
@@ -99,13 +115,119 @@ void refuse(ParseState& state, const QString& reason)
     xmlStopParser(ctxt);
 }
 
+// Whether an entity's replacement text refers to the entity again, directly or through others.
+bool refersToItself(xmlDoc* doc, xmlEntity* entity, QSet<xmlEntity*>& open, QSet<xmlEntity*>& done)
+{
+    if (!entity || !entity->content || done.contains(entity))
+        return false;
+    if (open.contains(entity))
+        return true;
+    open.insert(entity);
+    const QByteArray content(reinterpret_cast<const char*>(entity->content));
+    for (qsizetype at = 0;
+         (at = content.indexOf(entity->etype == XML_INTERNAL_PARAMETER_ENTITY ? '%' : '&', at)) >= 0;) {
+        const qsizetype end = content.indexOf(';', at);
+        if (end < 0)
+            break;
+        const QByteArray name = content.mid(at + 1, end - at - 1);
+        at = end;
+        if (name.startsWith('#'))
+            continue;
+        const auto* key = reinterpret_cast<const xmlChar*>(name.constData());
+        xmlEntity* referenced = entity->etype == XML_INTERNAL_PARAMETER_ENTITY
+                                    ? xmlGetParameterEntity(doc, key)
+                                    : xmlGetDocEntity(doc, key);
+        if (refersToItself(doc, referenced, open, done))
+            return true;
+    }
+    open.remove(entity);
+    done.insert(entity);
+    return false;
+}
+
+bool hasEntityLoop(xmlDoc* doc)
+{
+    if (!doc)
+        return false;
+    QSet<xmlEntity*> open, done;
+    bool found = false;
+    for (xmlDtd* dtd : {doc->intSubset, doc->extSubset}) {
+        if (!dtd)
+            continue;
+        for (void* table : {dtd->entities, dtd->pentities}) {
+            if (!table)
+                continue;
+            struct Scan
+            {
+                xmlDoc* doc;
+                QSet<xmlEntity*>* open;
+                QSet<xmlEntity*>* done;
+                bool* found;
+            } scan{doc, &open, &done, &found};
+            xmlHashScan(
+                static_cast<xmlHashTable*>(table),
+                [](void* payload, void* data, const xmlChar*) {
+                    auto* s = static_cast<Scan*>(data);
+                    if (!*s->found)
+                        *s->found =
+                            refersToItself(s->doc, static_cast<xmlEntity*>(payload), *s->open, *s->done);
+                },
+                &scan);
+        }
+    }
+    return found;
+}
+
+// libxml2's wording where it would puzzle a user: the option it names is one the editor never
+// sets, and it calls every runaway entity expansion a loop.
+QString plainReason(const xmlError& error, const QString& reason, xmlDoc* doc)
+{
+    if (error.code == XML_ERR_ENTITY_LOOP)
+        return hasEntityLoop(doc)
+                   ? QStringLiteral("An entity refers to itself.")
+                   : QStringLiteral("Entity references expand to far more text than the file holds.");
+    if (reason.startsWith(QLatin1String("Excessive depth in document")))
+        return QStringLiteral("Elements are nested more than %1 deep.").arg(xmlParserMaxDepth);
+    if (reason.startsWith(QLatin1String("xmlParseElementChildrenContentDecl")))
+        return QStringLiteral("A content model of the document type is nested too deeply.");
+    if (reason == QLatin1String("xmlSAX2Characters: huge text node") ||
+        reason == QLatin1String("AttValue length too long") ||
+        reason == QLatin1String("entity value too long"))
+        return QStringLiteral("A text or attribute value is longer than %1 bytes.").arg(XML_MAX_TEXT_LENGTH);
+    if (reason.endsWith(QLatin1String("Huge input lookup")))
+        return QStringLiteral("A comment, processing instruction, name or other piece of markup is longer "
+                              "than %1 bytes.")
+            .arg(XML_MAX_LOOKUP_LIMIT);
+    if (reason.startsWith(QLatin1String("Name too long")))
+        return QStringLiteral("A name is longer than %1 characters.").arg(XML_MAX_NAME_LENGTH);
+    if (reason.contains(QLatin1String("XML_PARSE_HUGE")))
+        return QStringLiteral("The file goes beyond a limit of the XML parser.");
+    return reason;
+}
+
 void onStructuredError(void*, xmlErrorPtr error)
 {
     ParseState* state = currentParse;
     if (!state || !error || error->level == XML_ERR_NONE)
         return;
-    const QString reason = withoutTrailingNewline(QString::fromUtf8(error->message ? error->message : ""));
+    const QString reason =
+        plainReason(*error, withoutTrailingNewline(QString::fromUtf8(error->message ? error->message : "")),
+                    state->ctxt ? state->ctxt->myDoc : nullptr);
     record(*state, error->level, errorAt(state->ctxt, reason, error->file, error->line, error->int2));
+    // Only the first error is reported; after a fatal one libxml2 would read on regardless, through
+    // whatever the rest of the file holds.
+    if (error->level == XML_ERR_FATAL && state->ctxt && !state->refused) {
+        state->refused = true;
+        xmlStopParser(state->ctxt);
+    }
+}
+
+bool tooManyDeclarations(ParseState& state)
+{
+    if (++state.declarations <= maxDeclarations)
+        return false;
+    refuse(state, QStringLiteral("The document type holds more than %1 declarations.").arg(maxDeclarations));
+    return true;
 }
 
 void refuseExternalEntity(ParseState& state, const xmlChar* name)
@@ -120,6 +242,19 @@ void onEntityDecl(void* ctx, const xmlChar* name, int type, const xmlChar* publi
                   xmlChar* content)
 {
     ParseState* state = currentParse;
+    if (state) {
+        if (tooManyDeclarations(*state))
+            return;
+        // The replacement text is parsed where it is referenced, with the same cost as in the file.
+        if (type == XML_INTERNAL_GENERAL_ENTITY && content)
+            if (InputGuard::checkText(QByteArray(reinterpret_cast<const char*>(content)))) {
+                refuse(*state,
+                       QStringLiteral("The entity \"%1\" holds an element with more than %2 attributes.")
+                           .arg(toQString(name))
+                           .arg(maxAttributes));
+                return;
+            }
+    }
     switch (type) {
     case XML_EXTERNAL_GENERAL_PARSED_ENTITY:
     case XML_EXTERNAL_GENERAL_UNPARSED_ENTITY:
@@ -143,6 +278,72 @@ void onUnparsedEntityDecl(void* ctx, const xmlChar* name, const xmlChar* publicI
         refuseExternalEntity(*state, name);
     else
         xmlSAX2UnparsedEntityDecl(ctx, name, publicId, systemId, notationName);
+}
+
+// Declared attributes with a default value are added to every element of their type, each after
+// the same pairwise duplicate check as the attributes in the file.
+void onAttributeDecl(void* ctx, const xmlChar* element, const xmlChar* name, int type, int def,
+                     const xmlChar* defaultValue, xmlEnumeration* values)
+{
+    ParseState* state = currentParse;
+    if (state && tooManyDeclarations(*state)) {
+        xmlFreeEnumeration(values);
+        return;
+    }
+    if (state && element &&
+        ++state->declaredAttributes[QByteArray(reinterpret_cast<const char*>(element))] > maxAttributes) {
+        xmlFreeEnumeration(values);
+        refuse(*state,
+               QStringLiteral("The document type declares more than %1 attributes for element \"%2\".")
+                   .arg(maxAttributes)
+                   .arg(toQString(element)));
+        return;
+    }
+    xmlSAX2AttributeDecl(ctx, element, name, type, def, defaultValue, values);
+}
+
+int particles(const xmlElementContent* content)
+{
+    // Iterative along the second branch: a long sequence nests there, one level per part.
+    int count = 0;
+    for (; content; content = content->c2) {
+        ++count;
+        if (content->c1)
+            count += particles(content->c1);
+        if (count > maxParticles)
+            break;
+    }
+    return count;
+}
+
+void onElementDecl(void* ctx, const xmlChar* name, int type, xmlElementContent* content)
+{
+    ParseState* state = currentParse;
+    if (state && tooManyDeclarations(*state))
+        return;
+    if (state) {
+        const int parts = particles(content);
+        state->contentParticles += parts;
+        if (parts > maxParticlesPerModel || state->contentParticles > maxParticles) {
+            refuse(*state,
+                   parts > maxParticlesPerModel
+                       ? QStringLiteral("The content model of element \"%1\" has more than %2 parts.")
+                             .arg(toQString(name))
+                             .arg(maxParticlesPerModel)
+                       : QStringLiteral(
+                             "The content models of the document type have more than %1 parts in all.")
+                             .arg(maxParticles));
+            return;
+        }
+    }
+    xmlSAX2ElementDecl(ctx, name, type, content);
+}
+
+void onNotationDecl(void* ctx, const xmlChar* name, const xmlChar* publicId, const xmlChar* systemId)
+{
+    if (ParseState* state = currentParse; state && tooManyDeclarations(*state))
+        return;
+    xmlSAX2NotationDecl(ctx, name, publicId, systemId);
 }
 
 void onStartDocument(void* ctx)
@@ -187,22 +388,31 @@ struct FileSource
     QFile* file = nullptr;
     qint64 total = 0;
     QString problem;
+    InputGuard guard;
 };
 
 int readPiece(void* context, char* buffer, int length)
 {
     auto* source = static_cast<FileSource*>(context);
-    const qint64 n = source->file->read(buffer, length);
-    if (n < 0) {
-        source->problem = source->file->errorString();
-        return -1;
+    // Zero would tell libxml2 that the file has ended: read on while the guard holds back all.
+    for (;;) {
+        const int held = source->guard.takeHeld(buffer);
+        const qint64 n = source->file->read(buffer + held, length - held);
+        if (n < 0) {
+            source->problem = source->file->errorString();
+            return -1;
+        }
+        source->total += n;
+        if (source->total > maxFileSize) {
+            source->problem = tooLargeProblem();
+            return -1;
+        }
+        const int given = source->guard.feed(buffer, held + static_cast<int>(n), n == 0);
+        if (source->guard.refusal())
+            return -1;
+        if (given > 0 || n == 0)
+            return given;
     }
-    source->total += n;
-    if (source->total > maxFileSize) {
-        source->problem = tooLargeProblem();
-        return -1;
-    }
-    return static_cast<int>(n);
 }
 
 int closeNothing(void*)
@@ -330,7 +540,8 @@ QString readLocalFile(const QString& path, QByteArray& contents)
 
 QByteArray fileUrl(const QString& path)
 {
-    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded();
+    // QUrl::toEncoded() leaves "[" and "]" as they are.
+    return "file://" + QFile::encodeName(QFileInfo(path).absoluteFilePath()).toPercentEncoding("/");
 }
 
 QByteArray folderUrl(const QString& folder)
@@ -362,6 +573,9 @@ template <class Read> ParseResult parseWith(ElementListener* listener, Read read
     ctxt->sax->serror = onStructuredError;
     ctxt->sax->entityDecl = onEntityDecl;
     ctxt->sax->unparsedEntityDecl = onUnparsedEntityDecl;
+    ctxt->sax->attributeDecl = onAttributeDecl;
+    ctxt->sax->elementDecl = onElementDecl;
+    ctxt->sax->notationDecl = onNotationDecl;
     ctxt->sax->startDocument = onStartDocument;
     ctxt->sax->startElementNs = onStartElementNs;
     ctxt->sax->endElementNs = onEndElementNs;
@@ -418,7 +632,8 @@ ParseResult parseFile(const QString& path, ElementListener* listener)
         result.error = unreadable(path, problem);
         return result;
     }
-    FileSource source{&file, 0, QString()};
+    FileSource source;
+    source.file = &file;
     const QByteArray url = fileUrl(path);
     ParseResult result = parseWith(listener, [&](xmlParserCtxt* ctxt) {
         // COMPACT keeps short texts inside their nodes: one allocation fewer for most values.
@@ -426,7 +641,10 @@ ParseResult parseFile(const QString& path, ElementListener* listener)
                              parseOptions | XML_PARSE_COMPACT);
     });
     // libxml2 reports a failed read as an error of its own; the user needs to know why.
-    if (!source.problem.isEmpty()) {
+    if (const std::optional<Refusal>& refusal = source.guard.refusal()) {
+        result.doc.reset();
+        result.error = ParseError{refusal->reason, refusal->line, refusal->position};
+    } else if (!source.problem.isEmpty()) {
         result.doc.reset();
         result.error = unreadable(path, source.problem);
     }

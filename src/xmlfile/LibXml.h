@@ -67,14 +67,27 @@ public:
 // with "The file ... could not be loaded: ..." and line 0.
 ParseResult parseFile(const QString& path, ElementListener* listener);
 
-// The encoded file:// URL that libxml2 needs: a plain path with a space, "#" or a non-ASCII
-// character would make it resolve the document type in the wrong folder.
+// The encoded file:// URL that libxml2 needs, every byte but the unreserved ones and "/"
+// percent-encoded: a plain path with a space, "#" or a non-ASCII character would make it resolve
+// the document type in the wrong folder, and it cannot resolve against a "[" or "]" at all.
 QByteArray fileUrl(const QString& path);
 QByteArray folderUrl(const QString& folder);
 
+// QString::fromUtf8 drops a leading U+FEFF as a byte order mark; in a parsed text it is a
+// character of the value, and texts are never trimmed.
+inline QString fromUtf8Text(QByteArrayView utf8)
+{
+    qsizetype marks = 0;
+    while (utf8.sliced(3 * marks).startsWith("\xEF\xBB\xBF"))
+        ++marks;
+    if (!marks)
+        return QString::fromUtf8(utf8);
+    return QString(marks, QChar(0xFEFF)) + QString::fromUtf8(utf8.sliced(3 * marks));
+}
+
 inline QString toQString(const xmlChar* text)
 {
-    return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
+    return text ? fromUtf8Text(reinterpret_cast<const char*>(text)) : QString();
 }
 
 inline const xmlChar* xmlText(const QByteArray& utf8)

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -111,6 +112,11 @@ private:
     int m_saved = -1;
     std::FILE* m_file = nullptr;
 };
+
+QByteArray utf16le(const QString& text)
+{
+    return QStringEncoder(QStringConverter::Utf16LE).encode(text);
+}
 
 QByteArray repeated(const QByteArray& part, int count)
 {
@@ -383,7 +389,7 @@ Line 3</Description>
     void loadErrorMessageText()
     {
         QCOMPARE(loadErrorMessage(LoadError{QStringLiteral("Bad thing"), 12, 7}),
-                 QStringLiteral("Bad thing\n(Line = 12, Position = 7)"));
+                 QStringLiteral("Bad thing\r\n(Line = 12, Position = 7)"));
     }
 
     void loadFailures_data()
@@ -450,7 +456,43 @@ Line 3</Description>
                           "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">\n"
                           "<!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">\n"
                           "]>\n<Aircraft name=\"A\"><Checklist name=\"&g;\"/></Aircraft>")
-            << "Detected an entity reference loop" << 10 << -1;
+            << "Entity references expand to far more text than the file holds." << 10 << -1;
+        QTest::newRow("entity loop")
+            << true
+            << QByteArray("<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n<!ENTITY a \"x&b;\">\n"
+                          "<!ENTITY b \"&c;\">\n<!ENTITY c \"&a;\">\n]>\n<Aircraft name=\"&a;\"/>")
+            << "An entity refers to itself." << 6 << -1;
+        QTest::newRow("elements nested too deeply")
+            << true << QByteArray(prolog13 + "<Aircraft name=\"A\">\n" + repeated("<a>", 300) + "</Aircraft>")
+            << "Elements are nested more than 256 deep." << 4 << -1;
+        QTest::newRow("content model nested too deeply")
+            << true
+            << QByteArray("<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n<!ELEMENT x " +
+                          repeated("(", 200) + "a" + repeated(")", 200) + ">\n]>\n<Aircraft name=\"A\"/>")
+            << "A content model of the document type is nested too deeply." << 2 << -1;
+        QTest::newRow("text longer than the parser takes")
+            << true
+            << QByteArray(prolog13 + "<Aircraft name=\"A\"><Prologue><Description>" +
+                          QByteArray(10'000'001, 'x') + "</Description></Prologue></Aircraft>")
+            << "A text or attribute value is longer than 10000000 bytes." << 3 << -1;
+        QTest::newRow("attribute longer than the parser takes")
+            << true << QByteArray(prolog13 + "<Aircraft name=\"" + QByteArray(10'000'001, 'x') + "\"/>")
+            << "is longer than 10000000 bytes." << 3 << -1;
+        QTest::newRow("name longer than the parser takes")
+            << true
+            << QByteArray(prolog13 + "<Aircraft name=\"A\"><" + QByteArray(50'001, 'x') + "/></Aircraft>")
+            << "A name is longer than 50000 characters." << 3 << -1;
+        // Lines that end in a carriage return alone count as lines, wherever a read piece ends.
+        QTest::newRow("lone carriage returns")
+            << true
+            << QByteArray("<?xml version=\"1.0\"?>\r<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\">\r"
+                          "<Aircraft name=\"A\">\r<Checklist name=\"B\">\r</Aircraft>\r")
+            << "Opening and ending tag mismatch: Checklist line 4 and Aircraft" << 5 << 12;
+        QTest::newRow("lone carriage returns across read pieces")
+            << true
+            << QByteArray(prolog13 + "<Aircraft name=\"A\">" +
+                          repeated("<!-- ab -->\r<!-- abc -->\r\n<!---->\r\r", 3000) + "</Checklist>")
+            << "Opening and ending tag mismatch: Aircraft line 3 and Checklist" << 3 + 4 * 3000 << 13;
         // Each reference is cheap for the parser; the text they add up to is not.
         QTest::newRow("one large entity referenced many times")
             << true
@@ -505,6 +547,188 @@ Line 3</Description>
         if (position >= 0)
             QCOMPARE(result.error->position, position);
         QCOMPARE(snapshot(dir.path()), before);
+    }
+
+    // Inputs on which libxml2 2.9 spends time out of all proportion to their size are refused
+    // before it gets there, with the place of what was too much.
+    void craftedFilesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("reason"); // a part of the reason
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("position"); // -1: any
+        const auto attributes = [](const char* form, int count) {
+            QByteArray list;
+            for (int i = 0; i < count; ++i)
+                list += ' ' + QByteArray(form).replace("%", QByteArray::number(i));
+            return list;
+        };
+        const QByteArray subset = "<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n";
+        QTest::newRow("256 attributes reach the parser")
+            << QByteArray(prolog13 + "<Aircraft name=\"A\"" + attributes("a%=\"\"", 255) + "/>")
+            << "No declaration for attribute a0 of element Aircraft" << 3 << -1;
+        QTest::newRow("257 attributes")
+            << QByteArray(prolog13 + "<Aircraft name=\"A\"" + attributes("a%=\"\"", 256) + "/>")
+            << "The element carries more than 256 attributes." << 3 << 1;
+        QTest::newRow("60000 attributes")
+            << QByteArray(prolog13 + "\n  <Aircraft name=\"A\"" + attributes("a%=''", 60000) + "/>")
+            << "The element carries more than 256 attributes." << 4 << 3;
+        QTest::newRow("60000 namespace declarations")
+            << QByteArray(prolog13 + "<Aircraft name=\"A\"" + attributes("xmlns:a%=\"u\"", 60000) + "/>")
+            << "The element carries more than 256 attributes." << 3 << 1;
+        QTest::newRow("attributes in an entity")
+            << QByteArray(subset + "<!ENTITY e '<Checklist name=\"x\"" + attributes("a%=\"\"", 300) +
+                          "/>'>\n]>\n<Aircraft name=\"A\">&e;</Aircraft>")
+            << "The entity \"e\" holds an element with more than 256 attributes." << 2 << -1;
+        QTest::newRow("attributes declared with defaults")
+            << QByteArray(subset + "<!ATTLIST Checklist" + attributes("a% CDATA 'v'", 300) +
+                          ">\n]>\n<Aircraft name=\"A\"/>")
+            << "The document type declares more than 256 attributes for element \"Checklist\"." << 2 << -1;
+        QByteArray entities;
+        for (int i = 0; i < 4097; ++i)
+            entities += "<!ENTITY e" + QByteArray::number(i) + " ''>\n";
+        QTest::newRow("4097 entities")
+            << QByteArray(subset + entities + "]>\n<Aircraft name=\"A\"/>")
+            << "The document type holds more than 4096 declarations." << 4098 << -1;
+        QTest::newRow("declarations of every kind")
+            << QByteArray(
+                   subset +
+                   attributes(
+                       "<!ELEMENT x% EMPTY>\n<!ATTLIST x% a CDATA #IMPLIED>\n<!NOTATION n% SYSTEM 'x'>\n",
+                       1366) +
+                   "]>\n<Aircraft name=\"A\"/>")
+            << "The document type holds more than 4096 declarations." << 4098 << -1;
+        QTest::newRow("content model of 65 parts")
+            << QByteArray(subset + "<!ELEMENT x (" + repeated("(a|b)?,", 32) +
+                          "c)>\n]>\n<Aircraft name=\"A\"/>")
+            << "The content model of element \"x\" has more than 64 parts." << 2 << -1;
+        QTest::newRow("content models of 1025 parts in all")
+            << QByteArray(subset + attributes("<!ELEMENT x% (a,b,c,d,e,f,g,h)>\n", 129) +
+                          "]>\n<Aircraft name=\"A\"/>")
+            << "The content models of the document type have more than 1024 parts in all." << 70
+            << -1; // 15 parts each
+        const QByteArray utf16 =
+            "\xFF\xFE" +
+            utf16le(QString::fromUtf8(prolog13 + "<Aircraft name=\"A\"" + attributes("a%=\"\"", 300) + "/>"));
+        QTest::newRow("attributes in UTF-16")
+            << utf16 << "The element carries more than 256 attributes." << 3 << 1;
+        QTest::newRow("a declared encoding that the first bytes contradict")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-16LE\"?>\n<Aircraft name=\"A\"/>")
+            << "a character encoding that checklist files cannot be read in" << 1 << -1;
+        QTest::newRow("EBCDIC") << QByteArray("\x4C\x6F\xA7\x94\x40\xA5", 6)
+                                << "a character encoding that checklist files cannot be read in" << 1 << 1;
+    }
+    void craftedFilesAreRefused()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, reason);
+        QFETCH(int, line);
+        QFETCH(int, position);
+        Folder folder;
+        const ReadResult result = readChecklistFile(folder.write(contents));
+        QVERIFY(result.error && !result.document);
+        QVERIFY2(result.error->reason.contains(reason), qPrintable(result.error->reason.left(300)));
+        QCOMPARE(result.error->line, line);
+        if (position >= 0)
+            QCOMPARE(result.error->position, position);
+    }
+
+    // What only looks like too many attributes to a careless scan: "=" in values, texts,
+    // comments, CDATA sections, processing instructions and the document type's literals.
+    void markupLookalikesLoad_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("aircraft");
+        const QByteArray many = repeated("a=", 300);
+        QTest::newRow("in places of every kind")
+            << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n"
+                          "<!ENTITY t \"x " +
+                          many + ">\">\n<!-- <" + many + "> -->\n<?pi <" + many +
+                          ">?>\n]>\n"
+                          "<Aircraft name=\"x'" +
+                          many +
+                          "\">\n"
+                          "<!-- <x " +
+                          many + "> --><?pi <x " + many +
+                          "?>"
+                          "<Prologue><Description><![CDATA[<x " +
+                          many + ">]]>&lt;x " + many + "&gt;</Description></Prologue></Aircraft>")
+            << QString::fromLatin1("x'" + many);
+        QTest::newRow("UTF-16 without a byte order mark")
+            << utf16le(QString::fromUtf8(prolog13 + "<Aircraft name=\"Prüfung\"/>")) << "Prüfung";
+        QTest::newRow("Windows-1252 declared")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
+                          "<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\">\n<Aircraft name=\"Caf\xe9 \x80\"/>")
+            << QString::fromUtf8("Café €");
+    }
+    void markupLookalikesLoad()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, aircraft);
+        Folder folder;
+        const ReadResult result = readChecklistFile(folder.write(contents));
+        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
+        QCOMPARE(result.document->aircraft, aircraft);
+    }
+
+    // Text that entity references produce counts once towards the budget, however deep it was
+    // produced: 9 MB of it loads, and so does 12 MB through elements and attributes of another
+    // entity.
+    void entityTextCountsOnce_data()
+    {
+        QTest::addColumn<QByteArray>("declarations");
+        QTest::addColumn<QByteArray>("content"); // of Aircraft
+        QTest::addColumn<int>("checklists");     // -1: refused
+        const QByteArray big = "<!ENTITY big \"" + QByteArray(60000, 'x') + "\">\n";
+        QTest::newRow("9 MB in text")
+            << big << "<Prologue><Description>" + repeated("&big;", 150) + "</Description></Prologue>" << 0;
+        QTest::newRow("17 MB in text")
+            << big << "<Prologue><Description>" + repeated("&big;", 290) + "</Description></Prologue>" << -1;
+        QTest::newRow("12 MB through another entity's elements")
+            << QByteArray(big + "<!ENTITY list '<Checklist "
+                                "name=\"&big;&big;\"><SoundFile>&big;&big;</SoundFile></Checklist>'>\n")
+            << repeated("&list;", 50) << 50;
+    }
+    void entityTextCountsOnce()
+    {
+        QFETCH(QByteArray, declarations);
+        QFETCH(QByteArray, content);
+        QFETCH(int, checklists);
+        Folder folder;
+        const ReadResult result = readChecklistFile(
+            folder.write("<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n" + declarations +
+                         "]>\n<Aircraft name=\"A\">" + content + "</Aircraft>"));
+        if (checklists < 0) {
+            QVERIFY(result.error);
+            QCOMPARE(result.error->reason,
+                     QStringLiteral("Entity references expand to more than 16 MB of text."));
+            return;
+        }
+        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
+        QCOMPARE(result.document->Count(), checklists);
+        if (checklists)
+            QCOMPARE(result.document->Item(checklists).sound.size(), 120000);
+        else
+            QCOMPARE(result.author.Description.value_or(QString()).size(), 9'000'000);
+    }
+
+    // A leading U+FEFF is a character of the text like any other, in names and texts alike.
+    void leadingByteOrderMarkIsKept()
+    {
+        const QByteArray bom = "\xEF\xBB\xBF";
+        Folder folder;
+        const ReadResult result = readChecklistFile(folder.write(
+            prolog13 + "<Aircraft name=\"" + bom + "A\" version=\"1.3\"><Checklist name=\"" + bom + bom +
+            "L\" version=\"1.3\"><CheckItem version=\"1.3\"><Challenge>" + bom + "C</Challenge><Response>" +
+            bom + "</Response><Notes>&#xFEFF;&lt;n</Notes></CheckItem><SoundFile>" + bom +
+            "s</SoundFile></Checklist></Aircraft>"));
+        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
+        const QString mark(QChar(0xFEFF));
+        QCOMPARE(result.document->aircraft, mark + "A");
+        QCOMPARE(result.document->Item(1).key, mark + mark + "L");
+        QCOMPARE(result.document->Item(1).sound, mark + "s");
+        QCOMPARE(itemsOf(result.document->Item(1)),
+                 QList<Item>({cr(0, mark + "C", mark, QString(), mark + "<n")}));
     }
 
     void failuresPrintNothing()
@@ -728,6 +952,8 @@ Line 3</Description>
         QTest::newRow("non-ASCII") << "Prüfliste ✈";
         QTest::newRow("percent") << "100%20 off";
         QTest::newRow("question mark and semicolon") << "what?;x=1";
+        QTest::newRow("brackets") << "Saved [2]";
+        QTest::newRow("leading hyphen") << "-list";
     }
     void oddPaths()
     {

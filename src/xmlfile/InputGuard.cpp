@@ -1,0 +1,368 @@
+#include "xmlfile/InputGuard.h"
+
+#include <QRegularExpression>
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace libxml {
+namespace {
+
+constexpr unsigned lineFeed = 0x0A;
+constexpr unsigned carriageReturn = 0x0D;
+
+QString unsupportedEncoding()
+{
+    return QStringLiteral("The file is in a character encoding that checklist files cannot be read in.");
+}
+
+// Whether text in `encoding` keeps every ASCII character of markup as its ASCII byte. Unknown
+// names are left to the parser, which refuses them itself.
+bool keepsAscii(const QByteArray& encoding)
+{
+    iconv_t converter = iconv_open("UTF-8", encoding.constData());
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return true;
+    char sample[] = "<?xml version=\"1.0\"?><!DOCTYPE a [<!-- -->]><a b='c'>&amp;\r\n\t</a>";
+    char converted[sizeof sample * 4];
+    char* in = sample;
+    std::size_t inLeft = sizeof sample - 1;
+    char* out = converted;
+    std::size_t outLeft = sizeof converted;
+    const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
+    iconv_close(converter);
+    const std::size_t length = static_cast<std::size_t>(out - converted);
+    return result != static_cast<std::size_t>(-1) && inLeft == 0 && length == sizeof sample - 1 &&
+           std::memcmp(converted, sample, length) == 0;
+}
+
+// The bytes that can end a run of plain text in a state: a line end, and what the state waits
+// for. Most of a file is such runs, and they are skipped without the state machine.
+struct Stops
+{
+    bool byte[256] = {};
+    constexpr explicit Stops(const char* stops)
+    {
+        byte[unsigned('\n')] = byte[unsigned('\r')] = true;
+        for (; *stops; ++stops)
+            byte[static_cast<unsigned char>(*stops)] = true;
+    }
+};
+constexpr Stops textStops("<");
+constexpr Stops tagStops("\"'=>");
+constexpr Stops endTagStops(">");
+constexpr Stops doubleQuoteStops("\"");
+constexpr Stops singleQuoteStops("'");
+
+} // namespace
+
+int InputGuard::skipPlain(const unsigned char* bytes, int at, int size)
+{
+    const Stops* stops = nullptr;
+    switch (m_state) {
+    case State::Text:
+        stops = &textStops;
+        break;
+    case State::Tag:
+        stops = &tagStops;
+        break;
+    case State::EndTag:
+        stops = &endTagStops;
+        break;
+    case State::TagQuote:
+    case State::DeclQuote:
+        stops = m_quote == '"' ? &doubleQuoteStops : &singleQuoteStops;
+        break;
+    default:
+        return 0;
+    }
+    int end = at;
+    int characters = 0;
+    for (; end < size && !stops->byte[bytes[end]]; ++end)
+        characters += (bytes[end] & 0xC0) != 0x80;
+    m_position += characters;
+    if (end - at >= 2) {
+        m_beforeLast = bytes[end - 2];
+        m_last = bytes[end - 1];
+    } else if (end > at) {
+        m_beforeLast = m_last;
+        m_last = bytes[at];
+    }
+    return end - at;
+}
+
+int InputGuard::takeHeld(char* buffer)
+{
+    const int size = m_heldSize;
+    std::memcpy(buffer, m_held, static_cast<std::size_t>(size));
+    m_heldSize = 0;
+    return size;
+}
+
+void InputGuard::detect(const unsigned char* b, int size)
+{
+    m_detected = true;
+    const auto starts = [&](std::initializer_list<unsigned char> prefix) {
+        return size >= static_cast<int>(prefix.size()) && std::equal(prefix.begin(), prefix.end(), b);
+    };
+    if (starts({0, 0, 0, 0x3C}) || starts({0, 0, 0xFE, 0xFF})) {
+        m_unit = 4;
+        m_bigEndian = true;
+    } else if (starts({0x3C, 0, 0, 0}) || starts({0xFF, 0xFE, 0, 0})) {
+        m_unit = 4;
+    } else if (starts({0, 0, 0x3C, 0}) || starts({0, 0x3C, 0, 0}) || starts({0x4C, 0x6F, 0xA7, 0x94})) {
+        refuse(unsupportedEncoding(), 1, 1);
+    } else if (starts({0xFE, 0xFF}) || starts({0, 0x3C, 0, 0x3F})) {
+        m_unit = 2;
+        m_bigEndian = true;
+    } else if (starts({0xFF, 0xFE}) || starts({0x3C, 0, 0x3F, 0})) {
+        m_unit = 2;
+    }
+}
+
+unsigned InputGuard::unitAt(const unsigned char* b) const
+{
+    unsigned value = 0;
+    for (int i = 0; i < m_unit; ++i)
+        value |= unsigned(b[m_bigEndian ? i : m_unit - 1 - i]) << (8 * (m_unit - 1 - i));
+    return value;
+}
+
+void InputGuard::putUnit(unsigned char* b, unsigned value) const
+{
+    for (int i = 0; i < m_unit; ++i)
+        b[m_bigEndian ? i : m_unit - 1 - i] = static_cast<unsigned char>(value >> (8 * (m_unit - 1 - i)));
+}
+
+int InputGuard::feed(char* buffer, int size, bool end)
+{
+    auto* bytes = reinterpret_cast<unsigned char*>(buffer);
+    if (!m_detected) {
+        if (size < 4 && !end) {
+            std::memcpy(m_held, buffer, static_cast<std::size_t>(size));
+            m_heldSize = size;
+            return 0;
+        }
+        detect(bytes, size);
+        m_inDeclaration = true;
+    }
+    int at = 0;
+    for (; at + m_unit <= size && !m_refusal; at += m_unit) {
+        if (m_unit == 1 && !m_inDeclaration) {
+            at += skipPlain(bytes, at, size);
+            if (at >= size)
+                break;
+        }
+        unsigned value = unitAt(bytes + at);
+        if (value == carriageReturn) {
+            if (at + 2 * m_unit > size && !end)
+                break;
+            if (at + 2 * m_unit > size || unitAt(bytes + at + m_unit) != lineFeed) {
+                value = lineFeed;
+                putUnit(bytes + at, value);
+            }
+        }
+        const bool startsCharacter = m_unit == 1   ? (value & 0xC0) != 0x80
+                                     : m_unit == 2 ? (value & 0xFC00) != 0xDC00
+                                                   : true;
+        scan(value, startsCharacter);
+    }
+    if (m_refusal)
+        return 0;
+    if (end)
+        return size;
+    m_heldSize = size - at;
+    std::memcpy(m_held, buffer + at, static_cast<std::size_t>(m_heldSize));
+    return at;
+}
+
+std::optional<Refusal> InputGuard::checkText(const QByteArray& utf8)
+{
+    InputGuard guard;
+    guard.m_detected = true;
+    for (const char byte : utf8) {
+        const auto value = static_cast<unsigned char>(byte);
+        guard.scan(value, (value & 0xC0) != 0x80);
+        if (guard.m_refusal)
+            break;
+    }
+    return guard.m_refusal;
+}
+
+void InputGuard::refuse(const QString& reason, int line, int position)
+{
+    if (!m_refusal)
+        m_refusal = Refusal{reason, line, position};
+}
+
+void InputGuard::declarationSeen()
+{
+    static const QRegularExpression encodingPattern(
+        QStringLiteral("^<\\?xml\\s.*\\sencoding\\s*=\\s*[\"']([A-Za-z0-9._:-]+)[\"']"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = encodingPattern.match(QString::fromLatin1(m_declaration));
+    if (!match.hasMatch())
+        return;
+    const QByteArray name = match.captured(1).toLatin1().toUpper();
+    bool readable = true;
+    if (m_unit == 1) {
+        readable = keepsAscii(name);
+    } else {
+        const QList<QByteArray> families =
+            m_unit == 2 ? QList<QByteArray>{"UTF-16", "UTF16", "UCS-2", "UCS2", "ISO-10646-UCS-2"}
+                        : QList<QByteArray>{"UTF-32", "UTF32", "UCS-4", "UCS4", "ISO-10646-UCS-4"};
+        readable = std::any_of(families.begin(), families.end(),
+                               [&](const QByteArray& family) { return name.startsWith(family); });
+        if (name.endsWith("LE") || name.endsWith("BE"))
+            readable = readable && name.endsWith(m_bigEndian ? "BE" : "LE");
+    }
+    if (!readable)
+        refuse(unsupportedEncoding(), m_line, m_position);
+}
+
+void InputGuard::scan(unsigned value, bool startsCharacter)
+{
+    if (value == lineFeed) {
+        ++m_line;
+        m_position = 0;
+    } else if (startsCharacter) {
+        ++m_position;
+    }
+
+    if (m_inDeclaration) {
+        // A byte order mark may come first; the declaration, if any, follows it at once.
+        if (m_declaration.isEmpty() && (value == 0xFEFF || value >= 0x80) && m_seen < 3) {
+            ++m_seen;
+        } else {
+            m_declaration += value < 0x80 ? char(value) : '?';
+            static constexpr char opening[] = "<?xml";
+            const qsizetype length = m_declaration.size();
+            if (length <= 5 ? m_declaration != QByteArray(opening, length)
+                            : length == 6 && !QByteArray(" \t\r\n").contains(m_declaration.back()))
+                m_inDeclaration = false;
+            else if (m_declaration.endsWith("?>") || length > 1024)
+                m_inDeclaration = false;
+            if (!m_inDeclaration && m_declaration.endsWith("?>"))
+                declarationSeen();
+        }
+    }
+
+    const auto ends = [&](char a, char b, char c) {
+        return m_beforeLast == unsigned(a) && m_last == unsigned(b) && value == unsigned(c);
+    };
+    switch (m_state) {
+    case State::Text:
+        if (value == '<')
+            m_state = State::Open;
+        break;
+    case State::Open:
+        if (value == '!') {
+            m_state = State::Bang;
+        } else if (value == '?') {
+            m_state = State::Pi;
+            m_resume = State::Text;
+        } else if (value == '/') {
+            m_state = State::EndTag;
+        } else {
+            m_state = State::Tag;
+            m_attributes = 0;
+            m_tagLine = m_line;
+            m_tagPosition = m_position - 1;
+        }
+        break;
+    case State::Tag:
+        if (value == '"' || value == '\'') {
+            m_quote = value;
+            m_state = State::TagQuote;
+        } else if (value == '=') {
+            if (++m_attributes > maxAttributes)
+                refuse(QStringLiteral("The element carries more than %1 attributes.").arg(maxAttributes),
+                       m_tagLine, m_tagPosition);
+        } else if (value == '>') {
+            m_state = State::Text;
+        }
+        break;
+    case State::TagQuote:
+        if (value == m_quote)
+            m_state = State::Tag;
+        break;
+    case State::EndTag:
+        if (value == '>')
+            m_state = State::Text;
+        break;
+    case State::Bang:
+        if (value == '-') {
+            m_state = State::BangDash;
+        } else if (value == '[') {
+            m_state = State::CData;
+            m_resume = State::Text;
+        } else {
+            m_state = State::Decl;
+            m_declDepth = 1;
+        }
+        break;
+    case State::BangDash:
+        m_state = State::Comment;
+        m_resume = State::Text;
+        break;
+    case State::Comment:
+        if (ends('-', '-', '>'))
+            m_state = m_resume;
+        break;
+    case State::CData:
+        if (ends(']', ']', '>'))
+            m_state = m_resume;
+        break;
+    case State::Pi:
+        if (m_last == '?' && value == '>')
+            m_state = m_resume;
+        break;
+    // The document type declaration: quoted literals, comments and PIs may hold any "<" and ">".
+    case State::Decl:
+        if (value == '"' || value == '\'') {
+            m_quote = value;
+            m_state = State::DeclQuote;
+        } else if (value == '<') {
+            m_state = State::DeclOpen;
+        } else if (value == '>' && --m_declDepth == 0) {
+            m_state = State::Text;
+        }
+        break;
+    case State::DeclQuote:
+        if (value == m_quote)
+            m_state = State::Decl;
+        break;
+    case State::DeclOpen:
+        if (value == '!') {
+            m_state = State::DeclBang;
+        } else if (value == '?') {
+            m_state = State::Pi;
+            m_resume = State::Decl;
+        } else {
+            ++m_declDepth;
+            m_state = State::Decl;
+        }
+        break;
+    case State::DeclBang:
+        if (value == '-') {
+            m_state = State::DeclBangDash;
+        } else if (value == '[') {
+            m_state = State::CData; // a conditional section, which ends as a CDATA section does
+            m_resume = State::Decl;
+        } else {
+            ++m_declDepth;
+            m_state = State::Decl;
+        }
+        break;
+    case State::DeclBangDash:
+        m_state = State::Comment;
+        m_resume = State::Decl;
+        break;
+    }
+    m_beforeLast = m_last;
+    m_last = value;
+}
+
+} // namespace libxml

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace libxml {
+
+// libxml2 2.9 checks the attributes of one start tag for duplicates pair by pair: tens of
+// thousands of them on one element take seconds to minutes. No checklist element carries more
+// than a handful.
+constexpr int maxAttributes = 256;
+
+// Why a text was refused before the parser saw it, and where: 1-based, as the parser counts.
+struct Refusal
+{
+    QString reason;
+    int line = 0;
+    int position = 0;
+};
+
+// Watches a checklist file's bytes on their way to the parser, in pieces as they are read:
+// refuses a start tag with more than maxAttributes attributes before the parser reaches it, and
+// turns a carriage return that ends a line alone into a line feed, as XML reads it anyway, so
+// that the parser, which counts only line feeds, reports the true line. It follows the file's
+// character encoding far enough to see its markup (any encoding that keeps ASCII as it is, and
+// UTF-16 and UCS-4); a file in another encoding, or declaring one its first bytes contradict, is
+// refused.
+class InputGuard
+{
+public:
+    // Moves what the last feed held back to the start of `buffer`; returns its size (< 8).
+    int takeHeld(char* buffer);
+    // Processes the `size` bytes at `buffer` in place and returns how many of them may go to the
+    // parser now; the rest (a unit cut by the piece's end, or a carriage return whose next unit
+    // is not read yet) is held back until the next feed, or given at `end` of the file.
+    int feed(char* buffer, int size, bool end);
+
+    const std::optional<Refusal>& refusal() const { return m_refusal; }
+
+    // The same watch over a text that is already whole, as an entity's replacement text, in
+    // UTF-8: the first start tag with too many attributes; the line and position are the text's
+    // own.
+    static std::optional<Refusal> checkText(const QByteArray& utf8);
+
+private:
+    enum class State {
+        Text,
+        Open,
+        Tag,
+        TagQuote,
+        EndTag,
+        Bang,
+        BangDash,
+        Comment,
+        CData,
+        Pi,
+        Decl,
+        DeclQuote,
+        DeclOpen,
+        DeclBang,
+        DeclBangDash
+    };
+
+    void detect(const unsigned char* bytes, int size);
+    // Skips the bytes from `at` that cannot change the state (UTF-8 and the like); returns how many.
+    int skipPlain(const unsigned char* bytes, int at, int size);
+    unsigned unitAt(const unsigned char* bytes) const;
+    void putUnit(unsigned char* bytes, unsigned value) const;
+    void scan(unsigned value, bool startsCharacter);
+    void declarationSeen();
+    void refuse(const QString& reason, int line, int position);
+
+    // The encoding, as far as the markup needs it: units of 1, 2 or 4 bytes, and their order.
+    bool m_detected = false;
+    int m_unit = 1;
+    bool m_bigEndian = false;
+
+    char m_held[8] = {};
+    int m_heldSize = 0;
+
+    State m_state = State::Text;
+    State m_resume = State::Text; // where a comment, CDATA section or PI inside markup returns to
+    unsigned m_quote = 0;
+    unsigned m_last = 0, m_beforeLast = 0; // to find "-->", "]]>" and "?>"
+    int m_declDepth = 0;
+    int m_attributes = 0;
+    int m_tagLine = 0, m_tagPosition = 0;
+    int m_line = 1, m_position = 0;
+
+    // The XML declaration, while it is being read from the start of the file.
+    bool m_inDeclaration = false;
+    qint64 m_seen = 0;
+    QByteArray m_declaration;
+
+    std::optional<Refusal> m_refusal;
+};
+
+} // namespace libxml
