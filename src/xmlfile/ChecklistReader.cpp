@@ -371,7 +371,16 @@ private:
             return libxml::toQString(only->content);
         QByteArray utf8;
         appendText(element, utf8, element, 0);
+        // libxml2 limits the texts of the file itself; one made of entity references could be
+        // larger, and then the document would open but never save.
+        if (utf8.size() > maxXmlTextBytes)
+            failTooLong(element);
         return libxml::fromUtf8Text(utf8);
+    }
+
+    [[noreturn]] void failTooLong(const xmlNode* at) const
+    {
+        fail(QStringLiteral("A text is longer than a checklist file can hold."), at);
     }
 
     // Nearly every element and attribute holds one plain text node; it is read without
@@ -416,11 +425,18 @@ private:
             return std::nullopt;
         if (found->type == XML_ATTRIBUTE_DECL)
             return libxml::toQString(reinterpret_cast<xmlAttribute*>(found)->defaultValue);
-        if (const xmlNode* only = singleText(reinterpret_cast<xmlNode*>(found)))
-            return libxml::toQString(only->content);
-        QByteArray utf8;
-        appendText(reinterpret_cast<xmlNode*>(found), utf8, element, 0);
-        return libxml::fromUtf8Text(utf8);
+        QString value;
+        if (const xmlNode* only = singleText(reinterpret_cast<xmlNode*>(found))) {
+            value = libxml::toQString(only->content);
+        } else {
+            QByteArray utf8;
+            appendText(reinterpret_cast<xmlNode*>(found), utf8, element, 0);
+            value = libxml::fromUtf8Text(utf8);
+        }
+        // As the writer writes it: quotes and line ends take more room than they do here.
+        if (xmlAttributeBytes(value) > maxXmlAttributeBytes)
+            failTooLong(element);
+        return value;
     }
 
     // Without a document type nothing guarantees the attributes the reader needs; a missing one

@@ -679,29 +679,40 @@ Line 3</Description>
         QTest::addColumn<QByteArray>("declarations");
         QTest::addColumn<QByteArray>("content"); // of Aircraft
         QTest::addColumn<int>("checklists");     // -1: refused
+        QTest::addColumn<QString>("reason");     // of the refusal
         const QByteArray big = "<!ENTITY big \"" + QByteArray(60000, 'x') + "\">\n";
+        const QString budget = QStringLiteral("Entity references expand to more than 16 MB of text.");
+        const QString tooLong = QStringLiteral("A text is longer than a checklist file can hold.");
         QTest::newRow("9 MB in text")
-            << big << "<Prologue><Description>" + repeated("&big;", 150) + "</Description></Prologue>" << 0;
+            << big << "<Prologue><Description>" + repeated("&big;", 150) + "</Description></Prologue>" << 0
+            << QString();
         QTest::newRow("17 MB in text")
-            << big << "<Prologue><Description>" + repeated("&big;", 290) + "</Description></Prologue>" << -1;
+            << big << "<Prologue><Description>" + repeated("&big;", 290) + "</Description></Prologue>" << -1
+            << budget;
+        // Each within the budget, but more than one text of a checklist file holds: it could not be saved.
+        QTest::newRow("10.02 MB in one text")
+            << big << "<Prologue><Description>" + repeated("&big;", 167) + "</Description></Prologue>" << -1
+            << tooLong;
+        QTest::newRow("a name whose quotes the writer must escape")
+            << QByteArray() << "<Checklist name='" + QByteArray(2'000'000, '"') + "'/>" << -1 << tooLong;
         QTest::newRow("12 MB through another entity's elements")
             << QByteArray(big + "<!ENTITY list '<Checklist "
                                 "name=\"&big;&big;\"><SoundFile>&big;&big;</SoundFile></Checklist>'>\n")
-            << repeated("&list;", 50) << 50;
+            << repeated("&list;", 50) << 50 << QString();
     }
     void entityTextCountsOnce()
     {
         QFETCH(QByteArray, declarations);
         QFETCH(QByteArray, content);
         QFETCH(int, checklists);
+        QFETCH(QString, reason);
         Folder folder;
         const ReadResult result = readChecklistFile(
             folder.write("<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n" + declarations +
                          "]>\n<Aircraft name=\"A\">" + content + "</Aircraft>"));
         if (checklists < 0) {
             QVERIFY(result.error);
-            QCOMPARE(result.error->reason,
-                     QStringLiteral("Entity references expand to more than 16 MB of text."));
+            QCOMPARE(result.error->reason, reason);
             return;
         }
         QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
