@@ -1,12 +1,12 @@
 #include "about/AboutCommand.h"
 
 #include "about/frmAbout.h"
-#include "mainwindow/MainForm.h"
+#include "mainwindow/EditorContext.h"
 
-frmAbout* showAboutBox(MainForm& form)
+frmAbout* showAboutBox(EditorContext& editor)
 {
-    auto* about = new frmAbout(form.dialogs(), &form);
-    form.placeDialog(*about, true);
+    auto* about = new frmAbout(editor.dialogs(), editor.dialogParent());
+    editor.placeDialog(*about, true);
     about->show();
     return about;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-class MainForm;
+class EditorContext;
 class frmAbout;
 
 // About: a further About box each time, centred on the main window and not modal.
-frmAbout* showAboutBox(MainForm& form);
+frmAbout* showAboutBox(EditorContext& editor);

@@ -3,22 +3,22 @@
 #include "editing/MultiLineTextBox.h"
 #include "editing/frmAuthor.h"
 #include "mainwindow/DialogRunner.h"
-#include "mainwindow/MainForm.h"
+#include "mainwindow/EditorContext.h"
 
 #include <QLineEdit>
 
-void editAuthorInformation(MainForm& form)
+void editAuthorInformation(EditorContext& editor)
 {
-    DocumentState& state = form.state();
+    DocumentState& state = editor.state();
     if (!state.documentLoaded)
         return;
-    frmAuthor dialog(&form);
+    frmAuthor dialog(editor.dialogParent());
     Prologue& prologue = state.prologue();
     dialog.Author()->setText(prologue.Author);
     dialog.eMail()->setText(prologue.eMail);
     dialog.Description()->setText(prologue.Description);
-    form.placeDialog(dialog, false);
-    form.dialogs().run(dialog);
+    editor.placeDialog(dialog, false);
+    editor.dialogs().run(dialog);
     if (dialog.cancelled())
         return;
 

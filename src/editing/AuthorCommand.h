@@ -1,7 +1,7 @@
 #pragma once
 
-class MainForm;
+class EditorContext;
 
 // Shows the author block in frmAuthor and takes the changes; the document becomes dirty only
 // when a field differs.
-void editAuthorInformation(MainForm& form);
+void editAuthorInformation(EditorContext& editor);

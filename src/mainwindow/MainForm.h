@@ -4,6 +4,7 @@
 #include "editing/ChecklistCommands.h"
 #include "mainwindow/CommonDialog.h"
 #include "mainwindow/DocumentState.h"
+#include "mainwindow/EditorContext.h"
 #include "mainwindow/FileCommands.h"
 #include "mainwindow/LcrCommands.h"
 
@@ -22,7 +23,7 @@ class frmKeyHelp;
 
 // The editor's main window: owns the open document and its state, the menus and the
 // checklist view, and runs the document lifecycle.
-class MainForm : public QMainWindow
+class MainForm : public QMainWindow, public EditorContext
 {
     Q_OBJECT
 public:
@@ -30,8 +31,8 @@ public:
     explicit MainForm(DialogRunner* runner = nullptr, QWidget* parent = nullptr);
     ~MainForm() override;
 
-    const DocumentState& state() const { return m_state; }
-    DocumentState& state() { return m_state; }
+    const DocumentState& state() const override { return m_state; }
+    DocumentState& state() override { return m_state; }
     // The one file dialog, shared by the file commands; it keeps its file name between uses.
     CommonDialog& CD() { return m_CD; }
     FileCommands& fileCommands() { return m_fileCommands; }
@@ -39,13 +40,14 @@ public:
     ChecklistCommands& checklistCommands() { return m_checklistCommands; }
     CheckItemCommands& checkItemCommands() { return m_checkItemCommands; }
     ChecklistView& view() const { return *m_view; }
-    DialogRunner& dialogs() const { return *m_runner; }
+    DialogRunner& dialogs() const override { return *m_runner; }
+    QWidget* dialogParent() override { return this; }
 
     // True: the command that asked must be abandoned.
     bool promptSaveChanges();
     void resetDocument();
     void updateTitle();
-    void placeDialog(QWidget& dialog, bool centre);
+    void placeDialog(QWidget& dialog, bool centre) override;
     void refreshControls();
 
     // The position of the first checklist named name; an empty name means the checklist being

@@ -1,12 +1,14 @@
 #include "print/PrintCommand.h"
 
 #include "mainwindow/DialogRunner.h"
-#include "mainwindow/MainForm.h"
+#include "mainwindow/EditorContext.h"
 #include "print/ChecklistPrintout.h"
 #include "print/PrinterSurface.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <utility>
 
 namespace {
 
@@ -22,21 +24,21 @@ std::unique_ptr<QPrinter> defaultPrinter()
     return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
 }
 
-void printChecklists(MainForm& form)
+void printChecklists(EditorContext& editor)
 {
-    printChecklists(form, defaultPrinter);
+    printChecklists(editor, defaultPrinter);
 }
 
-void printChecklists(MainForm& form, const PrinterSource& source)
+void printChecklists(EditorContext& editor, const PrinterSource& source)
 {
-    const DocumentState& state = form.state();
+    const DocumentState& state = std::as_const(editor).state();
     if (!state.documentLoaded || !state.currentDocument)
         return;
 
     const std::unique_ptr<QPrinter> printer = source();
     if (!printer) {
-        form.dialogs().message(
-            &form, QMessageBox::Warning, applicationTitle,
+        editor.dialogs().message(
+            editor.dialogParent(), QMessageBox::Warning, applicationTitle,
             QStringLiteral("There is no default printer to print on. Install a printer or make "
                            "one the default printer, then print again."),
             QMessageBox::Ok);
@@ -50,8 +52,8 @@ void printChecklists(MainForm& form, const PrinterSource& source)
         printDocument(*state.currentDocument, surface);
     if (!surface.succeeded()) {
         const QString name = printer->printerName();
-        form.dialogs().message(
-            &form, QMessageBox::Critical, applicationTitle,
+        editor.dialogs().message(
+            editor.dialogParent(), QMessageBox::Critical, applicationTitle,
             QStringLiteral("The printer%1 reported an error. The checklists could not be printed.")
                 .arg(name.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(name)),
             QMessageBox::Ok);

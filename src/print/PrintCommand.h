@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-class MainForm;
+class EditorContext;
 class QPrinter;
 
 // Where Print sends the document: a printer, or none when there is nowhere to print.
@@ -15,6 +15,6 @@ std::unique_ptr<QPrinter> defaultPrinter();
 // Print: every checklist of the open document, landscape, at once and without a print dialog.
 // Without a printer, or when the printer reports an error, a message says so; the document and
 // the editor's state never change.
-void printChecklists(MainForm& form);
+void printChecklists(EditorContext& editor);
 // The same on the printer that source gives.
-void printChecklists(MainForm& form, const PrinterSource& source);
+void printChecklists(EditorContext& editor, const PrinterSource& source);
