@@ -45,6 +45,28 @@ public:
             m_indexedAt = changes();
     }
 
+    std::unique_ptr<Checkitem> take(int index)
+    {
+        const bool indexed = forget(index);
+        std::unique_ptr<Checkitem> taken = Base::take(index);
+        if (indexed)
+            m_indexedAt = changes();
+        return taken;
+    }
+
+    // An item put back last keeps the positions in step, as add does; anywhere else every later
+    // position moves, and the positions are found afresh when next asked for.
+    Checkitem& insert(int index, std::unique_ptr<Checkitem> item)
+    {
+        const bool indexed = index == Count() + 1 && indexIsCurrent();
+        Checkitem& inserted = Base::insert(index, std::move(item));
+        if (indexed) {
+            m_positions.insert(Count(), keyAt());
+            m_indexedAt = changes();
+        }
+        return inserted;
+    }
+
     void removeClosingGap(int index)
     {
         const bool indexed = forget(index);

@@ -33,6 +33,27 @@ public:
         ++m_changes;
     }
 
+    // Takes the element out, as remove does, and hands it over: undoing a removal puts the very
+    // element back with insert.
+    std::unique_ptr<T> take(int index)
+    {
+        assert(index >= 1 && index <= Count());
+        const auto at = m_elements.begin() + (index - 1);
+        std::unique_ptr<T> taken = std::move(*at);
+        m_elements.erase(at);
+        ++m_changes;
+        return taken;
+    }
+
+    // Puts an element at 1-based position `index` (1..Count() + 1); later ones move down one
+    // position. No zorder is touched.
+    T& insert(int index, std::unique_ptr<T> element)
+    {
+        assert(index >= 1 && index <= Count() + 1 && element);
+        ++m_changes;
+        return **m_elements.insert(m_elements.begin() + (index - 1), std::move(element));
+    }
+
     // Removes the element and closes the gap it leaves in the zorder sequence.
     void removeClosingGap(int index)
     {
