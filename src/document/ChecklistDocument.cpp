@@ -169,6 +169,13 @@ void ChecklistDocument::insertItem(int checklist, int position, std::unique_ptr<
     emit itemInserted(&holder, row);
 }
 
+void ChecklistDocument::dropEmptyItems(int checklist)
+{
+    Checklist& holder = checklistAt(checklist);
+    assert(holder.itemCount() == 0);
+    holder.items.reset();
+}
+
 bool ChecklistDocument::moveItem(int checklist, int item, int neighbour)
 {
     if (!areNeighbours(checklist, item, neighbour))
@@ -229,7 +236,8 @@ bool ChecklistDocument::editChecklist(int checklist, const ChecklistValues& valu
     return true;
 }
 
-void ChecklistDocument::setChecklist(int checklist, const ChecklistValues& values, const QList<ItemRef>& links)
+void ChecklistDocument::setChecklist(int checklist, const ChecklistValues& values,
+                                     const QList<ItemRef>& links)
 {
     Checklist& edited = checklistAt(checklist);
     const ChecklistValues present = checklistValues(checklist);

@@ -95,6 +95,9 @@ public:
     std::unique_ptr<Checkitem> removeItem(int checklist, int item);
     // Puts a removed item back at its position and its zorder, which must be free.
     void insertItem(int checklist, int position, std::unique_ptr<Checkitem> item);
+    // Takes the empty item collection away again: undoing the first item added to a checklist
+    // made without one gives it back as it was.
+    void dropEmptyItems(int checklist);
     // Swaps the places of two neighbours; false when they are not neighbours.
     bool moveItem(int checklist, int item, int neighbour);
 

@@ -16,16 +16,21 @@ std::unique_ptr<AddCheckItem> AddCheckItem::create(ChecklistDocument& document, 
 
 void AddCheckItem::redo()
 {
+    m_madeItems = !m_document.checklists().Item(m_checklist).items;
     m_position = m_document.addItem(m_checklist, m_values);
 }
 
 void AddCheckItem::undo()
 {
     m_document.removeItem(m_checklist, m_position);
+    if (m_madeItems)
+        m_document.dropEmptyItems(m_checklist);
 }
 
-EditCheckItem::EditCheckItem(ChecklistDocument& document, int checklist, int item, const CheckitemValues& values)
-    : ReplacingEdit(document, QStringLiteral("Edit Check Item"), document.itemValues(checklist, item), values),
+EditCheckItem::EditCheckItem(ChecklistDocument& document, int checklist, int item,
+                             const CheckitemValues& values)
+    : ReplacingEdit(document, QStringLiteral("Edit Check Item"), document.itemValues(checklist, item),
+                    values),
       m_checklist(checklist), m_item(item)
 {
 }
@@ -39,7 +44,8 @@ std::unique_ptr<EditCheckItem> EditCheckItem::create(ChecklistDocument& document
 }
 
 RemoveCheckItem::RemoveCheckItem(ChecklistDocument& document, int checklist, int item)
-    : QUndoCommand(QStringLiteral("Remove Check Item")), m_document(document), m_checklist(checklist), m_item(item)
+    : QUndoCommand(QStringLiteral("Remove Check Item")), m_document(document), m_checklist(checklist),
+      m_item(item)
 {
 }
 
@@ -63,7 +69,7 @@ MoveCheckItem::MoveCheckItem(ChecklistDocument& document, int checklist, int ite
 {
     const Checkitems& items = *document.checklists().Item(checklist).items;
     setText(items.Item(neighbour).zorder < items.Item(item).zorder ? QStringLiteral("Move Check Item Up")
-                                                                     : QStringLiteral("Move Check Item Down"));
+                                                                   : QStringLiteral("Move Check Item Down"));
 }
 
 std::unique_ptr<MoveCheckItem> MoveCheckItem::create(ChecklistDocument& document, int checklist, int item,
@@ -117,7 +123,8 @@ OrganizeChecklists::OrganizeChecklists(ChecklistDocument& document, const QList<
 {
 }
 
-std::unique_ptr<OrganizeChecklists> OrganizeChecklists::create(ChecklistDocument& document, const QList<int>& order)
+std::unique_ptr<OrganizeChecklists> OrganizeChecklists::create(ChecklistDocument& document,
+                                                               const QList<int>& order)
 {
     if (!document.isNewOrder(order))
         return nullptr;

@@ -50,6 +50,7 @@ private:
     const int m_checklist;
     const CheckitemValues m_values;
     int m_position = 0;
+    bool m_madeItems = false; // the checklist had no item collection before
 };
 
 class EditCheckItem : public ReplacingEdit<CheckitemValues>
@@ -127,7 +128,10 @@ public:
 
 private:
     EditChecklist(ChecklistDocument& document, int checklist, const ChecklistValues& values);
-    void apply(const ChecklistValues& values) override { m_document.setChecklist(m_checklist, values, m_links); }
+    void apply(const ChecklistValues& values) override
+    {
+        m_document.setChecklist(m_checklist, values, m_links);
+    }
 
     const int m_checklist;
     const QList<ItemRef> m_links;
@@ -173,7 +177,8 @@ private:
 class EditAuthorInformation : public ReplacingEdit<Prologue>
 {
 public:
-    static std::unique_ptr<EditAuthorInformation> create(ChecklistDocument& document, const Prologue& prologue);
+    static std::unique_ptr<EditAuthorInformation> create(ChecklistDocument& document,
+                                                         const Prologue& prologue);
 
 private:
     EditAuthorInformation(ChecklistDocument& document, const Prologue& prologue);

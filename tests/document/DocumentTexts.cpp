@@ -1,5 +1,6 @@
 #include "DocumentTexts.h"
 
+#include <QSet>
 #include <QStringList>
 
 namespace {
@@ -7,7 +8,9 @@ namespace {
 QString quoted(const QString& text)
 {
     QString escaped = text;
-    escaped.replace(u'\\', QLatin1String("\\\\")).replace(u'\r', QLatin1String("\\r")).replace(u'\n', QLatin1String("\\n"));
+    escaped.replace(u'\\', QLatin1String("\\\\"))
+        .replace(u'\r', QLatin1String("\\r"))
+        .replace(u'\n', QLatin1String("\\n"));
     return u'"' + escaped + u'"';
 }
 
@@ -15,11 +18,40 @@ void addItem(Checklist& checklist, int zorder, CheckitemKind kind, const QString
              const QString& response)
 {
     Checkitems& items = checklist.ensureItems();
-    items.add(QStringLiteral("CI%1").arg(items.Count()), challenge, response, QString(), QString(), kind).zorder =
-        static_cast<qint16>(zorder);
+    items.add(QStringLiteral("CI%1").arg(items.Count()), challenge, response, QString(), QString(), kind)
+        .zorder = static_cast<qint16>(zorder);
+}
+
+template <class Collection> bool zordersAreExact(const Collection& collection)
+{
+    QList<bool> taken(collection.Count(), false);
+    for (const auto& element : collection) {
+        if (element->zorder < 0 || element->zorder >= collection.Count() || taken[element->zorder])
+            return false;
+        taken[element->zorder] = true;
+    }
+    return true;
 }
 
 } // namespace
+
+QString brokenRule(const ChecklistDocument& document)
+{
+    if (!zordersAreExact(document.checklists()))
+        return QStringLiteral("checklist zorders");
+    for (const auto& checklist : document.checklists()) {
+        if (!checklist->items)
+            continue;
+        if (!zordersAreExact(*checklist->items))
+            return QStringLiteral("item zorders of ") + checklist->key;
+        QSet<QString> keys;
+        for (const auto& item : *checklist->items)
+            keys.insert(item->key);
+        if (keys.size() != checklist->items->Count())
+            return QStringLiteral("item keys of ") + checklist->key;
+    }
+    return {};
+}
 
 QString describe(const ChecklistDocument& document)
 {
@@ -27,16 +59,17 @@ QString describe(const ChecklistDocument& document)
         return QStringLiteral("(none)");
     const Prologue& author = document.prologue();
     QStringList lines{QStringLiteral("aircraft ") + quoted(document.aircraft()),
-                      QStringLiteral("author %1 %2 %3").arg(quoted(author.Author), quoted(author.eMail),
-                                                            quoted(author.Description))};
+                      QStringLiteral("author %1 %2 %3")
+                          .arg(quoted(author.Author), quoted(author.eMail), quoted(author.Description))};
     for (const auto& checklist : document.checklists()) {
-        lines.append(QStringLiteral("checklist %1 z%2 sound %3 hidden %4 separator %5 items %6")
-                         .arg(quoted(checklist->key))
-                         .arg(checklist->zorder)
-                         .arg(quoted(checklist->sound))
-                         .arg(checklist->hidden)
-                         .arg(checklist->separator)
-                         .arg(checklist->items ? QString::number(checklist->items->Count()) : QStringLiteral("none")));
+        lines.append(
+            QStringLiteral("checklist %1 z%2 sound %3 hidden %4 separator %5 items %6")
+                .arg(quoted(checklist->key))
+                .arg(checklist->zorder)
+                .arg(quoted(checklist->sound))
+                .arg(checklist->hidden)
+                .arg(checklist->separator)
+                .arg(checklist->items ? QString::number(checklist->items->Count()) : QStringLiteral("none")));
         if (!checklist->items)
             continue;
         for (const auto& item : *checklist->items)

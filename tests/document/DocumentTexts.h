@@ -11,6 +11,10 @@
 // exactly when their texts are.
 QString describe(const ChecklistDocument& document);
 
+// What breaks the document's rules (the zorders of each collection exactly 0..Count-1, the
+// keys of each checklist's items distinct), or "" when nothing does.
+QString brokenRule(const ChecklistDocument& document);
+
 // "checklist.item:challenge" of every link and query, positions in collection order.
 QString linksAndQueries(const ChecklistDocument& document);
 

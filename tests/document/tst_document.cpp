@@ -26,8 +26,9 @@ std::unique_ptr<Checklists> oneChecklist(const QList<int>& zorders, QStringList 
     Checkitems& items = checklist.ensureItems();
     for (int i = 0; i < zorders.size(); ++i) {
         const QString key = i < keys.size() ? keys[i] : QStringLiteral("CI%1").arg(i);
-        items.add(key, QStringLiteral("C%1").arg(i), QStringLiteral("R%1").arg(i), QString(), QString(),
-                  CheckitemKind::CR)
+        items
+            .add(key, QStringLiteral("C%1").arg(i), QStringLiteral("R%1").arg(i), QString(), QString(),
+                 CheckitemKind::CR)
             .zorder = static_cast<qint16>(zorders[i]);
     }
     return document;
@@ -83,16 +84,29 @@ const std::map<QString, Edit>& edits()
         {"remove item", [](ChecklistDocument& d) { d.removeItem(1, 3); }},
         {"move item", [](ChecklistDocument& d) { d.moveItem(1, 1, 3); }},
         {"move item back", [](ChecklistDocument& d) { d.moveItem(1, 3, 1); }},
-        {"add checklist", [](ChecklistDocument& d) { d.addChecklist({QStringLiteral("New"), {}, false}); }},
+        {"add checklist",
+         [](ChecklistDocument& d) {
+             d.addChecklist({QStringLiteral("New"), {}, false});
+         }},
         {"remove checklist", [](ChecklistDocument& d) { taken.push_back(d.removeChecklist(3)); }},
         {"remove linked checklist", [](ChecklistDocument& d) { taken.push_back(d.removeChecklist(4)); }},
         {"rename checklist",
-         [](ChecklistDocument& d) { d.editChecklist(2, {QStringLiteral("Departure"), {}, false}); }},
+         [](ChecklistDocument& d) {
+             d.editChecklist(2, {QStringLiteral("Departure"), {}, false});
+         }},
         {"sound of checklist",
-         [](ChecklistDocument& d) { d.editChecklist(2, {QStringLiteral("Takeoff"), QStringLiteral("t.wav"), false}); }},
-        {"reorder checklists", [](ChecklistDocument& d) { d.reorderChecklists({1, 2, 3, 4}); }},
+         [](ChecklistDocument& d) {
+             d.editChecklist(2, {QStringLiteral("Takeoff"), QStringLiteral("t.wav"), false});
+         }},
+        {"reorder checklists",
+         [](ChecklistDocument& d) {
+             d.reorderChecklists({1, 2, 3, 4});
+         }},
         {"rename aircraft", [](ChecklistDocument& d) { d.renameAircraft(QStringLiteral("Piper")); }},
-        {"edit author", [](ChecklistDocument& d) { d.editAuthor({QStringLiteral("Bob"), {}, {}}); }},
+        {"edit author",
+         [](ChecklistDocument& d) {
+             d.editAuthor({QStringLiteral("Bob"), {}, {}});
+         }},
         {"reset", [](ChecklistDocument& d) { d.reset(oneChecklist({0}), {}, true); }},
     };
     return all;
@@ -228,7 +242,8 @@ private slots:
     {
         QTest::addColumn<CheckitemValues>("values");
         QTest::addColumn<bool>("changes");
-        const CheckitemValues present{QStringLiteral("Takeoff"), QStringLiteral("Gear"), {}, {}, CheckitemKind::Query};
+        const CheckitemValues present{
+            QStringLiteral("Takeoff"), QStringLiteral("Gear"), {}, {}, CheckitemKind::Query};
         QTest::newRow("nothing") << present << false;
         auto with = [&](auto change) {
             CheckitemValues values = present;
@@ -270,19 +285,22 @@ private slots:
         auto built = std::make_unique<Checklists>();
         if (checklists) {
             for (int i = 0; i < count; ++i)
-                built->add(QStringLiteral("L%1").arg(i), QString(), false, false).zorder = static_cast<qint16>(i);
+                built->add(QStringLiteral("L%1").arg(i), QString(), false, false).zorder =
+                    static_cast<qint16>(i);
         } else {
             Checkitems& items = built->add(QStringLiteral("Full"), QString(), false, false).ensureItems();
             for (int i = 0; i < count; ++i)
-                items.add(QStringLiteral("CI%1").arg(i), QString(), QString(), QString(), QString(), CheckitemKind::CR)
+                items
+                    .add(QStringLiteral("CI%1").arg(i), QString(), QString(), QString(), QString(),
+                         CheckitemKind::CR)
                     .zorder = static_cast<qint16>(i);
         }
         ChecklistDocument document;
         document.reset(std::move(built), {}, false);
         const bool room = count < maxElementCount;
         QCOMPARE(checklists ? document.canAddChecklist() : document.canAddItem(1), room);
-        const int position =
-            checklists ? document.addChecklist({QStringLiteral("One more"), {}, false}) : document.addItem(1, someItem);
+        const int position = checklists ? document.addChecklist({QStringLiteral("One more"), {}, false})
+                                        : document.addItem(1, someItem);
         QCOMPARE(position, room ? count + 1 : 0);
         QCOMPARE(checklists ? document.checklists().Count() : document.checklists().Item(1).itemCount(),
                  room ? count + 1 : count);
@@ -433,9 +451,12 @@ private slots:
         QTest::addColumn<QString>("aircraft");
         QTest::addColumn<QString>("email");
         QTest::addColumn<bool>("changes");
-        QTest::newRow("nothing") << "Cessna 172" << "ann@example.org" << false;
-        QTest::newRow("aircraft, case only") << "CESSNA 172" << "ann@example.org" << true;
-        QTest::newRow("e-mail only") << "Cessna 172" << "" << true;
+        QTest::newRow("nothing") << "Cessna 172"
+                                 << "ann@example.org" << false;
+        QTest::newRow("aircraft, case only") << "CESSNA 172"
+                                             << "ann@example.org" << true;
+        QTest::newRow("e-mail only") << "Cessna 172"
+                                     << "" << true;
     }
     void aircraftAndAuthor()
     {
@@ -457,24 +478,38 @@ private slots:
     {
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("log");
-        QTest::newRow("add item") << "add item" << "dirtyChanged(true) itemInserted(Landing,0)";
-        QTest::newRow("edit item") << "edit item" << "dirtyChanged(true) itemChanged(Before Start,2)";
-        QTest::newRow("edit item, nothing changed") << "edit item, nothing changed" << "";
-        QTest::newRow("remove item") << "remove item" << "dirtyChanged(true) itemRemoved(Before Start,1)";
-        QTest::newRow("move item") << "move item" << "dirtyChanged(true) itemMoved(Before Start,0,1)";
-        QTest::newRow("move item back") << "move item back" << "dirtyChanged(true) itemMoved(Before Start,1,0)";
-        QTest::newRow("add checklist") << "add checklist" << "dirtyChanged(true) checklistAdded(New,4)";
-        QTest::newRow("remove checklist") << "remove checklist" << "dirtyChanged(true) checklistRemoved(Landing,3)";
-        QTest::newRow("remove linked checklist") << "remove linked checklist" << "";
+        QTest::newRow("add item") << "add item"
+                                  << "dirtyChanged(true) itemInserted(Landing,0)";
+        QTest::newRow("edit item") << "edit item"
+                                   << "dirtyChanged(true) itemChanged(Before Start,2)";
+        QTest::newRow("edit item, nothing changed") << "edit item, nothing changed"
+                                                    << "";
+        QTest::newRow("remove item") << "remove item"
+                                     << "dirtyChanged(true) itemRemoved(Before Start,1)";
+        QTest::newRow("move item") << "move item"
+                                   << "dirtyChanged(true) itemMoved(Before Start,0,1)";
+        QTest::newRow("move item back") << "move item back"
+                                        << "dirtyChanged(true) itemMoved(Before Start,1,0)";
+        QTest::newRow("add checklist") << "add checklist"
+                                       << "dirtyChanged(true) checklistAdded(New,4)";
+        QTest::newRow("remove checklist") << "remove checklist"
+                                          << "dirtyChanged(true) checklistRemoved(Landing,3)";
+        QTest::newRow("remove linked checklist") << "remove linked checklist"
+                                                 << "";
         QTest::newRow("rename checklist")
             << "rename checklist"
             << "dirtyChanged(true) itemChanged(Before Start,2) itemChanged(Departure,0) "
                "checklistRenamed(Departure,0,Takeoff)";
-        QTest::newRow("sound of checklist") << "sound of checklist" << "dirtyChanged(true) checklistChanged(Takeoff,0)";
-        QTest::newRow("reorder checklists") << "reorder checklists" << "dirtyChanged(true) checklistsReordered()";
-        QTest::newRow("rename aircraft") << "rename aircraft" << "dirtyChanged(true) aircraftChanged(Piper)";
-        QTest::newRow("edit author") << "edit author" << "dirtyChanged(true) authorChanged()";
-        QTest::newRow("reset") << "reset" << "documentReset() dirtyChanged(true)";
+        QTest::newRow("sound of checklist") << "sound of checklist"
+                                            << "dirtyChanged(true) checklistChanged(Takeoff,0)";
+        QTest::newRow("reorder checklists") << "reorder checklists"
+                                            << "dirtyChanged(true) checklistsReordered()";
+        QTest::newRow("rename aircraft") << "rename aircraft"
+                                         << "dirtyChanged(true) aircraftChanged(Piper)";
+        QTest::newRow("edit author") << "edit author"
+                                     << "dirtyChanged(true) authorChanged()";
+        QTest::newRow("reset") << "reset"
+                               << "documentReset() dirtyChanged(true)";
     }
     void signalsTellWhatChanged()
     {
