@@ -26,12 +26,7 @@ public:
     int Count() const { return static_cast<int>(m_elements.size()); }
 
     // Later elements move up one position; no zorder is touched.
-    void remove(int index)
-    {
-        assert(index >= 1 && index <= Count());
-        m_elements.erase(m_elements.begin() + (index - 1));
-        ++m_changes;
-    }
+    void remove(int index) { take(index); }
 
     // Takes the element out, as remove does, and hands it over: undoing a removal puts the very
     // element back with insert.
