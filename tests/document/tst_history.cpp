@@ -251,6 +251,8 @@ private slots:
                                   << "1 1 1 0 1 0";
         QTest::newRow("replaced: empty history") << false << "edit edit open undo edit import undo"
                                                  << "1 1 0 0 1 1 1";
+        QTest::newRow("closed: empty history") << false << "edit close open undo"
+                                               << "1 0 0 0";
     }
     void dirtyFollowsTheCleanState()
     {
@@ -272,6 +274,9 @@ private slots:
                 history.stack().redo();
             } else if (step == QLatin1String("save")) {
                 history.markSaved();
+            } else if (step == QLatin1String("close")) {
+                document.reset(nullptr, {}, false);
+                QCOMPARE(history.stack().count(), 0);
             } else {
                 loadSample(document, step == QLatin1String("import"));
                 QCOMPARE(history.stack().count(), 0);
