@@ -28,21 +28,31 @@ public:
         item->sound = sound;
         item->notes = notes;
         item->kind = kind;
-        const bool indexed = indexIsCurrent();
-        Checkitem& added = append(std::move(item));
+        return insert(Count() + 1, std::move(item));
+    }
+
+    void remove(int index) { take(index); }
+
+    std::unique_ptr<Checkitem> take(int index)
+    {
+        const bool indexed = forget(index);
+        std::unique_ptr<Checkitem> taken = Base::take(index);
+        if (indexed)
+            m_indexedAt = changes();
+        return taken;
+    }
+
+    // An item put last keeps the positions in step; anywhere else every later
+    // position moves, and the positions are found afresh when next asked for.
+    Checkitem& insert(int index, std::unique_ptr<Checkitem> item)
+    {
+        const bool indexed = index == Count() + 1 && indexIsCurrent();
+        Checkitem& inserted = Base::insert(index, std::move(item));
         if (indexed) {
             m_positions.insert(Count(), keyAt()); // an earlier item with the key stays the first
             m_indexedAt = changes();
         }
-        return added;
-    }
-
-    void remove(int index)
-    {
-        const bool indexed = forget(index);
-        Base::remove(index);
-        if (indexed)
-            m_indexedAt = changes();
+        return inserted;
     }
 
     void removeClosingGap(int index)

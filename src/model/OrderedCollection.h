@@ -26,11 +26,27 @@ public:
     int Count() const { return static_cast<int>(m_elements.size()); }
 
     // Later elements move up one position; no zorder is touched.
-    void remove(int index)
+    void remove(int index) { take(index); }
+
+    // Takes the element out, as remove does, and hands it over: undoing a removal puts the very
+    // element back with insert.
+    std::unique_ptr<T> take(int index)
     {
         assert(index >= 1 && index <= Count());
-        m_elements.erase(m_elements.begin() + (index - 1));
+        const auto at = m_elements.begin() + (index - 1);
+        std::unique_ptr<T> taken = std::move(*at);
+        m_elements.erase(at);
         ++m_changes;
+        return taken;
+    }
+
+    // Puts an element at 1-based position `index` (1..Count() + 1); later ones move down one
+    // position. No zorder is touched.
+    T& insert(int index, std::unique_ptr<T> element)
+    {
+        assert(index >= 1 && index <= Count() + 1 && element);
+        ++m_changes;
+        return **m_elements.insert(m_elements.begin() + (index - 1), std::move(element));
     }
 
     // Removes the element and closes the gap it leaves in the zorder sequence.

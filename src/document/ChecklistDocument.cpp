@@ -1,0 +1,303 @@
+#include "document/ChecklistDocument.h"
+
+#include "model/Limits.h"
+
+#include <cassert>
+#include <cstdlib>
+
+namespace {
+
+// Moves every element shown at `from` or later by `step` places.
+template <class Collection> void shiftZorders(Collection& collection, int from, int step)
+{
+    for (auto& element : collection)
+        if (element->zorder >= from)
+            element->zorder = static_cast<qint16>(element->zorder + step);
+}
+
+// "CI" + (count + 1), counting on until no item of the checklist has the key.
+QString newItemKey(const Checkitems& items)
+{
+    for (qint64 number = items.Count() + 1;; ++number) {
+        QString key = QStringLiteral("CI") + QString::number(number);
+        if (!items.indexOfKey(key))
+            return key;
+    }
+}
+
+CheckitemValues valuesOf(const Checkitem& item)
+{
+    return {item.challenge, item.response, item.sound, item.notes, item.kind};
+}
+
+} // namespace
+
+bool sameAuthor(const Prologue& a, const Prologue& b)
+{
+    return a.Author == b.Author && a.eMail == b.eMail && a.Description == b.Description;
+}
+
+ChecklistDocument::ChecklistDocument(QObject* parent) : QObject(parent) {}
+
+ChecklistDocument::~ChecklistDocument() = default;
+
+void ChecklistDocument::reset(std::unique_ptr<Checklists> checklists, const Prologue& prologue, bool dirty)
+{
+    m_checklists = std::move(checklists);
+    m_prologue = prologue;
+    setDirty(dirty);
+    emit documentReset();
+}
+
+void ChecklistDocument::setDirty(bool dirty)
+{
+    if (dirty == m_dirty)
+        return;
+    m_dirty = dirty;
+    emit dirtyChanged(dirty);
+}
+
+CheckitemValues ChecklistDocument::itemValues(int checklist, int item) const
+{
+    return valuesOf(itemAt(checklist, item));
+}
+
+ChecklistValues ChecklistDocument::checklistValues(int checklist) const
+{
+    const Checklist& c = m_checklists->Item(checklist);
+    return {c.key, c.sound, c.separator};
+}
+
+QList<int> ChecklistDocument::displayOrder() const
+{
+    QList<int> order(m_checklists->Count(), 0);
+    for (int i = 1; i <= m_checklists->Count(); ++i)
+        order[m_checklists->Item(i).zorder] = i;
+    return order;
+}
+
+bool ChecklistDocument::canAddItem(int checklist) const
+{
+    return m_checklists->Item(checklist).itemCount() < maxElementCount;
+}
+
+bool ChecklistDocument::canAddChecklist() const
+{
+    return m_checklists->Count() < maxElementCount;
+}
+
+bool ChecklistDocument::areNeighbours(int checklist, int item, int neighbour) const
+{
+    return std::abs(itemAt(checklist, item).zorder - itemAt(checklist, neighbour).zorder) == 1;
+}
+
+ItemRef ChecklistDocument::firstLinkTo(const QString& name) const
+{
+    const QList<ItemRef> links = linksTo(name);
+    return links.isEmpty() ? ItemRef{} : links.front();
+}
+
+QList<ItemRef> ChecklistDocument::linksTo(const QString& name) const
+{
+    QList<ItemRef> links;
+    for (int c = 1; c <= m_checklists->Count(); ++c) {
+        const Checklist& checklist = m_checklists->Item(c);
+        for (int i = 1; i <= checklist.itemCount(); ++i) {
+            const Checkitem& item = checklist.items->Item(i);
+            if (item.kind == CheckitemKind::Link && item.challenge == name)
+                links.append({c, i});
+        }
+    }
+    return links;
+}
+
+QList<ItemRef> ChecklistDocument::linksCarriedBy(int checklist, const QString& name) const
+{
+    const QString& present = m_checklists->Item(checklist).key;
+    return name != present ? linksTo(present) : QList<ItemRef>();
+}
+
+int ChecklistDocument::addItem(int checklist, const CheckitemValues& values)
+{
+    if (!canAddItem(checklist))
+        return 0;
+    Checkitems& items = checklistAt(checklist).ensureItems();
+    auto item = std::make_unique<Checkitem>(Checkitem{.key = newItemKey(items),
+                                                      .challenge = values.challenge,
+                                                      .response = values.response,
+                                                      .sound = values.sound,
+                                                      .notes = values.notes,
+                                                      .zorder = static_cast<qint16>(items.Count()),
+                                                      .kind = values.kind});
+    insertItem(checklist, items.Count() + 1, std::move(item));
+    return items.Count();
+}
+
+bool ChecklistDocument::editItem(int checklist, int item, const CheckitemValues& values)
+{
+    Checkitem& edited = itemAt(checklist, item);
+    if (valuesOf(edited) == values)
+        return false;
+    edited.challenge = values.challenge;
+    edited.response = values.response;
+    edited.sound = values.sound;
+    edited.notes = values.notes;
+    edited.kind = values.kind;
+    setDirty(true);
+    emit itemChanged(&checklistAt(checklist), edited.zorder);
+    return true;
+}
+
+std::unique_ptr<Checkitem> ChecklistDocument::removeItem(int checklist, int item)
+{
+    Checklist& holder = checklistAt(checklist);
+    std::unique_ptr<Checkitem> removed = holder.items->take(item);
+    shiftZorders(*holder.items, removed->zorder + 1, -1);
+    setDirty(true);
+    emit itemRemoved(&holder, removed->zorder);
+    return removed;
+}
+
+void ChecklistDocument::insertItem(int checklist, int position, std::unique_ptr<Checkitem> item)
+{
+    Checklist& holder = checklistAt(checklist);
+    Checkitems& items = holder.ensureItems();
+    assert(item->zorder >= 0 && item->zorder <= items.Count() && items.Count() < maxElementCount);
+    shiftZorders(items, item->zorder, +1);
+    const int row = items.insert(position, std::move(item)).zorder;
+    setDirty(true);
+    emit itemInserted(&holder, row);
+}
+
+void ChecklistDocument::dropEmptyItems(int checklist)
+{
+    Checklist& holder = checklistAt(checklist);
+    assert(holder.itemCount() == 0);
+    holder.items.reset();
+}
+
+bool ChecklistDocument::moveItem(int checklist, int item, int neighbour)
+{
+    if (!areNeighbours(checklist, item, neighbour))
+        return false;
+    Checkitem& moving = itemAt(checklist, item);
+    Checkitem& other = itemAt(checklist, neighbour);
+    const int from = moving.zorder;
+    std::swap(moving.zorder, other.zorder);
+    setDirty(true);
+    emit itemMoved(&checklistAt(checklist), from, moving.zorder);
+    return true;
+}
+
+int ChecklistDocument::addChecklist(const ChecklistValues& values)
+{
+    if (!canAddChecklist())
+        return 0;
+    auto checklist = std::make_unique<Checklist>();
+    checklist->key = values.name;
+    checklist->sound = values.sound;
+    checklist->separator = values.separator;
+    checklist->zorder = static_cast<qint16>(m_checklists->Count());
+    insertChecklist(m_checklists->Count() + 1, std::move(checklist));
+    return m_checklists->Count();
+}
+
+std::unique_ptr<Checklist> ChecklistDocument::removeChecklist(int checklist)
+{
+    if (firstLinkTo(checklistAt(checklist).key).checklist)
+        return nullptr;
+    return takeChecklist(checklist);
+}
+
+std::unique_ptr<Checklist> ChecklistDocument::takeChecklist(int checklist)
+{
+    std::unique_ptr<Checklist> taken = m_checklists->take(checklist);
+    shiftZorders(*m_checklists, taken->zorder + 1, -1);
+    setDirty(true);
+    emit checklistRemoved(taken.get(), taken->zorder);
+    return taken;
+}
+
+void ChecklistDocument::insertChecklist(int position, std::unique_ptr<Checklist> checklist)
+{
+    assert(checklist->zorder >= 0 && checklist->zorder <= m_checklists->Count() &&
+           m_checklists->Count() < maxElementCount);
+    shiftZorders(*m_checklists, checklist->zorder, +1);
+    const Checklist& inserted = m_checklists->insert(position, std::move(checklist));
+    setDirty(true);
+    emit checklistAdded(&inserted, inserted.zorder);
+}
+
+bool ChecklistDocument::editChecklist(int checklist, const ChecklistValues& values)
+{
+    if (checklistValues(checklist) == values)
+        return false;
+    setChecklist(checklist, values, linksCarriedBy(checklist, values.name));
+    return true;
+}
+
+void ChecklistDocument::setChecklist(int checklist, const ChecklistValues& values,
+                                     const QList<ItemRef>& links)
+{
+    Checklist& edited = checklistAt(checklist);
+    const ChecklistValues present = checklistValues(checklist);
+    for (const ItemRef& link : links) {
+        Checkitem& item = itemAt(link.checklist, link.item);
+        assert(item.kind == CheckitemKind::Link && item.challenge == present.name);
+        item.challenge = values.name;
+        emit itemChanged(&checklistAt(link.checklist), item.zorder);
+    }
+    edited.key = values.name;
+    edited.sound = values.sound;
+    edited.separator = values.separator;
+    setDirty(true);
+    if (values.name != present.name)
+        emit checklistRenamed(&edited, edited.zorder, present.name);
+    if (values.sound != present.sound || values.separator != present.separator)
+        emit checklistChanged(&edited, edited.zorder);
+}
+
+bool ChecklistDocument::isNewOrder(const QList<int>& order) const
+{
+    const int count = m_checklists->Count();
+    if (order.size() != count || order == displayOrder())
+        return false;
+    QList<bool> seen(count, false);
+    for (const int position : order) {
+        if (position < 1 || position > count || seen[position - 1])
+            return false;
+        seen[position - 1] = true;
+    }
+    return true;
+}
+
+bool ChecklistDocument::reorderChecklists(const QList<int>& order)
+{
+    if (!isNewOrder(order))
+        return false;
+    for (int z = 0; z < order.size(); ++z)
+        m_checklists->Item(order[z]).zorder = static_cast<qint16>(z);
+    setDirty(true);
+    emit checklistsReordered();
+    return true;
+}
+
+bool ChecklistDocument::renameAircraft(const QString& name)
+{
+    if (name == m_checklists->aircraft)
+        return false;
+    m_checklists->aircraft = name;
+    setDirty(true);
+    emit aircraftChanged(name);
+    return true;
+}
+
+bool ChecklistDocument::editAuthor(const Prologue& prologue)
+{
+    if (sameAuthor(prologue, m_prologue))
+        return false;
+    m_prologue = prologue;
+    setDirty(true);
+    emit authorChanged();
+    return true;
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "model/Checklists.h"
+#include "model/Prologue.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+// What the check item dialog edits of an item: everything but its key and its place.
+struct CheckitemValues
+{
+    QString challenge;
+    QString response;
+    QString sound;
+    QString notes;
+    CheckitemKind kind = CheckitemKind::CR;
+
+    bool operator==(const CheckitemValues&) const = default;
+};
+
+// What the name dialog edits of a checklist.
+struct ChecklistValues
+{
+    QString name;
+    QString sound;
+    bool separator = false;
+
+    bool operator==(const ChecklistValues&) const = default;
+};
+
+// One check item by the 1-based positions of its checklist in the document and of the item in
+// the checklist; 0 for none.
+struct ItemRef
+{
+    int checklist = 0;
+    int item = 0;
+
+    bool operator==(const ItemRef&) const = default;
+};
+
+bool sameAuthor(const Prologue& a, const Prologue& b);
+
+// The open document: the aircraft, its author block, its checklists with their items, and
+// whether it changed since it was saved. Nothing changes it but the edit operations below; each
+// keeps the document's rules (item keys, zorder exactly 0..Count-1, links, the limits of a file)
+// and announces what it changed, so that views follow it instead of being patched. Checklists
+// and items are named by their 1-based position in their collection; rows in the signals are
+// zorders, the places where a view shows them.
+class ChecklistDocument : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ChecklistDocument(QObject* parent = nullptr);
+    ~ChecklistDocument() override;
+
+    // Replaces the whole document, as New, Open and Import do; null leaves none, as Close does.
+    void reset(std::unique_ptr<Checklists> checklists, const Prologue& prologue, bool dirty);
+
+    bool isLoaded() const { return m_checklists != nullptr; }
+    // Only while a document is loaded.
+    const Checklists& checklists() const { return *m_checklists; }
+    const QString& aircraft() const { return m_checklists->aircraft; }
+    const Prologue& prologue() const { return m_prologue; }
+
+    bool dirty() const { return m_dirty; }
+    void setDirty(bool dirty);
+
+    CheckitemValues itemValues(int checklist, int item) const;
+    ChecklistValues checklistValues(int checklist) const;
+    // The positions of the checklists in display order.
+    QList<int> displayOrder() const;
+
+    bool canAddItem(int checklist) const;
+    bool canAddChecklist() const;
+    // Whether `neighbour` is shown right above or below `item`.
+    bool areNeighbours(int checklist, int item, int neighbour) const;
+    // Whether `order` lists the positions of the checklists, each once, in an order other than
+    // the present display order.
+    bool isNewOrder(const QList<int>& order) const;
+    // The first link to `name`, checklists and their items in collection order; none is {0, 0}.
+    ItemRef firstLinkTo(const QString& name) const;
+    QList<ItemRef> linksTo(const QString& name) const;
+    // The links that giving the checklist `name` carries along: none when it keeps its name.
+    QList<ItemRef> linksCarriedBy(int checklist, const QString& name) const;
+
+    // Appends an item, shown last, with a key no item of the checklist has; its position, or 0
+    // when the checklist holds all the items a file can hold.
+    int addItem(int checklist, const CheckitemValues& values);
+    // False when the values are the item's own: nothing changes.
+    bool editItem(int checklist, int item, const CheckitemValues& values);
+    // Takes the item out and closes the gap in the zorders; the item is handed over.
+    std::unique_ptr<Checkitem> removeItem(int checklist, int item);
+    // Puts a removed item back at its position and its zorder, which must be free.
+    void insertItem(int checklist, int position, std::unique_ptr<Checkitem> item);
+    // Takes the empty item collection away again: undoing the first item added to a checklist
+    // made without one gives it back as it was.
+    void dropEmptyItems(int checklist);
+    // Swaps the places of two neighbours; false when they are not neighbours.
+    bool moveItem(int checklist, int item, int neighbour);
+
+    // Appends a checklist without items, shown last; its position, or 0 when the document holds
+    // all the checklists a file can hold.
+    int addChecklist(const ChecklistValues& values);
+    // Null, and nothing changes, while a link names the checklist.
+    std::unique_ptr<Checklist> removeChecklist(int checklist);
+    // Takes the checklist out whatever names it, and closes the gap in the zorders.
+    std::unique_ptr<Checklist> takeChecklist(int checklist);
+    // Puts a taken checklist back at its position and its zorder, which must be free.
+    void insertChecklist(int position, std::unique_ptr<Checklist> checklist);
+    // A new name carries every link to the old one along. False when nothing changes.
+    bool editChecklist(int checklist, const ChecklistValues& values);
+    // Sets the values and points `links` (links to the present name, as linksTo gave them) at
+    // the new name, so that undoing a rename carries back exactly the links it carried.
+    void setChecklist(int checklist, const ChecklistValues& values, const QList<ItemRef>& links);
+    // Shows the checklists in `order`, positions in display order; false, and nothing changes,
+    // unless isNewOrder.
+    bool reorderChecklists(const QList<int>& order);
+
+    bool renameAircraft(const QString& name);
+    bool editAuthor(const Prologue& prologue);
+
+signals:
+    void documentReset();
+    void dirtyChanged(bool dirty);
+    void itemInserted(const Checklist* checklist, int row);
+    void itemRemoved(const Checklist* checklist, int row);
+    void itemChanged(const Checklist* checklist, int row);
+    // The items of rows `from` and `to` swapped places.
+    void itemMoved(const Checklist* checklist, int from, int to);
+    void checklistAdded(const Checklist* checklist, int row);
+    // Sent while the checklist still exists, though no longer in the document.
+    void checklistRemoved(const Checklist* checklist, int row);
+    void checklistRenamed(const Checklist* checklist, int row, const QString& oldName);
+    // The sound or the separator changed.
+    void checklistChanged(const Checklist* checklist, int row);
+    void checklistsReordered();
+    void aircraftChanged(const QString& name);
+    void authorChanged();
+
+private:
+    Checklist& checklistAt(int checklist) { return m_checklists->Item(checklist); }
+    Checkitem& itemAt(int checklist, int item) { return m_checklists->Item(checklist).items->Item(item); }
+    const Checkitem& itemAt(int checklist, int item) const
+    {
+        return m_checklists->Item(checklist).items->Item(item);
+    }
+
+    std::unique_ptr<Checklists> m_checklists;
+    Prologue m_prologue;
+    bool m_dirty = false;
+};

@@ -1,0 +1,157 @@
+#include "document/EditCommands.h"
+
+AddCheckItem::AddCheckItem(ChecklistDocument& document, int checklist, const CheckitemValues& values)
+    : QUndoCommand(QStringLiteral("Add Check Item")), m_document(document), m_checklist(checklist),
+      m_values(values)
+{
+}
+
+std::unique_ptr<AddCheckItem> AddCheckItem::create(ChecklistDocument& document, int checklist,
+                                                   const CheckitemValues& values)
+{
+    if (!document.canAddItem(checklist))
+        return nullptr;
+    return std::unique_ptr<AddCheckItem>(new AddCheckItem(document, checklist, values));
+}
+
+void AddCheckItem::redo()
+{
+    m_madeItems = !m_document.checklists().Item(m_checklist).items;
+    m_position = m_document.addItem(m_checklist, m_values);
+}
+
+void AddCheckItem::undo()
+{
+    m_document.removeItem(m_checklist, m_position);
+    if (m_madeItems)
+        m_document.dropEmptyItems(m_checklist);
+}
+
+EditCheckItem::EditCheckItem(ChecklistDocument& document, int checklist, int item,
+                             const CheckitemValues& values)
+    : ReplacingEdit(document, QStringLiteral("Edit Check Item"), document.itemValues(checklist, item),
+                    values),
+      m_checklist(checklist), m_item(item)
+{
+}
+
+std::unique_ptr<EditCheckItem> EditCheckItem::create(ChecklistDocument& document, int checklist, int item,
+                                                     const CheckitemValues& values)
+{
+    if (document.itemValues(checklist, item) == values)
+        return nullptr;
+    return std::unique_ptr<EditCheckItem>(new EditCheckItem(document, checklist, item, values));
+}
+
+RemoveCheckItem::RemoveCheckItem(ChecklistDocument& document, int checklist, int item)
+    : QUndoCommand(QStringLiteral("Remove Check Item")), m_document(document), m_checklist(checklist),
+      m_item(item)
+{
+}
+
+std::unique_ptr<RemoveCheckItem> RemoveCheckItem::create(ChecklistDocument& document, int checklist, int item)
+{
+    return std::unique_ptr<RemoveCheckItem>(new RemoveCheckItem(document, checklist, item));
+}
+
+void RemoveCheckItem::redo()
+{
+    m_removed = m_document.removeItem(m_checklist, m_item);
+}
+
+void RemoveCheckItem::undo()
+{
+    m_document.insertItem(m_checklist, m_item, std::move(m_removed));
+}
+
+MoveCheckItem::MoveCheckItem(ChecklistDocument& document, int checklist, int item, int neighbour)
+    : m_document(document), m_checklist(checklist), m_item(item), m_neighbour(neighbour)
+{
+    const Checkitems& items = *document.checklists().Item(checklist).items;
+    setText(items.Item(neighbour).zorder < items.Item(item).zorder ? QStringLiteral("Move Check Item Up")
+                                                                   : QStringLiteral("Move Check Item Down"));
+}
+
+std::unique_ptr<MoveCheckItem> MoveCheckItem::create(ChecklistDocument& document, int checklist, int item,
+                                                     int neighbour)
+{
+    if (!document.areNeighbours(checklist, item, neighbour))
+        return nullptr;
+    return std::unique_ptr<MoveCheckItem>(new MoveCheckItem(document, checklist, item, neighbour));
+}
+
+AddChecklist::AddChecklist(ChecklistDocument& document, const ChecklistValues& values)
+    : QUndoCommand(QStringLiteral("Add Checklist")), m_document(document), m_values(values)
+{
+}
+
+std::unique_ptr<AddChecklist> AddChecklist::create(ChecklistDocument& document, const ChecklistValues& values)
+{
+    if (!document.canAddChecklist())
+        return nullptr;
+    return std::unique_ptr<AddChecklist>(new AddChecklist(document, values));
+}
+
+EditChecklist::EditChecklist(ChecklistDocument& document, int checklist, const ChecklistValues& values)
+    : ReplacingEdit(document, QStringLiteral("Edit Checklist"), document.checklistValues(checklist), values),
+      m_checklist(checklist), m_links(document.linksCarriedBy(checklist, values.name))
+{
+}
+
+std::unique_ptr<EditChecklist> EditChecklist::create(ChecklistDocument& document, int checklist,
+                                                     const ChecklistValues& values)
+{
+    if (document.checklistValues(checklist) == values)
+        return nullptr;
+    return std::unique_ptr<EditChecklist>(new EditChecklist(document, checklist, values));
+}
+
+RemoveChecklist::RemoveChecklist(ChecklistDocument& document, int checklist)
+    : QUndoCommand(QStringLiteral("Remove Checklist")), m_document(document), m_checklist(checklist)
+{
+}
+
+std::unique_ptr<RemoveChecklist> RemoveChecklist::create(ChecklistDocument& document, int checklist)
+{
+    if (document.firstLinkTo(document.checklists().Item(checklist).key).checklist)
+        return nullptr;
+    return std::unique_ptr<RemoveChecklist>(new RemoveChecklist(document, checklist));
+}
+
+OrganizeChecklists::OrganizeChecklists(ChecklistDocument& document, const QList<int>& order)
+    : ReplacingEdit(document, QStringLiteral("Organize Checklists"), document.displayOrder(), order)
+{
+}
+
+std::unique_ptr<OrganizeChecklists> OrganizeChecklists::create(ChecklistDocument& document,
+                                                               const QList<int>& order)
+{
+    if (!document.isNewOrder(order))
+        return nullptr;
+    return std::unique_ptr<OrganizeChecklists>(new OrganizeChecklists(document, order));
+}
+
+RenameAircraft::RenameAircraft(ChecklistDocument& document, const QString& name)
+    : ReplacingEdit(document, QStringLiteral("Rename Aircraft"), document.aircraft(), name)
+{
+}
+
+std::unique_ptr<RenameAircraft> RenameAircraft::create(ChecklistDocument& document, const QString& name)
+{
+    if (document.aircraft() == name)
+        return nullptr;
+    return std::unique_ptr<RenameAircraft>(new RenameAircraft(document, name));
+}
+
+EditAuthorInformation::EditAuthorInformation(ChecklistDocument& document, const Prologue& prologue)
+    : ReplacingEdit(document, QStringLiteral("Edit Author Information"), document.prologue(), prologue)
+{
+}
+
+std::unique_ptr<EditAuthorInformation> EditAuthorInformation::create(ChecklistDocument& document,
+                                                                     const Prologue& prologue)
+{
+    if (sameAuthor(document.prologue(), prologue))
+        return nullptr;
+    return std::unique_ptr<EditAuthorInformation>(new EditAuthorInformation(document, prologue));
+}

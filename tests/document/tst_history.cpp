@@ -1,0 +1,423 @@
+#include "DocumentTexts.h"
+
+#include "document/DocumentHistory.h"
+#include "document/EditCommands.h"
+#include "model/Limits.h"
+
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+void loadSample(ChecklistDocument& document, bool dirty = false)
+{
+    document.reset(sampleChecklists(), sampleAuthor(), dirty);
+}
+
+const CheckitemValues someItem{QStringLiteral("Mixture"), QStringLiteral("RICH"), QStringLiteral("m.wav"),
+                               QStringLiteral("a note"), CheckitemKind::CR};
+
+using MakeEdit = std::function<std::unique_ptr<QUndoCommand>(ChecklistDocument&)>;
+
+// The edits of the tables, on the sample document, by name.
+const std::map<QString, MakeEdit>& edits()
+{
+    static const std::map<QString, MakeEdit> all{
+        {"add item to a checklist without items",
+         [](auto& d) { return AddCheckItem::create(d, 3, someItem); }},
+        {"add item", [](auto& d) { return AddCheckItem::create(d, 1, someItem); }},
+        {"edit item", [](auto& d) { return EditCheckItem::create(d, 1, 2, someItem); }},
+        {"remove item first in collection", [](auto& d) { return RemoveCheckItem::create(d, 2, 1); }},
+        {"remove item shown first", [](auto& d) { return RemoveCheckItem::create(d, 2, 2); }},
+        {"move item up", [](auto& d) { return MoveCheckItem::create(d, 1, 3, 1); }},
+        {"move item down", [](auto& d) { return MoveCheckItem::create(d, 1, 3, 2); }},
+        {"add checklist",
+         [](auto& d) {
+             return AddChecklist::create(d, {QStringLiteral("Cruise"), "c.wav", true});
+         }},
+        {"rename checklist onto a name in use",
+         [](auto& d) {
+             return EditChecklist::create(d, 2, {QStringLiteral("Climb"), QString(), false});
+         }},
+        {"sound and separator of checklist",
+         [](auto& d) {
+             return EditChecklist::create(d, 4, {QStringLiteral("Climb"), QString(), false});
+         }},
+        {"remove checklist first in collection", [](auto& d) { return RemoveChecklist::create(d, 1); }},
+        {"remove checklist without items", [](auto& d) { return RemoveChecklist::create(d, 3); }},
+        {"organize",
+         [](auto& d) {
+             return OrganizeChecklists::create(d, {3, 4, 1, 2});
+         }},
+        {"rename aircraft", [](auto& d) { return RenameAircraft::create(d, QStringLiteral("Piper")); }},
+        {"edit author",
+         [](auto& d) {
+             return EditAuthorInformation::create(d, {"Bob", "", "One line"});
+         }},
+    };
+    return all;
+}
+
+const std::map<QString, MakeEdit>& noEdits()
+{
+    static const std::map<QString, MakeEdit> all{
+        {"edit item, nothing changed",
+         [](auto& d) { return EditCheckItem::create(d, 1, 2, d.itemValues(1, 2)); }},
+        {"move item, no neighbour", [](auto& d) { return MoveCheckItem::create(d, 1, 1, 2); }},
+        {"remove linked checklist", [](auto& d) { return RemoveChecklist::create(d, 4); }},
+        {"edit checklist, nothing changed",
+         [](auto& d) { return EditChecklist::create(d, 4, d.checklistValues(4)); }},
+        {"organize, no move", [](auto& d) { return OrganizeChecklists::create(d, d.displayOrder()); }},
+        {"organize, not an order",
+         [](auto& d) {
+             return OrganizeChecklists::create(d, {1, 1, 2, 3});
+         }},
+        {"rename aircraft, same name", [](auto& d) { return RenameAircraft::create(d, d.aircraft()); }},
+        {"edit author, nothing changed",
+         [](auto& d) { return EditAuthorInformation::create(d, sampleAuthor()); }},
+    };
+    return all;
+}
+
+} // namespace
+
+class TestHistory : public QObject
+{
+    Q_OBJECT
+private slots:
+    void undoRestoresRedoRepeats_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("changed"); // a part of the document's text only the edit makes
+        QTest::newRow("add item to a checklist without items") << "add item to a checklist without items"
+                                                               << "Add Check Item"
+                                                               << "items 1\n  CI1 z0";
+        QTest::newRow("add item") << "add item"
+                                  << "Add Check Item"
+                                  << "CI5 z4";
+        QTest::newRow("edit item") << "edit item"
+                                   << "Edit Check Item"
+                                   << "CI1 z2 kind 0 \"Mixture\"";
+        QTest::newRow("remove item first in collection") << "remove item first in collection"
+                                                         << "Remove Check Item"
+                                                         << "items 2\n  CI1 z0";
+        QTest::newRow("remove item shown first") << "remove item shown first"
+                                                 << "Remove Check Item"
+                                                 << "items 2\n  CI0 z0";
+        QTest::newRow("move item up") << "move item up"
+                                      << "Move Check Item Up"
+                                      << "CI2 z0 kind 3";
+        QTest::newRow("move item down") << "move item down"
+                                        << "Move Check Item Down"
+                                        << "CI2 z2 kind 3";
+        QTest::newRow("add checklist")
+            << "add checklist"
+            << "Add Checklist"
+            << "checklist \"Cruise\" z4 sound \"c.wav\" hidden 0 separator 1 items none";
+        QTest::newRow("rename checklist onto a name in use") << "rename checklist onto a name in use"
+                                                             << "Edit Checklist"
+                                                             << "checklist \"Climb\" z0";
+        QTest::newRow("sound and separator of checklist") << "sound and separator of checklist"
+                                                          << "Edit Checklist"
+                                                          << "\"Climb\" z2 sound \"\" hidden 0 separator 0";
+        QTest::newRow("remove checklist first in collection") << "remove checklist first in collection"
+                                                              << "Remove Checklist"
+                                                              << "lines\"\nchecklist \"Takeoff\" z0";
+        QTest::newRow("remove checklist without items") << "remove checklist without items"
+                                                        << "Remove Checklist"
+                                                        << "notes \"\"\nchecklist \"Climb\" z2";
+        QTest::newRow("organize") << "organize"
+                                  << "Organize Checklists"
+                                  << "\"Landing\" z0";
+        QTest::newRow("rename aircraft") << "rename aircraft"
+                                         << "Rename Aircraft"
+                                         << "aircraft \"Piper\"";
+        QTest::newRow("edit author") << "edit author"
+                                     << "Edit Author Information"
+                                     << "author \"Bob\"";
+    }
+    void undoRestoresRedoRepeats()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, text);
+        QFETCH(QString, changed);
+        ChecklistDocument document;
+        loadSample(document);
+        DocumentHistory history(document);
+        const QString before = describe(document);
+        QVERIFY(!before.contains(changed));
+
+        history.push(edits().at(edit)(document));
+        const QString after = describe(document);
+        QVERIFY2(after.contains(changed), qPrintable(after));
+        QCOMPARE(history.stack().count(), 1);
+        QCOMPARE(history.stack().undoText(), text);
+        QVERIFY(document.dirty());
+
+        for (int round = 0; round < 2; ++round) {
+            history.stack().undo();
+            QCOMPARE(describe(document), before);
+            QCOMPARE(history.stack().redoText(), text);
+            QVERIFY(!document.dirty());
+            history.stack().redo();
+            QCOMPARE(describe(document), after);
+            QVERIFY(document.dirty());
+        }
+    }
+
+    // Undoing a rename carries back the links it carried, and no link that named the new name
+    // before.
+    void undoOfRenameRestoresEveryLink()
+    {
+        ChecklistDocument document;
+        loadSample(document);
+        DocumentHistory history(document);
+        const QString links = linksAndQueries(document);
+        history.push(edits().at("rename checklist onto a name in use")(document));
+        QCOMPARE(linksAndQueries(document), "1.2:Climb 1.3:Takeoff 1.4:takeoff 2.2:Climb 2.3:Climb");
+        history.stack().undo();
+        QCOMPARE(linksAndQueries(document), links);
+    }
+
+    void editThatChangesNothingIsNoStep_data()
+    {
+        QTest::addColumn<QString>("edit");
+        for (const auto& [name, make] : noEdits())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void editThatChangesNothingIsNoStep()
+    {
+        QFETCH(QString, edit);
+        ChecklistDocument document;
+        loadSample(document);
+        DocumentHistory history(document);
+        const QString before = describe(document);
+        std::unique_ptr<QUndoCommand> command = noEdits().at(edit)(document);
+        QVERIFY(!command);
+        history.push(std::move(command));
+        QCOMPARE(history.stack().count(), 0);
+        QCOMPARE(describe(document), before);
+        QVERIFY(!document.dirty());
+    }
+
+    void addAtTheLimitIsNoStep_data()
+    {
+        QTest::addColumn<bool>("checklists"); // else items
+        QTest::newRow("items") << false;
+        QTest::newRow("checklists") << true;
+    }
+    void addAtTheLimitIsNoStep()
+    {
+        QFETCH(bool, checklists);
+        auto full = std::make_unique<Checklists>();
+        Checkitems& items = full->add(QStringLiteral("Full"), QString(), false, false).ensureItems();
+        for (int i = 0; i < maxElementCount; ++i) {
+            if (checklists && i > 0)
+                full->add(QStringLiteral("L%1").arg(i), QString(), false, false).zorder =
+                    static_cast<qint16>(i);
+            if (!checklists)
+                items
+                    .add(QStringLiteral("CI%1").arg(i), QString(), QString(), QString(), QString(),
+                         CheckitemKind::CR)
+                    .zorder = static_cast<qint16>(i);
+        }
+        ChecklistDocument document;
+        document.reset(std::move(full), {}, false);
+        QVERIFY(checklists ? !AddChecklist::create(document, {QStringLiteral("One more"), {}, false})
+                           : !AddCheckItem::create(document, 1, someItem));
+    }
+
+    // After each step, the dirty flag: the state last opened, made by New or saved is clean, the
+    // state an Import made is dirty, every other state is dirty.
+    void dirtyFollowsTheCleanState_data()
+    {
+        QTest::addColumn<bool>("imported");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("dirty");
+        QTest::newRow("back to the opened state") << false << "edit edit undo undo redo"
+                                                  << "1 1 1 0 1";
+        QTest::newRow("saved state") << false << "edit save undo redo edit undo"
+                                     << "1 0 1 0 1 0";
+        QTest::newRow("saved state can no longer be reached") << false << "edit save undo edit undo redo"
+                                                              << "1 0 1 1 1 1";
+        QTest::newRow("undo past the start does nothing") << false << "undo edit undo undo"
+                                                          << "0 1 0 0";
+        QTest::newRow("imported") << true << "edit undo redo save undo redo"
+                                  << "1 1 1 0 1 0";
+        QTest::newRow("replaced: empty history") << false << "edit edit open undo edit import undo"
+                                                 << "1 1 0 0 1 1 1";
+        QTest::newRow("closed: empty history") << false << "edit close open undo"
+                                               << "1 0 0 0";
+    }
+    void dirtyFollowsTheCleanState()
+    {
+        QFETCH(bool, imported);
+        QFETCH(QString, steps);
+        QFETCH(QString, dirty);
+        ChecklistDocument document;
+        loadSample(document, imported);
+        DocumentHistory history(document);
+        QCOMPARE(document.dirty(), imported);
+        int names = 0;
+        QStringList seen;
+        for (const QString& step : steps.split(u' ')) {
+            if (step == QLatin1String("edit")) {
+                history.push(RenameAircraft::create(document, QStringLiteral("Aircraft %1").arg(++names)));
+            } else if (step == QLatin1String("undo")) {
+                history.stack().undo();
+            } else if (step == QLatin1String("redo")) {
+                history.stack().redo();
+            } else if (step == QLatin1String("save")) {
+                history.markSaved();
+            } else if (step == QLatin1String("close")) {
+                document.reset(nullptr, {}, false);
+                QCOMPARE(history.stack().count(), 0);
+            } else {
+                loadSample(document, step == QLatin1String("import"));
+                QCOMPARE(history.stack().count(), 0);
+            }
+            seen.append(QString::number(document.dirty()));
+        }
+        QCOMPARE(seen.join(u' '), dirty);
+    }
+
+    void dirtyChangedFollowsUndo()
+    {
+        ChecklistDocument document;
+        loadSample(document);
+        DocumentHistory history(document);
+        QSignalSpy dirtyChanged(&document, &ChecklistDocument::dirtyChanged);
+        history.push(RenameAircraft::create(document, QStringLiteral("Piper")));
+        history.stack().undo();
+        history.stack().redo();
+        history.markSaved();
+        QCOMPARE(dirtyChanged, (QList<QList<QVariant>>{{true}, {false}, {true}, {false}}));
+    }
+
+    // What a list model needs to follow undo: the rows that come back, go again or change.
+    void undoTellsWhatChanged_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("signal");
+        QTest::addColumn<int>("row");
+        QTest::newRow("remove item") << "remove item shown first"
+                                     << SIGNAL(itemInserted(const Checklist*, int)) << 0;
+        QTest::newRow("add item") << "add item" << SIGNAL(itemRemoved(const Checklist*, int)) << 4;
+        QTest::newRow("edit item") << "edit item" << SIGNAL(itemChanged(const Checklist*, int)) << 2;
+        QTest::newRow("move item") << "move item up" << SIGNAL(itemMoved(const Checklist*, int, int)) << 0;
+        QTest::newRow("remove checklist")
+            << "remove checklist first in collection" << SIGNAL(checklistAdded(const Checklist*, int)) << 1;
+        QTest::newRow("add checklist")
+            << "add checklist" << SIGNAL(checklistRemoved(const Checklist*, int)) << 4;
+        QTest::newRow("rename checklist")
+            << "rename checklist onto a name in use"
+            << SIGNAL(checklistRenamed(const Checklist*, int, const QString&)) << 0;
+    }
+    void undoTellsWhatChanged()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, signal);
+        QFETCH(int, row);
+        ChecklistDocument document;
+        loadSample(document);
+        DocumentHistory history(document);
+        history.push(edits().at(edit)(document));
+        QSignalSpy spy(&document, qPrintable(signal));
+        history.stack().undo();
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.front().at(1).toInt(), row);
+    }
+
+    // Random edits, undos and redos against a mirror of the history: the document's text at
+    // every index of the stack, and the index that was saved last.
+    void randomEditsUndoAndRedo()
+    {
+        QRandomGenerator random(20261222);
+        ChecklistDocument document;
+        loadSample(document);
+        DocumentHistory history(document);
+        QStringList states{describe(document)};
+        int index = 0;
+        int clean = 0;
+        auto pick = [&](int count) { return 1 + static_cast<int>(random.bounded(count)); };
+        for (int step = 0; step < 3000; ++step) {
+            const Checklists& checklists = document.checklists();
+            const int c = pick(checklists.Count());
+            const int items = checklists.Item(c).itemCount();
+            std::unique_ptr<QUndoCommand> command;
+            switch (random.bounded(12)) {
+            case 0:
+            case 1:
+                history.stack().undo();
+                index = std::max(0, index - 1);
+                break;
+            case 2:
+                history.stack().redo();
+                index = std::min(static_cast<int>(states.size()) - 1, index + 1);
+                break;
+            case 3:
+                history.markSaved();
+                clean = index;
+                break;
+            case 4:
+                command = AddCheckItem::create(document, c,
+                                               {QStringLiteral("C%1").arg(step), "R", "", "",
+                                                random.bounded(2) ? CheckitemKind::Link : CheckitemKind::CR});
+                break;
+            case 5:
+                if (items)
+                    command = RemoveCheckItem::create(document, c, pick(items));
+                break;
+            case 6:
+                if (items)
+                    command = MoveCheckItem::create(document, c, pick(items), pick(items));
+                break;
+            case 7:
+                if (items)
+                    command = EditCheckItem::create(document, c, pick(items),
+                                                    {checklists.Item(pick(checklists.Count())).key,
+                                                     "COMPLETE", "", "", CheckitemKind::Link});
+                break;
+            case 8:
+                command = AddChecklist::create(document, {QStringLiteral("L%1").arg(step), "", false});
+                break;
+            case 9:
+                if (checklists.Count() > 1)
+                    command = RemoveChecklist::create(document, c);
+                break;
+            case 10:
+                command = EditChecklist::create(
+                    document, c,
+                    {checklists.Item(pick(checklists.Count())).key + u'x', "", random.bounded(2) == 1});
+                break;
+            default: {
+                QList<int> order = document.displayOrder();
+                std::shuffle(order.begin(), order.end(), random);
+                command = OrganizeChecklists::create(document, order);
+            }
+            }
+            if (command) {
+                history.push(std::move(command));
+                states.resize(++index);
+                states.append(describe(document));
+                if (clean >= index)
+                    clean = -1;
+            }
+            QCOMPARE(history.stack().index(), index);
+            QCOMPARE(describe(document), states[index]);
+            QCOMPARE(document.dirty(), index != clean);
+            QCOMPARE(brokenRule(document), QString());
+        }
+        while (history.stack().canUndo())
+            history.stack().undo();
+        QCOMPARE(describe(document), states.front());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHistory)
+#include "tst_history.moc"
