@@ -6,11 +6,11 @@
 #include "model/Lookups.h"
 #include "support/Documents.h"
 #include "support/Editor.h"
+#include "support/Lists.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -382,7 +382,7 @@ private slots:
         editor.button("remove")->click();
         QCOMPARE(editor.challenges(), remaining);
         QCOMPARE(editor.form.view().selectedRow(), selected);
-        QCOMPARE(editor.form.view().Responses()->currentRow(), selected);
+        QCOMPARE(currentRow(editor.form.view().Responses()), selected);
         QVERIFY(editor.form.state().dirty);
         QStringList stored;
         for (const QString& item : editor.itemsOf("Preflight"))
