@@ -505,7 +505,7 @@ Row growthRow(const GrowthCase& growth, Editor& large, Editor& half, int repetit
         };
     };
     const PairTimes times = timePair(repetitions, on(large, largeCount), on(half, halfCount));
-    Row row = timedRow(growth.name, QString(), times, 2.3);
+    Row row = timedRow(growth.name, QString(), times, 1.3);
     row.measured += QStringLiteral(" at %1").arg(largeCount);
     row.baselineName = QStringLiteral("%1 items").arg(halfCount);
     if (!worked)

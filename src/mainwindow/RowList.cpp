@@ -81,3 +81,11 @@ QItemSelectionModel::SelectionFlags RowList::selectionCommand(const QModelIndex&
         return QItemSelectionModel::NoUpdate;
     return command;
 }
+
+// Every row has the same height, so a row whose text changes moves no other row. QListView lays
+// out all rows again for every changed one, which made editing or moving a row of a long
+// checklist grow with its length; repainting the changed rows is all it takes.
+void RowList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+}

@@ -1,3 +1,4 @@
+#include "mainwindow/ChecklistItemModel.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/RowList.h"
@@ -8,6 +9,7 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -306,6 +308,102 @@ private slots:
         QCOMPARE(f.form.heightTwips(), 8295);
         QVERIFY(f.view().Notes()->isVisibleTo(&f.form));
         QVERIFY(f.view().Label1()->isVisibleTo(&f.form));
+    }
+
+    // Both lists show the rows of one model through one selection: whatever selects a row in
+    // one has selected it in the other.
+    void bothListsShareOneModelAndSelection()
+    {
+        Fixture f(kindsDocument());
+        QCOMPARE(f.view().Responses()->model(), f.view().Challenges()->model());
+        QCOMPARE(f.view().Responses()->selectionModel(), f.view().Challenges()->selectionModel());
+        QCOMPARE(f.view().Challenges()->selectionModel(), f.view().selection());
+        f.view().Responses()->selectionModel()->setCurrentIndex(f.view().items()->index(3),
+                                                                QItemSelectionModel::ClearAndSelect);
+        QCOMPARE(currentRow(f.view().Challenges()), 3);
+        QCOMPARE(selectedRows(f.view().Challenges()), QList<int>({3}));
+        QCOMPARE(f.view().Notes()->text(), QStringLiteral("query notes"));
+    }
+
+    void choosingAChecklistResetsTheRowsOnce_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("one item") << 2 << 1;
+        QTest::newRow("no items") << 3 << 0;
+        QTest::newRow("no checklist") << -1 << 0;
+    }
+    void choosingAChecklistResetsTheRowsOnce()
+    {
+        QFETCH(int, entry);
+        QFETCH(int, rows);
+        Fixture f(kindsDocument());
+        ModelChanges changes(*f.view().items());
+        f.view().selectChecklistEntry(entry);
+        QCOMPARE(changes.log, QStringList({"reset"}));
+        QCOMPARE(f.view().rowCount(), rows);
+        QCOMPARE(f.view().selectedRow(), rows > 0 ? 0 : -1);
+    }
+
+    // Typing the start of a text in a list selects the next row whose text, as that list shows
+    // it, starts so.
+    void typingSearchesTheListsOwnTexts_data()
+    {
+        QTest::addColumn<bool>("inResponses");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("challenges") << false << "a" << 3;
+        QTest::newRow("challenges, a response typed") << false << "t" << 0;
+        QTest::newRow("responses") << true << "t" << 2;
+        QTest::newRow("responses, a challenge typed") << true << "a" << 0;
+        QTest::newRow("responses, two letters") << true << "en" << 3;
+    }
+    void typingSearchesTheListsOwnTexts()
+    {
+        QFETCH(bool, inResponses);
+        QFETCH(QString, typed);
+        QFETCH(int, selected);
+        Fixture f(kindsDocument());
+        RowList* list = inResponses ? f.view().Responses() : f.view().Challenges();
+        list->setFocus();
+        QTest::keyClicks(list, typed);
+        QCOMPARE(f.view().selectedRow(), selected);
+        f.verifyInStep();
+        QCOMPARE(f.view().items()->index(0).data(Qt::DisplayRole).toString(), QStringLiteral("Flaps"));
+    }
+
+    // A changed row is repainted, not laid out again with all the others: the rows must stand
+    // at the heights where a full layout puts them. (Their width follows the first row's text
+    // as of the last layout, as Qt sizes uniform rows.)
+    void changedRowsStandWhereAFullLayoutPutsThem()
+    {
+        auto document = std::make_unique<Checklists>();
+        addChecklist(*document, QStringLiteral("Long"), numberedItems(40));
+        Fixture f(std::move(document));
+        f.view().selectRow(20);
+        QCoreApplication::processEvents();
+        Checklist& checklist = *f.form.selectedChecklist();
+        for (int row : {0, 20, 39}) {
+            Checkitem& item = checklist.items->Item(row + 1);
+            item.challenge = QString(200, QLatin1Char('W'));
+            item.response = QString();
+            f.view().setRow(row, item);
+        }
+        QCoreApplication::processEvents();
+        for (RowList* list : {f.view().Challenges(), f.view().Responses()}) {
+            QList<std::pair<int, int>> rows;
+            for (int row = 0; row < 40; ++row)
+                rows.append({rowRect(list, row).top(), rowRect(list, row).height()});
+            const int top = list->verticalScrollBar()->value();
+            const int maximum = list->verticalScrollBar()->maximum();
+            list->doItemsLayout();
+            for (int row = 0; row < 40; ++row)
+                QCOMPARE(std::pair(rowRect(list, row).top(), rowRect(list, row).height()), rows.at(row));
+            QCOMPARE(list->verticalScrollBar()->value(), top);
+            QCOMPARE(list->verticalScrollBar()->maximum(), maximum);
+        }
+        QCOMPARE(f.view().Challenges()->rowText(20), QString(200, QLatin1Char('W')));
+        QCOMPARE(f.view().Responses()->rowText(20), QString());
     }
 
     void largestChecklistFillsAsFastAsPlainRows()
