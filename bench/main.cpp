@@ -444,8 +444,8 @@ Row fillRow(int repetitions)
         return time;
     };
 
-    // The library's own list model in two lists of the same size beside the editor, one copy
-    // of the texts for each.
+    // The library's own list model, one for each of two lists of the same size beside the
+    // editor, given texts made beforehand.
     QWidget plain;
     QStringListModel plainChallenges;
     QStringListModel plainResponses;
