@@ -2,7 +2,6 @@
 
 #include "model/Checklist.h"
 
-#include <cassert>
 #include <utility>
 
 ChecklistItemModel::ChecklistItemModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -26,7 +25,8 @@ void ChecklistItemModel::setChecklist(const Checklist* checklist)
 
 void ChecklistItemModel::insertItem(int row, const Checkitem& item)
 {
-    assert(row >= 0 && row <= rowCount());
+    if (row < 0 || row > rowCount())
+        return;
     beginInsertRows(QModelIndex(), row, row);
     m_rows.insert(m_rows.begin() + row, &item);
     endInsertRows();
@@ -34,7 +34,8 @@ void ChecklistItemModel::insertItem(int row, const Checkitem& item)
 
 void ChecklistItemModel::changeItem(int row, const Checkitem& item)
 {
-    assert(row >= 0 && row < rowCount());
+    if (row < 0 || row >= rowCount())
+        return;
     m_rows[std::size_t(row)] = &item;
     const QModelIndex changed = index(row);
     emit dataChanged(changed, changed);
@@ -42,7 +43,8 @@ void ChecklistItemModel::changeItem(int row, const Checkitem& item)
 
 void ChecklistItemModel::removeItem(int row)
 {
-    assert(row >= 0 && row < rowCount());
+    if (row < 0 || row >= rowCount())
+        return;
     beginRemoveRows(QModelIndex(), row, row);
     m_rows.erase(m_rows.begin() + row);
     endRemoveRows();
@@ -50,8 +52,7 @@ void ChecklistItemModel::removeItem(int row)
 
 void ChecklistItemModel::moveItem(int from, int row)
 {
-    assert(from >= 0 && from < rowCount() && row >= 0 && row < rowCount());
-    if (from == row)
+    if (from == row || itemAt(from) == nullptr || itemAt(row) == nullptr)
         return;
     // Qt names the destination as the row the item goes before, counted before the move.
     beginMoveRows(QModelIndex(), from, from, QModelIndex(), row > from ? row + 1 : row);

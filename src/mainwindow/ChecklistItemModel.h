@@ -29,9 +29,10 @@ public:
     void setChecklist(const Checklist* checklist);
     const Checklist* checklist() const { return m_checklist; }
 
-    // The rows follow the checklist: the item now at `row` was inserted, changed, removed or
-    // moved there from `from`. The document must already hold the change, except that a
-    // removed item may already be gone.
+    // The rows follow the checklist: the item now at `row` was inserted, changed or moved
+    // there from `from`, after the document made the change. A removal comes before the item
+    // leaves the document: the lists may still read it while they let go of its row. A row
+    // outside the rows changes nothing.
     void insertItem(int row, const Checkitem& item);
     void changeItem(int row, const Checkitem& item);
     void removeItem(int row);

@@ -144,6 +144,14 @@ private slots:
                                  << QStringList{"CI0", "CI3", "CI2", "CI1"} << 2;
         QTest::newRow("move to itself") << "move" << 2 << 2 << QStringList{} << QStringList{"CI3", "CI2", "CI1", "CI0"}
                                         << 1;
+        QTest::newRow("insert past the end") << "insert" << 5 << 0 << QStringList{}
+                                             << QStringList{"CI3", "CI2", "CI1", "CI0"} << 1;
+        QTest::newRow("change past the end") << "change" << 4 << 0 << QStringList{}
+                                             << QStringList{"CI3", "CI2", "CI1", "CI0"} << 1;
+        QTest::newRow("remove before the first") << "remove" << -1 << 0 << QStringList{}
+                                                 << QStringList{"CI3", "CI2", "CI1", "CI0"} << 1;
+        QTest::newRow("move past the end") << "move" << 1 << 4 << QStringList{}
+                                           << QStringList{"CI3", "CI2", "CI1", "CI0"} << 1;
         QTest::newRow("every text") << "all" << 0 << 0 << QStringList{"changed 0-3"}
                                     << QStringList{"CI3", "CI2", "CI1", "CI0"} << 1;
     }
