@@ -12,6 +12,7 @@
 #include "lcr/LcrWriter.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/RowList.h"
 #include "print/ChecklistPrintout.h"
 #include "xmlfile/ApplicationFolder.h"
 #include "xmlfile/ChecklistReader.h"
@@ -28,14 +29,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
-#include <QSignalBlocker>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QStringListModel>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -424,8 +425,8 @@ Row fillRow(int repetitions)
         challenges.append(ChecklistView::challengeDisplayText(*item));
         responses.append(item->response);
     }
-    QListWidget* challengeList = editor.view().Challenges();
-    QListWidget* responseList = editor.view().Responses();
+    const RowList* challengeList = editor.view().Challenges();
+    const RowList* responseList = editor.view().Responses();
     const auto clear = [&] {
         editor.view().clearRows();
         processEvents();
@@ -438,26 +439,42 @@ Row fillRow(int repetitions)
                 processEvents();
             },
             clear);
-        filled = filled && challengeList->count() == largeCount && responseList->count() == largeCount;
+        filled = filled && challengeList->model()->rowCount() == largeCount &&
+                 responseList->rowText(largeCount - 1) == responses.constLast();
         return time;
+    };
+
+    // The library's own list model, one for each of two lists of the same size beside the
+    // editor, given texts made beforehand.
+    QWidget plain;
+    QStringListModel plainChallenges;
+    QStringListModel plainResponses;
+    for (auto [model, left] : {std::pair{&plainChallenges, 0}, std::pair{&plainResponses, 300}}) {
+        auto* list = new QListView(&plain);
+        list->setUniformItemSizes(true);
+        list->setGeometry(left, 0, challengeList->width(), challengeList->height());
+        list->setModel(model);
+    }
+    plain.show();
+    processEvents();
+    const auto clearPlain = [&] {
+        plainChallenges.setStringList({});
+        plainResponses.setStringList({});
+        processEvents();
     };
     const auto floor = [&] {
         return timeMs(
             [&] {
-                {
-                    const QSignalBlocker blockChallenges(challengeList);
-                    const QSignalBlocker blockResponses(responseList);
-                    challengeList->addItems(challenges);
-                    responseList->addItems(responses);
-                }
+                plainChallenges.setStringList(challenges);
+                plainResponses.setStringList(responses);
                 processEvents();
             },
-            clear);
+            clearPlain);
     };
     const PairTimes times = timePair(repetitions, product, floor);
     if (!filled)
         return failedRow(operation, QStringLiteral("the lists were not filled"), target);
-    return timedRow(operation, QStringLiteral("addItems on the two lists"), times, target);
+    return timedRow(operation, QStringLiteral("setStringList on two list views"), times, target);
 }
 
 // --- growth -----------------------------------------------------------------------------------
@@ -488,7 +505,7 @@ Row growthRow(const GrowthCase& growth, Editor& large, Editor& half, int repetit
         };
     };
     const PairTimes times = timePair(repetitions, on(large, largeCount), on(half, halfCount));
-    Row row = timedRow(growth.name, QString(), times, 2.3);
+    Row row = timedRow(growth.name, QString(), times, 1.3);
     row.measured += QStringLiteral(" at %1").arg(largeCount);
     row.baselineName = QStringLiteral("%1 items").arg(halfCount);
     if (!worked)
@@ -534,7 +551,7 @@ std::vector<Row> growthRows(int repetitions, const QString& only)
          },
          [](Editor& editor) { editor.form.checkItemCommands().modify_Click(); },
          [&edits](Editor& editor, int count) {
-             return editor.view().Challenges()->item(count - 1)->text() == QStringLiteral("Edited %1").arg(edits);
+             return editor.view().Challenges()->rowText(count - 1) == QStringLiteral("Edited %1").arg(edits);
          }},
         {QStringLiteral("switch checklist (Checklists)"), [](Editor& editor, int count) { editor.resize(count); },
          [](Editor& editor) { editor.view().selectChecklistEntry(editor.view().currentChecklistEntry() == 1 ? 2 : 1); },

@@ -169,11 +169,10 @@ void CheckItemCommands::remove_Click()
     if (!item)
         return;
     m_form.state().dirty = true;
-    checklist->items->removeClosingGap(itemIndexByKey(checklist->items.get(), item->key));
-
     ChecklistView& view = m_form.view();
     const int row = view.selectedRow();
     view.removeRow(row);
+    checklist->items->removeClosingGap(itemIndexByKey(checklist->items.get(), item->key));
     view.selectRow(row < view.rowCount() ? row : view.rowCount() - 1);
     m_form.refreshControls();
 }
@@ -191,7 +190,7 @@ void CheckItemCommands::move(int step)
         return;
     // The neighbour is found by the key of its row, as the moving item is: by zorder it would
     // take a scan of the checklist.
-    const int neighbourIndex = itemIndexByKey(checklist->items.get(), view.ItemKeys().at(neighbourRow));
+    const int neighbourIndex = itemIndexByKey(checklist->items.get(), view.itemKey(neighbourRow));
     if (neighbourIndex == 0)
         return;
     Checkitem& neighbour = checklist->items->Item(neighbourIndex);

@@ -111,6 +111,8 @@ void ChecklistCommands::mnuRemove_Click()
     // The checklist removed is the first of its name; when the name repeats, its entry need not
     // be the chosen one, and the entries must go on following zorder.
     const int entry = document.Item(index).zorder + 1;
+    // The lists read the items of the checklist on show: they let go of them before it goes.
+    m_form.view().clearRows();
     document.removeClosingGap(index);
     m_form.view().removeChecklistEntry(entry);
     m_form.selectNoChecklist();

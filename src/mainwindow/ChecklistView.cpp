@@ -1,16 +1,17 @@
 #include "mainwindow/ChecklistView.h"
 
+#include "mainwindow/ChecklistItemModel.h"
+#include "mainwindow/RowList.h"
 #include "mainwindow/Twips.h"
 #include "model/Checklists.h"
 #include "model/Lookups.h"
 
 #include <QComboBox>
-#include <QHash>
+#include <QItemSelectionModel>
 #include <QLabel>
-#include <QListWidget>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -19,76 +20,27 @@ namespace {
 constexpr int listPageRows = 16;
 const QString newEntry = QStringLiteral("(new)");
 
-// Rows of one fixed height, chosen so that the list shows exactly a page of rows.
-class FixedRowDelegate : public QStyledItemDelegate
+RowList* makeList(QWidget* parent, ChecklistItemModel* items, const char* name, int left, int textRole)
 {
-public:
-    FixedRowDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), m_height(height) {}
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), m_height};
-    }
-
-private:
-    int m_height;
-};
-
-// Every row has the same height, so a row whose text changes moves no other row. QListView would
-// lay out all rows again for each changed one, which made moving or editing a row in a long
-// checklist cost as much as filling it.
-class RowList : public QListWidget
-{
-public:
-    using QListWidget::QListWidget;
-
-protected:
-    // A row stays selected until another one is picked: a click below the last row or a
-    // Ctrl+click on the selected row would clear this list alone, while its partner and the
-    // commands still follow the current row.
-    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
-                                                         const QEvent* event) const override
-    {
-        const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
-        if (!index.isValid() || command.testFlag(QItemSelectionModel::Deselect))
-            return QItemSelectionModel::NoUpdate;
-        return command;
-    }
-
-    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                     const QList<int>& roles) override
-    {
-        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
-    }
-};
-
-QListWidget* makeList(QWidget* parent, const char* name, int left)
-{
-    auto* list = new RowList(parent);
+    auto* list = new RowList(textRole, parent);
     list->setObjectName(QLatin1String(name));
     Twips::place(list, left, 1800, 3015, 3420);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setUniformItemSizes(true);
-    const int rowHeight = std::max(1, (list->height() - 2 * list->frameWidth()) / listPageRows);
-    list->setItemDelegate(new FixedRowDelegate(rowHeight, list));
-    // Whole rows only, so that the last visible row is a full one.
-    list->resize(list->width(), 2 * list->frameWidth() + listPageRows * rowHeight);
+    list->fitRows(listPageRows);
+    list->setModel(items);
     return list;
 }
-
-// Rows go to the lists in batches: the texts are still in the cache when the lists copy them,
-// and no copy of every row's texts stands beside the lists.
-constexpr qsizetype rowsPerBatch = 1024;
 
 } // namespace
 
 ChecklistView::ChecklistView(QWidget* parent)
     : QObject(parent),
       m_checklists(new QComboBox(parent)),
-      m_challenges(makeList(parent, "Challenges", 120)),
-      m_responses(makeList(parent, "Responses", 3360)),
+      m_items(new ChecklistItemModel(this)),
+      m_challenges(makeList(parent, m_items, "Challenges", 120, Qt::DisplayRole)),
+      m_responses(makeList(parent, m_items, "Responses", 3360, ChecklistItemModel::ResponseRole)),
+      // Made after the lists took the model, so that on a removal the lists pick the row that
+      // becomes current, as each list does with a selection of its own.
+      m_selection(new QItemSelectionModel(m_items, this)),
       m_label1(new QLabel(QStringLiteral("Notes"), parent)),
       m_notes(new QLabel(parent))
 {
@@ -115,18 +67,29 @@ ChecklistView::ChecklistView(QWidget* parent)
     Twips::place(m_notes, 120, 5760, 6255, 1455);
 
     connect(m_checklists, &QComboBox::currentIndexChanged, this, &ChecklistView::checklistChosen);
-    for (QListWidget* list : {m_challenges, m_responses}) {
-        connect(list, &QListWidget::currentRowChanged, this, [this, list](int row) { rowClicked(list, row); });
+    for (RowList* list : {m_challenges, m_responses}) {
+        QItemSelectionModel* own = list->selectionModel();
+        list->setSelectionModel(m_selection);
+        delete own;
         connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this,
                 [this, list](int top) { listScrolled(list, top); });
     }
+    connect(m_selection, &QItemSelectionModel::currentRowChanged, this, &ChecklistView::rowChanged);
 }
 
 QString ChecklistView::challengeDisplayText(const Checkitem& item)
 {
-    if (item.kind == CheckitemKind::Link)
-        return QStringLiteral("<link=\"") + item.challenge + QStringLiteral("\">");
-    return item.challenge;
+    return ChecklistItemModel::challengeDisplayText(item);
+}
+
+QStringList ChecklistView::ItemKeys() const
+{
+    return m_items->keys();
+}
+
+QString ChecklistView::itemKey(int row) const
+{
+    return m_items->keyAt(row);
 }
 
 void ChecklistView::setChecklistEntries(const QStringList& names)
@@ -161,39 +124,25 @@ void ChecklistView::selectChecklistEntry(int entry)
 
 void ChecklistView::appendRow(const Checkitem& item)
 {
-    const QSignalBlocker blockChallenges(m_challenges);
-    const QSignalBlocker blockResponses(m_responses);
-    m_itemKeys.append(item.key);
-    m_challenges->addItem(challengeDisplayText(item));
-    m_responses->addItem(item.response);
+    const QScopedValueRollback changing(rowsChanging, true);
+    m_items->insertItem(rowCount(), item);
 }
 
 void ChecklistView::setRow(int row, const Checkitem& item)
 {
-    m_itemKeys[row] = item.key;
-    m_challenges->item(row)->setText(challengeDisplayText(item));
-    m_responses->item(row)->setText(item.response);
+    m_items->changeItem(row, item);
 }
 
 void ChecklistView::removeRow(int row)
 {
-    const QSignalBlocker blockChallenges(m_challenges);
-    const QSignalBlocker blockResponses(m_responses);
-    m_itemKeys.removeAt(row);
-    delete m_challenges->takeItem(row);
-    delete m_responses->takeItem(row);
+    const QScopedValueRollback changing(rowsChanging, true);
+    m_items->removeItem(row);
 }
 
 void ChecklistView::rewriteRows(const Checklist& checklist)
 {
-    if (!checklist.items)
-        return;
-    QHash<QString, const Checkitem*> byKey;
-    for (const auto& item : *checklist.items)
-        byKey.insert(item->key, item.get());
-    for (int row = 0; row < rowCount(); ++row)
-        if (const Checkitem* item = byKey.value(m_itemKeys.at(row)))
-            setRow(row, *item);
+    if (&checklist == m_items->checklist())
+        m_items->changeAllItems();
 }
 
 void ChecklistView::appendChecklistEntry(const QString& name)
@@ -219,72 +168,53 @@ void ChecklistView::setCurrentChecklistEntry(int entry)
     m_checklists->setCurrentIndex(entry);
 }
 
-void ChecklistView::clearRows()
+void ChecklistView::showChecklist(const Checklist* checklist)
 {
-    const QSignalBlocker blockChallenges(m_challenges);
-    const QSignalBlocker blockResponses(m_responses);
-    m_itemKeys.clear();
-    m_challenges->clear();
-    m_responses->clear();
-    // Cleared lists start again at their top. Left alone, the scroll bars keep the old position
-    // until the next layout clamps it to the new rows, and that would pass for the user
-    // scrolling and move the selection.
-    syncGuard = true;
+    {
+        const QScopedValueRollback changing(rowsChanging, true);
+        m_items->setChecklist(checklist);
+    }
+    // New rows start at their top. Left alone, the scroll bars keep the old position until the
+    // next layout clamps it to the new rows, and that would pass for the user scrolling and move
+    // the selection.
+    const QScopedValueRollback guard(syncGuard, true);
     m_challenges->verticalScrollBar()->setValue(0);
     m_responses->verticalScrollBar()->setValue(0);
-    syncGuard = false;
+}
+
+void ChecklistView::clearRows()
+{
+    showChecklist(nullptr);
 }
 
 void ChecklistView::fillItemLists(const ::Checklists* document, const QString& name)
 {
-    clearRows();
-    if (name.isEmpty() || !document)
-        return;
-    const int index = checklistIndexByName(*document, name);
-    if (index == 0 || !document->Item(index).items)
-        return;
+    const int index = name.isEmpty() || !document ? 0 : checklistIndexByName(*document, name);
+    showChecklist(index ? &document->Item(index) : nullptr);
+}
 
-    const auto items = document->Item(index).items->inZorder();
-    const qsizetype count = static_cast<qsizetype>(items.size());
-    m_itemKeys.reserve(count);
-    QStringList challenges;
-    QStringList responses;
-    challenges.reserve(std::min(count, rowsPerBatch));
-    responses.reserve(std::min(count, rowsPerBatch));
-    const QSignalBlocker blockChallenges(m_challenges);
-    const QSignalBlocker blockResponses(m_responses);
-    for (qsizetype first = 0; first < count; first += rowsPerBatch) {
-        challenges.clear();
-        responses.clear();
-        for (qsizetype row = first; row < std::min(count, first + rowsPerBatch); ++row) {
-            const Checkitem& item = *items[static_cast<std::size_t>(row)];
-            m_itemKeys.append(item.key);
-            challenges.append(challengeDisplayText(item));
-            responses.append(item.response);
-        }
-        m_challenges->addItems(challenges);
-        m_responses->addItems(responses);
-    }
+int ChecklistView::rowCount() const
+{
+    return m_items->rowCount();
 }
 
 int ChecklistView::selectedRow() const
 {
-    return m_challenges->currentRow();
+    return m_selection->currentIndex().row();
 }
 
 QString ChecklistView::selectedKey() const
 {
-    const int row = selectedRow();
-    return row >= 0 && row < rowCount() ? m_itemKeys.at(row) : QString();
+    return m_items->keyAt(selectedRow());
 }
 
 void ChecklistView::selectRow(int row)
 {
     const bool alreadyCurrent = row == selectedRow();
-    m_challenges->setCurrentRow(row);
-    // The lists raise nothing for a row that is already current; bring them in step anyway.
+    m_selection->setCurrentIndex(m_items->index(row), QItemSelectionModel::ClearAndSelect);
+    // The selection raises nothing for a row that is already current; bring the lists in step anyway.
     if (alreadyCurrent)
-        rowClicked(m_challenges, row);
+        rowChanged();
 }
 
 int ChecklistView::topRow() const
@@ -314,39 +244,36 @@ void ChecklistView::setNotesShown(bool shown)
     m_notes->setVisible(shown);
 }
 
-QListWidget* ChecklistView::partnerOf(QListWidget* list) const
+RowList* ChecklistView::partnerOf(RowList* list) const
 {
     return list == m_challenges ? m_responses : m_challenges;
 }
 
-void ChecklistView::rowClicked(QListWidget* source, int row)
+void ChecklistView::rowChanged()
 {
-    if (syncGuard)
+    if (syncGuard || rowsChanging)
         return;
-    syncGuard = true;
-    QListWidget* partner = partnerOf(source);
-    if (row < 0) {
-        partner->setCurrentRow(-1);
-        partner->clearSelection();
-    } else {
-        partner->setCurrentRow(row);
+    // Both lists follow the one selection and scroll to it alike; the one the user works in
+    // sets the top row all the same, should the other have been left elsewhere.
+    RowList* source = m_responses->hasFocus() ? m_responses : m_challenges;
+    {
+        const QScopedValueRollback guard(syncGuard, true);
+        partnerOf(source)->verticalScrollBar()->setValue(source->verticalScrollBar()->value());
     }
-    partner->verticalScrollBar()->setValue(source->verticalScrollBar()->value());
-    syncGuard = false;
     emit selectionChanged();
 }
 
-void ChecklistView::listScrolled(QListWidget* source, int top)
+void ChecklistView::listScrolled(RowList* source, int top)
 {
     if (syncGuard)
         return;
-    syncGuard = true;
-    partnerOf(source)->verticalScrollBar()->setValue(top);
-    syncGuard = false;
+    {
+        const QScopedValueRollback guard(syncGuard, true);
+        partnerOf(source)->verticalScrollBar()->setValue(top);
+    }
 
-    // Keep the selection in view. The list that scrolled may already hold a newer selection
-    // than its partner (keyboard moves scroll before they report the new row), so measure there.
-    const int selected = source->currentRow();
+    // Keep the selection in view.
+    const int selected = selectedRow();
     const int page = pageRows();
     if (selected < top)
         selectRow(top);

@@ -6,14 +6,16 @@
 struct Checkitem;
 struct Checklist;
 class Checklists;
+class ChecklistItemModel;
 class QComboBox;
+class QItemSelectionModel;
 class QLabel;
-class QListWidget;
 class QWidget;
+class RowList;
 
-// The editing surface: the checklist chooser, the Challenges and Responses lists with the item
-// key behind each row, and the notes pane. Keeps the two lists on the same selected row and
-// the same top row whichever of them the user works in.
+// The editing surface: the checklist chooser, the Challenges and Responses lists over one model
+// of the checklist on show with one selection, and the notes pane. Keeps the two lists on the
+// same top row whichever of them the user works in.
 class ChecklistView : public QObject
 {
     Q_OBJECT
@@ -23,11 +25,15 @@ public:
     static QString challengeDisplayText(const Checkitem& item);
 
     QComboBox* Checklists() const { return m_checklists; }
-    QListWidget* Challenges() const { return m_challenges; }
-    QListWidget* Responses() const { return m_responses; }
-    const QStringList& ItemKeys() const { return m_itemKeys; }
+    RowList* Challenges() const { return m_challenges; }
+    RowList* Responses() const { return m_responses; }
+    // The key of each row, in row order.
+    QStringList ItemKeys() const;
+    QString itemKey(int row) const;
     QLabel* Label1() const { return m_label1; }
     QLabel* Notes() const { return m_notes; }
+    ChecklistItemModel* items() const { return m_items; }
+    QItemSelectionModel* selection() const { return m_selection; }
 
     // Fills the chooser with "(new)" and the names, nothing selected, without running its handler.
     void setChecklistEntries(const QStringList& names);
@@ -37,11 +43,13 @@ public:
     // Selects an entry as the user would, so the chooser's handler runs.
     void selectChecklistEntry(int entry);
 
-    // The row edits of the commands; they select nothing and raise nothing.
+    // The row edits of the commands, made in the document already; they select nothing and
+    // raise nothing.
     void appendRow(const Checkitem& item);
     void setRow(int row, const Checkitem& item);
+    // Before the item leaves the document: until then the lists may still read it.
     void removeRow(int row);
-    // Rewrites the text of every row from the checklist's items, found by key.
+    // The texts of every row of the checklist on show may have changed.
     void rewriteRows(const Checklist& checklist);
     // Entry edits of the chooser that run no handler.
     void appendChecklistEntry(const QString& name);
@@ -50,13 +58,13 @@ public:
     void setCurrentChecklistEntry(int entry);
 
     void clearRows();
-    // Refills the rows from the named checklist in display order; no row is selected afterwards.
+    // Shows the named checklist in display order; no row is selected afterwards.
     void fillItemLists(const ::Checklists* document, const QString& name);
 
-    int rowCount() const { return static_cast<int>(m_itemKeys.size()); }
+    int rowCount() const;
     int selectedRow() const;
     QString selectedKey() const;
-    // Selects the row in all three lists (-1 clears the selection).
+    // Selects the row in both lists (-1 clears the selection).
     void selectRow(int row);
     int topRow() const;
     void setTopRow(int row);
@@ -72,16 +80,21 @@ signals:
     void selectionChanged();
 
 private:
-    void rowClicked(QListWidget* source, int row);
-    void listScrolled(QListWidget* source, int top);
-    QListWidget* partnerOf(QListWidget* list) const;
+    void showChecklist(const Checklist* checklist);
+    void rowChanged();
+    void listScrolled(RowList* source, int top);
+    RowList* partnerOf(RowList* list) const;
 
     QComboBox* m_checklists;
-    QListWidget* m_challenges;
-    QListWidget* m_responses;
-    QStringList m_itemKeys;
+    ChecklistItemModel* m_items;
+    RowList* m_challenges;
+    RowList* m_responses;
+    QItemSelectionModel* m_selection;
     QLabel* m_label1;
     QLabel* m_notes;
     // Cuts off the nested notifications that synchronising one list raises in the other.
     bool syncGuard = false;
+    // Set while a command's row edit is under way: the lists move their current row on their own
+    // then, and the command selects the row it wants afterwards.
+    bool rowsChanging = false;
 };

@@ -21,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -203,11 +202,12 @@ void MainForm::resetDocument()
     m_state.documentTitle.clear();
     m_state.documentPath.clear();
     m_state.readOnly = false;
+    // The lists read the items themselves: they let go of them before the document goes.
+    m_view->clearRows();
     m_state.currentDocument.reset();
     m_state.currentPrologue.reset();
     updateTitle();
     m_aircraftName->setText(QStringLiteral("Aircraft:"));
-    m_view->clearRows();
     m_view->clearChecklistEntries();
     refreshControls();
 }
@@ -283,11 +283,11 @@ void MainForm::selectNoChecklist()
 void MainForm::showLoadedDocument(std::unique_ptr<Checklists> document)
 {
     setAircraftCaption();
+    m_view->clearRows();
     m_state.currentDocument = std::move(document);
     QStringList names;
     for (const auto& checklist : *m_state.currentDocument)
         names.append(checklist->key);
-    m_view->clearRows();
     m_view->setChecklistEntries(names);
     m_state.documentLoaded = true;
     if (m_view->Checklists()->count() > 1)
@@ -330,9 +330,9 @@ void MainForm::mnuNew_Click()
     updateTitle();
     setAircraftCaption();
 
+    m_view->clearRows();
     m_state.currentDocument = std::make_unique<Checklists>();
     m_state.currentDocument->aircraft = m_state.currentAircraft;
-    m_view->clearRows();
     QStringList names;
     if (dialog.chkUseDefault()->isChecked()) {
         for (const QString& name : defaultChecklistNames) {

@@ -1,16 +1,17 @@
 #include "editing/MultiLineTextBox.h"
 #include "editing/frmNew.h"
 #include "editing/frmNewItem.h"
+#include "mainwindow/ChecklistItemModel.h"
 #include "mainwindow/ChecklistView.h"
 #include "model/Limits.h"
 #include "model/Lookups.h"
 #include "support/Documents.h"
 #include "support/Editor.h"
+#include "support/Lists.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -382,7 +383,7 @@ private slots:
         editor.button("remove")->click();
         QCOMPARE(editor.challenges(), remaining);
         QCOMPARE(editor.form.view().selectedRow(), selected);
-        QCOMPARE(editor.form.view().Responses()->currentRow(), selected);
+        QCOMPARE(currentRow(editor.form.view().Responses()), selected);
         QVERIFY(editor.form.state().dirty);
         QStringList stored;
         for (const QString& item : editor.itemsOf("Preflight"))
@@ -453,6 +454,35 @@ private slots:
         editor.button("moveUp")->click();
         QVERIFY(!editor.form.state().dirty);
         QCOMPARE(editor.form.view().selectedRow(), 1);
+    }
+
+    // Each command tells the lists about its own rows only: the lists are never refilled.
+    void commandsChangeOnlyTheirRows_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("add") << "add" << 1 << QStringList{"inserted 4-4"};
+        QTest::newRow("edit") << "modify" << 1 << QStringList{"changed 1-1"};
+        QTest::newRow("remove") << "remove" << 1 << QStringList{"removed 1-1"};
+        QTest::newRow("move up") << "moveUp" << 2 << QStringList{"changed 2-2", "changed 1-1"};
+        QTest::newRow("move down") << "moveDown" << 0 << QStringList{"changed 0-0", "changed 1-1"};
+    }
+    void commandsChangeOnlyTheirRows()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, row);
+        QFETCH(QStringList, log);
+        Editor editor(document());
+        editor.form.view().selectRow(row);
+        if (command == QLatin1String("add"))
+            answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("Mixture"), QStringLiteral("RICH"));
+        else if (command == QLatin1String("modify"))
+            answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("Flaps"), QStringLiteral("DOWN"));
+        ModelChanges changes(*editor.form.view().items());
+        editor.button(qPrintable(command))->click();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(changes.log, log);
     }
 };
 

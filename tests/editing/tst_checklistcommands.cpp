@@ -3,11 +3,13 @@
 #include "editing/frmAuthor.h"
 #include "editing/frmNew.h"
 #include "editing/frmOrganize.h"
+#include "mainwindow/ChecklistItemModel.h"
 #include "mainwindow/ChecklistView.h"
 #include "model/Limits.h"
 #include "model/Lookups.h"
 #include "support/Documents.h"
 #include "support/Editor.h"
+#include "support/Lists.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -229,12 +231,14 @@ private slots:
             dialog.aircraft()->setText(QStringLiteral("c"));
             dialog.OK()->click();
         });
+        const ModelChanges changes(*editor.form.view().items());
         editor.action("mnuRenameChecklist")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(editor.comboEntries(), QStringList({"(new)", "A", "B", "c"}));
         QCOMPARE(editor.form.view().currentChecklistEntry(), 3);
-        // The checklist on show links to itself: its row follows at once.
+        // The checklist on show links to itself: its row follows at once, and is repainted.
         QCOMPARE(editor.challenges(), QStringList({"<link=\"c\">"}));
+        QCOMPARE(changes.log, QStringList({"changed 0-0"}));
         QCOMPARE(editor.itemsOf("A"), QStringList({"Fuel|ON", "c|COMPLETE", "c|COMPLETE", "c|COMPLETE"}));
         QVERIFY(editor.form.state().dirty);
     }

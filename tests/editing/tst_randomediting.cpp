@@ -13,7 +13,9 @@
 #include "editing/frmOrganize.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/RowList.h"
 #include "support/FileDialogs.h"
+#include "support/Lists.h"
 #include "support/ScriptedResponder.h"
 #include "xmlfile/ChecklistReader.h"
 
@@ -1028,7 +1030,7 @@ private:
         QTest::keyClick(combo, key);
     }
 
-    QListWidget* anyList() { return percent(50) ? m_view->Challenges() : m_view->Responses(); }
+    RowList* anyList() { return percent(50) ? m_view->Challenges() : m_view->Responses(); }
 
     void clickRow()
     {
@@ -1036,20 +1038,19 @@ private:
         const int rows = m_mirror.rowCount();
         if (rows == 0)
             return;
-        QListWidget* list = anyList();
+        RowList* list = anyList();
         const int top = list->verticalScrollBar()->value();
         QVERIFY2(top < rows, qPrintable(QStringLiteral("top row %1 of %2 rows").arg(top).arg(rows)));
         const int row = top + pick(std::min(pageRows, rows - top));
         m_action += QStringLiteral(" %1 in %2").arg(row).arg(list->objectName());
         m_mirror.row = row;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->item(row)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowRect(list, row).center());
     }
 
     void scroll()
     {
         m_action = QStringLiteral("scroll");
-        QListWidget* list = anyList();
+        RowList* list = anyList();
         QScrollBar* bar = list->verticalScrollBar();
         const int top = pick(bar->maximum() + 1);
         m_action += QStringLiteral(" %1 to %2").arg(list->objectName()).arg(top);
@@ -1069,7 +1070,7 @@ private:
         const int rows = m_mirror.rowCount();
         if (rows == 0 || m_mirror.row < 0)
             return;
-        QListWidget* list = anyList();
+        RowList* list = anyList();
         const Qt::Key keys[] = {Qt::Key_Up,  Qt::Key_Down,   Qt::Key_Home,
                                 Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown};
         const Qt::Key key = keys[pick(6)];
@@ -1371,21 +1372,21 @@ private:
                 keys.append(items[i].key);
             }
         }
-        QListWidget* challengeList = m_view->Challenges();
-        QListWidget* responseList = m_view->Responses();
-        QCOMPARE(listRows(challengeList), challenges);
-        QCOMPARE(listRows(responseList), responses);
+        RowList* challengeList = m_view->Challenges();
+        RowList* responseList = m_view->Responses();
+        QCOMPARE(rows(challengeList), challenges);
+        QCOMPARE(rows(responseList), responses);
         QCOMPARE(m_view->ItemKeys(), keys);
 
         const int row = m_mirror.row;
-        QCOMPARE(challengeList->currentRow(), row);
-        QCOMPARE(responseList->currentRow(), row);
+        QCOMPARE(currentRow(challengeList), row);
+        QCOMPARE(currentRow(responseList), row);
         if (row >= 0) {
-            QVERIFY(challengeList->item(row)->isSelected());
-            QVERIFY(responseList->item(row)->isSelected());
+            QVERIFY(selectedRows(challengeList).contains(row));
+            QVERIFY(selectedRows(responseList).contains(row));
         }
-        QCOMPARE(challengeList->selectedItems().size(), row >= 0 ? 1 : 0);
-        QCOMPARE(responseList->selectedItems().size(), row >= 0 ? 1 : 0);
+        QCOMPARE(selectedRows(challengeList).size(), row >= 0 ? 1 : 0);
+        QCOMPARE(selectedRows(responseList).size(), row >= 0 ? 1 : 0);
         const int top = challengeList->verticalScrollBar()->value();
         QCOMPARE(responseList->verticalScrollBar()->value(), top);
         if (m_expectedTop)

@@ -1,11 +1,15 @@
+#include "mainwindow/ChecklistItemModel.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/RowList.h"
 #include "mainwindow/Twips.h"
 #include "support/Documents.h"
+#include "support/Lists.h"
 #include "support/ScriptedResponder.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -26,14 +30,6 @@ std::vector<ItemSpec> numberedItems(int count)
     return items;
 }
 
-QStringList rows(const QListWidget* list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts.append(list->item(i)->text());
-    return texts;
-}
-
 class Fixture
 {
 public:
@@ -49,7 +45,7 @@ public:
     // Both lists on the same selected row and the same top row.
     void verifyInStep()
     {
-        QCOMPARE(view().Responses()->currentRow(), view().Challenges()->currentRow());
+        QCOMPARE(currentRow(view().Responses()), currentRow(view().Challenges()));
         QCOMPARE(view().Responses()->verticalScrollBar()->value(), view().Challenges()->verticalScrollBar()->value());
     }
 
@@ -97,7 +93,7 @@ private slots:
     void choosingAChecklistRefillsTheLists()
     {
         Fixture f(kindsDocument());
-        f.view().Challenges()->setCurrentRow(3);
+        setCurrentRow(f.view().Challenges(), 3);
         f.view().selectChecklistEntry(2);
         QCOMPARE(rows(f.view().Challenges()), QStringList({"Throttle"}));
         QCOMPARE(rows(f.view().Responses()), QStringList({"FULL"}));
@@ -105,8 +101,8 @@ private slots:
         f.verifyInStep();
 
         f.view().selectChecklistEntry(3);
-        QCOMPARE(f.view().Challenges()->count(), 0);
-        QCOMPARE(f.view().Responses()->count(), 0);
+        QCOMPARE(rowCount(f.view().Challenges()), 0);
+        QCOMPARE(rowCount(f.view().Responses()), 0);
         QVERIFY(f.view().ItemKeys().isEmpty());
         QVERIFY(f.button("add")->isEnabled());
         for (const char* name : {"remove", "modify", "moveUp", "moveDown"})
@@ -130,8 +126,8 @@ private slots:
         QFETCH(int, row);
         QFETCH(QString, notes);
         Fixture f(kindsDocument());
-        QListWidget* list = inResponses ? f.view().Responses() : f.view().Challenges();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        RowList* list = inResponses ? f.view().Responses() : f.view().Challenges();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowRect(list, row).center());
         QCOMPARE(f.view().selectedRow(), row);
         f.verifyInStep();
         QCOMPARE(f.view().selectedKey(), f.view().ItemKeys().at(row));
@@ -158,18 +154,16 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         Fixture f(kindsDocument());
         f.view().selectRow(2);
-        QListWidget* list = inResponses ? f.view().Responses() : f.view().Challenges();
-        const QRect last = list->visualItemRect(list->item(list->count() - 1));
+        RowList* list = inResponses ? f.view().Responses() : f.view().Challenges();
+        const QRect last = rowRect(list, rowCount(list) - 1);
         QVERIFY(last.bottom() + 20 < list->viewport()->height());
-        const QPoint at = onSelectedRow ? list->visualItemRect(list->item(2)).center()
+        const QPoint at = onSelectedRow ? rowRect(list, 2).center()
                                         : QPoint(last.center().x(), last.bottom() + 20);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, at);
 
-        for (QListWidget* shown : {f.view().Challenges(), f.view().Responses()}) {
-            QCOMPARE(shown->currentRow(), 2);
-            const QList<QListWidgetItem*> selected = shown->selectedItems();
-            QCOMPARE(selected.size(), 1);
-            QCOMPARE(shown->row(selected.constFirst()), 2);
+        for (RowList* shown : {f.view().Challenges(), f.view().Responses()}) {
+            QCOMPARE(currentRow(shown), 2);
+            QCOMPARE(selectedRows(shown), QList<int>({2}));
         }
         QCOMPARE(f.view().selectedRow(), 2);
         f.verifyInStep();
@@ -237,7 +231,7 @@ private slots:
         addChecklist(*document, QStringLiteral("Long"), numberedItems(40));
         Fixture f(std::move(document));
         QCOMPARE(f.view().pageRows(), 16);
-        const QListWidget* list = f.view().Challenges();
+        const RowList* list = f.view().Challenges();
         QCOMPARE(list->indexAt(QPoint(5, list->viewport()->height() - 1)).row(), 15);
     }
 
@@ -270,7 +264,7 @@ private slots:
             QCOMPARE(f.view().selectedRow(), -1);
         }
 
-        QListWidget* list = scrollResponses ? f.view().Responses() : f.view().Challenges();
+        RowList* list = scrollResponses ? f.view().Responses() : f.view().Challenges();
         list->verticalScrollBar()->setValue(top);
 
         QCOMPARE(f.view().Challenges()->verticalScrollBar()->value(), top);
@@ -286,7 +280,7 @@ private slots:
         auto document = std::make_unique<Checklists>();
         addChecklist(*document, QStringLiteral("Long"), numberedItems(40));
         Fixture f(std::move(document));
-        QListWidget* responses = f.view().Responses();
+        RowList* responses = f.view().Responses();
         responses->setFocus();
         for (int i = 0; i < 20; ++i)
             QTest::keyClick(responses, Qt::Key_Down);
@@ -316,6 +310,102 @@ private slots:
         QVERIFY(f.view().Label1()->isVisibleTo(&f.form));
     }
 
+    // Both lists show the rows of one model through one selection: whatever selects a row in
+    // one has selected it in the other.
+    void bothListsShareOneModelAndSelection()
+    {
+        Fixture f(kindsDocument());
+        QCOMPARE(f.view().Responses()->model(), f.view().Challenges()->model());
+        QCOMPARE(f.view().Responses()->selectionModel(), f.view().Challenges()->selectionModel());
+        QCOMPARE(f.view().Challenges()->selectionModel(), f.view().selection());
+        f.view().Responses()->selectionModel()->setCurrentIndex(f.view().items()->index(3),
+                                                                QItemSelectionModel::ClearAndSelect);
+        QCOMPARE(currentRow(f.view().Challenges()), 3);
+        QCOMPARE(selectedRows(f.view().Challenges()), QList<int>({3}));
+        QCOMPARE(f.view().Notes()->text(), QStringLiteral("query notes"));
+    }
+
+    void choosingAChecklistResetsTheRowsOnce_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("one item") << 2 << 1;
+        QTest::newRow("no items") << 3 << 0;
+        QTest::newRow("no checklist") << -1 << 0;
+    }
+    void choosingAChecklistResetsTheRowsOnce()
+    {
+        QFETCH(int, entry);
+        QFETCH(int, rows);
+        Fixture f(kindsDocument());
+        ModelChanges changes(*f.view().items());
+        f.view().selectChecklistEntry(entry);
+        QCOMPARE(changes.log, QStringList({"reset"}));
+        QCOMPARE(f.view().rowCount(), rows);
+        QCOMPARE(f.view().selectedRow(), rows > 0 ? 0 : -1);
+    }
+
+    // Typing the start of a text in a list selects the next row whose text, as that list shows
+    // it, starts so.
+    void typingSearchesTheListsOwnTexts_data()
+    {
+        QTest::addColumn<bool>("inResponses");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("challenges") << false << "a" << 3;
+        QTest::newRow("challenges, a response typed") << false << "t" << 0;
+        QTest::newRow("responses") << true << "t" << 2;
+        QTest::newRow("responses, a challenge typed") << true << "a" << 0;
+        QTest::newRow("responses, two letters") << true << "en" << 3;
+    }
+    void typingSearchesTheListsOwnTexts()
+    {
+        QFETCH(bool, inResponses);
+        QFETCH(QString, typed);
+        QFETCH(int, selected);
+        Fixture f(kindsDocument());
+        RowList* list = inResponses ? f.view().Responses() : f.view().Challenges();
+        list->setFocus();
+        QTest::keyClicks(list, typed);
+        QCOMPARE(f.view().selectedRow(), selected);
+        f.verifyInStep();
+        QCOMPARE(f.view().items()->index(0).data(Qt::DisplayRole).toString(), QStringLiteral("Flaps"));
+    }
+
+    // A changed row is repainted, not laid out again with all the others: the rows must stand
+    // at the heights where a full layout puts them. (Their width follows the first row's text
+    // as of the last layout, as Qt sizes uniform rows.)
+    void changedRowsStandWhereAFullLayoutPutsThem()
+    {
+        auto document = std::make_unique<Checklists>();
+        addChecklist(*document, QStringLiteral("Long"), numberedItems(40));
+        Fixture f(std::move(document));
+        f.view().selectRow(20);
+        QCoreApplication::processEvents();
+        Checklist& checklist = *f.form.selectedChecklist();
+        for (int row : {0, 20, 39}) {
+            Checkitem& item = checklist.items->Item(row + 1);
+            item.challenge = QString(200, QLatin1Char('W'));
+            item.response = QString();
+            f.view().setRow(row, item);
+        }
+        QCoreApplication::processEvents();
+        for (RowList* list : {f.view().Challenges(), f.view().Responses()}) {
+            QList<std::pair<int, int>> rows;
+            for (int row = 0; row < 40; ++row)
+                rows.append({rowRect(list, row).top(), rowRect(list, row).height()});
+            const int top = list->verticalScrollBar()->value();
+            const int maximum = list->verticalScrollBar()->maximum();
+            list->doItemsLayout();
+            for (int row = 0; row < 40; ++row)
+                QCOMPARE(std::pair(rowRect(list, row).top(), rowRect(list, row).height()), rows.at(row));
+            QCOMPARE(list->verticalScrollBar()->value(), top);
+            QCOMPARE(list->verticalScrollBar()->maximum(), maximum);
+        }
+        QCOMPARE(f.view().Challenges()->rowText(20), QString(200, QLatin1Char('W')));
+        QCOMPARE(f.view().Responses()->rowText(20), QString());
+    }
+
     void largestChecklistFillsAsFastAsPlainRows()
     {
         const int count = 32767;
@@ -326,8 +416,8 @@ private slots:
         addChecklist(*document, QStringLiteral("Huge"), numberedItems(count), reversed);
         addChecklist(*document, QStringLiteral("Other"), {});
         Fixture f(std::move(document));
-        QCOMPARE(f.view().Challenges()->count(), count);
-        QCOMPARE(f.view().Challenges()->item(0)->text(), QString::number(count - 1));
+        QCOMPARE(rowCount(f.view().Challenges()), count);
+        QCOMPARE(f.view().Challenges()->rowText(0), QString::number(count - 1));
 
         QStringList texts;
         for (int i = 0; i < count; ++i)
@@ -346,7 +436,7 @@ private slots:
         timer.restart();
         f.view().selectChecklistEntry(1);
         const qint64 filled = timer.nsecsElapsed();
-        QCOMPARE(f.view().Challenges()->count(), count);
+        QCOMPARE(rowCount(f.view().Challenges()), count);
         qInfo("plain rows %.1f ms, fillItemLists %.1f ms", plain / 1e6, filled / 1e6);
         QVERIFY2(filled < 5 * plain, "filling the lists is far slower than adding the rows directly");
     }

@@ -1,8 +1,10 @@
 #include "editing/frmNew.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/RowList.h"
 #include "model/Limits.h"
 #include "support/FileDialogs.h"
+#include "support/Lists.h"
 #include "support/ScriptedResponder.h"
 
 #include <QComboBox>
@@ -11,7 +13,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -142,7 +143,7 @@ private slots:
         QCOMPARE(state.currentPrologue->Author, QStringLiteral("Ann"));
         QCOMPARE(editor.form.view().currentChecklistName(), QStringLiteral("Preflight"));
         QCOMPARE(editor.form.view().Checklists()->count(), 3);
-        QCOMPARE(editor.form.view().Challenges()->item(1)->text(), QStringLiteral("<link=\"Takeoff\">"));
+        QCOMPARE(editor.form.view().Challenges()->rowText(1), QStringLiteral("<link=\"Takeoff\">"));
         QCOMPARE(editor.form.view().selectedRow(), 0);
         QCOMPARE(editor.form.view().Notes()->text(), QStringLiteral("Both tanks"));
         QCOMPARE(editor.action("mnuSave")->isEnabled(), !readOnly);
@@ -156,7 +157,7 @@ private slots:
         editor.open(folder.write(QStringLiteral("empty.xml"), emptyFile));
         QCOMPARE(editor.form.view().Checklists()->count(), 1);
         QCOMPARE(editor.form.view().currentChecklistEntry(), -1);
-        QCOMPARE(editor.form.view().Challenges()->count(), 0);
+        QCOMPARE(rowCount(editor.form.view().Challenges()), 0);
         QVERIFY(editor.action("mnuOrganize")->isEnabled() == false);
     }
 
@@ -374,7 +375,7 @@ private slots:
         second.open(folder.path(QStringLiteral("Again.xml")));
         QCOMPARE(second.responder.pending(), 0);
         QCOMPARE(second.form.view().Checklists()->count(), 3);
-        QCOMPARE(second.form.view().Challenges()->count(), 2);
+        QCOMPARE(rowCount(second.form.view().Challenges()), 2);
         QCOMPARE(second.form.state().currentPrologue->Author, QStringLiteral("Ann"));
     }
 };

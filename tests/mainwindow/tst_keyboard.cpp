@@ -2,6 +2,7 @@
 #include "editing/frmNew.h"
 #include "editing/frmNewItem.h"
 #include "mainwindow/ChecklistView.h"
+#include "mainwindow/RowList.h"
 #include "mainwindow/Twips.h"
 #include "support/Documents.h"
 #include "support/Editor.h"
@@ -9,7 +10,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 

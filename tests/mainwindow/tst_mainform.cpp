@@ -5,6 +5,7 @@
 #include "mainwindow/Twips.h"
 #include "support/Documents.h"
 #include "support/Editor.h"
+#include "support/Lists.h"
 #include "support/ScriptedResponder.h"
 #include "about/frmAbout.h"
 #include "editing/frmAuthor.h"
@@ -17,7 +18,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -149,8 +149,8 @@ private slots:
         QCOMPARE(form.windowTitle(), QStringLiteral("Tallyrun Editor v1.0"));
         QCOMPARE(form.findChild<QLabel*>("aircraftName")->text(), QStringLiteral("Aircraft:"));
         QCOMPARE(form.view().Checklists()->count(), 0);
-        QCOMPARE(form.view().Challenges()->count(), 0);
-        QCOMPARE(form.view().Responses()->count(), 0);
+        QCOMPARE(rowCount(form.view().Challenges()), 0);
+        QCOMPARE(rowCount(form.view().Responses()), 0);
         QVERIFY(form.view().Notes()->isVisibleTo(&form));
         QVERIFY(form.view().Label1()->isVisibleTo(&form));
         QCOMPARE(form.findChild<QPushButton*>("VHNotes")->text(), QStringLiteral("Hide Notes"));
@@ -241,7 +241,7 @@ private slots:
 
         QCOMPARE(comboEntries(form), entries);
         QCOMPARE(form.view().currentChecklistEntry(), selected);
-        QCOMPARE(form.view().Challenges()->count(), 0);
+        QCOMPARE(rowCount(form.view().Challenges()), 0);
         QCOMPARE(form.windowTitle(), QStringLiteral("Tallyrun Editor v1.0 - Aircraft 1"));
         QCOMPARE(form.findChild<QLabel*>("aircraftName")->text(), QStringLiteral("Aircraft: Socata TBM-700"));
         const DocumentState& state = form.state();

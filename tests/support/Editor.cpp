@@ -3,25 +3,13 @@
 #include "editing/frmNew.h"
 #include "mainwindow/ChecklistView.h"
 #include "model/Lookups.h"
+#include "support/Lists.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-
-namespace {
-
-QStringList rowsOf(const QListWidget* list)
-{
-    QStringList rows;
-    for (int i = 0; i < list->count(); ++i)
-        rows.append(list->item(i)->text());
-    return rows;
-}
-
-} // namespace
 
 Editor::Editor() : form(&responder)
 {
@@ -64,12 +52,12 @@ QStringList Editor::comboEntries() const
 
 QStringList Editor::challenges() const
 {
-    return rowsOf(form.view().Challenges());
+    return rows(form.view().Challenges());
 }
 
 QStringList Editor::responses() const
 {
-    return rowsOf(form.view().Responses());
+    return rows(form.view().Responses());
 }
 
 QStringList Editor::enabledButtons() const

@@ -5,7 +5,6 @@
 
 #include <QStringList>
 
-class QListWidget;
 class QPushButton;
 
 // A real main window whose prompts a test answers, and what a user sees of it.

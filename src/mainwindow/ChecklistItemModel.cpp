@@ -1,0 +1,117 @@
+#include "mainwindow/ChecklistItemModel.h"
+
+#include "model/Checklist.h"
+
+#include <utility>
+
+ChecklistItemModel::ChecklistItemModel(QObject* parent) : QAbstractListModel(parent) {}
+
+QString ChecklistItemModel::challengeDisplayText(const Checkitem& item)
+{
+    if (item.kind == CheckitemKind::Link)
+        return QStringLiteral("<link=\"") + item.challenge + QStringLiteral("\">");
+    return item.challenge;
+}
+
+void ChecklistItemModel::setChecklist(const Checklist* checklist)
+{
+    beginResetModel();
+    m_checklist = checklist;
+    m_rows.clear();
+    if (checklist && checklist->items)
+        m_rows = std::as_const(*checklist->items).inZorder();
+    endResetModel();
+}
+
+void ChecklistItemModel::insertItem(int row, const Checkitem& item)
+{
+    if (row < 0 || row > rowCount())
+        return;
+    beginInsertRows(QModelIndex(), row, row);
+    m_rows.insert(m_rows.begin() + row, &item);
+    endInsertRows();
+}
+
+void ChecklistItemModel::changeItem(int row, const Checkitem& item)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    m_rows[std::size_t(row)] = &item;
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed);
+}
+
+void ChecklistItemModel::removeItem(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_rows.erase(m_rows.begin() + row);
+    endRemoveRows();
+}
+
+void ChecklistItemModel::moveItem(int from, int row)
+{
+    if (from == row || itemAt(from) == nullptr || itemAt(row) == nullptr)
+        return;
+    // Qt names the destination as the row the item goes before, counted before the move.
+    beginMoveRows(QModelIndex(), from, from, QModelIndex(), row > from ? row + 1 : row);
+    const Checkitem* moving = m_rows[std::size_t(from)];
+    m_rows.erase(m_rows.begin() + from);
+    m_rows.insert(m_rows.begin() + row, moving);
+    endMoveRows();
+}
+
+void ChecklistItemModel::changeAllItems()
+{
+    if (!m_rows.empty())
+        emit dataChanged(index(0), index(rowCount() - 1));
+}
+
+const Checkitem* ChecklistItemModel::itemAt(int row) const
+{
+    return row >= 0 && row < rowCount() ? m_rows[std::size_t(row)] : nullptr;
+}
+
+QString ChecklistItemModel::keyAt(int row) const
+{
+    const Checkitem* item = itemAt(row);
+    return item ? item->key : QString();
+}
+
+QStringList ChecklistItemModel::keys() const
+{
+    QStringList keys;
+    keys.reserve(rowCount());
+    for (const Checkitem* item : m_rows)
+        keys.append(item->key);
+    return keys;
+}
+
+int ChecklistItemModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+QVariant ChecklistItemModel::data(const QModelIndex& index, int role) const
+{
+    const Checkitem* item = index.isValid() ? itemAt(index.row()) : nullptr;
+    if (!item)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return challengeDisplayText(*item);
+    case ResponseRole:
+        return item->response;
+    case KeyRole:
+        return item->key;
+    default:
+        return {};
+    }
+}
+
+QModelIndexList ChecklistItemModel::match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                                          Qt::MatchFlags flags) const
+{
+    return QAbstractListModel::match(start, role == Qt::DisplayRole ? m_displaySearchRole : role, value, hits, flags);
+}

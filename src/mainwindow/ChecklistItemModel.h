@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QStringList>
+
+#include <vector>
+
+struct Checkitem;
+struct Checklist;
+
+// The check items of the checklist on show, one row per item in zorder order, read straight
+// from the document: the lists show the items themselves, so a change touches only its rows.
+// Whoever changes the checklist tells the model which rows changed, row by row.
+class ChecklistItemModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum Role {
+        // Qt::DisplayRole is the challenge as the Challenges list shows it.
+        ResponseRole = Qt::UserRole + 1,
+        KeyRole,
+    };
+
+    explicit ChecklistItemModel(QObject* parent = nullptr);
+
+    static QString challengeDisplayText(const Checkitem& item);
+
+    // Shows the items of the checklist (none for a null one or one without items).
+    void setChecklist(const Checklist* checklist);
+    const Checklist* checklist() const { return m_checklist; }
+
+    // The rows follow the checklist: the item now at `row` was inserted, changed or moved
+    // there from `from`, after the document made the change. A removal comes before the item
+    // leaves the document: the lists may still read it while they let go of its row. A row
+    // outside the rows changes nothing.
+    void insertItem(int row, const Checkitem& item);
+    void changeItem(int row, const Checkitem& item);
+    void removeItem(int row);
+    void moveItem(int from, int row);
+    // The texts of every row may have changed.
+    void changeAllItems();
+
+    const Checkitem* itemAt(int row) const;
+    QString keyAt(int row) const;
+    QStringList keys() const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    // Type-ahead looks for the display text; a list that shows another role searches that one.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
+    void setDisplaySearchRole(int role) { m_displaySearchRole = role; }
+
+private:
+    const Checklist* m_checklist = nullptr;
+    std::vector<const Checkitem*> m_rows;
+    int m_displaySearchRole = Qt::DisplayRole;
+};

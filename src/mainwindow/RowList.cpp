@@ -1,0 +1,91 @@
+#include "mainwindow/RowList.h"
+
+#include "mainwindow/ChecklistItemModel.h"
+
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace {
+
+// Paints one role of the row, at one fixed height: a row whose text changes moves no other row.
+class RowDelegate : public QStyledItemDelegate
+{
+public:
+    explicit RowDelegate(RowList* list) : QStyledItemDelegate(list), m_list(*list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), m_list.rowHeight()};
+    }
+
+    QString text(const QModelIndex& index) const
+    {
+        QStyleOptionViewItem option;
+        initStyleOption(&option, index);
+        return option.text;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (m_list.textRole() != Qt::DisplayRole)
+            option->text = index.data(m_list.textRole()).toString();
+    }
+
+private:
+    const RowList& m_list;
+};
+
+} // namespace
+
+RowList::RowList(int textRole, QWidget* parent) : QListView(parent), m_textRole(textRole)
+{
+    setItemDelegate(new RowDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+}
+
+QString RowList::rowText(int row) const
+{
+    return static_cast<const RowDelegate*>(itemDelegate())->text(model()->index(row, 0));
+}
+
+void RowList::fitRows(int rows)
+{
+    m_rowHeight = std::max(1, (height() - 2 * frameWidth()) / rows);
+    resize(width(), 2 * frameWidth() + rows * m_rowHeight);
+}
+
+void RowList::keyboardSearch(const QString& search)
+{
+    auto* items = qobject_cast<ChecklistItemModel*>(model());
+    if (items)
+        items->setDisplaySearchRole(m_textRole);
+    QListView::keyboardSearch(search);
+    if (items)
+        items->setDisplaySearchRole(Qt::DisplayRole);
+}
+
+// A row stays selected until another one is picked: a click below the last row or a Ctrl+click
+// on the selected row would clear the selection, while the commands still follow the current row.
+QItemSelectionModel::SelectionFlags RowList::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    const QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, event);
+    if (!index.isValid() || command.testFlag(QItemSelectionModel::Deselect))
+        return QItemSelectionModel::NoUpdate;
+    return command;
+}
+
+// Every row has the same height, so a row whose text changes moves no other row. QListView lays
+// out all rows again for every changed one, which made editing or moving a row of a long
+// checklist grow with its length; repainting the changed rows is all it takes.
+void RowList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+}
