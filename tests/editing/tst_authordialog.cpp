@@ -172,6 +172,78 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QVERIFY(dialog.cancelled());
     }
+
+    void controlsCarryTheirNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        const char* controls[][2] = {{"Label1", "QLabel"},  {"Author", "QLineEdit"},
+                                     {"Label2", "QLabel"},  {"eMail", "QLineEdit"},
+                                     {"Label3", "QLabel"},  {"Description", "MultiLineTextBox"},
+                                     {"OK", "QPushButton"}, {"Cancel", "QPushButton"}};
+        for (const auto& [name, kind] : controls)
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind);
+    }
+    void controlsCarryTheirNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        frmAuthor dialog;
+        QCOMPARE(dialog.objectName(), QStringLiteral("frmAuthor"));
+        const QList<QWidget*> found = dialog.findChildren<QWidget*>(name);
+        QCOMPARE(found.size(), 1);
+        QVERIFY(found.front()->inherits(kind.toLatin1().constData()));
+    }
+
+    void prologueComesBackAsSet_data()
+    {
+        QTest::addColumn<QString>("author");
+        QTest::addColumn<QString>("eMail");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<bool>("okEnabled");
+        QTest::newRow("all three") << "Jane Doe"
+                                   << "jane@example.com"
+                                   << "For the TBM.\r\nSecond line" << true;
+        QTest::newRow("name only") << "Jane Doe"
+                                   << ""
+                                   << "" << true;
+        QTest::newRow("description only") << ""
+                                          << ""
+                                          << "Notes" << true;
+        QTest::newRow("e-mail only") << ""
+                                     << "jane@example.com"
+                                     << "" << false;
+        QTest::newRow("blanks") << " "
+                                << " "
+                                << " " << true;
+    }
+    void prologueComesBackAsSet()
+    {
+        QFETCH(QString, author);
+        QFETCH(QString, eMail);
+        QFETCH(QString, description);
+        QFETCH(bool, okEnabled);
+        frmAuthor dialog;
+        dialog.setPrologue({author, eMail, description});
+        const Prologue read = dialog.prologue();
+        QCOMPARE(read.Author, author);
+        QCOMPARE(read.eMail, eMail);
+        QCOMPARE(read.Description, description);
+        QCOMPARE(control<QLineEdit>(dialog, "Author")->text(), author);
+        QCOMPARE(control<QLineEdit>(dialog, "eMail")->text(), eMail);
+        QCOMPARE(control<MultiLineTextBox>(dialog, "Description")->text(), description);
+        QCOMPARE(control<QPushButton>(dialog, "OK")->isEnabled(), okEnabled);
+
+        showAndWait(dialog);
+        QTest::keyClicks(control<QLineEdit>(dialog, "Author"), QStringLiteral("A"));
+        QTest::keyClicks(control<QLineEdit>(dialog, "eMail"), QStringLiteral("E"));
+        control<MultiLineTextBox>(dialog, "Description")->moveCursor(QTextCursor::End);
+        QTest::keyClicks(control<MultiLineTextBox>(dialog, "Description"), QStringLiteral("D"));
+        const Prologue entered = dialog.prologue();
+        QCOMPARE(entered.Author, author + QStringLiteral("A"));
+        QCOMPARE(entered.eMail, eMail + QStringLiteral("E"));
+        QCOMPARE(entered.Description, description + QStringLiteral("D"));
+    }
 };
 
 QTEST_MAIN(TestAuthorDialog)

@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+Q_DECLARE_METATYPE(CheckitemValues)
+
 namespace {
 
 CheckitemKind kindOf(int code)
@@ -513,6 +515,89 @@ private slots:
         QTest::keyClick(control<MultiLineTextBox>(dialog, "notes"), Qt::Key_Tab);
         QCOMPARE(control<MultiLineTextBox>(dialog, "notes")->text(), QStringLiteral("One\r\nTwo"));
         QVERIFY(!control<MultiLineTextBox>(dialog, "notes")->hasFocus());
+    }
+
+    void controlsCarryTheirNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        const char* controls[][2] = {
+            {"Frame1", "QGroupBox"},      {"chkCR", "QRadioButton"},    {"chkLink", "QRadioButton"},
+            {"chkPause", "QRadioButton"}, {"chkQuery", "QRadioButton"}, {"chkBreak", "QRadioButton"},
+            {"OK", "QPushButton"},        {"Cancel", "QPushButton"},    {"Label1", "QLabel"},
+            {"challenge", "QLineEdit"},   {"Label2", "QLabel"},         {"response", "QLineEdit"},
+            {"Label3", "QLabel"},         {"soundfile", "QLineEdit"},   {"Label4", "QLabel"},
+            {"notes", "MultiLineTextBox"}};
+        for (const auto& [name, kind] : controls)
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind);
+    }
+    void controlsCarryTheirNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        frmNewItem dialog;
+        QCOMPARE(dialog.objectName(), QStringLiteral("frmNewItem"));
+        const QList<QWidget*> found = dialog.findChildren<QWidget*>(name);
+        QCOMPARE(found.size(), 1);
+        QVERIFY(found.front()->inherits(kind.toLatin1().constData()));
+    }
+
+    void itemComesBackAsSet_data()
+    {
+        QTest::addColumn<CheckitemValues>("set");
+        QTest::addColumn<CheckitemValues>("read");
+        const CheckitemValues cr{"Flaps", "20 deg.", "Flaps.wav", "Check\r\nboth sides", CheckitemKind::CR};
+        const CheckitemValues link{"Takeoff", "COMPLETE", "link.wav", "", CheckitemKind::Link};
+        const CheckitemValues pause{"STOP UNTIL", "FL180", "", "wait", CheckitemKind::Pause};
+        const CheckitemValues query{"Aircraft Is Powered", "Aircraft Powered", "", "", CheckitemKind::Query};
+        const CheckitemValues lineBreak{"The Line", "", "break.wav", "notes", CheckitemKind::Break};
+        QTest::newRow("CR") << cr << cr;
+        QTest::newRow("Link") << link << link;
+        QTest::newRow("Pause") << pause << pause;
+        QTest::newRow("Query") << query << query;
+        QTest::newRow("Break") << lineBreak << lineBreak;
+        QTest::newRow("blanks kept") << CheckitemValues{" ", "  ", " ", " \r\n ", CheckitemKind::CR}
+                                     << CheckitemValues{" ", "  ", " ", " \r\n ", CheckitemKind::CR};
+        // The kind's fixed text replaces what was stored in its box.
+        QTest::newRow("Link's response")
+            << CheckitemValues{"Takeoff", "DONE", "link.wav", "", CheckitemKind::Link} << link;
+        QTest::newRow("Pause's challenge")
+            << CheckitemValues{"Flaps", "FL180", "", "wait", CheckitemKind::Pause} << pause;
+        QTest::newRow("Break's response")
+            << CheckitemValues{"The Line", "UP", "break.wav", "notes", CheckitemKind::Break} << lineBreak;
+    }
+    void itemComesBackAsSet()
+    {
+        QFETCH(CheckitemValues, set);
+        QFETCH(CheckitemValues, read);
+        frmNewItem dialog;
+        dialog.initialize(frmNewItem::Edit);
+        dialog.setItem(set);
+        QCOMPARE(dialog.kind(), set.kind);
+        QVERIFY(kindOption(dialog, set.kind)->isChecked());
+        QCOMPARE(dialog.item(), read);
+        // What the user sees: a line break's hidden response box still holds the text that
+        // satisfies the OK rule.
+        QCOMPARE(control<QLineEdit>(dialog, "response")->text(),
+                 set.kind == CheckitemKind::Break ? QStringLiteral("OK") : read.response);
+        QVERIFY(control<QPushButton>(dialog, "OK")->isEnabled());
+    }
+
+    void itemReadsWhatTheUserEntered()
+    {
+        frmNewItem dialog;
+        dialog.initialize(frmNewItem::Add);
+        showAndWait(dialog);
+        clickOption(control<QRadioButton>(dialog, "chkQuery"));
+        QTest::keyClicks(control<QLineEdit>(dialog, "challenge"), QStringLiteral("Powered"));
+        QTest::keyClicks(control<QLineEdit>(dialog, "response"), QStringLiteral("Skip"));
+        QTest::keyClicks(control<QLineEdit>(dialog, "soundfile"), QStringLiteral("q.wav"));
+        QTest::keyClicks(control<MultiLineTextBox>(dialog, "notes"), QStringLiteral("a"));
+        QCOMPARE(dialog.item(), (CheckitemValues{"Powered", "Skip", "q.wav", "a", CheckitemKind::Query}));
+
+        // Turning the item into a line break drops its response.
+        clickOption(control<QRadioButton>(dialog, "chkBreak"));
+        QCOMPARE(dialog.item(), (CheckitemValues{"Powered", "", "q.wav", "a", CheckitemKind::Break}));
     }
 };
 

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 
+Q_DECLARE_METATYPE(ChecklistValues)
+
 class TestNameDialog : public QObject
 {
     Q_OBJECT
@@ -109,8 +111,8 @@ private slots:
     {
         frmNew dialog;
         dialog.initialize(frmNew::AddChecklist);
-        control<QLineEdit>(dialog, "aircraft")->setText(QStringLiteral("Takeoff"));
-        control<QLineEdit>(dialog, "aircraft")->setEnabled(false);
+        dialog.setChecklist({"Takeoff", "", false}, frmNew::NameEntry::Fixed);
+        QVERIFY(!control<QLineEdit>(dialog, "aircraft")->isEnabled());
         QVERIFY(control<QPushButton>(dialog, "OK")->isEnabled());
     }
 
@@ -187,6 +189,99 @@ private slots:
         QVERIFY(control<WrapCheckBox>(dialog, "chkSeparator")->isChecked());
         QTest::mouseClick(control<WrapCheckBox>(dialog, "chkSeparator")->box(), Qt::LeftButton);
         QVERIFY(!control<WrapCheckBox>(dialog, "chkSeparator")->isChecked());
+    }
+
+    void controlsCarryTheirNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        const char* controls[][2] = {{"Label1", "QLabel"},           {"aircraft", "QLineEdit"},
+                                     {"chkUseDefault", "QCheckBox"}, {"Label3", "QLabel"},
+                                     {"soundfile", "QLineEdit"},     {"chkSeparator", "WrapCheckBox"},
+                                     {"OK", "QPushButton"},          {"Cancel", "QPushButton"}};
+        for (const auto& [name, kind] : controls)
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind);
+    }
+    void controlsCarryTheirNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        frmNew dialog;
+        QCOMPARE(dialog.objectName(), QStringLiteral("frmNew"));
+        const QList<QWidget*> found = dialog.findChildren<QWidget*>(name);
+        QCOMPARE(found.size(), 1);
+        QVERIFY(found.front()->inherits(kind.toLatin1().constData()));
+    }
+
+    void aircraftModesGiveTheName_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("name");     // set before showing
+        QTest::addColumn<bool>("useDefaults"); // chosen by the user
+        QTest::newRow("new document, defaults") << int(frmNew::NewDocument) << "" << true;
+        QTest::newRow("new document, none") << int(frmNew::NewDocument) << "" << false;
+        QTest::newRow("rename aircraft") << int(frmNew::RenameAircraft) << "Socata TBM-700" << true;
+        QTest::newRow("rename aircraft of blanks") << int(frmNew::RenameAircraft) << "  " << true;
+    }
+    void aircraftModesGiveTheName()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, name);
+        QFETCH(bool, useDefaults);
+        frmNew dialog;
+        dialog.initialize(mode);
+        if (!name.isEmpty())
+            dialog.setAircraftName(name);
+        QCOMPARE(dialog.aircraftName(), name);
+        QCOMPARE(control<QLineEdit>(dialog, "aircraft")->text(), name);
+        QCOMPARE(control<QPushButton>(dialog, "OK")->isEnabled(), !name.isEmpty());
+        QVERIFY(dialog.useDefaults());
+
+        QTest::keyClicks(control<QLineEdit>(dialog, "aircraft"), QStringLiteral("X"));
+        control<QCheckBox>(dialog, "chkUseDefault")->setChecked(useDefaults);
+        QCOMPARE(dialog.aircraftName(), name + QStringLiteral("X"));
+        QCOMPARE(dialog.useDefaults(), useDefaults);
+    }
+
+    void checklistModesGiveTheChecklist_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<ChecklistValues>("checklist");
+        QTest::addColumn<bool>("fixedName");
+        QTest::newRow("add checklist")
+            << int(frmNew::AddChecklist) << ChecklistValues{"", "", false} << false;
+        QTest::newRow("add checklist with a given name")
+            << int(frmNew::AddChecklist) << ChecklistValues{"Takeoff", "", false} << true;
+        QTest::newRow("edit checklist")
+            << int(frmNew::EditChecklist) << ChecklistValues{"Engine Start", "start.wav", true} << false;
+        QTest::newRow("edit checklist without sound")
+            << int(frmNew::EditChecklist) << ChecklistValues{" Landing ", "", false} << false;
+    }
+    void checklistModesGiveTheChecklist()
+    {
+        QFETCH(int, mode);
+        QFETCH(ChecklistValues, checklist);
+        QFETCH(bool, fixedName);
+        frmNew dialog;
+        dialog.initialize(mode);
+        dialog.setChecklist(checklist, fixedName ? frmNew::NameEntry::Fixed : frmNew::NameEntry::Editable);
+        QCOMPARE(dialog.checklist(), checklist);
+        QCOMPARE(control<QLineEdit>(dialog, "aircraft")->text(), checklist.name);
+        QCOMPARE(control<QLineEdit>(dialog, "aircraft")->isEnabled(), !fixedName);
+        QCOMPARE(control<QLineEdit>(dialog, "soundfile")->text(), checklist.sound);
+        QCOMPARE(control<WrapCheckBox>(dialog, "chkSeparator")->isChecked(), checklist.separator);
+        QCOMPARE(control<QPushButton>(dialog, "OK")->isEnabled(), !checklist.name.isEmpty());
+
+        // What the user changes is what comes back.
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClicks(control<QLineEdit>(dialog, "soundfile"), QStringLiteral("x.wav"));
+        control<WrapCheckBox>(dialog, "chkSeparator")->box()->click();
+        if (!fixedName)
+            QTest::keyClicks(control<QLineEdit>(dialog, "aircraft"), QStringLiteral("!"));
+        const ChecklistValues entered{checklist.name + (fixedName ? "" : "!"), checklist.sound + "x.wav",
+                                      !checklist.separator};
+        QCOMPARE(dialog.checklist(), entered);
     }
 };
 
