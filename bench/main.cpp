@@ -28,11 +28,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QListView>
 #include <QProcess>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -378,11 +376,13 @@ struct Editor
                 dialog.reject();
                 return;
             }
+            CheckitemValues values = item->item();
             if (setKind)
-                item->chkCR()->click();
-            item->challenge()->setText(challenge);
-            item->response()->setText(response);
-            item->OK()->click();
+                values.kind = CheckitemKind::CR;
+            values.challenge = challenge;
+            values.response = response;
+            item->setItem(values);
+            item->accept();
         };
     }
 

@@ -1,11 +1,9 @@
 #include "editing/AuthorCommand.h"
 
-#include "editing/MultiLineTextBox.h"
+#include "document/ChecklistDocument.h"
 #include "editing/frmAuthor.h"
 #include "mainwindow/DialogRunner.h"
 #include "mainwindow/EditorContext.h"
-
-#include <QLineEdit>
 
 void editAuthorInformation(EditorContext& editor)
 {
@@ -14,17 +12,14 @@ void editAuthorInformation(EditorContext& editor)
         return;
     frmAuthor dialog(editor.dialogParent());
     Prologue& prologue = state.prologue();
-    dialog.Author()->setText(prologue.Author);
-    dialog.eMail()->setText(prologue.eMail);
-    dialog.Description()->setText(prologue.Description);
+    dialog.setPrologue(prologue);
     editor.placeDialog(dialog, false);
     editor.dialogs().run(dialog);
     if (dialog.cancelled())
         return;
 
-    const Prologue entered{dialog.Author()->text(), dialog.eMail()->text(), dialog.Description()->text()};
-    if (entered.Author == prologue.Author && entered.eMail == prologue.eMail &&
-        entered.Description == prologue.Description)
+    const Prologue entered = dialog.prologue();
+    if (sameAuthor(entered, prologue))
         return;
     state.dirty = true;
     prologue = entered;

@@ -1,7 +1,6 @@
 #include "editing/CheckItemCommands.h"
 
 #include "editing/ChecklistCommands.h"
-#include "editing/MultiLineTextBox.h"
 #include "editing/frmNewItem.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/DialogRunner.h"
@@ -9,7 +8,6 @@
 #include "model/Limits.h"
 #include "model/Lookups.h"
 
-#include <QLineEdit>
 #include <QSet>
 
 namespace {
@@ -32,7 +30,7 @@ QString newItemKey(const Checkitems& items)
 
 CheckItemCommands::LinkCheck CheckItemCommands::linkCheck(const frmNewItem& dialog, bool editing)
 {
-    QString target = dialog.challenge()->text();
+    QString target = dialog.item().challenge;
     if (m_form.checklistIndexByName(target) != 0)
         return LinkCheck::Passed;
 
@@ -103,10 +101,9 @@ void CheckItemCommands::add_Click()
 
     m_form.state().dirty = true;
     Checkitems& items = checklist->ensureItems();
-    if (dialog.kind() == CheckitemKind::Break)
-        dialog.response()->clear();
-    Checkitem& item = items.add(newItemKey(items), dialog.challenge()->text(), dialog.response()->text(),
-                                dialog.soundfile()->text(), dialog.notes()->text(), dialog.kind());
+    const CheckitemValues entered = dialog.item();
+    Checkitem& item = items.add(newItemKey(items), entered.challenge, entered.response, entered.sound,
+                                entered.notes, entered.kind);
     ChecklistView& view = m_form.view();
     view.appendRow(item);
     item.zorder = static_cast<qint16>(view.rowCount() - 1);
@@ -132,32 +129,24 @@ void CheckItemCommands::modify_Click()
 
     frmNewItem dialog(&m_form);
     dialog.initialize(frmNewItem::Edit);
-    dialog.challenge()->setText(item->challenge);
-    dialog.response()->setText(item->response);
-    dialog.soundfile()->setText(item->sound);
-    dialog.notes()->setText(item->notes);
-    dialog.setKind(item->kind);
+    const CheckitemValues stored{item->challenge, item->response, item->sound, item->notes, item->kind};
+    dialog.setItem(stored);
     if (!confirm(dialog, true)) {
         m_form.refreshControls();
         return;
     }
-    if (dialog.kind() == CheckitemKind::Break)
-        dialog.response()->clear();
 
-    const Checkitem edited{.key = item->key,
-                           .challenge = dialog.challenge()->text(),
-                           .response = dialog.response()->text(),
-                           .sound = dialog.soundfile()->text(),
-                           .notes = dialog.notes()->text(),
-                           .zorder = item->zorder,
-                           .kind = dialog.kind()};
-    if (edited.notes == item->notes && edited.sound == item->sound && edited.response == item->response &&
-        edited.challenge == item->challenge && edited.kind == item->kind) {
+    const CheckitemValues entered = dialog.item();
+    if (entered == stored) {
         m_form.refreshControls();
         return;
     }
     m_form.state().dirty = true;
-    *item = edited;
+    item->challenge = entered.challenge;
+    item->response = entered.response;
+    item->sound = entered.sound;
+    item->notes = entered.notes;
+    item->kind = entered.kind;
     m_form.view().setRow(m_form.view().selectedRow(), *item);
     m_form.refreshControls();
 }

@@ -1,6 +1,5 @@
 #include "editing/ChecklistCommands.h"
 
-#include "editing/WrapCheckBox.h"
 #include "editing/frmNew.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/DialogRunner.h"
@@ -9,7 +8,6 @@
 #include "model/Lookups.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 
 namespace {
 
@@ -52,10 +50,8 @@ bool ChecklistCommands::addChecklist(const QString& name)
         return false;
     frmNew dialog(&m_form);
     dialog.initialize(frmNew::AddChecklist);
-    if (!name.isEmpty()) {
-        dialog.aircraft()->setText(name);
-        dialog.aircraft()->setEnabled(false);
-    }
+    if (!name.isEmpty())
+        dialog.setChecklist({.name = name, .sound = QString(), .separator = false}, frmNew::NameEntry::Fixed);
     m_form.placeDialog(dialog, false);
     m_form.dialogs().run(dialog);
     if (dialog.cancelled())
@@ -63,10 +59,9 @@ bool ChecklistCommands::addChecklist(const QString& name)
 
     DocumentState& state = m_form.state();
     state.dirty = true;
-    const QString key = dialog.aircraft()->text();
-    m_form.view().appendChecklistEntry(key);
-    Checklist& checklist =
-        state.currentDocument->add(key, dialog.soundfile()->text(), false, dialog.chkSeparator()->isChecked());
+    const ChecklistValues entered = dialog.checklist();
+    m_form.view().appendChecklistEntry(entered.name);
+    Checklist& checklist = state.currentDocument->add(entered.name, entered.sound, false, entered.separator);
     checklist.zorder = static_cast<qint16>(m_form.view().Checklists()->count() - 2);
     return true;
 }
@@ -131,17 +126,15 @@ void ChecklistCommands::mnuRenameChecklist_Click()
 
     frmNew dialog(&m_form);
     dialog.initialize(frmNew::EditChecklist);
-    dialog.aircraft()->setText(checklist.key);
-    dialog.soundfile()->setText(checklist.sound);
-    dialog.chkSeparator()->setChecked(checklist.separator);
+    const ChecklistValues stored{checklist.key, checklist.sound, checklist.separator};
+    dialog.setChecklist(stored);
     m_form.placeDialog(dialog, false);
     m_form.dialogs().run(dialog);
 
-    const QString newName = dialog.aircraft()->text();
-    const QString sound = dialog.soundfile()->text();
-    const bool separator = dialog.chkSeparator()->isChecked();
-    if (dialog.cancelled() || (newName == checklist.key && sound == checklist.sound && separator == checklist.separator))
+    const ChecklistValues entered = dialog.checklist();
+    if (dialog.cancelled() || entered == stored)
         return;
+    const QString& newName = entered.name;
 
     m_form.state().dirty = true;
     if (newName != oldName) {
@@ -156,8 +149,8 @@ void ChecklistCommands::mnuRenameChecklist_Click()
         m_form.view().rewriteRows(checklist);
     }
     checklist.key = newName;
-    checklist.sound = sound;
-    checklist.separator = separator;
+    checklist.sound = entered.sound;
+    checklist.separator = entered.separator;
     // The checklist edited is the first of its name, whose entry need not be the chosen one when
     // the name repeats: relabel its own entry and keep that one chosen.
     ChecklistView& view = m_form.view();
@@ -182,10 +175,10 @@ void ChecklistCommands::mnuRenameAircraft_Click()
         return;
     frmNew dialog(&m_form);
     dialog.initialize(frmNew::RenameAircraft);
-    dialog.aircraft()->setText(state.currentAircraft);
+    dialog.setAircraftName(state.currentAircraft);
     m_form.placeDialog(dialog, false);
     m_form.dialogs().run(dialog);
-    const QString name = dialog.aircraft()->text();
+    const QString name = dialog.aircraftName();
     if (dialog.cancelled() || name == state.currentAircraft)
         return;
     state.dirty = true;

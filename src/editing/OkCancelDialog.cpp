@@ -17,6 +17,8 @@ void OkCancelDialog::addOkCancel()
 {
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_ok->setObjectName(QStringLiteral("OK"));
+    m_cancel->setObjectName(QStringLiteral("Cancel"));
     Twips::place(m_ok, 4440, 240, 1215, 375);
     Twips::place(m_cancel, 4440, 720, 1215, 375);
     m_ok->setDefault(true);

@@ -7,15 +7,13 @@ class QPushButton;
 
 // A modal dialog without a close box: OK (the default button, Enter) and Cancel (Esc) at its
 // top right are the only ways out, and cancelled() tells the caller which one was used last.
+// The two buttons are named "OK" and "Cancel".
 class OkCancelDialog : public QDialog
 {
     Q_OBJECT
 public:
     // True when the dialog was last closed with Cancel.
     bool cancelled() const { return m_cancelled; }
-
-    QPushButton* OK() const { return m_ok; }
-    QPushButton* Cancel() const { return m_cancel; }
 
     void done(int result) override;
 
@@ -30,6 +28,8 @@ protected:
     // Called by the dialog once its own controls exist: the tab order follows creation, and
     // OK and Cancel come last in it.
     void addOkCancel();
+
+    QPushButton* OK() const { return m_ok; }
 
 private:
     QPushButton* m_ok = nullptr;

@@ -9,17 +9,19 @@
 
 namespace {
 
-QLabel* addLabel(QWidget* parent, const char* text, int top)
+QLabel* addLabel(QWidget* parent, const char* name, const char* text, int top)
 {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
     Twips::place(label, 240, top, 3975, 255);
     return label;
 }
 
-QLineEdit* addTextBox(QWidget* parent, int top)
+QLineEdit* addTextBox(QWidget* parent, const char* name, int top)
 {
     auto* box = OkCancelDialog::newTextBox(parent);
+    box->setObjectName(QLatin1String(name));
     Twips::place(box, 240, top, 3855, 375);
     return box;
 }
@@ -27,12 +29,15 @@ QLineEdit* addTextBox(QWidget* parent, int top)
 } // namespace
 
 frmAuthor::frmAuthor(QWidget* parent)
-    : OkCancelDialog(false, parent), m_label1(addLabel(this, "Enter Author's Name:", 240)),
-      m_author(addTextBox(this, 600)),
-      m_label2(addLabel(this, "Enter Author's e-mail Addres (optional):", 1200)),
-      m_eMail(addTextBox(this, 1560)), m_label3(addLabel(this, "Enter Description:", 2160)),
+    : OkCancelDialog(false, parent), m_label1(addLabel(this, "Label1", "Enter Author's Name:", 240)),
+      m_author(addTextBox(this, "Author", 600)),
+      m_label2(addLabel(this, "Label2", "Enter Author's e-mail Addres (optional):", 1200)),
+      m_eMail(addTextBox(this, "eMail", 1560)),
+      m_label3(addLabel(this, "Label3", "Enter Description:", 2160)),
       m_description(new MultiLineTextBox(MultiLineTextBox::EnterKey::PressesDefault, this))
 {
+    setObjectName(QStringLiteral("frmAuthor"));
+    m_description->setObjectName(QStringLiteral("Description"));
     addOkCancel();
     setWindowTitle(QStringLiteral("Author Information"));
     // Sized by its client area, unlike the other dialogs.
@@ -46,6 +51,18 @@ frmAuthor::frmAuthor(QWidget* parent)
     m_author->clear();
     m_eMail->clear();
     m_description->setText(QString());
+}
+
+void frmAuthor::setPrologue(const Prologue& prologue)
+{
+    m_author->setText(prologue.Author);
+    m_eMail->setText(prologue.eMail);
+    m_description->setText(prologue.Description);
+}
+
+Prologue frmAuthor::prologue() const
+{
+    return {m_author->text(), m_eMail->text(), m_description->text()};
 }
 
 void frmAuthor::updateOk()

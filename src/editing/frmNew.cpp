@@ -40,6 +40,13 @@ frmNew::frmNew(QWidget* parent)
                                                      "inserted just before this Checklist in Fly! II)"),
                                       this))
 {
+    setObjectName(QStringLiteral("frmNew"));
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_aircraft->setObjectName(QStringLiteral("aircraft"));
+    m_chkUseDefault->setObjectName(QStringLiteral("chkUseDefault"));
+    m_label3->setObjectName(QStringLiteral("Label3"));
+    m_soundfile->setObjectName(QStringLiteral("soundfile"));
+    m_chkSeparator->setObjectName(QStringLiteral("chkSeparator"));
     addOkCancel();
     Twips::setWindowSize(this, dialogWidth, designHeight);
     m_label1->setTextFormat(Qt::PlainText);
@@ -75,4 +82,33 @@ void frmNew::initialize(int mode)
     m_soundfile->setVisible(settings.checklistFieldsVisible);
     m_chkSeparator->setVisible(settings.checklistFieldsVisible);
     Twips::setWindowSize(this, dialogWidth, settings.height);
+}
+
+void frmNew::setAircraftName(const QString& name)
+{
+    m_aircraft->setText(name);
+}
+
+QString frmNew::aircraftName() const
+{
+    return m_aircraft->text();
+}
+
+bool frmNew::useDefaults() const
+{
+    return m_chkUseDefault->isChecked();
+}
+
+void frmNew::setChecklist(const ChecklistValues& checklist, NameEntry entry)
+{
+    m_aircraft->setText(checklist.name);
+    m_aircraft->setEnabled(entry == NameEntry::Editable);
+    m_soundfile->setText(checklist.sound);
+    m_chkSeparator->setChecked(checklist.separator);
+}
+
+ChecklistValues frmNew::checklist() const
+{
+    return {
+        .name = m_aircraft->text(), .sound = m_soundfile->text(), .separator = m_chkSeparator->isChecked()};
 }

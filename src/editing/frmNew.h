@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/ChecklistDocument.h"
 #include "editing/OkCancelDialog.h"
 
 class QCheckBox;
@@ -8,7 +9,8 @@ class QLineEdit;
 class WrapCheckBox;
 
 // The name dialog: asks for an aircraft or checklist name and, by mode, a sound file and a
-// separator flag or the choice of the default checklists. It never touches the document.
+// separator flag or the choice of the default checklists. It never touches the document. Its
+// controls are found by their names (objectName), "aircraft", "chkSeparator", "OK" and so on.
 class frmNew : public OkCancelDialog
 {
     Q_OBJECT
@@ -26,12 +28,17 @@ public:
     // changes nothing.
     void initialize(int mode);
 
-    QLabel* Label1() const { return m_label1; }
-    QLineEdit* aircraft() const { return m_aircraft; }
-    QCheckBox* chkUseDefault() const { return m_chkUseDefault; }
-    QLabel* Label3() const { return m_label3; }
-    QLineEdit* soundfile() const { return m_soundfile; }
-    WrapCheckBox* chkSeparator() const { return m_chkSeparator; }
+    // New Document and Rename Aircraft: the aircraft's name.
+    void setAircraftName(const QString& name);
+    QString aircraftName() const;
+    // New Document: whether to start with the default checklists.
+    bool useDefaults() const;
+
+    enum class NameEntry { Editable, Fixed };
+    // Add Checklist and Edit Checklist. A fixed name shows in a disabled box: the user may
+    // only choose the sound file and the separator, or cancel.
+    void setChecklist(const ChecklistValues& checklist, NameEntry entry = NameEntry::Editable);
+    ChecklistValues checklist() const;
 
 private:
     QLabel* m_label1;

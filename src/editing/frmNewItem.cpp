@@ -83,18 +83,20 @@ constexpr KindLayout kindLayouts[] = {
      {nullptr, nullptr}},
 };
 
-QLineEdit* addTextBox(QWidget* parent, int top)
+QLineEdit* addTextBox(QWidget* parent, const char* name, int top)
 {
     auto* box = OkCancelDialog::newTextBox(parent);
+    box->setObjectName(QLatin1String(name));
     Twips::place(box, 240, top, 3975, 375);
     return box;
 }
 
 // Some wordings of the challenge and response labels are wider than the 3975 twips of their
 // boxes; the labels reach to the notes box's right edge, clear of the buttons above them.
-QLabel* addLabel(QWidget* parent, int top, int width)
+QLabel* addLabel(QWidget* parent, const char* name, int top, int width)
 {
     auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
     Twips::place(label, 240, top, width, 255);
     return label;
@@ -110,14 +112,21 @@ constexpr int bottomMargin = 120;
 
 frmNewItem::frmNewItem(QWidget* parent)
     : OkCancelDialog(false, parent), m_frame1(new QGroupBox(QStringLiteral("Check Item Type"), this)),
-      m_chkCR(addOption("Challenge/Response Checkitem", 360)), m_chkLink(addOption("Checklist Link", 720)),
-      m_chkPause(addOption("Checklist Pause", 1080)), m_chkQuery(addOption("Checklist Conditional", 1440)),
-      m_chkBreak(addOption("Checklist Line Break", 1800)), m_label1(addLabel(this, 2640, wideLabelWidth)),
-      m_challenge(addTextBox(this, 3000)), m_label2(addLabel(this, 3600, wideLabelWidth)),
-      m_response(addTextBox(this, 3960)), m_label3(addLabel(this, 4560, labelWidth)),
-      m_soundfile(addTextBox(this, 4920)), m_label4(addLabel(this, 5520, labelWidth)),
+      m_chkCR(addOption("chkCR", "Challenge/Response Checkitem", 360)),
+      m_chkLink(addOption("chkLink", "Checklist Link", 720)),
+      m_chkPause(addOption("chkPause", "Checklist Pause", 1080)),
+      m_chkQuery(addOption("chkQuery", "Checklist Conditional", 1440)),
+      m_chkBreak(addOption("chkBreak", "Checklist Line Break", 1800)),
+      m_label1(addLabel(this, "Label1", 2640, wideLabelWidth)),
+      m_challenge(addTextBox(this, "challenge", 3000)),
+      m_label2(addLabel(this, "Label2", 3600, wideLabelWidth)),
+      m_response(addTextBox(this, "response", 3960)), m_label3(addLabel(this, "Label3", 4560, labelWidth)),
+      m_soundfile(addTextBox(this, "soundfile", 4920)), m_label4(addLabel(this, "Label4", 5520, labelWidth)),
       m_notes(new MultiLineTextBox(MultiLineTextBox::EnterKey::NewLine, this))
 {
+    setObjectName(QStringLiteral("frmNewItem"));
+    m_frame1->setObjectName(QStringLiteral("Frame1"));
+    m_notes->setObjectName(QStringLiteral("notes"));
     addOkCancel();
     Twips::setWindowSize(this, 5895, 8055);
     Twips::place(m_frame1, 240, 120, 3975, 2295);
@@ -142,9 +151,10 @@ frmNewItem::frmNewItem(QWidget* parent)
     setKind(CheckitemKind::CR);
 }
 
-QRadioButton* frmNewItem::addOption(const char* caption, int top)
+QRadioButton* frmNewItem::addOption(const char* name, const char* caption, int top)
 {
     auto* option = new QRadioButton(QString::fromLatin1(caption), m_frame1);
+    option->setObjectName(QLatin1String(name));
     Twips::place(option, 240, top, 3495, 255);
     return option;
 }
@@ -182,6 +192,25 @@ void frmNewItem::setKind(CheckitemKind kind)
         option->setChecked(true);
     }
     layoutForKind();
+}
+
+void frmNewItem::setItem(const CheckitemValues& item)
+{
+    m_challenge->setText(item.challenge);
+    m_response->setText(item.response);
+    m_soundfile->setText(item.sound);
+    m_notes->setText(item.notes);
+    setKind(item.kind);
+}
+
+CheckitemValues frmNewItem::item() const
+{
+    const CheckitemKind selected = kind();
+    return {.challenge = m_challenge->text(),
+            .response = selected == CheckitemKind::Break ? QString() : m_response->text(),
+            .sound = m_soundfile->text(),
+            .notes = m_notes->text(),
+            .kind = selected};
 }
 
 std::array<QRadioButton*, 5> frmNewItem::options() const

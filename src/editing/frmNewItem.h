@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/ChecklistDocument.h"
 #include "editing/OkCancelDialog.h"
 #include "model/Checkitem.h"
 
@@ -13,7 +14,8 @@ class QRadioButton;
 
 // The check item dialog: kind, challenge, response, sound file and notes of a new or changed
 // check item. It rearranges itself for the selected kind and never touches the document; it
-// keeps its values between showings until the caller discards it.
+// keeps its values between showings until the caller discards it. Its controls are found by
+// their names (objectName), "challenge", "chkCR", "OK" and so on.
 class frmNewItem : public OkCancelDialog
 {
     Q_OBJECT
@@ -34,27 +36,16 @@ public:
     // kind is already selected, so its fixed text is put back.
     void setKind(CheckitemKind kind);
 
-    // The option button of a kind; Pause's for a value outside the five.
-    QRadioButton* optionFor(CheckitemKind kind) const;
-
-    QGroupBox* Frame1() const { return m_frame1; }
-    QRadioButton* chkCR() const { return m_chkCR; }
-    QRadioButton* chkLink() const { return m_chkLink; }
-    QRadioButton* chkPause() const { return m_chkPause; }
-    QRadioButton* chkQuery() const { return m_chkQuery; }
-    QRadioButton* chkBreak() const { return m_chkBreak; }
-    QLabel* Label1() const { return m_label1; }
-    QLineEdit* challenge() const { return m_challenge; }
-    QLabel* Label2() const { return m_label2; }
-    QLineEdit* response() const { return m_response; }
-    QLabel* Label3() const { return m_label3; }
-    QLineEdit* soundfile() const { return m_soundfile; }
-    QLabel* Label4() const { return m_label4; }
-    // Enter starts a new line here; the text reads with CR LF line breaks.
-    MultiLineTextBox* notes() const { return m_notes; }
+    // Writes the texts, then the kind, whose fixed text then replaces what was written into its box.
+    void setItem(const CheckitemValues& item);
+    // What the user entered. A line break has no response: its hidden box only holds "OK" to
+    // satisfy the OK rule.
+    CheckitemValues item() const;
 
 private:
-    QRadioButton* addOption(const char* caption, int top);
+    // The option button of a kind; Pause's for a value outside the five.
+    QRadioButton* optionFor(CheckitemKind kind) const;
+    QRadioButton* addOption(const char* name, const char* caption, int top);
     std::array<QRadioButton*, 5> options() const;
     void layoutForKind();
     void wordLabels();
@@ -74,5 +65,6 @@ private:
     QLabel* m_label3;
     QLineEdit* m_soundfile;
     QLabel* m_label4;
+    // Enter starts a new line here; the text reads with CR LF line breaks.
     MultiLineTextBox* m_notes;
 };

@@ -322,7 +322,7 @@ void MainForm::mnuNew_Click()
     }
 
     m_state.dirty = true;
-    m_state.currentAircraft = dialog.aircraft()->text();
+    m_state.currentAircraft = dialog.aircraftName();
     ++m_state.untitledCount;
     m_state.documentTitle = QStringLiteral("Aircraft %1").arg(m_state.untitledCount);
     m_state.documentPath.clear();
@@ -334,7 +334,7 @@ void MainForm::mnuNew_Click()
     m_state.currentDocument = std::make_unique<Checklists>();
     m_state.currentDocument->aircraft = m_state.currentAircraft;
     QStringList names;
-    if (dialog.chkUseDefault()->isChecked()) {
+    if (dialog.useDefaults()) {
         for (const QString& name : defaultChecklistNames) {
             Checklist& checklist = m_state.currentDocument->add(name, QString(), false, false);
             checklist.zorder = static_cast<qint16>(m_state.currentDocument->Count() - 1);

@@ -1,6 +1,7 @@
 #include "editing/MultiLineTextBox.h"
 #include "editing/frmAuthor.h"
 #include "mainwindow/Twips.h"
+#include "support/Controls.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -26,14 +27,15 @@ private slots:
     {
         frmAuthor dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Author Information"));
-        QCOMPARE(dialog.Label1()->text(), QStringLiteral("Enter Author's Name:"));
-        QCOMPARE(dialog.Label2()->text(), QStringLiteral("Enter Author's e-mail Addres (optional):"));
-        QCOMPARE(dialog.Label3()->text(), QStringLiteral("Enter Description:"));
-        QVERIFY(dialog.Author()->text().isEmpty());
-        QVERIFY(dialog.eMail()->text().isEmpty());
-        QVERIFY(dialog.Description()->text().isEmpty());
-        QVERIFY(!dialog.OK()->isEnabled());
-        QVERIFY(dialog.OK()->isDefault());
+        QCOMPARE(control<QLabel>(dialog, "Label1")->text(), QStringLiteral("Enter Author's Name:"));
+        QCOMPARE(control<QLabel>(dialog, "Label2")->text(),
+                 QStringLiteral("Enter Author's e-mail Addres (optional):"));
+        QCOMPARE(control<QLabel>(dialog, "Label3")->text(), QStringLiteral("Enter Description:"));
+        QVERIFY(control<QLineEdit>(dialog, "Author")->text().isEmpty());
+        QVERIFY(control<QLineEdit>(dialog, "eMail")->text().isEmpty());
+        QVERIFY(control<MultiLineTextBox>(dialog, "Description")->text().isEmpty());
+        QVERIFY(!control<QPushButton>(dialog, "OK")->isEnabled());
+        QVERIFY(control<QPushButton>(dialog, "OK")->isDefault());
         QVERIFY(!dialog.cancelled());
         QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
         QCOMPARE(dialog.size(), QSize(Twips::toPixelsX(5940), Twips::toPixelsY(4710)));
@@ -73,65 +75,67 @@ private slots:
         QFETCH(bool, okEnabled);
         // Filled as the command fills it, from a block that had all three.
         frmAuthor dialog;
-        dialog.Author()->setText(QStringLiteral("Old"));
-        dialog.eMail()->setText(QStringLiteral("old@example.com"));
-        dialog.Description()->setText(QStringLiteral("Old"));
-        dialog.Author()->setText(author);
-        dialog.eMail()->setText(eMail);
-        dialog.Description()->setText(description);
-        QCOMPARE(dialog.OK()->isEnabled(), okEnabled);
+        control<QLineEdit>(dialog, "Author")->setText(QStringLiteral("Old"));
+        control<QLineEdit>(dialog, "eMail")->setText(QStringLiteral("old@example.com"));
+        control<MultiLineTextBox>(dialog, "Description")->setText(QStringLiteral("Old"));
+        control<QLineEdit>(dialog, "Author")->setText(author);
+        control<QLineEdit>(dialog, "eMail")->setText(eMail);
+        control<MultiLineTextBox>(dialog, "Description")->setText(description);
+        QCOMPARE(control<QPushButton>(dialog, "OK")->isEnabled(), okEnabled);
     }
 
     void clearingBothDisablesOk()
     {
         frmAuthor dialog;
-        dialog.Author()->setText(QStringLiteral("Jane"));
-        dialog.Description()->setText(QStringLiteral("TBM"));
+        control<QLineEdit>(dialog, "Author")->setText(QStringLiteral("Jane"));
+        control<MultiLineTextBox>(dialog, "Description")->setText(QStringLiteral("TBM"));
         showAndWait(dialog);
-        dialog.Author()->selectAll();
-        QTest::keyClick(dialog.Author(), Qt::Key_Delete);
-        QVERIFY(dialog.OK()->isEnabled());
-        dialog.Description()->selectAll();
-        QTest::keyClick(dialog.Description(), Qt::Key_Delete);
-        QVERIFY(!dialog.OK()->isEnabled());
+        control<QLineEdit>(dialog, "Author")->selectAll();
+        QTest::keyClick(control<QLineEdit>(dialog, "Author"), Qt::Key_Delete);
+        QVERIFY(control<QPushButton>(dialog, "OK")->isEnabled());
+        control<MultiLineTextBox>(dialog, "Description")->selectAll();
+        QTest::keyClick(control<MultiLineTextBox>(dialog, "Description"), Qt::Key_Delete);
+        QVERIFY(!control<QPushButton>(dialog, "OK")->isEnabled());
     }
 
     void focusStartsOnTheName()
     {
         frmAuthor dialog;
         showAndWait(dialog);
-        QCOMPARE(QApplication::focusWidget(), dialog.Author());
-        QTest::keyClick(dialog.Author(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), dialog.eMail());
-        QTest::keyClick(dialog.eMail(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), dialog.Description());
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(dialog, "Author"));
+        QTest::keyClick(control<QLineEdit>(dialog, "Author"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(dialog, "eMail"));
+        QTest::keyClick(control<QLineEdit>(dialog, "eMail"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), control<MultiLineTextBox>(dialog, "Description"));
     }
 
     void ctrlEnterStartsALineAndEnterConfirms()
     {
         frmAuthor dialog;
         showAndWait(dialog);
-        dialog.Description()->setFocus();
-        QTest::keyClicks(dialog.Description(), QStringLiteral("Based on the"));
-        QTest::keyClick(dialog.Description(), Qt::Key_Return, Qt::ControlModifier);
-        QTest::keyClicks(dialog.Description(), QStringLiteral("handbook"));
+        control<MultiLineTextBox>(dialog, "Description")->setFocus();
+        QTest::keyClicks(control<MultiLineTextBox>(dialog, "Description"), QStringLiteral("Based on the"));
+        QTest::keyClick(control<MultiLineTextBox>(dialog, "Description"), Qt::Key_Return,
+                        Qt::ControlModifier);
+        QTest::keyClicks(control<MultiLineTextBox>(dialog, "Description"), QStringLiteral("handbook"));
         QVERIFY(dialog.isVisible());
-        QTest::keyClick(dialog.Description(), Qt::Key_Return);
+        QTest::keyClick(control<MultiLineTextBox>(dialog, "Description"), Qt::Key_Return);
         QVERIFY(!dialog.isVisible());
         QVERIFY(!dialog.cancelled());
-        QCOMPARE(dialog.Description()->text(), QStringLiteral("Based on the\r\nhandbook"));
+        QCOMPARE(control<MultiLineTextBox>(dialog, "Description")->text(),
+                 QStringLiteral("Based on the\r\nhandbook"));
     }
 
     void enterDoesNothingWhileOkIsDisabled()
     {
         frmAuthor dialog;
         showAndWait(dialog);
-        dialog.Description()->setFocus();
-        QTest::keyClick(dialog.Description(), Qt::Key_Return);
+        control<MultiLineTextBox>(dialog, "Description")->setFocus();
+        QTest::keyClick(control<MultiLineTextBox>(dialog, "Description"), Qt::Key_Return);
         QVERIFY(dialog.isVisible());
-        QVERIFY(dialog.Description()->text().isEmpty());
-        QTest::keyClicks(dialog.eMail(), QStringLiteral("jane@example.com"));
-        QTest::keyClick(dialog.eMail(), Qt::Key_Return);
+        QVERIFY(control<MultiLineTextBox>(dialog, "Description")->text().isEmpty());
+        QTest::keyClicks(control<QLineEdit>(dialog, "eMail"), QStringLiteral("jane@example.com"));
+        QTest::keyClick(control<QLineEdit>(dialog, "eMail"), Qt::Key_Return);
         QVERIFY(dialog.isVisible());
     }
 
@@ -146,10 +150,10 @@ private slots:
     {
         QFETCH(QString, description);
         frmAuthor dialog;
-        dialog.Description()->setText(description);
+        control<MultiLineTextBox>(dialog, "Description")->setText(description);
         showAndWait(dialog);
-        dialog.OK()->click();
-        QCOMPARE(dialog.Description()->text(), description);
+        control<QPushButton>(dialog, "OK")->click();
+        QCOMPARE(control<MultiLineTextBox>(dialog, "Description")->text(), description);
     }
 
     void escapeCancels_data()
@@ -162,11 +166,83 @@ private slots:
     {
         QFETCH(QString, author);
         frmAuthor dialog;
-        dialog.Author()->setText(author);
+        control<QLineEdit>(dialog, "Author")->setText(author);
         showAndWait(dialog);
-        QTest::keyClick(dialog.Description(), Qt::Key_Escape);
+        QTest::keyClick(control<MultiLineTextBox>(dialog, "Description"), Qt::Key_Escape);
         QVERIFY(!dialog.isVisible());
         QVERIFY(dialog.cancelled());
+    }
+
+    void controlsCarryTheirNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        const char* controls[][2] = {{"Label1", "QLabel"},  {"Author", "QLineEdit"},
+                                     {"Label2", "QLabel"},  {"eMail", "QLineEdit"},
+                                     {"Label3", "QLabel"},  {"Description", "MultiLineTextBox"},
+                                     {"OK", "QPushButton"}, {"Cancel", "QPushButton"}};
+        for (const auto& [name, kind] : controls)
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind);
+    }
+    void controlsCarryTheirNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        frmAuthor dialog;
+        QCOMPARE(dialog.objectName(), QStringLiteral("frmAuthor"));
+        const QList<QWidget*> found = dialog.findChildren<QWidget*>(name);
+        QCOMPARE(found.size(), 1);
+        QVERIFY(found.front()->inherits(kind.toLatin1().constData()));
+    }
+
+    void prologueComesBackAsSet_data()
+    {
+        QTest::addColumn<QString>("author");
+        QTest::addColumn<QString>("eMail");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<bool>("okEnabled");
+        QTest::newRow("all three") << "Jane Doe"
+                                   << "jane@example.com"
+                                   << "For the TBM.\r\nSecond line" << true;
+        QTest::newRow("name only") << "Jane Doe"
+                                   << ""
+                                   << "" << true;
+        QTest::newRow("description only") << ""
+                                          << ""
+                                          << "Notes" << true;
+        QTest::newRow("e-mail only") << ""
+                                     << "jane@example.com"
+                                     << "" << false;
+        QTest::newRow("blanks") << " "
+                                << " "
+                                << " " << true;
+    }
+    void prologueComesBackAsSet()
+    {
+        QFETCH(QString, author);
+        QFETCH(QString, eMail);
+        QFETCH(QString, description);
+        QFETCH(bool, okEnabled);
+        frmAuthor dialog;
+        dialog.setPrologue({author, eMail, description});
+        const Prologue read = dialog.prologue();
+        QCOMPARE(read.Author, author);
+        QCOMPARE(read.eMail, eMail);
+        QCOMPARE(read.Description, description);
+        QCOMPARE(control<QLineEdit>(dialog, "Author")->text(), author);
+        QCOMPARE(control<QLineEdit>(dialog, "eMail")->text(), eMail);
+        QCOMPARE(control<MultiLineTextBox>(dialog, "Description")->text(), description);
+        QCOMPARE(control<QPushButton>(dialog, "OK")->isEnabled(), okEnabled);
+
+        showAndWait(dialog);
+        QTest::keyClicks(control<QLineEdit>(dialog, "Author"), QStringLiteral("A"));
+        QTest::keyClicks(control<QLineEdit>(dialog, "eMail"), QStringLiteral("E"));
+        control<MultiLineTextBox>(dialog, "Description")->moveCursor(QTextCursor::End);
+        QTest::keyClicks(control<MultiLineTextBox>(dialog, "Description"), QStringLiteral("D"));
+        const Prologue entered = dialog.prologue();
+        QCOMPARE(entered.Author, author + QStringLiteral("A"));
+        QCOMPARE(entered.eMail, eMail + QStringLiteral("E"));
+        QCOMPARE(entered.Description, description + QStringLiteral("D"));
     }
 };
 

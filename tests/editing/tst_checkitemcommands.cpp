@@ -5,6 +5,7 @@
 #include "mainwindow/ChecklistView.h"
 #include "model/Limits.h"
 #include "model/Lookups.h"
+#include "support/Controls.h"
 #include "support/Documents.h"
 #include "support/Editor.h"
 #include "support/Lists.h"
@@ -38,22 +39,23 @@ void answerItem(ScriptedResponder& responder, CheckitemKind kind, const QString&
                 const QString& response = QString(), const QString& notes = QString())
 {
     responder.expectDialog<frmNewItem>([=](frmNewItem& dialog) {
-        dialog.optionFor(kind)->click();
-        if (dialog.challenge()->isEnabled())
-            dialog.challenge()->setText(challenge);
-        if (dialog.response()->isEnabled() && dialog.response()->isVisibleTo(&dialog))
-            dialog.response()->setText(response);
-        dialog.notes()->setText(notes);
-        QVERIFY(dialog.OK()->isEnabled());
-        dialog.OK()->click();
+        kindOption(dialog, kind)->click();
+        if (control<QLineEdit>(dialog, "challenge")->isEnabled())
+            control<QLineEdit>(dialog, "challenge")->setText(challenge);
+        if (control<QLineEdit>(dialog, "response")->isEnabled() &&
+            control<QLineEdit>(dialog, "response")->isVisibleTo(&dialog))
+            control<QLineEdit>(dialog, "response")->setText(response);
+        control<MultiLineTextBox>(dialog, "notes")->setText(notes);
+        QVERIFY(control<QPushButton>(dialog, "OK")->isEnabled());
+        control<QPushButton>(dialog, "OK")->click();
     });
 }
 
 void cancelItem(ScriptedResponder& responder, const QString& expectedChallenge)
 {
     responder.expectDialog<frmNewItem>([=](frmNewItem& dialog) {
-        QCOMPARE(dialog.challenge()->text(), expectedChallenge);
-        dialog.Cancel()->click();
+        QCOMPARE(control<QLineEdit>(dialog, "challenge")->text(), expectedChallenge);
+        control<QPushButton>(dialog, "Cancel")->click();
     });
 }
 
@@ -200,9 +202,10 @@ private slots:
             const bool confirm = steps.at(1) == QLatin1String("OK");
             editor.responder.expectDialog<frmNew>([=](frmNew& dialog) {
                 QCOMPARE(dialog.windowTitle(), QStringLiteral("New Checklist"));
-                QCOMPARE(dialog.aircraft()->text(), target);
-                QVERIFY(!dialog.aircraft()->isEnabled());
-                (confirm ? dialog.OK() : dialog.Cancel())->click();
+                QCOMPARE(control<QLineEdit>(dialog, "aircraft")->text(), target);
+                QVERIFY(!control<QLineEdit>(dialog, "aircraft")->isEnabled());
+                (confirm ? control<QPushButton>(dialog, "OK") : control<QPushButton>(dialog, "Cancel"))
+                    ->click();
             });
         }
         if (press == QMessageBox::Cancel || answers == QLatin1String("Yes Cancel"))
@@ -297,9 +300,9 @@ private slots:
         editor.form.view().selectRow(3);
         editor.responder.expectDialog<frmNewItem>([](frmNewItem& dialog) {
             QCOMPARE(dialog.kind(), CheckitemKind::Link);
-            QCOMPARE(dialog.challenge()->text(), QStringLiteral("Takeoff"));
-            dialog.challenge()->setText(QStringLiteral("Nowhere"));
-            dialog.OK()->click();
+            QCOMPARE(control<QLineEdit>(dialog, "challenge")->text(), QStringLiteral("Takeoff"));
+            control<QLineEdit>(dialog, "challenge")->setText(QStringLiteral("Nowhere"));
+            control<QPushButton>(dialog, "OK")->click();
         });
         editor.responder.expectMessage(linkQuestion(QStringLiteral("Nowhere"), editNote),
                                        QStringLiteral("Edit Check Item Error"), QMessageBox::NoIcon,
@@ -336,10 +339,10 @@ private slots:
         editor.responder.expectDialog<frmNewItem>([=](frmNewItem& dialog) {
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Edit Check Item"));
             if (change == QLatin1String("notes"))
-                dialog.notes()->setText(QStringLiteral("new notes"));
+                control<MultiLineTextBox>(dialog, "notes")->setText(QStringLiteral("new notes"));
             else if (change == QLatin1String("CR"))
-                dialog.chkCR()->click();
-            dialog.OK()->click();
+                control<QRadioButton>(dialog, "chkCR")->click();
+            control<QPushButton>(dialog, "OK")->click();
         });
         editor.button("modify")->click();
         QCOMPARE(editor.responder.pending(), 0);
@@ -356,8 +359,8 @@ private slots:
     {
         Editor editor(document());
         editor.responder.expectDialog<frmNewItem>([](frmNewItem& dialog) {
-            dialog.challenge()->setText(QStringLiteral("Other"));
-            dialog.Cancel()->click();
+            control<QLineEdit>(dialog, "challenge")->setText(QStringLiteral("Other"));
+            control<QPushButton>(dialog, "Cancel")->click();
         });
         editor.button("modify")->click();
         QVERIFY(!editor.form.state().dirty);

@@ -7,6 +7,7 @@
 #include "mainwindow/ChecklistView.h"
 #include "model/Limits.h"
 #include "model/Lookups.h"
+#include "support/Controls.h"
 #include "support/Documents.h"
 #include "support/Editor.h"
 #include "support/Lists.h"
@@ -40,16 +41,16 @@ void answerName(ScriptedResponder& responder, const QString& name, const QString
                 bool separator = false)
 {
     responder.expectDialog<frmNew>([=](frmNew& dialog) {
-        dialog.aircraft()->setText(name);
-        dialog.soundfile()->setText(sound);
-        dialog.chkSeparator()->setChecked(separator);
-        dialog.OK()->click();
+        control<QLineEdit>(dialog, "aircraft")->setText(name);
+        control<QLineEdit>(dialog, "soundfile")->setText(sound);
+        control<WrapCheckBox>(dialog, "chkSeparator")->setChecked(separator);
+        control<QPushButton>(dialog, "OK")->click();
     });
 }
 
 void cancelName(ScriptedResponder& responder)
 {
-    responder.expectDialog<frmNew>([](frmNew& dialog) { dialog.Cancel()->click(); });
+    responder.expectDialog<frmNew>([](frmNew& dialog) { control<QPushButton>(dialog, "Cancel")->click(); });
 }
 
 QStringList zordersOf(const Checklists& document)
@@ -227,9 +228,9 @@ private slots:
         editor.form.view().selectChecklistEntry(3);
         editor.responder.expectDialog<frmNew>([](frmNew& dialog) {
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Edit Checklist"));
-            QCOMPARE(dialog.aircraft()->text(), QStringLiteral("C"));
-            dialog.aircraft()->setText(QStringLiteral("c"));
-            dialog.OK()->click();
+            QCOMPARE(control<QLineEdit>(dialog, "aircraft")->text(), QStringLiteral("C"));
+            control<QLineEdit>(dialog, "aircraft")->setText(QStringLiteral("c"));
+            control<QPushButton>(dialog, "OK")->click();
         });
         const ModelChanges changes(*editor.form.view().items());
         editor.action("mnuRenameChecklist")->trigger();
@@ -283,9 +284,9 @@ private slots:
         const QString title = editor.form.windowTitle();
         editor.responder.expectDialog<frmNew>([=](frmNew& dialog) {
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Edit Aircraft"));
-            QCOMPARE(dialog.aircraft()->text(), QStringLiteral("Test"));
-            dialog.aircraft()->setText(name);
-            dialog.OK()->click();
+            QCOMPARE(control<QLineEdit>(dialog, "aircraft")->text(), QStringLiteral("Test"));
+            control<QLineEdit>(dialog, "aircraft")->setText(name);
+            control<QPushButton>(dialog, "OK")->click();
         });
         editor.action("mnuRenameAircraft")->trigger();
         QCOMPARE(editor.form.state().dirty, dirty);
@@ -363,13 +364,13 @@ private slots:
         Editor editor(linkedDocument());
         editor.form.state().prologue() = {QStringLiteral("Ann"), QStringLiteral("ann@example.org"), QString()};
         editor.responder.expectDialog<frmAuthor>([=](frmAuthor& dialog) {
-            QCOMPARE(dialog.Author()->text(), QStringLiteral("Ann"));
-            QCOMPARE(dialog.eMail()->text(), QStringLiteral("ann@example.org"));
-            QVERIFY(dialog.OK()->isEnabled());
-            dialog.Author()->setText(author);
-            dialog.eMail()->setText(eMail);
-            dialog.Description()->setText(description);
-            (confirm ? dialog.OK() : dialog.Cancel())->click();
+            QCOMPARE(control<QLineEdit>(dialog, "Author")->text(), QStringLiteral("Ann"));
+            QCOMPARE(control<QLineEdit>(dialog, "eMail")->text(), QStringLiteral("ann@example.org"));
+            QVERIFY(control<QPushButton>(dialog, "OK")->isEnabled());
+            control<QLineEdit>(dialog, "Author")->setText(author);
+            control<QLineEdit>(dialog, "eMail")->setText(eMail);
+            control<MultiLineTextBox>(dialog, "Description")->setText(description);
+            (confirm ? control<QPushButton>(dialog, "OK") : control<QPushButton>(dialog, "Cancel"))->click();
         });
         editor.action("mnuAuthor")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
@@ -383,10 +384,10 @@ private slots:
         Editor editor(linkedDocument());
         QVERIFY(!editor.form.state().currentPrologue);
         editor.responder.expectDialog<frmAuthor>([](frmAuthor& dialog) {
-            QVERIFY(!dialog.OK()->isEnabled());
-            dialog.eMail()->setText(QStringLiteral("only@example.org"));
-            QVERIFY(!dialog.OK()->isEnabled());
-            dialog.Cancel()->click();
+            QVERIFY(!control<QPushButton>(dialog, "OK")->isEnabled());
+            control<QLineEdit>(dialog, "eMail")->setText(QStringLiteral("only@example.org"));
+            QVERIFY(!control<QPushButton>(dialog, "OK")->isEnabled());
+            control<QPushButton>(dialog, "Cancel")->click();
         });
         editor.action("mnuAuthor")->trigger();
         QVERIFY(editor.form.state().currentPrologue);

@@ -1,6 +1,7 @@
 #include "editing/MultiLineTextBox.h"
 #include "editing/frmNewItem.h"
 #include "mainwindow/Twips.h"
+#include "support/Controls.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+Q_DECLARE_METATYPE(CheckitemValues)
 
 namespace {
 
@@ -40,17 +43,17 @@ private slots:
     {
         frmNewItem dialog;
         QCOMPARE(dialog.kind(), CheckitemKind::CR);
-        QVERIFY(dialog.chkCR()->isChecked());
-        QVERIFY(dialog.challenge()->text().isEmpty());
-        QVERIFY(dialog.response()->text().isEmpty());
-        QVERIFY(dialog.soundfile()->text().isEmpty());
-        QVERIFY(dialog.notes()->text().isEmpty());
-        QVERIFY(!dialog.OK()->isEnabled());
+        QVERIFY(control<QRadioButton>(dialog, "chkCR")->isChecked());
+        QVERIFY(control<QLineEdit>(dialog, "challenge")->text().isEmpty());
+        QVERIFY(control<QLineEdit>(dialog, "response")->text().isEmpty());
+        QVERIFY(control<QLineEdit>(dialog, "soundfile")->text().isEmpty());
+        QVERIFY(control<MultiLineTextBox>(dialog, "notes")->text().isEmpty());
+        QVERIFY(!control<QPushButton>(dialog, "OK")->isEnabled());
         QVERIFY(!dialog.cancelled());
-        QVERIFY(dialog.OK()->isDefault());
+        QVERIFY(control<QPushButton>(dialog, "OK")->isDefault());
         QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
         QCOMPARE(Twips::windowRect(&dialog).size(), QSize(5895, 8055));
-        QCOMPARE(dialog.Frame1()->title(), QStringLiteral("Check Item Type"));
+        QCOMPARE(control<QGroupBox>(dialog, "Frame1")->title(), QStringLiteral("Check Item Type"));
     }
 
     void optionsSitInTheFrame_data()
@@ -70,11 +73,13 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(int, top);
         frmNewItem dialog;
-        QRadioButton* options[] = {dialog.chkCR(), dialog.chkLink(), dialog.chkPause(), dialog.chkQuery(),
-                                   dialog.chkBreak()};
+        QRadioButton* options[] = {
+            control<QRadioButton>(dialog, "chkCR"), control<QRadioButton>(dialog, "chkLink"),
+            control<QRadioButton>(dialog, "chkPause"), control<QRadioButton>(dialog, "chkQuery"),
+            control<QRadioButton>(dialog, "chkBreak")};
         QRadioButton* option = options[kind];
         QCOMPARE(option->text(), caption);
-        QCOMPARE(option->parentWidget(), dialog.Frame1());
+        QCOMPARE(option->parentWidget(), control<QGroupBox>(dialog, "Frame1"));
         QCOMPARE(option->pos(), QPoint(Twips::toPixelsX(240), Twips::toPixelsY(top)));
     }
 
@@ -82,15 +87,17 @@ private slots:
     {
         frmNewItem dialog;
         dialog.initialize(frmNewItem::Edit);
-        dialog.challenge()->setText(QStringLiteral("Flaps"));
-        dialog.response()->setText(QStringLiteral("UP"));
+        control<QLineEdit>(dialog, "challenge")->setText(QStringLiteral("Flaps"));
+        control<QLineEdit>(dialog, "response")->setText(QStringLiteral("UP"));
         dialog.setKind(CheckitemKind::Query);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QCOMPARE(QApplication::focusWidget(), dialog.chkQuery());
-        const QList<QWidget*> order = {dialog.challenge(), dialog.response(), dialog.soundfile(),
-                                       dialog.notes(),     dialog.OK(),       dialog.Cancel(),
-                                       dialog.chkQuery()};
+        QCOMPARE(QApplication::focusWidget(), control<QRadioButton>(dialog, "chkQuery"));
+        const QList<QWidget*> order = {
+            control<QLineEdit>(dialog, "challenge"),  control<QLineEdit>(dialog, "response"),
+            control<QLineEdit>(dialog, "soundfile"),  control<MultiLineTextBox>(dialog, "notes"),
+            control<QPushButton>(dialog, "OK"),       control<QPushButton>(dialog, "Cancel"),
+            control<QRadioButton>(dialog, "chkQuery")};
         for (QWidget* next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
@@ -125,11 +132,11 @@ private slots:
         dialog.initialize(2);
         dialog.initialize(-1);
         QCOMPARE(dialog.windowTitle(), caption);
-        QCOMPARE(dialog.Label3()->text(), soundLabel);
-        QCOMPARE(dialog.Label4()->text(), notesLabel);
-        QCOMPARE(dialog.Label1()->text(), challengeLabel);
-        QVERIFY(dialog.challenge()->text().isEmpty());
-        QVERIFY(!dialog.OK()->isEnabled());
+        QCOMPARE(control<QLabel>(dialog, "Label3")->text(), soundLabel);
+        QCOMPARE(control<QLabel>(dialog, "Label4")->text(), notesLabel);
+        QCOMPARE(control<QLabel>(dialog, "Label1")->text(), challengeLabel);
+        QVERIFY(control<QLineEdit>(dialog, "challenge")->text().isEmpty());
+        QVERIFY(!control<QPushButton>(dialog, "OK")->isEnabled());
     }
 
     void layoutForKind_data()
@@ -192,22 +199,22 @@ private slots:
         // The way the edit command fills the dialog: texts first, then the kind.
         frmNewItem dialog;
         dialog.initialize(mode);
-        dialog.challenge()->setText(QStringLiteral("Flaps"));
-        dialog.response()->setText(QStringLiteral("UP"));
+        control<QLineEdit>(dialog, "challenge")->setText(QStringLiteral("Flaps"));
+        control<QLineEdit>(dialog, "response")->setText(QStringLiteral("UP"));
         dialog.setKind(kindOf(kind));
 
         QCOMPARE(static_cast<int>(dialog.kind()), kind);
-        QCOMPARE(dialog.Label1()->text(), label1);
+        QCOMPARE(control<QLabel>(dialog, "Label1")->text(), label1);
         const bool responseShown = !label2.isEmpty();
-        QCOMPARE(dialog.Label2()->isVisibleTo(&dialog), responseShown);
-        QCOMPARE(dialog.response()->isVisibleTo(&dialog), responseShown);
+        QCOMPARE(control<QLabel>(dialog, "Label2")->isVisibleTo(&dialog), responseShown);
+        QCOMPARE(control<QLineEdit>(dialog, "response")->isVisibleTo(&dialog), responseShown);
         if (responseShown)
-            QCOMPARE(dialog.Label2()->text(), label2);
-        QCOMPARE(dialog.challenge()->isEnabled(), challengeEnabled);
-        QCOMPARE(dialog.response()->isEnabled(), responseEnabled);
-        QCOMPARE(dialog.challenge()->text(), challenge);
-        QCOMPARE(dialog.response()->text(), response);
-        QVERIFY(dialog.OK()->isEnabled());
+            QCOMPARE(control<QLabel>(dialog, "Label2")->text(), label2);
+        QCOMPARE(control<QLineEdit>(dialog, "challenge")->isEnabled(), challengeEnabled);
+        QCOMPARE(control<QLineEdit>(dialog, "response")->isEnabled(), responseEnabled);
+        QCOMPARE(control<QLineEdit>(dialog, "challenge")->text(), challenge);
+        QCOMPARE(control<QLineEdit>(dialog, "response")->text(), response);
+        QVERIFY(control<QPushButton>(dialog, "OK")->isEnabled());
     }
 
     void fixedTextsStayBehind_data()
@@ -239,18 +246,20 @@ private slots:
         frmNewItem dialog;
         dialog.initialize(frmNewItem::Add);
         showAndWait(dialog);
-        QRadioButton* options[] = {dialog.chkCR(), dialog.chkLink(), dialog.chkPause(), dialog.chkQuery(),
-                                   dialog.chkBreak()};
+        QRadioButton* options[] = {
+            control<QRadioButton>(dialog, "chkCR"), control<QRadioButton>(dialog, "chkLink"),
+            control<QRadioButton>(dialog, "chkPause"), control<QRadioButton>(dialog, "chkQuery"),
+            control<QRadioButton>(dialog, "chkBreak")};
         clickOption(options[from]);
         clickOption(options[to]);
 
         QCOMPARE(static_cast<int>(dialog.kind()), to);
-        QCOMPARE(dialog.challenge()->text(), challenge);
-        QCOMPARE(dialog.response()->text(), response);
-        QVERIFY(dialog.challenge()->isEnabled());
-        QCOMPARE(dialog.response()->isVisible(), to != 4);
+        QCOMPARE(control<QLineEdit>(dialog, "challenge")->text(), challenge);
+        QCOMPARE(control<QLineEdit>(dialog, "response")->text(), response);
+        QVERIFY(control<QLineEdit>(dialog, "challenge")->isEnabled());
+        QCOMPARE(control<QLineEdit>(dialog, "response")->isVisible(), to != 4);
         if (to != 4)
-            QCOMPARE(dialog.response()->isEnabled(), to != 1);
+            QCOMPARE(control<QLineEdit>(dialog, "response")->isEnabled(), to != 1);
     }
 
     void arrowKeysSelectAKind()
@@ -258,12 +267,12 @@ private slots:
         frmNewItem dialog;
         dialog.initialize(frmNewItem::Add);
         showAndWait(dialog);
-        dialog.chkCR()->setFocus();
-        QTest::keyClick(dialog.chkCR(), Qt::Key_Down);
-        QTest::keyClick(dialog.chkLink(), Qt::Key_Down);
+        control<QRadioButton>(dialog, "chkCR")->setFocus();
+        QTest::keyClick(control<QRadioButton>(dialog, "chkCR"), Qt::Key_Down);
+        QTest::keyClick(control<QRadioButton>(dialog, "chkLink"), Qt::Key_Down);
         QCOMPARE(dialog.kind(), CheckitemKind::Pause);
-        QCOMPARE(dialog.challenge()->text(), QStringLiteral("STOP UNTIL"));
-        QVERIFY(!dialog.challenge()->isEnabled());
+        QCOMPARE(control<QLineEdit>(dialog, "challenge")->text(), QStringLiteral("STOP UNTIL"));
+        QVERIFY(!control<QLineEdit>(dialog, "challenge")->isEnabled());
     }
 
     void kindWrite_data()
@@ -284,9 +293,11 @@ private slots:
         dialog.setKind(CheckitemKind::Link);
         dialog.setKind(kindOf(written));
         QCOMPARE(static_cast<int>(dialog.kind()), read);
-        const int checked = int(dialog.chkCR()->isChecked()) + dialog.chkLink()->isChecked() +
-                            dialog.chkPause()->isChecked() + dialog.chkQuery()->isChecked() +
-                            dialog.chkBreak()->isChecked();
+        const int checked = int(control<QRadioButton>(dialog, "chkCR")->isChecked()) +
+                            control<QRadioButton>(dialog, "chkLink")->isChecked() +
+                            control<QRadioButton>(dialog, "chkPause")->isChecked() +
+                            control<QRadioButton>(dialog, "chkQuery")->isChecked() +
+                            control<QRadioButton>(dialog, "chkBreak")->isChecked();
         QCOMPARE(checked, 1);
     }
 
@@ -294,16 +305,16 @@ private slots:
     {
         frmNewItem dialog;
         dialog.setKind(CheckitemKind::Pause);
-        dialog.challenge()->setText(QStringLiteral("Flaps"));
+        control<QLineEdit>(dialog, "challenge")->setText(QStringLiteral("Flaps"));
         dialog.setKind(CheckitemKind::Pause);
-        QCOMPARE(dialog.challenge()->text(), QStringLiteral("STOP UNTIL"));
+        QCOMPARE(control<QLineEdit>(dialog, "challenge")->text(), QStringLiteral("STOP UNTIL"));
     }
 
     void kindReadsPauseWithoutASelection()
     {
         frmNewItem dialog;
-        dialog.chkCR()->setAutoExclusive(false);
-        dialog.chkCR()->setChecked(false);
+        control<QRadioButton>(dialog, "chkCR")->setAutoExclusive(false);
+        control<QRadioButton>(dialog, "chkCR")->setChecked(false);
         QCOMPARE(dialog.kind(), CheckitemKind::Pause);
     }
 
@@ -346,10 +357,10 @@ private slots:
         QFETCH(bool, okEnabled);
         frmNewItem dialog;
         dialog.initialize(frmNewItem::Edit);
-        dialog.challenge()->setText(challenge);
-        dialog.response()->setText(response);
+        control<QLineEdit>(dialog, "challenge")->setText(challenge);
+        control<QLineEdit>(dialog, "response")->setText(response);
         dialog.setKind(kindOf(kind));
-        QCOMPARE(dialog.OK()->isEnabled(), okEnabled);
+        QCOMPARE(control<QPushButton>(dialog, "OK")->isEnabled(), okEnabled);
     }
 
     void typingFollowsTheOkRule()
@@ -357,12 +368,12 @@ private slots:
         frmNewItem dialog;
         dialog.initialize(frmNewItem::Add);
         showAndWait(dialog);
-        clickOption(dialog.chkPause());
-        QVERIFY(!dialog.OK()->isEnabled());
-        QTest::keyClicks(dialog.response(), QStringLiteral("F"));
-        QVERIFY(dialog.OK()->isEnabled());
-        QTest::keyClick(dialog.response(), Qt::Key_Backspace);
-        QVERIFY(!dialog.OK()->isEnabled());
+        clickOption(control<QRadioButton>(dialog, "chkPause"));
+        QVERIFY(!control<QPushButton>(dialog, "OK")->isEnabled());
+        QTest::keyClicks(control<QLineEdit>(dialog, "response"), QStringLiteral("F"));
+        QVERIFY(control<QPushButton>(dialog, "OK")->isEnabled());
+        QTest::keyClick(control<QLineEdit>(dialog, "response"), Qt::Key_Backspace);
+        QVERIFY(!control<QPushButton>(dialog, "OK")->isEnabled());
     }
 
     void enterOnlyWhileOkIsEnabled()
@@ -370,15 +381,15 @@ private slots:
         frmNewItem dialog;
         dialog.initialize(frmNewItem::Add);
         showAndWait(dialog);
-        QTest::keyClicks(dialog.challenge(), QStringLiteral("Flaps"));
-        QTest::keyClick(dialog.challenge(), Qt::Key_Return);
+        QTest::keyClicks(control<QLineEdit>(dialog, "challenge"), QStringLiteral("Flaps"));
+        QTest::keyClick(control<QLineEdit>(dialog, "challenge"), Qt::Key_Return);
         QVERIFY(dialog.isVisible());
 
-        QTest::keyClicks(dialog.response(), QStringLiteral(" UP "));
-        QTest::keyClick(dialog.response(), Qt::Key_Return);
+        QTest::keyClicks(control<QLineEdit>(dialog, "response"), QStringLiteral(" UP "));
+        QTest::keyClick(control<QLineEdit>(dialog, "response"), Qt::Key_Return);
         QVERIFY(!dialog.isVisible());
         QVERIFY(!dialog.cancelled());
-        QCOMPARE(dialog.response()->text(), QStringLiteral(" UP "));
+        QCOMPARE(control<QLineEdit>(dialog, "response")->text(), QStringLiteral(" UP "));
     }
 
     void escapeAlwaysCancels_data()
@@ -393,12 +404,12 @@ private slots:
         frmNewItem dialog;
         dialog.initialize(frmNewItem::Edit);
         if (okEnabled) {
-            dialog.challenge()->setText(QStringLiteral("Flaps"));
-            dialog.response()->setText(QStringLiteral("UP"));
+            control<QLineEdit>(dialog, "challenge")->setText(QStringLiteral("Flaps"));
+            control<QLineEdit>(dialog, "response")->setText(QStringLiteral("UP"));
         }
-        QCOMPARE(dialog.OK()->isEnabled(), okEnabled);
+        QCOMPARE(control<QPushButton>(dialog, "OK")->isEnabled(), okEnabled);
         showAndWait(dialog);
-        QTest::keyClick(dialog.challenge(), Qt::Key_Escape);
+        QTest::keyClick(control<QLineEdit>(dialog, "challenge"), Qt::Key_Escape);
         QVERIFY(!dialog.isVisible());
         QVERIFY(dialog.cancelled());
     }
@@ -408,25 +419,25 @@ private slots:
         frmNewItem dialog;
         dialog.initialize(frmNewItem::Add);
         dialog.setKind(CheckitemKind::Link);
-        dialog.challenge()->setText(QStringLiteral("Takeof"));
-        dialog.soundfile()->setText(QStringLiteral("link.wav"));
-        dialog.notes()->setText(QStringLiteral("see\r\nbelow"));
+        control<QLineEdit>(dialog, "challenge")->setText(QStringLiteral("Takeof"));
+        control<QLineEdit>(dialog, "soundfile")->setText(QStringLiteral("link.wav"));
+        control<MultiLineTextBox>(dialog, "notes")->setText(QStringLiteral("see\r\nbelow"));
         showAndWait(dialog);
-        dialog.OK()->click();
+        control<QPushButton>(dialog, "OK")->click();
         QVERIFY(!dialog.cancelled());
 
         showAndWait(dialog);
         QCOMPARE(dialog.kind(), CheckitemKind::Link);
-        QCOMPARE(dialog.challenge()->text(), QStringLiteral("Takeof"));
-        QCOMPARE(dialog.response()->text(), QStringLiteral("COMPLETE"));
-        QCOMPARE(dialog.soundfile()->text(), QStringLiteral("link.wav"));
-        QCOMPARE(dialog.notes()->text(), QStringLiteral("see\r\nbelow"));
-        QCOMPARE(dialog.Label1()->text(),
+        QCOMPARE(control<QLineEdit>(dialog, "challenge")->text(), QStringLiteral("Takeof"));
+        QCOMPARE(control<QLineEdit>(dialog, "response")->text(), QStringLiteral("COMPLETE"));
+        QCOMPARE(control<QLineEdit>(dialog, "soundfile")->text(), QStringLiteral("link.wav"));
+        QCOMPARE(control<MultiLineTextBox>(dialog, "notes")->text(), QStringLiteral("see\r\nbelow"));
+        QCOMPARE(control<QLabel>(dialog, "Label1")->text(),
                  QStringLiteral("Enter Checklist Link (e.g., Before Takeoff Checklist):"));
-        dialog.Cancel()->click();
+        control<QPushButton>(dialog, "Cancel")->click();
         QVERIFY(dialog.cancelled());
         showAndWait(dialog);
-        dialog.OK()->click();
+        control<QPushButton>(dialog, "OK")->click();
         QVERIFY(!dialog.cancelled());
     }
 
@@ -446,10 +457,10 @@ private slots:
         QFETCH(QString, written);
         QFETCH(int, linesShown);
         frmNewItem dialog;
-        dialog.notes()->setText(written);
-        QCOMPARE(dialog.notes()->blockCount(), linesShown);
+        control<MultiLineTextBox>(dialog, "notes")->setText(written);
+        QCOMPARE(control<MultiLineTextBox>(dialog, "notes")->blockCount(), linesShown);
         // A box the user left alone gives back exactly what it was given.
-        QCOMPARE(dialog.notes()->text(), written);
+        QCOMPARE(control<MultiLineTextBox>(dialog, "notes")->text(), written);
     }
 
     void editedNotesReadWithCrLf_data()
@@ -472,11 +483,11 @@ private slots:
         QFETCH(QString, written);
         QFETCH(QString, read);
         frmNewItem dialog;
-        dialog.notes()->setText(written);
+        control<MultiLineTextBox>(dialog, "notes")->setText(written);
         showAndWait(dialog);
-        dialog.notes()->moveCursor(QTextCursor::End);
-        QTest::keyClicks(dialog.notes(), QStringLiteral("!"));
-        QCOMPARE(dialog.notes()->text(), read);
+        control<MultiLineTextBox>(dialog, "notes")->moveCursor(QTextCursor::End);
+        QTest::keyClicks(control<MultiLineTextBox>(dialog, "notes"), QStringLiteral("!"));
+        QCOMPARE(control<MultiLineTextBox>(dialog, "notes")->text(), read);
     }
 
     void enterInTheNotesStartsANewLine_data()
@@ -491,19 +502,102 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         frmNewItem dialog;
         dialog.initialize(frmNewItem::Add);
-        dialog.challenge()->setText(QStringLiteral("Flaps"));
-        dialog.response()->setText(QStringLiteral("UP"));
+        control<QLineEdit>(dialog, "challenge")->setText(QStringLiteral("Flaps"));
+        control<QLineEdit>(dialog, "response")->setText(QStringLiteral("UP"));
         showAndWait(dialog);
-        dialog.notes()->setFocus();
-        QTest::keyClicks(dialog.notes(), QStringLiteral("One"));
-        QTest::keyClick(dialog.notes(), Qt::Key_Return, modifiers);
-        QTest::keyClicks(dialog.notes(), QStringLiteral("Two"));
+        control<MultiLineTextBox>(dialog, "notes")->setFocus();
+        QTest::keyClicks(control<MultiLineTextBox>(dialog, "notes"), QStringLiteral("One"));
+        QTest::keyClick(control<MultiLineTextBox>(dialog, "notes"), Qt::Key_Return, modifiers);
+        QTest::keyClicks(control<MultiLineTextBox>(dialog, "notes"), QStringLiteral("Two"));
         QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.notes()->text(), QStringLiteral("One\r\nTwo"));
+        QCOMPARE(control<MultiLineTextBox>(dialog, "notes")->text(), QStringLiteral("One\r\nTwo"));
 
-        QTest::keyClick(dialog.notes(), Qt::Key_Tab);
-        QCOMPARE(dialog.notes()->text(), QStringLiteral("One\r\nTwo"));
-        QVERIFY(!dialog.notes()->hasFocus());
+        QTest::keyClick(control<MultiLineTextBox>(dialog, "notes"), Qt::Key_Tab);
+        QCOMPARE(control<MultiLineTextBox>(dialog, "notes")->text(), QStringLiteral("One\r\nTwo"));
+        QVERIFY(!control<MultiLineTextBox>(dialog, "notes")->hasFocus());
+    }
+
+    void controlsCarryTheirNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        const char* controls[][2] = {
+            {"Frame1", "QGroupBox"},      {"chkCR", "QRadioButton"},    {"chkLink", "QRadioButton"},
+            {"chkPause", "QRadioButton"}, {"chkQuery", "QRadioButton"}, {"chkBreak", "QRadioButton"},
+            {"OK", "QPushButton"},        {"Cancel", "QPushButton"},    {"Label1", "QLabel"},
+            {"challenge", "QLineEdit"},   {"Label2", "QLabel"},         {"response", "QLineEdit"},
+            {"Label3", "QLabel"},         {"soundfile", "QLineEdit"},   {"Label4", "QLabel"},
+            {"notes", "MultiLineTextBox"}};
+        for (const auto& [name, kind] : controls)
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind);
+    }
+    void controlsCarryTheirNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        frmNewItem dialog;
+        QCOMPARE(dialog.objectName(), QStringLiteral("frmNewItem"));
+        const QList<QWidget*> found = dialog.findChildren<QWidget*>(name);
+        QCOMPARE(found.size(), 1);
+        QVERIFY(found.front()->inherits(kind.toLatin1().constData()));
+    }
+
+    void itemComesBackAsSet_data()
+    {
+        QTest::addColumn<CheckitemValues>("set");
+        QTest::addColumn<CheckitemValues>("read");
+        const CheckitemValues cr{"Flaps", "20 deg.", "Flaps.wav", "Check\r\nboth sides", CheckitemKind::CR};
+        const CheckitemValues link{"Takeoff", "COMPLETE", "link.wav", "", CheckitemKind::Link};
+        const CheckitemValues pause{"STOP UNTIL", "FL180", "", "wait", CheckitemKind::Pause};
+        const CheckitemValues query{"Aircraft Is Powered", "Aircraft Powered", "", "", CheckitemKind::Query};
+        const CheckitemValues lineBreak{"The Line", "", "break.wav", "notes", CheckitemKind::Break};
+        QTest::newRow("CR") << cr << cr;
+        QTest::newRow("Link") << link << link;
+        QTest::newRow("Pause") << pause << pause;
+        QTest::newRow("Query") << query << query;
+        QTest::newRow("Break") << lineBreak << lineBreak;
+        QTest::newRow("blanks kept") << CheckitemValues{" ", "  ", " ", " \r\n ", CheckitemKind::CR}
+                                     << CheckitemValues{" ", "  ", " ", " \r\n ", CheckitemKind::CR};
+        // The kind's fixed text replaces what was stored in its box.
+        QTest::newRow("Link's response")
+            << CheckitemValues{"Takeoff", "DONE", "link.wav", "", CheckitemKind::Link} << link;
+        QTest::newRow("Pause's challenge")
+            << CheckitemValues{"Flaps", "FL180", "", "wait", CheckitemKind::Pause} << pause;
+        QTest::newRow("Break's response")
+            << CheckitemValues{"The Line", "UP", "break.wav", "notes", CheckitemKind::Break} << lineBreak;
+    }
+    void itemComesBackAsSet()
+    {
+        QFETCH(CheckitemValues, set);
+        QFETCH(CheckitemValues, read);
+        frmNewItem dialog;
+        dialog.initialize(frmNewItem::Edit);
+        dialog.setItem(set);
+        QCOMPARE(dialog.kind(), set.kind);
+        QVERIFY(kindOption(dialog, set.kind)->isChecked());
+        QCOMPARE(dialog.item(), read);
+        // What the user sees: a line break's hidden response box still holds the text that
+        // satisfies the OK rule.
+        QCOMPARE(control<QLineEdit>(dialog, "response")->text(),
+                 set.kind == CheckitemKind::Break ? QStringLiteral("OK") : read.response);
+        QVERIFY(control<QPushButton>(dialog, "OK")->isEnabled());
+    }
+
+    void itemReadsWhatTheUserEntered()
+    {
+        frmNewItem dialog;
+        dialog.initialize(frmNewItem::Add);
+        showAndWait(dialog);
+        clickOption(control<QRadioButton>(dialog, "chkQuery"));
+        QTest::keyClicks(control<QLineEdit>(dialog, "challenge"), QStringLiteral("Powered"));
+        QTest::keyClicks(control<QLineEdit>(dialog, "response"), QStringLiteral("Skip"));
+        QTest::keyClicks(control<QLineEdit>(dialog, "soundfile"), QStringLiteral("q.wav"));
+        QTest::keyClicks(control<MultiLineTextBox>(dialog, "notes"), QStringLiteral("a"));
+        QCOMPARE(dialog.item(), (CheckitemValues{"Powered", "Skip", "q.wav", "a", CheckitemKind::Query}));
+
+        // Turning the item into a line break drops its response.
+        clickOption(control<QRadioButton>(dialog, "chkBreak"));
+        QCOMPARE(dialog.item(), (CheckitemValues{"Powered", "", "q.wav", "a", CheckitemKind::Break}));
     }
 };
 

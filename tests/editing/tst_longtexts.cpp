@@ -1,8 +1,6 @@
 #include "editing/MultiLineTextBox.h"
-#include "editing/frmAuthor.h"
-#include "editing/frmNew.h"
-#include "editing/frmNewItem.h"
 #include "mainwindow/ChecklistView.h"
+#include "support/Controls.h"
 #include "support/Documents.h"
 #include "support/Editor.h"
 
@@ -44,32 +42,12 @@ QStringList texts(const Editor& editor)
             prologue->Description};
 }
 
-QString boxText(QDialog& dialog, const QString& box)
+QString boxText(const QDialog& dialog, const QString& box)
 {
-    if (auto* item = qobject_cast<frmNewItem*>(&dialog)) {
-        if (box == QLatin1String("challenge"))
-            return item->challenge()->text();
-        if (box == QLatin1String("response"))
-            return item->response()->text();
-        if (box == QLatin1String("soundfile"))
-            return item->soundfile()->text();
-        if (box == QLatin1String("notes"))
-            return item->notes()->text();
-    }
-    if (auto* name = qobject_cast<frmNew*>(&dialog)) {
-        if (box == QLatin1String("aircraft"))
-            return name->aircraft()->text();
-        if (box == QLatin1String("soundfile"))
-            return name->soundfile()->text();
-    }
-    if (auto* author = qobject_cast<frmAuthor*>(&dialog)) {
-        if (box == QLatin1String("Author"))
-            return author->Author()->text();
-        if (box == QLatin1String("eMail"))
-            return author->eMail()->text();
-        if (box == QLatin1String("Description"))
-            return author->Description()->text();
-    }
+    if (const auto* line = dialog.findChild<QLineEdit*>(box))
+        return line->text();
+    if (const auto* lines = dialog.findChild<MultiLineTextBox*>(box))
+        return lines->text();
     return QStringLiteral("<no box %1 in %2>").arg(box, QString::fromLatin1(dialog.metaObject()->className()));
 }
 
@@ -109,7 +87,7 @@ private slots:
 
         editor.responder.expect(box, [&](QDialog& dialog) {
             QCOMPARE(boxText(dialog, box), longText(tag));
-            static_cast<OkCancelDialog&>(dialog).OK()->click();
+            control<QPushButton>(dialog, "OK")->click();
         });
         if (QPushButton* button = editor.button(command.toLatin1().constData()))
             button->click();

@@ -1,6 +1,7 @@
 #include "editing/WrapCheckBox.h"
 #include "editing/frmNew.h"
 #include "mainwindow/Twips.h"
+#include "support/Controls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -8,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+Q_DECLARE_METATYPE(ChecklistValues)
 
 class TestNameDialog : public QObject
 {
@@ -40,20 +43,20 @@ private slots:
         frmNew dialog;
         dialog.initialize(mode);
         QCOMPARE(dialog.windowTitle(), caption);
-        QCOMPARE(dialog.Label1()->text(), prompt);
-        QCOMPARE(dialog.chkUseDefault()->isVisibleTo(&dialog), useDefaultShown);
-        QCOMPARE(dialog.Label3()->isVisibleTo(&dialog), checklistFieldsShown);
-        QCOMPARE(dialog.soundfile()->isVisibleTo(&dialog), checklistFieldsShown);
-        QCOMPARE(dialog.chkSeparator()->isVisibleTo(&dialog), checklistFieldsShown);
-        QVERIFY(dialog.aircraft()->isVisibleTo(&dialog));
+        QCOMPARE(control<QLabel>(dialog, "Label1")->text(), prompt);
+        QCOMPARE(control<QCheckBox>(dialog, "chkUseDefault")->isVisibleTo(&dialog), useDefaultShown);
+        QCOMPARE(control<QLabel>(dialog, "Label3")->isVisibleTo(&dialog), checklistFieldsShown);
+        QCOMPARE(control<QLineEdit>(dialog, "soundfile")->isVisibleTo(&dialog), checklistFieldsShown);
+        QCOMPARE(control<WrapCheckBox>(dialog, "chkSeparator")->isVisibleTo(&dialog), checklistFieldsShown);
+        QVERIFY(control<QLineEdit>(dialog, "aircraft")->isVisibleTo(&dialog));
         QCOMPARE(Twips::windowRect(&dialog).size(), QSize(5820, height));
 
         // Every use starts afresh: empty name, OK unavailable, default checklists ticked.
-        QVERIFY(dialog.aircraft()->text().isEmpty());
-        QVERIFY(!dialog.OK()->isEnabled());
-        QVERIFY(dialog.chkUseDefault()->isChecked());
-        QVERIFY(dialog.soundfile()->text().isEmpty());
-        QVERIFY(!dialog.chkSeparator()->isChecked());
+        QVERIFY(control<QLineEdit>(dialog, "aircraft")->text().isEmpty());
+        QVERIFY(!control<QPushButton>(dialog, "OK")->isEnabled());
+        QVERIFY(control<QCheckBox>(dialog, "chkUseDefault")->isChecked());
+        QVERIFY(control<QLineEdit>(dialog, "soundfile")->text().isEmpty());
+        QVERIFY(!control<WrapCheckBox>(dialog, "chkSeparator")->isChecked());
         QVERIFY(dialog.cancelled());
         QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
     }
@@ -61,14 +64,17 @@ private slots:
     void fixedTexts()
     {
         frmNew dialog;
-        QCOMPARE(dialog.chkUseDefault()->text(), QStringLiteral("Use default checklist categories"));
-        QCOMPARE(dialog.Label3()->text(), QStringLiteral("Enter Sound File (e.g., flaps.wav):"));
-        QCOMPARE(dialog.chkSeparator()->text(),
-                 QStringLiteral("Add Separator (Note: If checked, a separator will be inserted just before this "
-                                "Checklist in Fly! II)"));
-        QCOMPARE(dialog.OK()->text(), QStringLiteral("OK"));
-        QCOMPARE(dialog.Cancel()->text(), QStringLiteral("Cancel"));
-        QVERIFY(dialog.OK()->isDefault());
+        QCOMPARE(control<QCheckBox>(dialog, "chkUseDefault")->text(),
+                 QStringLiteral("Use default checklist categories"));
+        QCOMPARE(control<QLabel>(dialog, "Label3")->text(),
+                 QStringLiteral("Enter Sound File (e.g., flaps.wav):"));
+        QCOMPARE(
+            control<WrapCheckBox>(dialog, "chkSeparator")->text(),
+            QStringLiteral("Add Separator (Note: If checked, a separator will be inserted just before this "
+                           "Checklist in Fly! II)"));
+        QCOMPARE(control<QPushButton>(dialog, "OK")->text(), QStringLiteral("OK"));
+        QCOMPARE(control<QPushButton>(dialog, "Cancel")->text(), QStringLiteral("Cancel"));
+        QVERIFY(control<QPushButton>(dialog, "OK")->isDefault());
     }
 
     void unknownModeChangesNothing()
@@ -79,7 +85,7 @@ private slots:
         dialog.initialize(-1);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Edit Aircraft"));
         QCOMPARE(Twips::windowRect(&dialog).height(), 1845);
-        QVERIFY(!dialog.soundfile()->isVisibleTo(&dialog));
+        QVERIFY(!control<QLineEdit>(dialog, "soundfile")->isVisibleTo(&dialog));
     }
 
     void okFollowsTheName_data()
@@ -96,18 +102,18 @@ private slots:
         QFETCH(bool, okEnabled);
         frmNew dialog;
         dialog.initialize(frmNew::AddChecklist);
-        dialog.aircraft()->setText(QStringLiteral("x"));
-        dialog.aircraft()->setText(name);
-        QCOMPARE(dialog.OK()->isEnabled(), okEnabled);
+        control<QLineEdit>(dialog, "aircraft")->setText(QStringLiteral("x"));
+        control<QLineEdit>(dialog, "aircraft")->setText(name);
+        QCOMPARE(control<QPushButton>(dialog, "OK")->isEnabled(), okEnabled);
     }
 
     void givenNameIsFixed()
     {
         frmNew dialog;
         dialog.initialize(frmNew::AddChecklist);
-        dialog.aircraft()->setText(QStringLiteral("Takeoff"));
-        dialog.aircraft()->setEnabled(false);
-        QVERIFY(dialog.OK()->isEnabled());
+        dialog.setChecklist({"Takeoff", "", false}, frmNew::NameEntry::Fixed);
+        QVERIFY(!control<QLineEdit>(dialog, "aircraft")->isEnabled());
+        QVERIFY(control<QPushButton>(dialog, "OK")->isEnabled());
     }
 
     void focusStartsOnTheName()
@@ -116,9 +122,9 @@ private slots:
         dialog.initialize(frmNew::EditChecklist);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QCOMPARE(QApplication::focusWidget(), dialog.aircraft());
-        QTest::keyClick(dialog.aircraft(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), dialog.soundfile());
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(dialog, "aircraft"));
+        QTest::keyClick(control<QLineEdit>(dialog, "aircraft"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(dialog, "soundfile"));
     }
 
     void enterOnlyWhileOkIsEnabled()
@@ -127,16 +133,16 @@ private slots:
         dialog.initialize(frmNew::NewDocument);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        dialog.aircraft()->setFocus();
+        control<QLineEdit>(dialog, "aircraft")->setFocus();
 
-        QTest::keyClick(dialog.aircraft(), Qt::Key_Return);
+        QTest::keyClick(control<QLineEdit>(dialog, "aircraft"), Qt::Key_Return);
         QVERIFY(dialog.isVisible());
 
-        QTest::keyClicks(dialog.aircraft(), QStringLiteral("  Piper "));
-        QTest::keyClick(dialog.aircraft(), Qt::Key_Return);
+        QTest::keyClicks(control<QLineEdit>(dialog, "aircraft"), QStringLiteral("  Piper "));
+        QTest::keyClick(control<QLineEdit>(dialog, "aircraft"), Qt::Key_Return);
         QVERIFY(!dialog.isVisible());
         QVERIFY(!dialog.cancelled());
-        QCOMPARE(dialog.aircraft()->text(), QStringLiteral("  Piper "));
+        QCOMPARE(control<QLineEdit>(dialog, "aircraft")->text(), QStringLiteral("  Piper "));
     }
 
     void escapeAlwaysCancels_data()
@@ -150,10 +156,10 @@ private slots:
         QFETCH(QString, name);
         frmNew dialog;
         dialog.initialize(frmNew::EditChecklist);
-        dialog.aircraft()->setText(name);
+        control<QLineEdit>(dialog, "aircraft")->setText(name);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QTest::keyClick(dialog.aircraft(), Qt::Key_Escape);
+        QTest::keyClick(control<QLineEdit>(dialog, "aircraft"), Qt::Key_Escape);
         QVERIFY(!dialog.isVisible());
         QVERIFY(dialog.cancelled());
     }
@@ -162,12 +168,12 @@ private slots:
     {
         frmNew dialog;
         dialog.initialize(frmNew::RenameAircraft);
-        dialog.aircraft()->setText(QStringLiteral("Beech"));
+        control<QLineEdit>(dialog, "aircraft")->setText(QStringLiteral("Beech"));
         dialog.show();
-        dialog.OK()->click();
+        control<QPushButton>(dialog, "OK")->click();
         QVERIFY(!dialog.cancelled());
         dialog.show();
-        dialog.Cancel()->click();
+        control<QPushButton>(dialog, "Cancel")->click();
         QVERIFY(dialog.cancelled());
     }
 
@@ -177,12 +183,105 @@ private slots:
         dialog.initialize(frmNew::AddChecklist);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        auto* caption = dialog.chkSeparator()->findChild<QLabel*>();
+        auto* caption = control<WrapCheckBox>(dialog, "chkSeparator")->findChild<QLabel*>();
         QVERIFY(caption);
         QTest::mouseClick(caption, Qt::LeftButton);
-        QVERIFY(dialog.chkSeparator()->isChecked());
-        QTest::mouseClick(dialog.chkSeparator()->box(), Qt::LeftButton);
-        QVERIFY(!dialog.chkSeparator()->isChecked());
+        QVERIFY(control<WrapCheckBox>(dialog, "chkSeparator")->isChecked());
+        QTest::mouseClick(control<WrapCheckBox>(dialog, "chkSeparator")->box(), Qt::LeftButton);
+        QVERIFY(!control<WrapCheckBox>(dialog, "chkSeparator")->isChecked());
+    }
+
+    void controlsCarryTheirNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        const char* controls[][2] = {{"Label1", "QLabel"},           {"aircraft", "QLineEdit"},
+                                     {"chkUseDefault", "QCheckBox"}, {"Label3", "QLabel"},
+                                     {"soundfile", "QLineEdit"},     {"chkSeparator", "WrapCheckBox"},
+                                     {"OK", "QPushButton"},          {"Cancel", "QPushButton"}};
+        for (const auto& [name, kind] : controls)
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind);
+    }
+    void controlsCarryTheirNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        frmNew dialog;
+        QCOMPARE(dialog.objectName(), QStringLiteral("frmNew"));
+        const QList<QWidget*> found = dialog.findChildren<QWidget*>(name);
+        QCOMPARE(found.size(), 1);
+        QVERIFY(found.front()->inherits(kind.toLatin1().constData()));
+    }
+
+    void aircraftModesGiveTheName_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("name");     // set before showing
+        QTest::addColumn<bool>("useDefaults"); // chosen by the user
+        QTest::newRow("new document, defaults") << int(frmNew::NewDocument) << "" << true;
+        QTest::newRow("new document, none") << int(frmNew::NewDocument) << "" << false;
+        QTest::newRow("rename aircraft") << int(frmNew::RenameAircraft) << "Socata TBM-700" << true;
+        QTest::newRow("rename aircraft of blanks") << int(frmNew::RenameAircraft) << "  " << true;
+    }
+    void aircraftModesGiveTheName()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, name);
+        QFETCH(bool, useDefaults);
+        frmNew dialog;
+        dialog.initialize(mode);
+        if (!name.isEmpty())
+            dialog.setAircraftName(name);
+        QCOMPARE(dialog.aircraftName(), name);
+        QCOMPARE(control<QLineEdit>(dialog, "aircraft")->text(), name);
+        QCOMPARE(control<QPushButton>(dialog, "OK")->isEnabled(), !name.isEmpty());
+        QVERIFY(dialog.useDefaults());
+
+        QTest::keyClicks(control<QLineEdit>(dialog, "aircraft"), QStringLiteral("X"));
+        control<QCheckBox>(dialog, "chkUseDefault")->setChecked(useDefaults);
+        QCOMPARE(dialog.aircraftName(), name + QStringLiteral("X"));
+        QCOMPARE(dialog.useDefaults(), useDefaults);
+    }
+
+    void checklistModesGiveTheChecklist_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<ChecklistValues>("checklist");
+        QTest::addColumn<bool>("fixedName");
+        QTest::newRow("add checklist")
+            << int(frmNew::AddChecklist) << ChecklistValues{"", "", false} << false;
+        QTest::newRow("add checklist with a given name")
+            << int(frmNew::AddChecklist) << ChecklistValues{"Takeoff", "", false} << true;
+        QTest::newRow("edit checklist")
+            << int(frmNew::EditChecklist) << ChecklistValues{"Engine Start", "start.wav", true} << false;
+        QTest::newRow("edit checklist without sound")
+            << int(frmNew::EditChecklist) << ChecklistValues{" Landing ", "", false} << false;
+    }
+    void checklistModesGiveTheChecklist()
+    {
+        QFETCH(int, mode);
+        QFETCH(ChecklistValues, checklist);
+        QFETCH(bool, fixedName);
+        frmNew dialog;
+        dialog.initialize(mode);
+        dialog.setChecklist(checklist, fixedName ? frmNew::NameEntry::Fixed : frmNew::NameEntry::Editable);
+        QCOMPARE(dialog.checklist(), checklist);
+        QCOMPARE(control<QLineEdit>(dialog, "aircraft")->text(), checklist.name);
+        QCOMPARE(control<QLineEdit>(dialog, "aircraft")->isEnabled(), !fixedName);
+        QCOMPARE(control<QLineEdit>(dialog, "soundfile")->text(), checklist.sound);
+        QCOMPARE(control<WrapCheckBox>(dialog, "chkSeparator")->isChecked(), checklist.separator);
+        QCOMPARE(control<QPushButton>(dialog, "OK")->isEnabled(), !checklist.name.isEmpty());
+
+        // What the user changes is what comes back.
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClicks(control<QLineEdit>(dialog, "soundfile"), QStringLiteral("x.wav"));
+        control<WrapCheckBox>(dialog, "chkSeparator")->box()->click();
+        if (!fixedName)
+            QTest::keyClicks(control<QLineEdit>(dialog, "aircraft"), QStringLiteral("!"));
+        const ChecklistValues entered{checklist.name + (fixedName ? "" : "!"), checklist.sound + "x.wav",
+                                      !checklist.separator};
+        QCOMPARE(dialog.checklist(), entered);
     }
 };
 

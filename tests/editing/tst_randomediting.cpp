@@ -14,6 +14,7 @@
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/RowList.h"
+#include "support/Controls.h"
 #include "support/FileDialogs.h"
 #include "support/Lists.h"
 #include "support/ScriptedResponder.h"
@@ -485,19 +486,20 @@ private:
         const bool confirmed = closing.ok && !name.isEmpty();
         m_responder.expectDialog<frmNew>([=](frmNew& dialog) {
             QCOMPARE(dialog.windowTitle(), QStringLiteral("New Checklist"));
-            QCOMPARE(dialog.Label1()->text(), QStringLiteral("Enter Checklist Name (e.g., Engine Start):"));
-            QVERIFY(dialog.soundfile()->isVisibleTo(&dialog));
-            QVERIFY(!dialog.chkUseDefault()->isVisibleTo(&dialog));
-            QCOMPARE(dialog.aircraft()->text(), given);
-            QCOMPARE(dialog.aircraft()->isEnabled(), given.isEmpty());
-            QCOMPARE(dialog.OK()->isEnabled(), !given.isEmpty());
-            QCOMPARE(dialog.soundfile()->text(), QString());
-            QVERIFY(!dialog.chkSeparator()->isChecked());
+            QCOMPARE(control<QLabel>(dialog, "Label1")->text(),
+                     QStringLiteral("Enter Checklist Name (e.g., Engine Start):"));
+            QVERIFY(control<QLineEdit>(dialog, "soundfile")->isVisibleTo(&dialog));
+            QVERIFY(!control<QCheckBox>(dialog, "chkUseDefault")->isVisibleTo(&dialog));
+            QCOMPARE(control<QLineEdit>(dialog, "aircraft")->text(), given);
+            QCOMPARE(control<QLineEdit>(dialog, "aircraft")->isEnabled(), given.isEmpty());
+            QCOMPARE(control<QPushButton>(dialog, "OK")->isEnabled(), !given.isEmpty());
+            QCOMPARE(control<QLineEdit>(dialog, "soundfile")->text(), QString());
+            QVERIFY(!control<WrapCheckBox>(dialog, "chkSeparator")->isChecked());
             if (given.isEmpty())
-                dialog.aircraft()->setText(name);
-            dialog.soundfile()->setText(sound);
+                control<QLineEdit>(dialog, "aircraft")->setText(name);
+            control<QLineEdit>(dialog, "soundfile")->setText(sound);
             if (separator)
-                dialog.chkSeparator()->box()->click();
+                control<WrapCheckBox>(dialog, "chkSeparator")->box()->click();
             close(dialog, closing, !name.isEmpty());
         });
         if (!confirmed)
@@ -523,9 +525,9 @@ private:
     }
     static void close(OkCancelDialog& dialog, Closing closing, bool okEnabled)
     {
-        QCOMPARE(dialog.OK()->isEnabled(), okEnabled);
+        QCOMPARE(control<QPushButton>(dialog, "OK")->isEnabled(), okEnabled);
         if (closing.ok) {
-            dialog.OK()->click();
+            control<QPushButton>(dialog, "OK")->click();
             if (okEnabled)
                 return;
             QVERIFY2(dialog.isVisible(), "a disabled OK closed the dialog");
@@ -533,7 +535,7 @@ private:
         if (closing.escape)
             QTest::keyClick(&dialog, Qt::Key_Escape);
         else
-            dialog.Cancel()->click();
+            control<QPushButton>(dialog, "Cancel")->click();
     }
 
     // One showing of the check item dialog, which must show `fields`; the user changes them and
@@ -581,30 +583,32 @@ private:
             QCOMPARE(dialog.windowTitle(),
                      editing ? QStringLiteral("Edit Check Item") : QStringLiteral("New Check Item"));
             QCOMPARE(dialog.kind(), shown.kind);
-            QVERIFY(dialog.optionFor(shown.kind)->isChecked());
-            QCOMPARE(dialog.challenge()->text(), shown.challenge);
-            QCOMPARE(dialog.response()->text(), shown.response);
-            QCOMPARE(dialog.soundfile()->text(), shown.sound);
-            QCOMPARE(dialog.notes()->text(), shown.notes);
-            QCOMPARE(dialog.OK()->isEnabled(), !shown.challenge.isEmpty() && !shown.response.isEmpty());
+            QVERIFY(kindOption(dialog, shown.kind)->isChecked());
+            QCOMPARE(control<QLineEdit>(dialog, "challenge")->text(), shown.challenge);
+            QCOMPARE(control<QLineEdit>(dialog, "response")->text(), shown.response);
+            QCOMPARE(control<QLineEdit>(dialog, "soundfile")->text(), shown.sound);
+            QCOMPARE(control<MultiLineTextBox>(dialog, "notes")->text(), shown.notes);
+            QCOMPARE(control<QPushButton>(dialog, "OK")->isEnabled(),
+                     !shown.challenge.isEmpty() && !shown.response.isEmpty());
             if (kind)
-                dialog.optionFor(*kind)->click();
+                kindOption(dialog, *kind)->click();
             QCOMPARE(dialog.kind(), entered.kind);
-            QCOMPARE(dialog.challenge()->isEnabled(), challengeEditable);
+            QCOMPARE(control<QLineEdit>(dialog, "challenge")->isEnabled(), challengeEditable);
             if (entered.kind != CheckitemKind::Break)
-                QCOMPARE(dialog.response()->isEnabled(), responseEditable);
-            QCOMPARE(dialog.response()->isVisibleTo(&dialog), entered.kind != CheckitemKind::Break);
+                QCOMPARE(control<QLineEdit>(dialog, "response")->isEnabled(), responseEditable);
+            QCOMPARE(control<QLineEdit>(dialog, "response")->isVisibleTo(&dialog),
+                     entered.kind != CheckitemKind::Break);
             if (challenge)
-                dialog.challenge()->setText(*challenge);
+                control<QLineEdit>(dialog, "challenge")->setText(*challenge);
             if (response)
-                dialog.response()->setText(*response);
+                control<QLineEdit>(dialog, "response")->setText(*response);
             if (sound)
-                dialog.soundfile()->setText(*sound);
+                control<QLineEdit>(dialog, "soundfile")->setText(*sound);
             if (notes)
-                dialog.notes()->setPlainText(*notes);
-            QCOMPARE(dialog.challenge()->text(), entered.challenge);
-            QCOMPARE(dialog.response()->text(), entered.response);
-            QCOMPARE(dialog.notes()->text(), entered.notes);
+                control<MultiLineTextBox>(dialog, "notes")->setPlainText(*notes);
+            QCOMPARE(control<QLineEdit>(dialog, "challenge")->text(), entered.challenge);
+            QCOMPARE(control<QLineEdit>(dialog, "response")->text(), entered.response);
+            QCOMPARE(control<MultiLineTextBox>(dialog, "notes")->text(), entered.notes);
             close(dialog, closing, okEnabled);
         });
         fields = entered;
@@ -816,15 +820,15 @@ private:
             const Closing closing = planClosing();
             m_responder.expectDialog<frmNew>([=](frmNew& dialog) {
                 QCOMPARE(dialog.windowTitle(), QStringLiteral("Edit Checklist"));
-                QCOMPARE(dialog.Label1()->text(), QStringLiteral("Change Checklist Name:"));
-                QCOMPARE(dialog.aircraft()->text(), old.name);
-                QVERIFY(dialog.aircraft()->isEnabled());
-                QCOMPARE(dialog.soundfile()->text(), old.sound);
-                QCOMPARE(dialog.chkSeparator()->isChecked(), old.separator);
-                dialog.aircraft()->setText(name);
-                dialog.soundfile()->setText(sound);
+                QCOMPARE(control<QLabel>(dialog, "Label1")->text(), QStringLiteral("Change Checklist Name:"));
+                QCOMPARE(control<QLineEdit>(dialog, "aircraft")->text(), old.name);
+                QVERIFY(control<QLineEdit>(dialog, "aircraft")->isEnabled());
+                QCOMPARE(control<QLineEdit>(dialog, "soundfile")->text(), old.sound);
+                QCOMPARE(control<WrapCheckBox>(dialog, "chkSeparator")->isChecked(), old.separator);
+                control<QLineEdit>(dialog, "aircraft")->setText(name);
+                control<QLineEdit>(dialog, "soundfile")->setText(sound);
                 if (toggle)
-                    dialog.chkSeparator()->box()->click();
+                    control<WrapCheckBox>(dialog, "chkSeparator")->box()->click();
                 close(dialog, closing, !name.isEmpty());
             });
             if (closing.ok && !name.isEmpty() &&
@@ -938,10 +942,10 @@ private:
         const Closing closing = planClosing();
         m_responder.expectDialog<frmNew>([=](frmNew& dialog) {
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Edit Aircraft"));
-            QCOMPARE(dialog.Label1()->text(), QStringLiteral("Change Aircraft Name:"));
-            QVERIFY(!dialog.soundfile()->isVisibleTo(&dialog));
-            QCOMPARE(dialog.aircraft()->text(), old);
-            dialog.aircraft()->setText(name);
+            QCOMPARE(control<QLabel>(dialog, "Label1")->text(), QStringLiteral("Change Aircraft Name:"));
+            QVERIFY(!control<QLineEdit>(dialog, "soundfile")->isVisibleTo(&dialog));
+            QCOMPARE(control<QLineEdit>(dialog, "aircraft")->text(), old);
+            control<QLineEdit>(dialog, "aircraft")->setText(name);
             close(dialog, closing, !name.isEmpty());
         });
         if (closing.ok && !name.isEmpty() && name != old) {
@@ -971,16 +975,16 @@ private:
         const Closing closing = planClosing();
         m_responder.expectDialog<frmAuthor>([=](frmAuthor& dialog) {
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Author Information"));
-            QCOMPARE(dialog.Author()->text(), old.Author);
-            QCOMPARE(dialog.eMail()->text(), old.eMail);
-            QCOMPARE(dialog.Description()->text(), old.Description);
+            QCOMPARE(control<QLineEdit>(dialog, "Author")->text(), old.Author);
+            QCOMPARE(control<QLineEdit>(dialog, "eMail")->text(), old.eMail);
+            QCOMPARE(control<MultiLineTextBox>(dialog, "Description")->text(), old.Description);
             if (author)
-                dialog.Author()->setText(*author);
+                control<QLineEdit>(dialog, "Author")->setText(*author);
             if (eMail)
-                dialog.eMail()->setText(*eMail);
+                control<QLineEdit>(dialog, "eMail")->setText(*eMail);
             if (description)
-                dialog.Description()->setPlainText(*description);
-            QCOMPARE(dialog.Description()->text(), entered.Description);
+                control<MultiLineTextBox>(dialog, "Description")->setPlainText(*description);
+            QCOMPARE(control<MultiLineTextBox>(dialog, "Description")->text(), entered.Description);
             close(dialog, closing, okEnabled);
         });
         if (closing.ok && okEnabled &&
@@ -1118,12 +1122,13 @@ private:
         const Closing closing = planClosing(first ? 100 : 85);
         m_responder.expectDialog<frmNew>([=](frmNew& dialog) {
             QCOMPARE(dialog.windowTitle(), QStringLiteral("New Checklist"));
-            QCOMPARE(dialog.Label1()->text(), QStringLiteral("Enter Aircraft Name (e.g., Socata TBM-700):"));
-            QVERIFY(dialog.chkUseDefault()->isChecked());
-            QVERIFY(!dialog.soundfile()->isVisibleTo(&dialog));
-            dialog.aircraft()->setText(name);
+            QCOMPARE(control<QLabel>(dialog, "Label1")->text(),
+                     QStringLiteral("Enter Aircraft Name (e.g., Socata TBM-700):"));
+            QVERIFY(control<QCheckBox>(dialog, "chkUseDefault")->isChecked());
+            QVERIFY(!control<QLineEdit>(dialog, "soundfile")->isVisibleTo(&dialog));
+            control<QLineEdit>(dialog, "aircraft")->setText(name);
             if (!defaults)
-                dialog.chkUseDefault()->click();
+                control<QCheckBox>(dialog, "chkUseDefault")->click();
             close(dialog, closing, !name.isEmpty());
         });
         if (closing.ok && !name.isEmpty()) {

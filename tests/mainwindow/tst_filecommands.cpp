@@ -3,6 +3,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/RowList.h"
 #include "model/Limits.h"
+#include "support/Controls.h"
 #include "support/FileDialogs.h"
 #include "support/Lists.h"
 #include "support/ScriptedResponder.h"
@@ -77,8 +78,8 @@ public:
     void newDocument(const QString& aircraft)
     {
         responder.expectDialog<frmNew>([=](frmNew& dialog) {
-            dialog.aircraft()->setText(aircraft);
-            dialog.OK()->click();
+            control<QLineEdit>(dialog, "aircraft")->setText(aircraft);
+            control<QPushButton>(dialog, "OK")->click();
         });
         form.mnuNew_Click();
     }

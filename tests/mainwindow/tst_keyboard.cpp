@@ -4,6 +4,7 @@
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/RowList.h"
 #include "mainwindow/Twips.h"
+#include "support/Controls.h"
 #include "support/Documents.h"
 #include "support/Editor.h"
 
@@ -89,19 +90,19 @@ private slots:
         Editor editor(threeItems());
         editor.responder.expectDialog<frmNewItem>([](frmNewItem& dialog) {
             QCOMPARE(dialog.windowTitle(), QStringLiteral("New Check Item"));
-            dialog.Cancel()->click();
+            control<QPushButton>(dialog, "Cancel")->click();
         });
         press(editor, Qt::Key_A, Qt::ControlModifier);
         editor.responder.expectDialog<frmNewItem>([](frmNewItem& dialog) {
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Edit Check Item"));
-            dialog.Cancel()->click();
+            control<QPushButton>(dialog, "Cancel")->click();
         });
         press(editor, Qt::Key_E, Qt::ControlModifier);
         for (auto [key, title] : {std::pair{Qt::Key_R, "Edit Aircraft"}, std::pair{Qt::Key_E, "Edit Checklist"},
                                   std::pair{Qt::Key_A, "New Checklist"}}) {
             editor.responder.expectDialog<frmNew>([title = QString::fromLatin1(title)](frmNew& dialog) {
                 QCOMPARE(dialog.windowTitle(), title);
-                dialog.Cancel()->click();
+                control<QPushButton>(dialog, "Cancel")->click();
             });
             press(editor, key, key == Qt::Key_R ? Qt::ControlModifier : Qt::ShiftModifier | Qt::ControlModifier);
         }

@@ -1,17 +1,18 @@
+#include "about/frmAbout.h"
+#include "editing/frmAuthor.h"
+#include "editing/frmKeyHelp.h"
 #include "editing/frmNew.h"
+#include "editing/frmNewItem.h"
+#include "editing/frmOrganize.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/DialogPlacement.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/Twips.h"
+#include "support/Controls.h"
 #include "support/Documents.h"
 #include "support/Editor.h"
 #include "support/Lists.h"
 #include "support/ScriptedResponder.h"
-#include "about/frmAbout.h"
-#include "editing/frmAuthor.h"
-#include "editing/frmKeyHelp.h"
-#include "editing/frmNewItem.h"
-#include "editing/frmOrganize.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,10 +49,10 @@ void answerNewDocument(ScriptedResponder& responder, const QString& aircraft, bo
 {
     responder.expectDialog<frmNew>([=](frmNew& dialog) {
         QCOMPARE(dialog.windowTitle(), QStringLiteral("New Checklist"));
-        QVERIFY(dialog.chkUseDefault()->isChecked());
-        QTest::keyClicks(dialog.aircraft(), aircraft);
-        dialog.chkUseDefault()->setChecked(useDefaults);
-        dialog.OK()->click();
+        QVERIFY(control<QCheckBox>(dialog, "chkUseDefault")->isChecked());
+        QTest::keyClicks(control<QLineEdit>(dialog, "aircraft"), aircraft);
+        control<QCheckBox>(dialog, "chkUseDefault")->setChecked(useDefaults);
+        control<QPushButton>(dialog, "OK")->click();
     });
 }
 
@@ -230,9 +231,9 @@ private slots:
             const QPoint twips = dialogPosition(Twips::windowRect(&form), QSize(5820, 2460),
                                                 Twips::screenSize(&form), false);
             expectedCorner = QPoint(Twips::toPixelsX(twips.x()), Twips::toPixelsY(twips.y()));
-            QTest::keyClicks(dialog.aircraft(), QStringLiteral("Socata TBM-700"));
-            dialog.chkUseDefault()->setChecked(useDefaults);
-            dialog.OK()->click();
+            QTest::keyClicks(control<QLineEdit>(dialog, "aircraft"), QStringLiteral("Socata TBM-700"));
+            control<QCheckBox>(dialog, "chkUseDefault")->setChecked(useDefaults);
+            control<QPushButton>(dialog, "OK")->click();
         });
         action(form, "mnuNew")->trigger();
         QCOMPARE(responder.pending(), 0);
@@ -278,8 +279,8 @@ private slots:
 
         expectSavePrompt(responder, QStringLiteral("Aircraft 1"), QMessageBox::No);
         responder.expectDialog<frmNew>([](frmNew& dialog) {
-            QTest::keyClicks(dialog.aircraft(), QStringLiteral("Other"));
-            dialog.Cancel()->click();
+            QTest::keyClicks(control<QLineEdit>(dialog, "aircraft"), QStringLiteral("Other"));
+            control<QPushButton>(dialog, "Cancel")->click();
         });
         form.mnuNew_Click();
         QCOMPARE(responder.pending(), 0);
@@ -296,7 +297,8 @@ private slots:
         MainForm form(&responder);
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        responder.expectDialog<frmNew>([](frmNew& dialog) { dialog.Cancel()->click(); });
+        responder.expectDialog<frmNew>(
+            [](frmNew& dialog) { control<QPushButton>(dialog, "Cancel")->click(); });
         QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(responder.pending(), 0);
         QVERIFY(!form.state().documentLoaded);

@@ -3,6 +3,7 @@
 #include "editing/frmNew.h"
 #include "mainwindow/ChecklistView.h"
 #include "model/Lookups.h"
+#include "support/Controls.h"
 #include "support/Lists.h"
 
 #include <QCheckBox>
@@ -35,9 +36,9 @@ QPushButton* Editor::button(const char* name) const
 void Editor::newDocument(const QString& aircraft, bool useDefaults)
 {
     responder.expectDialog<frmNew>([=](frmNew& dialog) {
-        dialog.aircraft()->setText(aircraft);
-        dialog.chkUseDefault()->setChecked(useDefaults);
-        dialog.OK()->click();
+        control<QLineEdit>(dialog, "aircraft")->setText(aircraft);
+        control<QCheckBox>(dialog, "chkUseDefault")->setChecked(useDefaults);
+        control<QPushButton>(dialog, "OK")->click();
     });
     form.mnuNew_Click();
 }

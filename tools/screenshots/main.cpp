@@ -2,7 +2,6 @@
 // without a display: tallyrun-screenshots <folder>.
 
 #include "about/frmAbout.h"
-#include "editing/MultiLineTextBox.h"
 #include "editing/frmAuthor.h"
 #include "editing/frmKeyHelp.h"
 #include "editing/frmNew.h"
@@ -14,10 +13,8 @@
 #include "print/PrintCommand.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPrinter>
@@ -143,11 +140,11 @@ bool saveCheckItemDialogs(const QDir& folder)
         for (const Sample& sample : samples) {
             frmNewItem dialog;
             dialog.initialize(mode);
-            dialog.challenge()->setText(QString::fromLatin1(sample.challenge));
-            dialog.response()->setText(QString::fromLatin1(sample.response));
-            dialog.soundfile()->setText(QStringLiteral("Flaps.wav"));
-            dialog.notes()->setText(QStringLiteral("First line of the notes\r\nSecond line"));
-            dialog.setKind(sample.kind);
+            dialog.setItem({.challenge = QString::fromLatin1(sample.challenge),
+                            .response = QString::fromLatin1(sample.response),
+                            .sound = QStringLiteral("Flaps.wav"),
+                            .notes = QStringLiteral("First line of the notes\r\nSecond line"),
+                            .kind = sample.kind});
             ok &= save(withCaption(dialog), folder,
                        QStringLiteral("frmNewItem-%1-%2").arg(mode == frmNewItem::Add ? "add" : "edit", sample.name));
         }
@@ -223,8 +220,8 @@ int main(int argc, char* argv[])
 
     runner.next = [](QDialog& dialog) {
         auto& name = static_cast<frmNew&>(dialog);
-        name.aircraft()->setText(QStringLiteral("Socata TBM-700"));
-        name.OK()->click();
+        name.setAircraftName(QStringLiteral("Socata TBM-700"));
+        name.accept();
     };
     form.mnuNew_Click();
     ok &= save(withCaption(form), folder, QStringLiteral("mainform-new-defaults"));
@@ -240,9 +237,10 @@ int main(int argc, char* argv[])
     for (int mode = frmNew::NewDocument; mode <= frmNew::EditChecklist; ++mode) {
         frmNew dialog;
         dialog.initialize(mode);
-        if (mode != frmNew::NewDocument)
-            dialog.aircraft()->setText(mode == frmNew::RenameAircraft ? QStringLiteral("Socata TBM-700")
-                                                                      : QStringLiteral("Takeoff"));
+        if (mode == frmNew::RenameAircraft)
+            dialog.setAircraftName(QStringLiteral("Socata TBM-700"));
+        else if (mode != frmNew::NewDocument)
+            dialog.setChecklist({.name = QStringLiteral("Takeoff"), .sound = QString(), .separator = false});
         ok &= save(withCaption(dialog), folder, QString::fromLatin1(modeNames[mode]));
     }
     ok &= saveCheckItemDialogs(folder);
@@ -256,10 +254,9 @@ int main(int argc, char* argv[])
     }
     {
         frmAuthor dialog;
-        dialog.Author()->setText(QStringLiteral("Jane Doe"));
-        dialog.eMail()->setText(QStringLiteral("jane.doe@example.com"));
-        dialog.Description()->setText(QStringLiteral("Checklists for the Socata TBM-700.\r\nBased on the pilot's "
-                                                     "operating handbook."));
+        dialog.setPrologue({QStringLiteral("Jane Doe"), QStringLiteral("jane.doe@example.com"),
+                            QStringLiteral("Checklists for the Socata TBM-700.\r\nBased on the pilot's "
+                                           "operating handbook.")});
         ok &= save(withCaption(dialog), folder, QStringLiteral("frmAuthor"));
     }
     {
