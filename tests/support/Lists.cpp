@@ -27,19 +27,20 @@ int currentRow(const RowList* list)
 
 void setCurrentRow(RowList* list, int row)
 {
-    list->selectionModel()->setCurrentIndex(list->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
+    list->selectionModel()->setCurrentIndex(list->model()->index(row, list->modelColumn()),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 QRect rowRect(const RowList* list, int row)
 {
-    return list->visualRect(list->model()->index(row, 0));
+    return list->visualRect(list->model()->index(row, list->modelColumn()));
 }
 
 QList<int> selectedRows(const RowList* list)
 {
     QList<int> selected;
     for (const QModelIndex& index : list->selectionModel()->selectedIndexes())
-        if (index.model() == list->model())
+        if (index.model() == list->model() && index.column() == list->modelColumn())
             selected.append(index.row());
     std::sort(selected.begin(), selected.end());
     return selected;
