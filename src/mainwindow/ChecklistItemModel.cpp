@@ -4,7 +4,7 @@
 
 #include <utility>
 
-ChecklistItemModel::ChecklistItemModel(QObject* parent) : QAbstractTableModel(parent) {}
+ChecklistItemModel::ChecklistItemModel(QObject* parent) : QAbstractListModel(parent) {}
 
 QString ChecklistItemModel::challengeDisplayText(const Checkitem& item)
 {
@@ -37,7 +37,8 @@ void ChecklistItemModel::changeItem(int row, const Checkitem& item)
     if (row < 0 || row >= rowCount())
         return;
     m_rows[std::size_t(row)] = &item;
-    rowsChanged(row, row);
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed);
 }
 
 void ChecklistItemModel::removeItem(int row)
@@ -64,12 +65,7 @@ void ChecklistItemModel::moveItem(int from, int row)
 void ChecklistItemModel::changeAllItems()
 {
     if (!m_rows.empty())
-        rowsChanged(0, rowCount() - 1);
-}
-
-void ChecklistItemModel::rowsChanged(int first, int last)
-{
-    emit dataChanged(index(first, 0), index(last, ColumnCount - 1));
+        emit dataChanged(index(0), index(rowCount() - 1));
 }
 
 const Checkitem* ChecklistItemModel::itemAt(int row) const
@@ -97,11 +93,6 @@ int ChecklistItemModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
-int ChecklistItemModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
 QVariant ChecklistItemModel::data(const QModelIndex& index, int role) const
 {
     const Checkitem* item = index.isValid() ? itemAt(index.row()) : nullptr;
@@ -109,10 +100,18 @@ QVariant ChecklistItemModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return index.column() == ChallengeColumn ? challengeDisplayText(*item) : item->response;
+        return challengeDisplayText(*item);
+    case ResponseRole:
+        return item->response;
     case KeyRole:
         return item->key;
     default:
         return {};
     }
+}
+
+QModelIndexList ChecklistItemModel::match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                                          Qt::MatchFlags flags) const
+{
+    return QAbstractListModel::match(start, role == Qt::DisplayRole ? m_displaySearchRole : role, value, hits, flags);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include <QAbstractListModel>
 #include <QStringList>
 
 #include <vector>
@@ -10,20 +10,15 @@ struct Checklist;
 
 // The check items of the checklist on show, one row per item in zorder order, read straight
 // from the document: the lists show the items themselves, so a change touches only its rows.
-// Each list shows one column of it. Whoever changes the checklist tells the model which rows
-// changed, row by row.
-class ChecklistItemModel : public QAbstractTableModel
+// Whoever changes the checklist tells the model which rows changed, row by row.
+class ChecklistItemModel : public QAbstractListModel
 {
     Q_OBJECT
 public:
-    enum Column {
-        // The challenge as the Challenges list shows it.
-        ChallengeColumn,
-        ResponseColumn,
-        ColumnCount,
-    };
     enum Role {
-        KeyRole = Qt::UserRole + 1,
+        // Qt::DisplayRole is the challenge as the Challenges list shows it.
+        ResponseRole = Qt::UserRole + 1,
+        KeyRole,
     };
 
     explicit ChecklistItemModel(QObject* parent = nullptr);
@@ -50,12 +45,14 @@ public:
     QStringList keys() const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // Type-ahead looks for the display text; a list that shows another role searches that one.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
+    void setDisplaySearchRole(int role) { m_displaySearchRole = role; }
 
 private:
-    void rowsChanged(int first, int last);
-
     const Checklist* m_checklist = nullptr;
     std::vector<const Checkitem*> m_rows;
+    int m_displaySearchRole = Qt::DisplayRole;
 };

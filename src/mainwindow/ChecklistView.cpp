@@ -20,14 +20,13 @@ namespace {
 constexpr int listPageRows = 16;
 const QString newEntry = QStringLiteral("(new)");
 
-RowList* makeList(QWidget* parent, ChecklistItemModel* items, const char* name, int left, int column)
+RowList* makeList(QWidget* parent, ChecklistItemModel* items, const char* name, int left, int textRole)
 {
-    auto* list = new RowList(parent);
+    auto* list = new RowList(textRole, parent);
     list->setObjectName(QLatin1String(name));
     Twips::place(list, left, 1800, 3015, 3420);
     list->fitRows(listPageRows);
     list->setModel(items);
-    list->setModelColumn(column);
     return list;
 }
 
@@ -37,8 +36,8 @@ ChecklistView::ChecklistView(QWidget* parent)
     : QObject(parent),
       m_checklists(new QComboBox(parent)),
       m_items(new ChecklistItemModel(this)),
-      m_challenges(makeList(parent, m_items, "Challenges", 120, ChecklistItemModel::ChallengeColumn)),
-      m_responses(makeList(parent, m_items, "Responses", 3360, ChecklistItemModel::ResponseColumn)),
+      m_challenges(makeList(parent, m_items, "Challenges", 120, Qt::DisplayRole)),
+      m_responses(makeList(parent, m_items, "Responses", 3360, ChecklistItemModel::ResponseRole)),
       // Made after the lists took the model, so that on a removal the lists pick the row that
       // becomes current, as each list does with a selection of its own.
       m_selection(new QItemSelectionModel(m_items, this)),
@@ -212,8 +211,7 @@ QString ChecklistView::selectedKey() const
 void ChecklistView::selectRow(int row)
 {
     const bool alreadyCurrent = row == selectedRow();
-    m_selection->setCurrentIndex(m_items->index(row, ChecklistItemModel::ChallengeColumn),
-                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_selection->setCurrentIndex(m_items->index(row), QItemSelectionModel::ClearAndSelect);
     // The selection raises nothing for a row that is already current; bring the lists in step anyway.
     if (alreadyCurrent)
         rowChanged();
@@ -255,16 +253,12 @@ void ChecklistView::rowChanged()
 {
     if (syncGuard || rowsChanging)
         return;
-    // A list scrolls to the current row by itself only when the current index is in the column
-    // it shows. The other one scrolls to it here (which also lays out rows it has not laid out
-    // yet, so that it can take any top row), then takes the top row of the first.
-    const QModelIndex current = m_selection->currentIndex();
-    RowList* source = current.column() == m_responses->modelColumn() ? m_responses : m_challenges;
+    // Both lists follow the one selection and scroll to it alike; the one the user works in
+    // sets the top row all the same, should the other have been left elsewhere.
+    RowList* source = m_responses->hasFocus() ? m_responses : m_challenges;
     {
         const QScopedValueRollback guard(syncGuard, true);
-        RowList* partner = partnerOf(source);
-        partner->scrollTo(current.siblingAtColumn(partner->modelColumn()));
-        partner->verticalScrollBar()->setValue(source->verticalScrollBar()->value());
+        partnerOf(source)->verticalScrollBar()->setValue(source->verticalScrollBar()->value());
     }
     emit selectionChanged();
 }

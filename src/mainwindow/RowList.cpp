@@ -1,21 +1,37 @@
 #include "mainwindow/RowList.h"
 
-#include <QItemSelectionModel>
+#include "mainwindow/ChecklistItemModel.h"
+
 #include <QStyledItemDelegate>
 
 #include <algorithm>
 
 namespace {
 
-// Every row at the list's fixed height: a row whose text changes moves no other row.
-class RowHeightDelegate : public QStyledItemDelegate
+// Paints one role of the row, at one fixed height: a row whose text changes moves no other row.
+class RowDelegate : public QStyledItemDelegate
 {
 public:
-    explicit RowHeightDelegate(RowList* list) : QStyledItemDelegate(list), m_list(*list) {}
+    explicit RowDelegate(RowList* list) : QStyledItemDelegate(list), m_list(*list) {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         return {QStyledItemDelegate::sizeHint(option, index).width(), m_list.rowHeight()};
+    }
+
+    QString text(const QModelIndex& index) const
+    {
+        QStyleOptionViewItem option;
+        initStyleOption(&option, index);
+        return option.text;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (m_list.textRole() != Qt::DisplayRole)
+            option->text = index.data(m_list.textRole()).toString();
     }
 
 private:
@@ -24,12 +40,10 @@ private:
 
 } // namespace
 
-RowList::RowList(QWidget* parent) : QListView(parent)
+RowList::RowList(int textRole, QWidget* parent) : QListView(parent), m_textRole(textRole)
 {
-    setItemDelegate(new RowHeightDelegate(this));
+    setItemDelegate(new RowDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
-    // The lists share one selection: a row selected in one shows selected in the other's column.
-    setSelectionBehavior(QAbstractItemView::SelectRows);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -39,7 +53,7 @@ RowList::RowList(QWidget* parent) : QListView(parent)
 
 QString RowList::rowText(int row) const
 {
-    return model()->index(row, modelColumn(), rootIndex()).data(Qt::DisplayRole).toString();
+    return static_cast<const RowDelegate*>(itemDelegate())->text(model()->index(row, 0));
 }
 
 void RowList::fitRows(int rows)
@@ -48,15 +62,14 @@ void RowList::fitRows(int rows)
     resize(width(), 2 * frameWidth() + rows * m_rowHeight);
 }
 
-// The lists share one current index, in the column of whichever list set it last. Qt moves the
-// cursor and searches typed text from the current index in its own column, so a key in this
-// list first brings the current index over to the column it shows, on the same row.
-void RowList::keyPressEvent(QKeyEvent* event)
+void RowList::keyboardSearch(const QString& search)
 {
-    const QModelIndex current = currentIndex();
-    if (current.isValid() && current.column() != modelColumn())
-        selectionModel()->setCurrentIndex(current.siblingAtColumn(modelColumn()), QItemSelectionModel::NoUpdate);
-    QListView::keyPressEvent(event);
+    auto* items = qobject_cast<ChecklistItemModel*>(model());
+    if (items)
+        items->setDisplaySearchRole(m_textRole);
+    QListView::keyboardSearch(search);
+    if (items)
+        items->setDisplaySearchRole(Qt::DisplayRole);
 }
 
 // A row stays selected until another one is picked: a click below the last row or a Ctrl+click

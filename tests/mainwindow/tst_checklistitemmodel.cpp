@@ -7,11 +7,11 @@
 
 namespace {
 
-QStringList displayTexts(const ChecklistItemModel& model, int column = ChecklistItemModel::ChallengeColumn)
+QStringList displayTexts(const ChecklistItemModel& model, int role = Qt::DisplayRole)
 {
     QStringList texts;
     for (int row = 0; row < model.rowCount(); ++row)
-        texts.append(model.index(row, column).data(Qt::DisplayRole).toString());
+        texts.append(model.index(row).data(role).toString());
     return texts;
 }
 
@@ -60,9 +60,9 @@ private slots:
         ChecklistItemModel model;
         model.setChecklist(&checklist);
         QCOMPARE(model.rowCount(), 1);
-        const QModelIndex row = model.index(0, ChecklistItemModel::ChallengeColumn);
+        const QModelIndex row = model.index(0);
         QCOMPARE(row.data(Qt::DisplayRole).toString(), shown);
-        QCOMPARE(model.index(0, ChecklistItemModel::ResponseColumn).data(Qt::DisplayRole).toString(), response);
+        QCOMPARE(row.data(ChecklistItemModel::ResponseRole).toString(), response);
         QCOMPARE(row.data(ChecklistItemModel::KeyRole).toString(), QStringLiteral("CI0"));
         QCOMPARE(model.keyAt(0), QStringLiteral("CI0"));
         QCOMPARE(model.itemAt(0), &checklist.items->Item(1));
@@ -78,11 +78,11 @@ private slots:
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setChecklist(&checklist);
         QCOMPARE(displayTexts(model), QStringList({"A", "B", "C", "D"}));
-        QCOMPARE(displayTexts(model, ChecklistItemModel::ResponseColumn), QStringList({"1", "2", "3", "4"}));
+        QCOMPARE(displayTexts(model, ChecklistItemModel::ResponseRole), QStringList({"1", "2", "3", "4"}));
         QCOMPARE(model.keys(), QStringList({"CI3", "CI2", "CI1", "CI0"}));
         QCOMPARE(model.keyAt(4), QString());
         QCOMPARE(model.keyAt(-1), QString());
-        QVERIFY(!model.index(4, 0).isValid());
+        QVERIFY(!model.index(4).isValid());
     }
 
     void noItemsNoRows_data()
@@ -168,7 +168,7 @@ private slots:
         ChecklistItemModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setChecklist(&checklist);
-        const QPersistentModelIndex followed = model.index(1, 0);
+        const QPersistentModelIndex followed = model.index(1);
         ModelChanges changes(model);
         if (change == QLatin1String("insert"))
             model.insertItem(row, checklist.items->add(QStringLiteral("CI4"), QStringLiteral("E"), QStringLiteral("5"),
@@ -203,33 +203,32 @@ private slots:
         ModelChanges changes(model);
         model.changeItem(1, item);
         QCOMPARE(displayTexts(model), QStringList({"A", "<link=\"Takeoff\">", "C", "D"}));
-        QCOMPARE(model.index(1, ChecklistItemModel::ResponseColumn).data(Qt::DisplayRole).toString(),
-                 QStringLiteral("COMPLETE"));
+        QCOMPARE(model.index(1).data(ChecklistItemModel::ResponseRole).toString(), QStringLiteral("COMPLETE"));
         QCOMPARE(changes.log, QStringList({"changed 1-1"}));
     }
 
-    void typeAheadLooksAtTheColumnTheListShows_data()
+    void typeAheadLooksAtTheRoleTheListShows_data()
     {
-        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("searchRole");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("found");
-        QTest::newRow("challenges") << int(ChecklistItemModel::ChallengeColumn) << "C" << 2;
-        QTest::newRow("responses") << int(ChecklistItemModel::ResponseColumn) << "3" << 2;
-        QTest::newRow("responses, a challenge typed") << int(ChecklistItemModel::ResponseColumn) << "C" << -1;
+        QTest::newRow("challenges") << int(Qt::DisplayRole) << "C" << 2;
+        QTest::newRow("responses") << int(ChecklistItemModel::ResponseRole) << "3" << 2;
+        QTest::newRow("responses, a challenge typed") << int(ChecklistItemModel::ResponseRole) << "C" << -1;
     }
-    void typeAheadLooksAtTheColumnTheListShows()
+    void typeAheadLooksAtTheRoleTheListShows()
     {
-        QFETCH(int, column);
+        QFETCH(int, searchRole);
         QFETCH(QString, typed);
         QFETCH(int, found);
         Checklists document;
         ChecklistItemModel model;
         model.setChecklist(&reversedChecklist(document));
-        const QModelIndexList hits = model.match(model.index(0, column), Qt::DisplayRole, typed);
+        model.setDisplaySearchRole(searchRole);
+        const QModelIndexList hits = model.match(model.index(0), Qt::DisplayRole, typed);
         QCOMPARE(hits.isEmpty() ? -1 : hits.constFirst().row(), found);
         // Other roles are searched as asked.
-        QCOMPARE(model.match(model.index(0, column), ChecklistItemModel::KeyRole, QStringLiteral("CI1")).constFirst().row(),
-                 2);
+        QCOMPARE(model.match(model.index(0), ChecklistItemModel::KeyRole, QStringLiteral("CI1")).constFirst().row(), 2);
     }
 };
 

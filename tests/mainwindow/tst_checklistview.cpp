@@ -318,7 +318,8 @@ private slots:
         QCOMPARE(f.view().Responses()->model(), f.view().Challenges()->model());
         QCOMPARE(f.view().Responses()->selectionModel(), f.view().Challenges()->selectionModel());
         QCOMPARE(f.view().Challenges()->selectionModel(), f.view().selection());
-        setCurrentRow(f.view().Responses(), 3);
+        f.view().Responses()->selectionModel()->setCurrentIndex(f.view().items()->index(3),
+                                                                QItemSelectionModel::ClearAndSelect);
         QCOMPARE(currentRow(f.view().Challenges()), 3);
         QCOMPARE(selectedRows(f.view().Challenges()), QList<int>({3}));
         QCOMPARE(f.view().Notes()->text(), QStringLiteral("query notes"));
@@ -368,7 +369,7 @@ private slots:
         QTest::keyClicks(list, typed);
         QCOMPARE(f.view().selectedRow(), selected);
         f.verifyInStep();
-        QCOMPARE(f.view().items()->index(0, 0).data(Qt::DisplayRole).toString(), QStringLiteral("Flaps"));
+        QCOMPARE(f.view().items()->index(0).data(Qt::DisplayRole).toString(), QStringLiteral("Flaps"));
     }
 
     // A changed row is repainted, not laid out again with all the others: the rows must stand

@@ -27,20 +27,19 @@ int currentRow(const RowList* list)
 
 void setCurrentRow(RowList* list, int row)
 {
-    list->selectionModel()->setCurrentIndex(list->model()->index(row, list->modelColumn()),
-                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list->selectionModel()->setCurrentIndex(list->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
 }
 
 QRect rowRect(const RowList* list, int row)
 {
-    return list->visualRect(list->model()->index(row, list->modelColumn()));
+    return list->visualRect(list->model()->index(row, 0));
 }
 
 QList<int> selectedRows(const RowList* list)
 {
     QList<int> selected;
     for (const QModelIndex& index : list->selectionModel()->selectedIndexes())
-        if (index.model() == list->model() && index.column() == list->modelColumn())
+        if (index.model() == list->model())
             selected.append(index.row());
     std::sort(selected.begin(), selected.end());
     return selected;
