@@ -1,6 +1,7 @@
 #include "document/ChecklistDocument.h"
 
 #include "model/Limits.h"
+#include "model/Lookups.h"
 
 #include <cassert>
 #include <cstdlib>
@@ -13,16 +14,6 @@ template <class Collection> void shiftZorders(Collection& collection, int from, 
     for (auto& element : collection)
         if (element->zorder >= from)
             element->zorder = static_cast<qint16>(element->zorder + step);
-}
-
-// "CI" + (count + 1), counting on until no item of the checklist has the key.
-QString newItemKey(const Checkitems& items)
-{
-    for (qint64 number = items.Count() + 1;; ++number) {
-        QString key = QStringLiteral("CI") + QString::number(number);
-        if (!items.indexOfKey(key))
-            return key;
-    }
 }
 
 CheckitemValues valuesOf(const Checkitem& item)

@@ -8,26 +8,6 @@
 #include "model/Limits.h"
 #include "model/Lookups.h"
 
-#include <QSet>
-
-namespace {
-
-// "CI" + (count + 1), counting on until no item of the checklist has the key.
-QString newItemKey(const Checkitems& items)
-{
-    QSet<QString> used;
-    used.reserve(items.Count());
-    for (const auto& item : items)
-        used.insert(item->key);
-    for (qint64 number = items.Count() + 1;; ++number) {
-        QString key = QStringLiteral("CI") + QString::number(number);
-        if (!used.contains(key))
-            return key;
-    }
-}
-
-} // namespace
-
 CheckItemCommands::LinkCheck CheckItemCommands::linkCheck(const frmNewItem& dialog, bool editing)
 {
     QString target = dialog.item().challenge;

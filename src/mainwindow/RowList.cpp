@@ -60,6 +60,9 @@ void RowList::fitRows(int rows)
 {
     m_rowHeight = std::max(1, (height() - 2 * frameWidth()) / rows);
     resize(width(), 2 * frameWidth() + rows * m_rowHeight);
+    // On a grid QListView places the rows without asking each one for its size, which made
+    // filling or changing a long checklist cost more per row.
+    setGridSize(QSize(1, m_rowHeight));
 }
 
 void RowList::keyboardSearch(const QString& search)

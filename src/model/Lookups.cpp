@@ -1,5 +1,8 @@
 #include "model/Lookups.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 template <class Collection, class Matches>
@@ -33,4 +36,26 @@ int checklistIndexByZorder(const Checklists& document, int zorder)
 int itemIndexByKey(const Checkitems* items, const QString& key)
 {
     return items ? items->indexOfKey(key) : 0;
+}
+
+// "CI" + (count + 1), counting on until no item of the checklist has the key. The count keys
+// take at most count of the numbers count + 1 ... 2 * count + 1, so one of these is free: one
+// pass over the keys marks the numbers taken, without building a set of every key.
+QString newItemKey(const Checkitems& items)
+{
+    const qint64 first = items.Count() + 1;
+    std::vector<bool> taken(std::size_t(first), false);
+    for (const auto& item : items) {
+        const QString& key = item->key;
+        // Only the digits QString::number writes: no sign, no leading zero, no spaces.
+        if (key.size() < 3 || key.size() > 12 || !key.startsWith(QLatin1String("CI")) || key.at(2) == u'0')
+            continue;
+        qint64 number = 0;
+        for (qsizetype i = 2; i < key.size() && number >= 0; ++i)
+            number = key.at(i) >= u'0' && key.at(i) <= u'9' ? number * 10 + (key.at(i).unicode() - u'0') : -1;
+        if (number >= first && number - first < qint64(taken.size()))
+            taken[std::size_t(number - first)] = true;
+    }
+    const auto free = std::find(taken.begin(), taken.end(), false);
+    return QStringLiteral("CI") + QString::number(first + (free - taken.begin()));
 }

@@ -133,6 +133,37 @@ private slots:
         QCOMPARE(editor.responses().last(), QString());
     }
 
+    // "CI" and the count plus one, or the next number no item of the checklist has as its key.
+    void newKeyOfTheKeysInUse_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("keys of a file, from CI0") << QStringList{"CI0", "CI1", "CI2"} << "CI4";
+        QTest::newRow("count + 1 free") << QStringList{"CI5", "CI9"} << "CI3";
+        QTest::newRow("counts on past taken keys") << QStringList{"CI3", "CI4", "CI6"} << "CI5";
+        QTest::newRow("every number up to twice the count taken") << QStringList{"CI3", "CI2", "CI4"} << "CI5";
+        QTest::newRow("the same key twice") << QStringList{"CI3", "CI3"} << "CI4";
+        QTest::newRow("other spellings of the number") << QStringList{"CI06", "CI6 ", "ci6", "CI+6", "CI٦"} << "CI6";
+        QTest::newRow("digits and more") << QStringList{"CI3", "CI4x"} << "CI4";
+        QTest::newRow("a number too long for any count") << QStringList{"CI99999999999999999999", "CI3"} << "CI4";
+    }
+    void newKeyOfTheKeysInUse()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, key);
+        auto shown = std::make_unique<Checklists>();
+        std::vector<ItemSpec> items;
+        for (const QString& used : keys)
+            items.push_back({CheckitemKind::CR, used, QStringLiteral("x")});
+        Checklist& checklist = addChecklist(*shown, QStringLiteral("Keys"), items);
+        for (int i = 0; i < keys.size(); ++i)
+            checklist.items->Item(i + 1).key = keys.at(i);
+        Editor editor(std::move(shown));
+        answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("new"), QStringLiteral("x"));
+        editor.button("add")->click();
+        QCOMPARE(keysOf(*editor.form.selectedChecklist()), keys + QStringList{key});
+    }
+
     void newKeysAreNeverInUse()
     {
         Editor editor;
