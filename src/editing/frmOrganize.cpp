@@ -9,9 +9,10 @@
 
 namespace {
 
-QPushButton* addButton(QWidget* parent, const char* caption, int top)
+QPushButton* addButton(QWidget* parent, const char* name, const char* caption, int top)
 {
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
     Twips::place(button, 3600, top, 1215, 375);
     return button;
 }
@@ -21,9 +22,12 @@ QPushButton* addButton(QWidget* parent, const char* caption, int top)
 frmOrganize::frmOrganize(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_lblChecklists(new QLabel(QStringLiteral("Checklists"), this)), m_boxChecklists(new QListWidget(this)),
-      m_ok(addButton(this, "OK", 480)), m_moveUp(addButton(this, "Move Up", 2520)),
-      m_moveDown(addButton(this, "Move Down", 3000))
+      m_ok(addButton(this, "OK", "OK", 480)), m_moveUp(addButton(this, "moveUp", "Move Up", 2520)),
+      m_moveDown(addButton(this, "moveDown", "Move Down", 3000))
 {
+    setObjectName(QStringLiteral("frmOrganize"));
+    m_lblChecklists->setObjectName(QStringLiteral("lblChecklists"));
+    m_boxChecklists->setObjectName(QStringLiteral("boxChecklists"));
     setWindowTitle(QStringLiteral("Organize Checklists"));
     setFont(Twips::arial(8.25));
     // The border is sizable; the controls keep their places, as nothing lays them out anew.

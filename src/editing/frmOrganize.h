@@ -20,12 +20,6 @@ public:
     // Lists the document's checklists in display order and selects the first.
     void setChecklists(::Checklists* document);
 
-    QLabel* lblChecklists() const { return m_lblChecklists; }
-    QListWidget* boxChecklists() const { return m_boxChecklists; }
-    QPushButton* OK() const { return m_ok; }
-    QPushButton* moveUp() const { return m_moveUp; }
-    QPushButton* moveDown() const { return m_moveDown; }
-
     // Neither Esc nor the window manager closes the dialog.
     void reject() override;
 

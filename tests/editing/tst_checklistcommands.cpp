@@ -305,11 +305,11 @@ private slots:
         editor.form.view().selectChecklistEntry(2);
 
         editor.responder.expectDialog<frmOrganize>([](frmOrganize& dialog) {
-            dialog.boxChecklists()->setCurrentRow(2);
-            dialog.moveUp()->click();
-            dialog.moveUp()->click();
-            QVERIFY(!dialog.moveUp()->isEnabled());
-            dialog.OK()->click();
+            control<QListWidget>(dialog, "boxChecklists")->setCurrentRow(2);
+            control<QPushButton>(dialog, "moveUp")->click();
+            control<QPushButton>(dialog, "moveUp")->click();
+            QVERIFY(!control<QPushButton>(dialog, "moveUp")->isEnabled());
+            control<QPushButton>(dialog, "OK")->click();
         });
         editor.action("mnuOrganize")->trigger();
         QCOMPARE(editor.comboEntries(), QStringList({"(new)", "C", "A", "B"}));
@@ -319,9 +319,9 @@ private slots:
         QVERIFY(editor.form.state().dirty);
 
         editor.responder.expectDialog<frmOrganize>([](frmOrganize& dialog) {
-            dialog.boxChecklists()->setCurrentRow(2);
-            dialog.moveUp()->click();
-            dialog.OK()->click();
+            control<QListWidget>(dialog, "boxChecklists")->setCurrentRow(2);
+            control<QPushButton>(dialog, "moveUp")->click();
+            control<QPushButton>(dialog, "OK")->click();
         });
         editor.action("mnuOrganize")->trigger();
         QCOMPARE(editor.comboEntries(), QStringList({"(new)", "C", "B", "A"}));
@@ -332,7 +332,7 @@ private slots:
     {
         Editor editor(linkedDocument());
         editor.form.view().selectChecklistEntry(-1);
-        editor.responder.expectDialog<frmOrganize>([](frmOrganize& dialog) { dialog.OK()->click(); });
+        editor.responder.expectDialog<frmOrganize>([](frmOrganize& dialog) { control<QPushButton>(dialog, "OK")->click(); });
         editor.action("mnuOrganize")->trigger();
         QVERIFY(editor.form.state().dirty);
         QCOMPARE(editor.form.view().currentChecklistEntry(), -1);

@@ -1,6 +1,7 @@
 #include "editing/frmOrganize.h"
 #include "mainwindow/Twips.h"
 #include "model/Checklists.h"
+#include "support/Controls.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -25,11 +26,27 @@ std::unique_ptr<Checklists> abc()
     return document({"A", "B", "C"}, {0, 1, 2});
 }
 
+QListWidget* boxChecklists(const frmOrganize& dialog)
+{
+    return control<QListWidget>(dialog, "boxChecklists");
+}
+
+QPushButton* moveUp(const frmOrganize& dialog)
+{
+    return control<QPushButton>(dialog, "moveUp");
+}
+
+QPushButton* moveDown(const frmOrganize& dialog)
+{
+    return control<QPushButton>(dialog, "moveDown");
+}
+
 QStringList entries(const frmOrganize& dialog)
 {
+    QListWidget* box = boxChecklists(dialog);
     QStringList texts;
-    for (int row = 0; row < dialog.boxChecklists()->count(); ++row)
-        texts.append(dialog.boxChecklists()->item(row)->text());
+    for (int row = 0; row < box->count(); ++row)
+        texts.append(box->item(row)->text());
     return texts;
 }
 
@@ -59,8 +76,9 @@ QList<int> zordersOf(const Checklists& checklists)
 
 int selectedRow(const frmOrganize& dialog)
 {
-    const QList<QListWidgetItem*> selected = dialog.boxChecklists()->selectedItems();
-    return selected.isEmpty() ? -1 : dialog.boxChecklists()->row(selected.front());
+    QListWidget* box = boxChecklists(dialog);
+    const QList<QListWidgetItem*> selected = box->selectedItems();
+    return selected.isEmpty() ? -1 : box->row(selected.front());
 }
 
 } // namespace
@@ -73,19 +91,42 @@ private slots:
     {
         frmOrganize dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Organize Checklists"));
-        QCOMPARE(dialog.lblChecklists()->text(), QStringLiteral("Checklists"));
-        QVERIFY(dialog.lblChecklists()->font().bold());
-        QCOMPARE(dialog.lblChecklists()->font().pointSizeF(), 9.75);
-        QCOMPARE(dialog.OK()->text(), QStringLiteral("OK"));
-        QVERIFY(dialog.OK()->isDefault());
-        QCOMPARE(dialog.moveUp()->text(), QStringLiteral("Move Up"));
-        QCOMPARE(dialog.moveDown()->text(), QStringLiteral("Move Down"));
+        QCOMPARE(control<QLabel>(dialog, "lblChecklists")->text(), QStringLiteral("Checklists"));
+        QVERIFY(control<QLabel>(dialog, "lblChecklists")->font().bold());
+        QCOMPARE(control<QLabel>(dialog, "lblChecklists")->font().pointSizeF(), 9.75);
+        QCOMPARE(control<QPushButton>(dialog, "OK")->text(), QStringLiteral("OK"));
+        QVERIFY(control<QPushButton>(dialog, "OK")->isDefault());
+        QCOMPARE(moveUp(dialog)->text(), QStringLiteral("Move Up"));
+        QCOMPARE(moveDown(dialog)->text(), QStringLiteral("Move Down"));
         QCOMPARE(dialog.findChildren<QPushButton*>().size(), 3);
         QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
-        QCOMPARE(dialog.boxChecklists()->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(boxChecklists(dialog)->selectionMode(), QAbstractItemView::SingleSelection);
         QCOMPARE(Twips::windowRect(&dialog).size(), QSize(5070, 4350));
         // A sizable border.
         QVERIFY(dialog.minimumSize() != dialog.maximumSize());
+    }
+
+    void controlsCarryTheirNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        const char* controls[][2] = {{"lblChecklists", "QLabel"},
+                                     {"boxChecklists", "QListWidget"},
+                                     {"OK", "QPushButton"},
+                                     {"moveUp", "QPushButton"},
+                                     {"moveDown", "QPushButton"}};
+        for (const auto& [name, kind] : controls)
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind);
+    }
+    void controlsCarryTheirNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        frmOrganize dialog;
+        QCOMPARE(dialog.objectName(), QStringLiteral("frmOrganize"));
+        const QList<QWidget*> found = dialog.findChildren<QWidget*>(name);
+        QCOMPARE(found.size(), 1);
+        QVERIFY(found.front()->inherits(kind.toLatin1().constData()));
     }
 
     void listsInDisplayOrderAndSelectsTheFirst()
@@ -97,8 +138,8 @@ private slots:
         QCOMPARE(dialog.Checklists(), checklists.get());
         QCOMPARE(entries(dialog), QStringList({"A", "B", "C"}));
         QCOMPARE(selectedRow(dialog), 0);
-        QVERIFY(!dialog.moveUp()->isEnabled());
-        QVERIFY(dialog.moveDown()->isEnabled());
+        QVERIFY(!moveUp(dialog)->isEnabled());
+        QVERIFY(moveDown(dialog)->isEnabled());
     }
 
     void buttonsFollowTheSelection_data()
@@ -123,11 +164,11 @@ private slots:
         frmOrganize dialog;
         dialog.setChecklists(checklists.get());
         if (selected < 0)
-            dialog.boxChecklists()->clearSelection();
+            boxChecklists(dialog)->clearSelection();
         else
-            dialog.boxChecklists()->setCurrentRow(selected);
-        QCOMPARE(dialog.moveUp()->isEnabled(), up);
-        QCOMPARE(dialog.moveDown()->isEnabled(), down);
+            boxChecklists(dialog)->setCurrentRow(selected);
+        QCOMPARE(moveUp(dialog)->isEnabled(), up);
+        QCOMPARE(moveDown(dialog)->isEnabled(), down);
     }
 
     void arrowKeysUpdateTheButtons()
@@ -137,10 +178,10 @@ private slots:
         dialog.setChecklists(checklists.get());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QTest::keyClick(dialog.boxChecklists(), Qt::Key_End);
+        QTest::keyClick(boxChecklists(dialog), Qt::Key_End);
         QCOMPARE(selectedRow(dialog), 2);
-        QVERIFY(dialog.moveUp()->isEnabled());
-        QVERIFY(!dialog.moveDown()->isEnabled());
+        QVERIFY(moveUp(dialog)->isEnabled());
+        QVERIFY(!moveDown(dialog)->isEnabled());
     }
 
     void movingUpTwiceBringsTheLastToTheTop()
@@ -148,16 +189,16 @@ private slots:
         auto checklists = abc();
         frmOrganize dialog;
         dialog.setChecklists(checklists.get());
-        dialog.boxChecklists()->setCurrentRow(2);
-        dialog.moveUp()->click();
+        boxChecklists(dialog)->setCurrentRow(2);
+        moveUp(dialog)->click();
         QCOMPARE(entries(dialog), QStringList({"A", "C", "B"}));
         QCOMPARE(selectedRow(dialog), 1);
-        dialog.moveUp()->click();
+        moveUp(dialog)->click();
 
         QCOMPARE(entries(dialog), QStringList({"C", "A", "B"}));
         QCOMPARE(selectedRow(dialog), 0);
-        QVERIFY(!dialog.moveUp()->isEnabled());
-        QVERIFY(dialog.moveDown()->isEnabled());
+        QVERIFY(!moveUp(dialog)->isEnabled());
+        QVERIFY(moveDown(dialog)->isEnabled());
         // The document itself changed at once; its collection keeps the order of addition.
         QCOMPARE(namesInZorder(*checklists), QStringList({"C", "A", "B"}));
         QCOMPARE(namesInCollectionOrder(*checklists), QStringList({"A", "B", "C"}));
@@ -166,8 +207,8 @@ private slots:
         frmOrganize again;
         again.setChecklists(checklists.get());
         QCOMPARE(entries(again), QStringList({"C", "A", "B"}));
-        again.boxChecklists()->setCurrentRow(2);
-        again.moveUp()->click();
+        boxChecklists(again)->setCurrentRow(2);
+        moveUp(again)->click();
         QCOMPARE(entries(again), QStringList({"C", "B", "A"}));
         QCOMPARE(namesInZorder(*checklists), QStringList({"C", "B", "A"}));
     }
@@ -177,13 +218,13 @@ private slots:
         auto checklists = abc();
         frmOrganize dialog;
         dialog.setChecklists(checklists.get());
-        dialog.moveDown()->click();
+        moveDown(dialog)->click();
         QCOMPARE(entries(dialog), QStringList({"B", "A", "C"}));
         QCOMPARE(selectedRow(dialog), 1);
-        dialog.moveDown()->click();
+        moveDown(dialog)->click();
         QCOMPARE(entries(dialog), QStringList({"B", "C", "A"}));
         QCOMPARE(selectedRow(dialog), 2);
-        QVERIFY(!dialog.moveDown()->isEnabled());
+        QVERIFY(!moveDown(dialog)->isEnabled());
         QCOMPARE(namesInZorder(*checklists), QStringList({"B", "C", "A"}));
         QCOMPARE(zordersOf(*checklists), QList<int>({2, 0, 1}));
     }
@@ -217,8 +258,8 @@ private slots:
         auto checklists = document({"X", "Y", "X"}, zorders);
         frmOrganize dialog;
         dialog.setChecklists(checklists.get());
-        dialog.boxChecklists()->setCurrentRow(selected);
-        (down ? dialog.moveDown() : dialog.moveUp())->click();
+        boxChecklists(dialog)->setCurrentRow(selected);
+        (down ? moveDown(dialog) : moveUp(dialog))->click();
         QCOMPARE(entries(dialog), shown);
         QCOMPARE(namesInZorder(*checklists), shown);
         QCOMPARE(zordersOf(*checklists), zordersAfter);
@@ -232,14 +273,14 @@ private slots:
         dialog.setChecklists(checklists.get());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QTest::keyClick(dialog.boxChecklists(), Qt::Key_Escape);
+        QTest::keyClick(boxChecklists(dialog), Qt::Key_Escape);
         QVERIFY(dialog.isVisible());
         dialog.reject();
         QVERIFY(dialog.isVisible());
         QVERIFY(!dialog.close());
         QVERIFY(dialog.isVisible());
 
-        QTest::keyClick(dialog.boxChecklists(), Qt::Key_Return);
+        QTest::keyClick(boxChecklists(dialog), Qt::Key_Return);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }

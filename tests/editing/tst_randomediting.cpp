@@ -899,11 +899,13 @@ private:
             const bool escape = percent(15);
             m_responder.expectDialog<frmOrganize>([=](frmOrganize& dialog) {
                 QCOMPARE(dialog.windowTitle(), QStringLiteral("Organize Checklists"));
-                QListWidget* box = dialog.boxChecklists();
+                QListWidget* box = control<QListWidget>(dialog, "boxChecklists");
+                QPushButton* moveUp = control<QPushButton>(dialog, "moveUp");
+                QPushButton* moveDown = control<QPushButton>(dialog, "moveDown");
                 QCOMPARE(listRows(box), initial);
                 QCOMPARE(box->currentRow(), 0);
-                QVERIFY(!dialog.moveUp()->isEnabled());
-                QCOMPARE(dialog.moveDown()->isEnabled(), n > 1);
+                QVERIFY(!moveUp->isEnabled());
+                QCOMPARE(moveDown->isEnabled(), n > 1);
                 for (const Move& move : moves) {
                     box->scrollToItem(box->item(move.select));
                     if (move.byMouse)
@@ -912,9 +914,9 @@ private:
                     else
                         box->setCurrentRow(move.select);
                     QCOMPARE(box->currentRow(), move.select);
-                    QCOMPARE(dialog.moveUp()->isEnabled(), move.upEnabled);
-                    QCOMPARE(dialog.moveDown()->isEnabled(), move.downEnabled);
-                    (move.up ? dialog.moveUp() : dialog.moveDown())->click();
+                    QCOMPARE(moveUp->isEnabled(), move.upEnabled);
+                    QCOMPARE(moveDown->isEnabled(), move.downEnabled);
+                    (move.up ? moveUp : moveDown)->click();
                     QCOMPARE(listRows(box), move.entriesAfter);
                     QCOMPARE(box->currentRow(), move.selectedAfter);
                 }
@@ -922,7 +924,7 @@ private:
                     QTest::keyClick(&dialog, Qt::Key_Escape);
                     QVERIFY2(dialog.isVisible(), "Escape closed the Organize dialog");
                 }
-                dialog.OK()->click();
+                control<QPushButton>(dialog, "OK")->click();
             });
             m_mirror.dirty = true;
             const int shown = shownName.isEmpty() ? -1 : firstNamed(m_mirror.document, shownName);

@@ -249,7 +249,7 @@ int main(int argc, char* argv[])
         auto document = checklistsToOrganize();
         frmOrganize dialog;
         dialog.setChecklists(document.get());
-        dialog.boxChecklists()->setCurrentRow(2);
+        dialog.findChild<QListWidget*>(QStringLiteral("boxChecklists"))->setCurrentRow(2);
         ok &= save(withCaption(dialog), folder, QStringLiteral("frmOrganize"));
     }
     {
