@@ -1,6 +1,7 @@
 #include "mainwindow/RowList.h"
 
 #include "mainwindow/ChecklistItemModel.h"
+#include "mainwindow/RowListAccessible.h"
 
 #include <QStyledItemDelegate>
 
@@ -42,6 +43,7 @@ private:
 
 RowList::RowList(int textRole, QWidget* parent) : QListView(parent), m_textRole(textRole)
 {
+    installRowListAccessibility();
     setItemDelegate(new RowDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);

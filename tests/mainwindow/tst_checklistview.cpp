@@ -1,19 +1,24 @@
 #include "mainwindow/ChecklistItemModel.h"
+#include "editing/frmNewItem.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/RowList.h"
 #include "mainwindow/Twips.h"
+#include "support/Controls.h"
 #include "support/Documents.h"
 #include "support/Lists.h"
 #include "support/ScriptedResponder.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -68,6 +73,19 @@ std::unique_ptr<Checklists> kindsDocument()
     addChecklist(*document, QStringLiteral("Takeoff"), {{CheckitemKind::CR, "Throttle", "FULL", ""}});
     addChecklist(*document, QStringLiteral("Empty"), {});
     return document;
+}
+
+QStringList accessibleNames(RowList* list)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
+    if (!accessible)
+        return {QStringLiteral("<no accessible interface>")};
+    QStringList names;
+    for (int row = 0; row < accessible->childCount(); ++row) {
+        QAccessibleInterface* cell = accessible->child(row);
+        names.append(cell ? cell->text(QAccessible::Name) : QStringLiteral("<no child>"));
+    }
+    return names;
 }
 
 } // namespace
@@ -312,6 +330,77 @@ private slots:
 
     // Both lists show the rows of one model through one selection: whatever selects a row in
     // one has selected it in the other.
+    // A screen reader reads out what each list shows on the row, also after rows come and go.
+    void accessibleRowsNameWhatTheListShows()
+    {
+        Fixture f(kindsDocument());
+        const auto verifyNames = [&f] {
+            for (RowList* list : {f.view().Challenges(), f.view().Responses()}) {
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
+                QVERIFY(accessible);
+                QCOMPARE(accessible->childCount(), rowCount(list));
+                QCOMPARE(accessibleNames(list), rows(list));
+                if (rowCount(list) > 0) {
+                    QCOMPARE(accessible->child(0), accessible->child(0));
+                    QCOMPARE(accessible->indexOfChild(accessible->child(rowCount(list) - 1)), rowCount(list) - 1);
+                }
+            }
+        };
+        verifyNames();
+        QCOMPARE(rows(f.view().Responses()).constFirst(), QStringLiteral("UP"));
+
+        f.responder.expectDialog<frmNewItem>([](frmNewItem& dialog) {
+            kindOption(dialog, CheckitemKind::CR)->click();
+            control<QLineEdit>(dialog, "challenge")->setText(QStringLiteral("Mixture"));
+            control<QLineEdit>(dialog, "response")->setText(QStringLiteral("RICH"));
+            control<QPushButton>(dialog, "OK")->click();
+        });
+        f.button("add")->click();
+        QCOMPARE(f.responder.pending(), 0);
+        QVERIFY(rows(f.view().Responses()).contains(QStringLiteral("RICH")));
+        verifyNames();
+
+        f.view().selectRow(0);
+        f.button("remove")->click();
+        QVERIFY(!rows(f.view().Challenges()).contains(QStringLiteral("Flaps")));
+        verifyNames();
+    }
+
+    void focusEventNamesTheSelectedRow_data()
+    {
+        QTest::addColumn<bool>("responses");
+        QTest::newRow("Challenges") << false;
+        QTest::newRow("Responses") << true;
+    }
+
+    void focusEventNamesTheSelectedRow()
+    {
+        QFETCH(bool, responses);
+        Fixture f(kindsDocument());
+        RowList* list = responses ? f.view().Responses() : f.view().Challenges();
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
+        QVERIFY(accessible);
+        f.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        list->setFocus();
+        QVERIFY(list->hasFocus());
+        f.view().selectRow(2);
+
+        QAccessibleInterface* focused = accessible->focusChild();
+        QVERIFY(focused);
+        QCOMPARE(focused->text(QAccessible::Name), list->rowText(2));
+        QVERIFY(focused->state().focused);
+        QVERIFY(focused->state().selected);
+        QCOMPARE(accessible->indexOfChild(focused), 2);
+        // The list view numbers the row of its focus and selection events by its place in the
+        // list; headless there is no platform accessibility to deliver them, so the event is
+        // built as the view builds it.
+        QAccessibleEvent event(list, QAccessible::Focus);
+        event.setChild(list->currentIndex().row());
+        QVERIFY(event.accessibleInterface());
+        QCOMPARE(event.accessibleInterface()->text(QAccessible::Name), list->rowText(2));
+    }
+
     void bothListsShareOneModelAndSelection()
     {
         Fixture f(kindsDocument());
