@@ -175,14 +175,10 @@ private slots:
 
     void controlsCarryTheirNames_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("kind");
-        const char* controls[][2] = {{"Label1", "QLabel"},  {"Author", "QLineEdit"},
+        addControlRows({{"Label1", "QLabel"},  {"Author", "QLineEdit"},
                                      {"Label2", "QLabel"},  {"eMail", "QLineEdit"},
                                      {"Label3", "QLabel"},  {"Description", "MultiLineTextBox"},
-                                     {"OK", "QPushButton"}, {"Cancel", "QPushButton"}};
-        for (const auto& [name, kind] : controls)
-            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind);
+                                     {"OK", "QPushButton"}, {"Cancel", "QPushButton"}});
     }
     void controlsCarryTheirNames()
     {
@@ -190,9 +186,7 @@ private slots:
         QFETCH(QString, kind);
         frmAuthor dialog;
         QCOMPARE(dialog.objectName(), QStringLiteral("frmAuthor"));
-        const QList<QWidget*> found = dialog.findChildren<QWidget*>(name);
-        QCOMPARE(found.size(), 1);
-        QVERIFY(found.front()->inherits(kind.toLatin1().constData()));
+        QCOMPARE(controlProblem(dialog, name, kind), QString());
     }
 
     void prologueComesBackAsSet_data()

@@ -519,17 +519,13 @@ private slots:
 
     void controlsCarryTheirNames_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("kind");
-        const char* controls[][2] = {
+        addControlRows({
             {"Frame1", "QGroupBox"},      {"chkCR", "QRadioButton"},    {"chkLink", "QRadioButton"},
             {"chkPause", "QRadioButton"}, {"chkQuery", "QRadioButton"}, {"chkBreak", "QRadioButton"},
             {"OK", "QPushButton"},        {"Cancel", "QPushButton"},    {"Label1", "QLabel"},
             {"challenge", "QLineEdit"},   {"Label2", "QLabel"},         {"response", "QLineEdit"},
             {"Label3", "QLabel"},         {"soundfile", "QLineEdit"},   {"Label4", "QLabel"},
-            {"notes", "MultiLineTextBox"}};
-        for (const auto& [name, kind] : controls)
-            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind);
+            {"notes", "MultiLineTextBox"}});
     }
     void controlsCarryTheirNames()
     {
@@ -537,9 +533,7 @@ private slots:
         QFETCH(QString, kind);
         frmNewItem dialog;
         QCOMPARE(dialog.objectName(), QStringLiteral("frmNewItem"));
-        const QList<QWidget*> found = dialog.findChildren<QWidget*>(name);
-        QCOMPARE(found.size(), 1);
-        QVERIFY(found.front()->inherits(kind.toLatin1().constData()));
+        QCOMPARE(controlProblem(dialog, name, kind), QString());
     }
 
     void itemComesBackAsSet_data()

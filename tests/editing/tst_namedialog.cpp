@@ -193,14 +193,10 @@ private slots:
 
     void controlsCarryTheirNames_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("kind");
-        const char* controls[][2] = {{"Label1", "QLabel"},           {"aircraft", "QLineEdit"},
+        addControlRows({{"Label1", "QLabel"},           {"aircraft", "QLineEdit"},
                                      {"chkUseDefault", "QCheckBox"}, {"Label3", "QLabel"},
                                      {"soundfile", "QLineEdit"},     {"chkSeparator", "WrapCheckBox"},
-                                     {"OK", "QPushButton"},          {"Cancel", "QPushButton"}};
-        for (const auto& [name, kind] : controls)
-            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind);
+                                     {"OK", "QPushButton"},          {"Cancel", "QPushButton"}});
     }
     void controlsCarryTheirNames()
     {
@@ -208,9 +204,7 @@ private slots:
         QFETCH(QString, kind);
         frmNew dialog;
         QCOMPARE(dialog.objectName(), QStringLiteral("frmNew"));
-        const QList<QWidget*> found = dialog.findChildren<QWidget*>(name);
-        QCOMPARE(found.size(), 1);
-        QVERIFY(found.front()->inherits(kind.toLatin1().constData()));
+        QCOMPARE(controlProblem(dialog, name, kind), QString());
     }
 
     void aircraftModesGiveTheName_data()

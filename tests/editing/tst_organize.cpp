@@ -108,15 +108,11 @@ private slots:
 
     void controlsCarryTheirNames_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("kind");
-        const char* controls[][2] = {{"lblChecklists", "QLabel"},
+        addControlRows({{"lblChecklists", "QLabel"},
                                      {"boxChecklists", "QListWidget"},
                                      {"OK", "QPushButton"},
                                      {"moveUp", "QPushButton"},
-                                     {"moveDown", "QPushButton"}};
-        for (const auto& [name, kind] : controls)
-            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind);
+                                     {"moveDown", "QPushButton"}});
     }
     void controlsCarryTheirNames()
     {
@@ -124,9 +120,7 @@ private slots:
         QFETCH(QString, kind);
         frmOrganize dialog;
         QCOMPARE(dialog.objectName(), QStringLiteral("frmOrganize"));
-        const QList<QWidget*> found = dialog.findChildren<QWidget*>(name);
-        QCOMPARE(found.size(), 1);
-        QVERIFY(found.front()->inherits(kind.toLatin1().constData()));
+        QCOMPARE(controlProblem(dialog, name, kind), QString());
     }
 
     void listsInDisplayOrderAndSelectsTheFirst()

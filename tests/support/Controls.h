@@ -3,7 +3,11 @@
 #include "model/Checkitem.h"
 
 #include <QObject>
+#include <QString>
 #include <QtGlobal>
+
+#include <initializer_list>
+#include <utility>
 
 class QRadioButton;
 
@@ -20,3 +24,9 @@ template <class Control> Control* control(const QObject& dialog, const char* nam
 
 // The check item dialog's option button for the kind; Pause's for a value outside the five.
 QRadioButton* kindOption(const QObject& dialog, CheckitemKind kind);
+
+// The rows of a dialog's names test: each control's name and its class.
+void addControlRows(std::initializer_list<std::pair<const char*, const char*>> controls);
+// Empty when the dialog carries exactly one control of the name and it is of the class;
+// otherwise what is wrong.
+QString controlProblem(const QObject& dialog, const QString& name, const QString& kind);
