@@ -359,8 +359,7 @@ struct Editor
     {
         form.show();
         processEvents();
-        form.state().currentAircraft = document->aircraft;
-        form.showLoadedDocument(std::move(document));
+        form.showLoadedDocument(std::move(document), {}, false);
         processEvents();
     }
 
@@ -417,7 +416,7 @@ Row fillRow(int repetitions)
     const double target = 1.3;
     const QString operation = QStringLiteral("fill the lists, %1 items (fillItemLists)").arg(largeCount);
     Editor editor(makeDocument(QStringLiteral("Fill"), 1, largeCount));
-    const Checklists& document = *editor.form.state().currentDocument;
+    const Checklists& document = editor.form.document().checklists();
     const QString name = document.Item(1).key;
     QStringList challenges;
     QStringList responses;

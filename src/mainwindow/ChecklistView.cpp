@@ -1,5 +1,6 @@
 #include "mainwindow/ChecklistView.h"
 
+#include "document/ChecklistDocument.h"
 #include "mainwindow/ChecklistItemModel.h"
 #include "mainwindow/RowList.h"
 #include "mainwindow/Twips.h"
@@ -122,44 +123,49 @@ void ChecklistView::selectChecklistEntry(int entry)
     m_checklists->setCurrentIndex(entry);
 }
 
-void ChecklistView::appendRow(const Checkitem& item)
+void ChecklistView::follow(const ChecklistDocument& document)
 {
-    const QScopedValueRollback changing(rowsChanging, true);
-    m_items->insertItem(rowCount(), item);
-}
+    const auto shown = [this](const Checklist* checklist) { return checklist == m_items->checklist(); };
+    connect(&document, &ChecklistDocument::itemInserted, this,
+            [this, shown](const Checklist* checklist, int row, const Checkitem* item) {
+                if (!shown(checklist))
+                    return;
+                const QScopedValueRollback changing(rowsChanging, true);
+                m_items->insertItem(row, *item);
+            });
+    connect(&document, &ChecklistDocument::itemRemoved, this, [this, shown](const Checklist* checklist, int row) {
+        if (!shown(checklist))
+            return;
+        const QScopedValueRollback changing(rowsChanging, true);
+        m_items->removeItem(row);
+    });
+    connect(&document, &ChecklistDocument::itemChanged, this,
+            [this, shown](const Checklist* checklist, int row, const Checkitem* item) {
+                if (shown(checklist))
+                    m_items->changeItem(row, *item);
+            });
+    connect(&document, &ChecklistDocument::itemMoved, this,
+            [this, shown](const Checklist* checklist, int from, int to) {
+                if (!shown(checklist))
+                    return;
+                const QScopedValueRollback changing(rowsChanging, true);
+                m_items->moveItem(from, to);
+            });
 
-void ChecklistView::setRow(int row, const Checkitem& item)
-{
-    m_items->changeItem(row, item);
-}
-
-void ChecklistView::removeRow(int row)
-{
-    const QScopedValueRollback changing(rowsChanging, true);
-    m_items->removeItem(row);
-}
-
-void ChecklistView::rewriteRows(const Checklist& checklist)
-{
-    if (&checklist == m_items->checklist())
-        m_items->changeAllItems();
-}
-
-void ChecklistView::appendChecklistEntry(const QString& name)
-{
-    const QSignalBlocker blocker(m_checklists);
-    m_checklists->addItem(name);
-}
-
-void ChecklistView::removeChecklistEntry(int entry)
-{
-    const QSignalBlocker blocker(m_checklists);
-    m_checklists->removeItem(entry);
-}
-
-void ChecklistView::setChecklistEntryText(int entry, const QString& name)
-{
-    m_checklists->setItemText(entry, name);
+    // Entry n of the chooser is the checklist shown at n - 1, after "(new)".
+    connect(&document, &ChecklistDocument::checklistAdded, this, [this](const Checklist* checklist, int row) {
+        const QSignalBlocker blocker(m_checklists);
+        m_checklists->insertItem(row + 1, checklist->key);
+    });
+    connect(&document, &ChecklistDocument::checklistRemoved, this,
+            [this, shown](const Checklist* checklist, int row) {
+                if (shown(checklist))
+                    clearRows();
+                const QSignalBlocker blocker(m_checklists);
+                m_checklists->removeItem(row + 1);
+            });
+    connect(&document, &ChecklistDocument::checklistRenamed, this,
+            [this](const Checklist* checklist, int row) { m_checklists->setItemText(row + 1, checklist->key); });
 }
 
 void ChecklistView::setCurrentChecklistEntry(int entry)
@@ -212,9 +218,13 @@ void ChecklistView::selectRow(int row)
 {
     const bool alreadyCurrent = row == selectedRow();
     m_selection->setCurrentIndex(m_items->index(row), QItemSelectionModel::ClearAndSelect);
-    // The selection raises nothing for a row that is already current; bring the lists in step anyway.
-    if (alreadyCurrent)
+    // The selection raises nothing for a row that is already current, as a moved row may be:
+    // scroll it into view and bring the lists in step anyway.
+    if (alreadyCurrent) {
+        for (RowList* list : {m_challenges, m_responses})
+            list->scrollTo(m_items->index(row));
         rowChanged();
+    }
 }
 
 int ChecklistView::topRow() const

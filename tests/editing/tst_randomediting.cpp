@@ -356,6 +356,11 @@ public:
             m_buttons.push_back(m_form.findChild<QPushButton*>(QLatin1String(name)));
     }
 
+    const Checklists* shownDocument() const
+    {
+        return m_form.document().isLoaded() ? &m_form.document().checklists() : nullptr;
+    }
+
     void run()
     {
         QCOMPARE(m_view->pageRows(), pageRows);
@@ -364,14 +369,14 @@ public:
         if (!finishStep(snapshot(nullptr)))
             return;
         for (m_step = 1; m_step <= m_steps; ++m_step) {
-            const DocumentSnapshot before = snapshot(m_form.state().currentDocument.get());
+            const DocumentSnapshot before = snapshot(shownDocument());
             randomStep();
             if (!finishStep(before))
                 return;
             if (m_step % 250 == 0 || m_step == m_steps) {
                 m_action = QStringLiteral("save");
                 save();
-                if (!finishStep(snapshot(m_form.state().currentDocument.get())))
+                if (!finishStep(snapshot(shownDocument())))
                     return;
             }
         }
@@ -1290,14 +1295,15 @@ private:
     void verify(const DocumentSnapshot& before)
     {
         const DocumentState& state = m_form.state();
+        const ChecklistDocument& open = m_form.document();
         QCOMPARE(m_responder.pending(), 0);
-        QCOMPARE(state.documentLoaded, m_mirror.loaded);
-        const DocumentSnapshot document = snapshot(state.currentDocument.get());
+        QCOMPARE(open.isLoaded(), m_mirror.loaded);
+        const DocumentSnapshot document = snapshot(shownDocument());
         if (!(document == m_mirror.document))
             QCOMPARE(dump(document), dump(m_mirror.document));
         if (!(document == before))
-            QVERIFY2(state.dirty, "the document changed but is not marked dirty");
-        QCOMPARE(state.dirty, m_mirror.dirty);
+            QVERIFY2(open.dirty(), "the document changed but is not marked dirty");
+        QCOMPARE(open.dirty(), m_mirror.dirty);
         verifyDocument(document);
         if (QTest::currentTestFailed())
             return;
@@ -1305,8 +1311,9 @@ private:
         if (QTest::currentTestFailed())
             return;
 
-        QCOMPARE(state.currentAircraft, m_mirror.aircraft);
-        const Prologue prologue = state.currentPrologue ? *state.currentPrologue : Prologue{};
+        if (open.isLoaded())
+            QCOMPARE(open.aircraft(), m_mirror.aircraft);
+        const Prologue& prologue = open.prologue();
         QCOMPARE(prologue.Author, m_mirror.prologue.Author);
         QCOMPARE(prologue.eMail, m_mirror.prologue.eMail);
         QCOMPARE(prologue.Description, m_mirror.prologue.Description);

@@ -41,7 +41,7 @@ public:
     explicit Fixture(std::unique_ptr<Checklists> document) : form(&responder)
     {
         form.show();
-        form.showLoadedDocument(std::move(document));
+        form.showLoadedDocument(std::move(document), {}, false);
     }
     ChecklistView& view() { return form.view(); }
     QPushButton* button(const char* name) { return form.findChild<QPushButton*>(QLatin1String(name)); }
@@ -471,12 +471,11 @@ private slots:
         Fixture f(std::move(document));
         f.view().selectRow(20);
         QCoreApplication::processEvents();
-        Checklist& checklist = *f.form.selectedChecklist();
         for (int row : {0, 20, 39}) {
-            Checkitem& item = checklist.items->Item(row + 1);
-            item.challenge = QString(200, QLatin1Char('W'));
-            item.response = QString();
-            f.view().setRow(row, item);
+            CheckitemValues values = f.form.document().itemValues(1, row + 1);
+            values.challenge = QString(200, QLatin1Char('W'));
+            values.response = QString();
+            QVERIFY(f.form.document().editItem(1, row + 1, values));
         }
         QCoreApplication::processEvents();
         for (RowList* list : {f.view().Challenges(), f.view().Responses()}) {

@@ -143,7 +143,7 @@ private slots:
         press(editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(editor.responder.shown().size(), loaded ? 1 : 0);
         QCOMPARE(spy.presses, 0);
-        QCOMPARE(editor.form.state().dirty, loaded);
+        QCOMPARE(editor.form.document().dirty(), loaded);
     }
 
     void otherCombinationsReachTheControl_data()

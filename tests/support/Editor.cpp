@@ -17,10 +17,9 @@ Editor::Editor() : form(&responder)
     form.show();
 }
 
-Editor::Editor(std::unique_ptr<Checklists> document) : Editor()
+Editor::Editor(std::unique_ptr<Checklists> document, const Prologue& prologue) : Editor()
 {
-    form.state().currentAircraft = document->aircraft;
-    form.showLoadedDocument(std::move(document));
+    form.showLoadedDocument(std::move(document), prologue, false);
 }
 
 QAction* Editor::action(const char* name) const
@@ -73,7 +72,7 @@ QStringList Editor::enabledButtons() const
 QStringList Editor::itemsOf(const QString& checklist) const
 {
     QStringList items;
-    const Checklists& document = *form.state().currentDocument;
+    const Checklists& document = form.document().checklists();
     const int index = checklistIndexByName(document, checklist);
     if (index && document.Item(index).items)
         for (const Checkitem* item : document.Item(index).items->inZorder())

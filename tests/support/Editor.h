@@ -12,7 +12,7 @@ class Editor
 {
 public:
     Editor();
-    explicit Editor(std::unique_ptr<Checklists> document);
+    explicit Editor(std::unique_ptr<Checklists> document, const Prologue& prologue = {});
 
     QAction* action(const char* name) const;
     QPushButton* button(const char* name) const;

@@ -108,16 +108,6 @@ std::unique_ptr<Checklists> sampleDocument()
     return document;
 }
 
-std::unique_ptr<Checklists> checklistsToOrganize()
-{
-    auto document = std::make_unique<Checklists>();
-    for (const char* name : {"Before Engine Start", "Starting Engine", "Run Up", "Takeoff", "Shutdown"}) {
-        Checklist& checklist = document->add(QString::fromLatin1(name), QString(), false, false);
-        checklist.zorder = static_cast<qint16>(document->Count() - 1);
-    }
-    return document;
-}
-
 // One check item dialog per mode and kind, filled as a user would fill it.
 bool saveCheckItemDialogs(const QDir& folder)
 {
@@ -226,7 +216,7 @@ int main(int argc, char* argv[])
     form.mnuNew_Click();
     ok &= save(withCaption(form), folder, QStringLiteral("mainform-new-defaults"));
 
-    form.showLoadedDocument(sampleDocument());
+    form.showLoadedDocument(sampleDocument(), {}, false);
     form.view().selectRow(2);
     ok &= save(withCaption(form), folder, QStringLiteral("mainform-all-kinds"));
     form.findChild<QPushButton*>(QStringLiteral("VHNotes"))->click();
@@ -246,9 +236,9 @@ int main(int argc, char* argv[])
     ok &= saveCheckItemDialogs(folder);
 
     {
-        auto document = checklistsToOrganize();
         frmOrganize dialog;
-        dialog.setChecklists(document.get());
+        dialog.setChecklists({"Before Engine Start", "Starting Engine", "Run Up", "Takeoff", "Shutdown"},
+                             {1, 2, 3, 4, 5});
         dialog.findChild<QListWidget*>(QStringLiteral("boxChecklists"))->setCurrentRow(2);
         ok &= save(withCaption(dialog), folder, QStringLiteral("frmOrganize"));
     }
@@ -272,7 +262,7 @@ int main(int argc, char* argv[])
     }
     for (const QString& old : folder.entryList({QStringLiteral("printout-*.png")}, QDir::Files))
         QFile::remove(folder.filePath(old));
-    form.showLoadedDocument(printoutDocument());
+    form.showLoadedDocument(printoutDocument(), {}, false);
     ok &= savePrintout(form, folder);
     form.hide();
     return ok ? 0 : 1;
