@@ -33,24 +33,6 @@ QString linkQuestion(const QString& target, const QString& note)
            note;
 }
 
-// Answers the check item dialog as a user: picks the kind, types the texts that the kind lets
-// them type, and confirms.
-void answerItem(ScriptedResponder& responder, CheckitemKind kind, const QString& challenge,
-                const QString& response = QString(), const QString& notes = QString())
-{
-    responder.expectDialog<frmNewItem>([=](frmNewItem& dialog) {
-        kindOption(dialog, kind)->click();
-        if (control<QLineEdit>(dialog, "challenge")->isEnabled())
-            control<QLineEdit>(dialog, "challenge")->setText(challenge);
-        if (control<QLineEdit>(dialog, "response")->isEnabled() &&
-            control<QLineEdit>(dialog, "response")->isVisibleTo(&dialog))
-            control<QLineEdit>(dialog, "response")->setText(response);
-        control<MultiLineTextBox>(dialog, "notes")->setText(notes);
-        QVERIFY(control<QPushButton>(dialog, "OK")->isEnabled());
-        control<QPushButton>(dialog, "OK")->click();
-    });
-}
-
 void cancelItem(ScriptedResponder& responder, const QString& expectedChallenge)
 {
     responder.expectDialog<frmNewItem>([=](frmNewItem& dialog) {

@@ -37,17 +37,6 @@ std::unique_ptr<Checklists> linkedDocument()
     return doc;
 }
 
-void answerName(ScriptedResponder& responder, const QString& name, const QString& sound = QString(),
-                bool separator = false)
-{
-    responder.expectDialog<frmNew>([=](frmNew& dialog) {
-        control<QLineEdit>(dialog, "aircraft")->setText(name);
-        control<QLineEdit>(dialog, "soundfile")->setText(sound);
-        control<WrapCheckBox>(dialog, "chkSeparator")->setChecked(separator);
-        control<QPushButton>(dialog, "OK")->click();
-    });
-}
-
 void cancelName(ScriptedResponder& responder)
 {
     responder.expectDialog<frmNew>([](frmNew& dialog) { control<QPushButton>(dialog, "Cancel")->click(); });

@@ -363,6 +363,40 @@ private slots:
         QCOMPARE(contents(folder.path(decoy)), QByteArray("decoy"));
     }
 
+    // The state last opened or saved is the clean one: undoing or redoing back to it leaves
+    // nothing to save, any other state asks again.
+    void undoBackToTheSavedStateIsClean()
+    {
+        Folder folder;
+        const QString path = folder.write(QStringLiteral("Piper J-3.xml"), piperFile);
+        Editor editor(folder);
+        editor.open(path);
+        const auto remove = [&] {
+            editor.form.view().selectRow(0);
+            editor.form.findChild<QPushButton*>(QStringLiteral("remove"))->click();
+        };
+        remove();
+        editor.action("mnuUndo")->trigger();
+        QVERIFY(!editor.form.document().dirty());
+        editor.action("mnuRedo")->trigger();
+        QVERIFY(editor.form.document().dirty());
+
+        editor.action("mnuSave")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        const QByteArray saved = contents(path);
+        QVERIFY(saved != piperFile);
+        QVERIFY(!editor.form.document().dirty());
+        editor.action("mnuUndo")->trigger();
+        QVERIFY(editor.form.document().dirty());
+        editor.action("mnuRedo")->trigger();
+        QVERIFY(!editor.form.document().dirty());
+        // Clean again: Close asks nothing, and the file is what Save wrote.
+        editor.action("mnuClose")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QVERIFY(!editor.form.document().isLoaded());
+        QCOMPARE(contents(path), saved);
+    }
+
     void savedFileOpensAgain()
     {
         Folder folder;

@@ -1,6 +1,9 @@
 #include "support/Editor.h"
 
+#include "editing/MultiLineTextBox.h"
+#include "editing/WrapCheckBox.h"
 #include "editing/frmNew.h"
+#include "editing/frmNewItem.h"
 #include "mainwindow/ChecklistView.h"
 #include "model/Lookups.h"
 #include "support/Controls.h"
@@ -10,7 +13,34 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+
+void answerItem(ScriptedResponder& responder, CheckitemKind kind, const QString& challenge,
+                const QString& response, const QString& notes)
+{
+    responder.expectDialog<frmNewItem>([=](frmNewItem& dialog) {
+        kindOption(dialog, kind)->click();
+        if (control<QLineEdit>(dialog, "challenge")->isEnabled())
+            control<QLineEdit>(dialog, "challenge")->setText(challenge);
+        if (control<QLineEdit>(dialog, "response")->isEnabled() &&
+            control<QLineEdit>(dialog, "response")->isVisibleTo(&dialog))
+            control<QLineEdit>(dialog, "response")->setText(response);
+        control<MultiLineTextBox>(dialog, "notes")->setText(notes);
+        QVERIFY(control<QPushButton>(dialog, "OK")->isEnabled());
+        control<QPushButton>(dialog, "OK")->click();
+    });
+}
+
+void answerName(ScriptedResponder& responder, const QString& name, const QString& sound, bool separator)
+{
+    responder.expectDialog<frmNew>([=](frmNew& dialog) {
+        control<QLineEdit>(dialog, "aircraft")->setText(name);
+        control<QLineEdit>(dialog, "soundfile")->setText(sound);
+        control<WrapCheckBox>(dialog, "chkSeparator")->setChecked(separator);
+        control<QPushButton>(dialog, "OK")->click();
+    });
+}
 
 Editor::Editor() : form(&responder)
 {
