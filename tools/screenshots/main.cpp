@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -219,6 +220,15 @@ int main(int argc, char* argv[])
     form.showLoadedDocument(sampleDocument(), {}, false);
     form.view().selectRow(2);
     ok &= save(withCaption(form), folder, QStringLiteral("mainform-all-kinds"));
+    form.findChild<QPushButton*>(QStringLiteral("remove"))->click();
+    {
+        // The Edit menu as it stands after the removal, drawn below its title.
+        QMenu* edit = form.findChild<QMenu*>(QStringLiteral("mnuEdit"));
+        edit->popup(form.mapToGlobal(QPoint(0, 0)));
+        ok &= save(edit->grab().toImage(), folder, QStringLiteral("mainform-edit-menu"));
+        edit->hide();
+    }
+    form.findChild<QAction*>(QStringLiteral("mnuUndo"))->trigger();
     form.findChild<QPushButton*>(QStringLiteral("VHNotes"))->click();
     ok &= save(withCaption(form), folder, QStringLiteral("mainform-notes-hidden"));
 
