@@ -144,12 +144,15 @@ void ChecklistView::follow(const ChecklistDocument& document)
                 if (shown(checklist))
                     m_items->changeItem(row, *item);
             });
+    // Neighbours swap places: two rows change, and nothing else needs laying out again.
     connect(&document, &ChecklistDocument::itemMoved, this,
             [this, shown](const Checklist* checklist, int from, int to) {
-                if (!shown(checklist))
+                const Checkitem* moved = m_items->itemAt(from);
+                const Checkitem* other = m_items->itemAt(to);
+                if (!shown(checklist) || !moved || !other)
                     return;
-                const QScopedValueRollback changing(rowsChanging, true);
-                m_items->moveItem(from, to);
+                m_items->changeItem(from, *other);
+                m_items->changeItem(to, *moved);
             });
 
     // Entry n of the chooser is the checklist shown at n - 1, after "(new)".
@@ -218,13 +221,9 @@ void ChecklistView::selectRow(int row)
 {
     const bool alreadyCurrent = row == selectedRow();
     m_selection->setCurrentIndex(m_items->index(row), QItemSelectionModel::ClearAndSelect);
-    // The selection raises nothing for a row that is already current, as a moved row may be:
-    // scroll it into view and bring the lists in step anyway.
-    if (alreadyCurrent) {
-        for (RowList* list : {m_challenges, m_responses})
-            list->scrollTo(m_items->index(row));
+    // The selection raises nothing for a row that is already current; bring the lists in step anyway.
+    if (alreadyCurrent)
         rowChanged();
-    }
 }
 
 int ChecklistView::topRow() const

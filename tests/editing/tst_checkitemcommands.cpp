@@ -481,8 +481,8 @@ private slots:
         QTest::newRow("add") << "add" << 1 << QStringList{"inserted 4-4"};
         QTest::newRow("edit") << "modify" << 1 << QStringList{"changed 1-1"};
         QTest::newRow("remove") << "remove" << 1 << QStringList{"removed 1-1"};
-        QTest::newRow("move up") << "moveUp" << 2 << QStringList{"moved 2-2 to 1"};
-        QTest::newRow("move down") << "moveDown" << 0 << QStringList{"moved 0-0 to 2"};
+        QTest::newRow("move up") << "moveUp" << 2 << QStringList{"changed 2-2", "changed 1-1"};
+        QTest::newRow("move down") << "moveDown" << 0 << QStringList{"changed 0-0", "changed 1-1"};
     }
     void commandsChangeOnlyTheirRows()
     {
