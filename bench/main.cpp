@@ -22,6 +22,7 @@
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -365,6 +366,7 @@ struct Editor
 
     ChecklistView& view() { return form.view(); }
     int rows() { return view().rowCount(); }
+    void trigger(const char* action) { form.findChild<QAction*>(QLatin1String(action))->trigger(); }
 
     void answerItem(const QString& challenge, const QString& response, bool setKind)
     {
@@ -520,7 +522,7 @@ std::vector<Row> growthRows(int repetitions, const QString& only)
     Editor half(makeDocument(QStringLiteral("Half"), 2, halfCount));
     int edits = 0;
 
-    const std::vector<GrowthCase> cases = {
+    std::vector<GrowthCase> cases = {
         {QStringLiteral("add a check item (add)"),
          [](Editor& editor, int count) {
              editor.resize(count - 1);
@@ -556,6 +558,40 @@ std::vector<Row> growthRows(int repetitions, const QString& only)
          [](Editor& editor) { editor.view().selectChecklistEntry(editor.view().currentChecklistEntry() == 1 ? 2 : 1); },
          [](Editor& editor, int count) { return editor.rows() == count && editor.view().selectedRow() == 0; }},
     };
+    // Undo and redo of each edit of a check item, timed alone: the edit is made untimed first.
+    // Redo ends where the edit itself ended.
+    const auto undoCase = [](const GrowthCase& edit, const std::function<bool(Editor&, int)>& undone) {
+        return GrowthCase{QStringLiteral("undo: ") + edit.name,
+                          [edit](Editor& editor, int count) {
+                              edit.prepare(editor, count);
+                              edit.command(editor);
+                              processEvents();
+                          },
+                          [](Editor& editor) { editor.trigger("mnuUndo"); }, undone};
+    };
+    const auto redoCase = [](const GrowthCase& edit) {
+        return GrowthCase{QStringLiteral("redo: ") + edit.name,
+                          [edit](Editor& editor, int count) {
+                              edit.prepare(editor, count);
+                              edit.command(editor);
+                              editor.trigger("mnuUndo");
+                              processEvents();
+                          },
+                          [](Editor& editor) { editor.trigger("mnuRedo"); }, edit.check};
+    };
+    const std::vector<std::function<bool(Editor&, int)>> undone = {
+        [](Editor& editor, int count) { return editor.rows() == count - 1; },
+        [](Editor& editor, int count) { return editor.rows() == count && editor.view().selectedRow() == 0; },
+        [](Editor& editor, int count) { return editor.view().selectedRow() == count - 1; },
+        [&edits](Editor& editor, int count) {
+            return editor.view().Challenges()->rowText(count - 1) != QStringLiteral("Edited %1").arg(edits);
+        },
+    };
+    for (std::size_t i = 0; i < undone.size(); ++i) {
+        cases.push_back(undoCase(cases[i], undone[i]));
+        cases.push_back(redoCase(cases[i]));
+    }
+
     std::vector<Row> rows;
     for (const GrowthCase& growth : cases)
         if (growth.name.contains(only))
