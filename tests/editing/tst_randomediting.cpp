@@ -431,10 +431,8 @@ public:
         QCOMPARE(m_view->pageRows(), pageRows);
         m_action = QStringLiteral("first New");
         newDocument(true);
+        m_saveNext = percent(70);
         if (!finishStep(snapshot(nullptr)))
-            return;
-        save();
-        if (!finishStep(snapshot(shownDocument())))
             return;
         // Presses of Undo and Redo come on top of the steps that edit, so that they crowd out none.
         for (int edits = 1; edits <= m_steps; edits += m_historyStep ? 0 : 1) {
@@ -845,7 +843,8 @@ private:
             for (ItemState& other : items)
                 if (other.zorder > zorder)
                     --other.zorder;
-            m_mirror.record(QStringLiteral("Remove Check Item"), {Shown::RemovedItem, m_mirror.shown(), zorder},
+            m_mirror.record(QStringLiteral("Remove Check Item"),
+                            {Shown::RemovedItem, m_mirror.shown(), zorder},
                             {Shown::Item, m_mirror.shown(), zorder});
             m_mirror.row = std::min(m_mirror.row, static_cast<int>(items.size()) - 1);
         }
@@ -865,8 +864,9 @@ private:
             });
             QVERIFY(neighbour != items.end());
             std::swap(moving->zorder, neighbour->zorder);
-            m_mirror.record(up ? QStringLiteral("Move Check Item Up") : QStringLiteral("Move Check Item Down"),
-                            {Shown::Item, m_mirror.shown(), target}, {Shown::Item, m_mirror.shown(), m_mirror.row});
+            m_mirror.record(
+                up ? QStringLiteral("Move Check Item Up") : QStringLiteral("Move Check Item Down"),
+                {Shown::Item, m_mirror.shown(), target}, {Shown::Item, m_mirror.shown(), m_mirror.row});
             m_mirror.row = target;
         }
         press(m_buttons[up ? 3 : 4], Qt::CTRL | (up ? Qt::Key_U : Qt::Key_D));
@@ -1368,7 +1368,8 @@ private:
             m_form.findChild<QAction*>(QLatin1String(undo ? "mnuUndo" : "mnuRedo"))->trigger();
             return;
         }
-        const QKeyCombination keys[] = {Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::Key_Y, Qt::SHIFT | Qt::CTRL | Qt::Key_Z};
+        const QKeyCombination keys[] = {Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::Key_Y,
+                                        Qt::SHIFT | Qt::CTRL | Qt::Key_Z};
         const QKeyCombination key = undo ? keys[0] : keys[1 + pick(2)];
         // Menu shortcuts go to the active window only.
         if (QApplication::activeWindow() != &m_form) {
@@ -1376,8 +1377,10 @@ private:
             QVERIFY(QTest::qWaitForWindowActive(&m_form));
         }
         QWidget* focused = QApplication::focusWidget();
-        m_action += QStringLiteral(" by key in ") + (focused ? focused->objectName() : QStringLiteral("no control"));
-        QTest::keyClick(focused ? focused : static_cast<QWidget*>(&m_form), key.key(), key.keyboardModifiers());
+        m_action +=
+            QStringLiteral(" by key in ") + (focused ? focused->objectName() : QStringLiteral("no control"));
+        QTest::keyClick(focused ? focused : static_cast<QWidget*>(&m_form), key.key(),
+                        key.keyboardModifiers());
     }
 
     // The saved file reads back as the document, less what the format does not carry.
@@ -1428,7 +1431,9 @@ private:
             // A run of Undo or of Redo, now and then one press more than there are steps.
             m_runUndoes = !undone || (m_mirror.index > 0 && percent(30));
             const int steps = m_runUndoes ? m_mirror.index : m_mirror.stepCount() - m_mirror.index;
-            m_historyRun = pick(percent(3) ? steps + 1 : std::clamp(steps, 1, 8));
+            // Back to a new document not saved yet more often, which stays changed there.
+            const bool unsavedStart = m_mirror.clean == 0 && m_mirror.cleanDirty;
+            m_historyRun = pick(percent(unsavedStart ? 25 : 3) ? steps + 1 : std::clamp(steps, 1, 8));
             undoOrRedo(m_runUndoes);
             return;
         }
@@ -1679,8 +1684,8 @@ private:
     QString m_action;
     std::optional<int> m_expectedTop;
     std::optional<std::pair<int, bool>> m_paging; // row before PageUp or PageDown, and which
-    bool m_historyStep = false; // the step is a press of Undo or Redo
-    int m_historyRun = 0;       // presses left of the run under way
+    bool m_historyStep = false;                   // the step is a press of Undo or Redo
+    int m_historyRun = 0;                         // presses left of the run under way
     bool m_runUndoes = false;
     bool m_saveNext = false;
 };
@@ -1700,7 +1705,9 @@ private slots:
             QTest::addRow("seed %u", seed) << seed;
             return;
         }
-        for (quint32 each : {1u, 2u, 3u, 4u, 5u, 6u})
+        // Between them these end in a history that Open started, one that New started with no save
+        // at once (2, 9, 10), and reach a new document's unsaved state by Undo (2, 9).
+        for (quint32 each : {2u, 4u, 6u, 7u, 8u, 9u, 10u, 12u})
             QTest::addRow("seed %u", each) << each;
     }
     void randomEditing()
