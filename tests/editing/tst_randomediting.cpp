@@ -1358,10 +1358,12 @@ private:
         if (undo ? m.index > 0 : m.index < m.stepCount()) {
             const HistoryStep& step = m.steps[std::size_t(undo ? m.index - 1 : m.index)];
             m_action += QLatin1Char(' ') + step.text;
+            // A copy: what the window shows may add a checklist, a step that replaces this one.
+            const Shown shown = undo ? step.undo : step.redo;
             const int shownBefore = m.shown();
             const QString shownName = m.entry > 0 ? m.entryText() : QString();
             m.goTo(m.index + (undo ? -1 : 1));
-            show(undo ? step.undo : step.redo, shownBefore, shownName);
+            show(shown, shownBefore, shownName);
         }
         if (percent(50)) {
             m_action += QStringLiteral(" by menu");
