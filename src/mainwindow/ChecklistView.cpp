@@ -138,6 +138,7 @@ void ChecklistView::follow(const ChecklistDocument& document)
             return;
         const QScopedValueRollback changing(rowsChanging, true);
         m_items->removeItem(row);
+        keepTopInRange();
     });
     connect(&document, &ChecklistDocument::itemChanged, this,
             [this, shown](const Checklist* checklist, int row, const Checkitem* item) {
@@ -251,6 +252,18 @@ void ChecklistView::setNotesShown(bool shown)
 {
     m_label1->setVisible(shown);
     m_notes->setVisible(shown);
+}
+
+void ChecklistView::keepTopInRange()
+{
+    // Fewer rows may end above the top row: the next layout would clamp the scroll bars, and that
+    // would pass for the user scrolling and move the selection. Scroll there now instead.
+    const int last = std::max(0, rowCount() - pageRows());
+    if (topRow() <= last)
+        return;
+    const QScopedValueRollback guard(syncGuard, true);
+    for (RowList* list : {m_challenges, m_responses})
+        list->verticalScrollBar()->setValue(last);
 }
 
 RowList* ChecklistView::partnerOf(RowList* list) const

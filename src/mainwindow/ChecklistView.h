@@ -75,6 +75,7 @@ private:
     void showChecklist(const Checklist* checklist);
     void rowChanged();
     void listScrolled(RowList* source, int top);
+    void keepTopInRange();
     RowList* partnerOf(RowList* list) const;
 
     QComboBox* m_checklists;

@@ -272,11 +272,9 @@ void MainForm::documentReset()
         names.append(checklist->key);
     m_view->setChecklistEntries(names);
     if (m_view->Checklists()->count() > 1)
-        m_view->selectChecklistEntry(1);
-    m_view->fillItemLists(&m_document.checklists(), m_view->currentChecklistName());
-    refreshControls();
-    if (m_view->rowCount() > 0)
-        m_view->selectRow(0);
+        chooseChecklistEntry(1);
+    else
+        refreshControls();
 }
 
 void MainForm::updateTitle()
@@ -369,7 +367,7 @@ void MainForm::relistChecklists()
         names.append(checklist->key);
     m_view->setChecklistEntries(names);
     if (entry >= 1)
-        m_view->selectChecklistEntry(entry);
+        chooseChecklistEntry(entry);
 }
 
 void MainForm::apply(std::unique_ptr<QUndoCommand> edit, Show show)
@@ -388,7 +386,7 @@ void MainForm::showChanges()
     case Touched::Nothing:
         break;
     case Touched::AddedChecklist:
-        m_view->selectChecklistEntry(touched.checklist->zorder + 1);
+        chooseChecklistEntry(touched.checklist->zorder + 1);
         break;
     case Touched::EditedChecklist:
         showChecklist(*touched.checklist);
@@ -412,13 +410,8 @@ void MainForm::showChanges()
 void MainForm::showChecklist(const Checklist& checklist)
 {
     m_view->setCurrentChecklistEntry(checklist.zorder + 1);
-    const Checklist* named = selectedChecklist();
-    if (m_view->items()->checklist() == named)
-        return;
-    m_view->fillItemLists(&m_document.checklists(), m_view->currentChecklistName());
-    refreshControls();
-    if (m_view->rowCount() > 0)
-        m_view->selectRow(0);
+    if (m_view->items()->checklist() != selectedChecklist())
+        showChosenChecklist();
 }
 
 void MainForm::showLoadedDocument(std::unique_ptr<Checklists> document, const Prologue& prologue, bool dirty)
@@ -485,12 +478,22 @@ void MainForm::Checklists_Click()
 {
     if (!m_document.isLoaded())
         return;
-    const QString name = m_view->currentChecklistName();
-    if (name == QStringLiteral("(new)")) {
+    if (m_view->currentChecklistName() == QStringLiteral("(new)")) {
         m_checklistCommands.mnuAdd_Click();
         return;
     }
-    m_view->fillItemLists(&m_document.checklists(), name);
+    showChosenChecklist();
+}
+
+void MainForm::chooseChecklistEntry(int entry)
+{
+    m_view->setCurrentChecklistEntry(entry);
+    showChosenChecklist();
+}
+
+void MainForm::showChosenChecklist()
+{
+    m_view->fillItemLists(&m_document.checklists(), m_view->currentChecklistName());
     refreshControls();
     if (m_view->rowCount() > 0)
         m_view->selectRow(0);

@@ -95,6 +95,11 @@ private:
     void showChanges();
     // Chooses the checklist's entry and shows the items of the checklist that entry names.
     void showChecklist(const Checklist& checklist);
+    // Chooses an entry as the window's own doing: a checklist that happens to be named "(new)"
+    // is shown, not taken for the entry that adds one.
+    void chooseChecklistEntry(int entry);
+    // The items of the checklist the chosen entry names, the first row selected.
+    void showChosenChecklist();
     // Runs the command of one of the window's own shortcuts; false for any other key.
     bool runShortcut(const QKeyEvent& key);
 

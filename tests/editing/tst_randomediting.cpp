@@ -582,7 +582,20 @@ private:
         m_mirror.row = m_mirror.rowCount() > 0 ? 0 : -1;
     }
 
-    void addChecklistCommand() { chooseEntry(planAddChecklist(QString()) ? checklistCount() : -1); }
+    // The window choosing an entry itself shows its checklist, whatever its name.
+    void showEntry(int entry)
+    {
+        m_mirror.entry = entry;
+        m_mirror.row = entry >= 0 && m_mirror.rowCount() > 0 ? 0 : -1;
+    }
+
+    void addChecklistCommand()
+    {
+        if (planAddChecklist(QString()))
+            showEntry(checklistCount());
+        else
+            chooseEntry(-1);
+    }
 
     // One showing of the name dialog for a new checklist; `given` is the fixed name of a link's
     // target. True when a checklist was added.
@@ -1317,9 +1330,7 @@ private:
         case Shown::Nothing:
             break;
         case Shown::AddedChecklist:
-            // Chosen as a user chooses it: a checklist named "(new)" asks for a new checklist.
-            m.entry = -1;
-            chooseEntry(m.document.checklists[std::size_t(shown.checklist)].zorder + 1);
+            showEntry(m.document.checklists[std::size_t(shown.checklist)].zorder + 1);
             break;
         case Shown::RemovedChecklist:
             m.entry = -1;
@@ -1328,8 +1339,7 @@ private:
         case Shown::Reorder: {
             // The checklist on show is chosen again by the name its entry showed.
             const int c = shownName.isEmpty() ? -1 : firstNamed(m.document, shownName);
-            m.entry = -1;
-            chooseEntry(c >= 0 ? m.document.checklists[std::size_t(c)].zorder + 1 : -1);
+            showEntry(c >= 0 ? m.document.checklists[std::size_t(c)].zorder + 1 : -1);
             break;
         }
         case Shown::EditedChecklist:
@@ -1707,9 +1717,10 @@ private slots:
             QTest::addRow("seed %u", seed) << seed;
             return;
         }
-        // Between them these end in a history that Open started, one that New started with no save
-        // at once (2, 9, 10), and reach a new document's unsaved state by Undo (2, 9).
-        for (quint32 each : {2u, 4u, 6u, 7u, 8u, 9u, 10u, 12u})
+        // 1, 3 and 5 reach a checklist named "(new)" chosen again by the window, and a removal
+        // at the end of the lists undone and redone; 2, 9 and 10 end in a history that a New not
+        // saved at once started, and 2 and 9 undo back to it.
+        for (quint32 each : {1u, 2u, 3u, 4u, 5u, 6u, 9u, 10u})
             QTest::addRow("seed %u", each) << each;
     }
     void randomEditing()

@@ -242,6 +242,63 @@ private slots:
         QCOMPARE(editor.enabledButtons().contains(QStringLiteral("remove")), row >= 0);
     }
 
+    // A removal that shortens the lists scrolled to their end clamps their scroll bars: that is
+    // no scrolling by the user, and the row Redo selects stays selected.
+    void redoOfARemovalAtTheEndOfTheListsSelectsItsRow()
+    {
+        auto doc = std::make_unique<Checklists>();
+        std::vector<ItemSpec> items;
+        for (int i = 0; i < 20; ++i)
+            items.push_back({CheckitemKind::CR, QString::number(i), QString::number(i)});
+        addChecklist(*doc, QStringLiteral("Long"), items);
+        Editor editor(std::move(doc));
+        editor.form.view().selectRow(2);
+        editor.button("remove")->click();
+        editor.action("mnuUndo")->trigger();
+        QCOMPARE(editor.form.view().selectedRow(), 2);
+        editor.form.view().Challenges()->setFocus();
+        QTest::keyClick(editor.form.view().Challenges(), Qt::Key_End);
+        QCOMPARE(editor.form.view().selectedRow(), 19);
+        editor.action("mnuRedo")->trigger();
+        QCOMPARE(editor.form.view().selectedRow(), 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(editor.form.view().selectedRow(), 2);
+        QCOMPARE(editor.challenges().at(2), QStringLiteral("3"));
+    }
+
+    // Only the user's choice of the "(new)" entry adds a checklist; the window choosing a
+    // checklist that is named so, after Organize, Undo, Redo or Open, shows it.
+    void checklistNamedNewIsShownWhenTheWindowChoosesIt()
+    {
+        auto doc = std::make_unique<Checklists>();
+        addChecklist(*doc, QStringLiteral("(new)"), {{CheckitemKind::CR, "Fuel", "ON"}});
+        addChecklist(*doc, QStringLiteral("B"));
+        Editor editor(std::move(doc));
+        QCOMPARE(editor.form.view().currentChecklistEntry(), 1);
+        QCOMPARE(editor.challenges(), QStringList({"Fuel"}));
+        const QString before = describe(editor.form.document());
+        editor.responder.expectDialog<frmOrganize>([](frmOrganize& dialog) {
+            control<QPushButton>(dialog, "moveDown")->click();
+            control<QPushButton>(dialog, "OK")->click();
+        });
+        editor.action("mnuOrganize")->trigger();
+        QCOMPARE(editor.comboEntries(), QStringList({"(new)", "B", "(new)"}));
+        QCOMPARE(editor.form.view().currentChecklistEntry(), 2);
+        QCOMPARE(editor.challenges(), QStringList({"Fuel"}));
+        QCOMPARE(editor.action("mnuUndo")->text(), QStringLiteral("&Undo Organize Checklists"));
+
+        editor.action("mnuUndo")->trigger();
+        QCOMPARE(describe(editor.form.document()), before);
+        QCOMPARE(editor.comboEntries(), QStringList({"(new)", "(new)", "B"}));
+        QCOMPARE(editor.form.view().currentChecklistEntry(), 1);
+        QCOMPARE(editor.challenges(), QStringList({"Fuel"}));
+        editor.action("mnuRedo")->trigger();
+        QCOMPARE(editor.form.view().currentChecklistEntry(), 2);
+        QVERIFY(!editor.action("mnuRedo")->isEnabled());
+        QCOMPARE(editor.responder.pending(), 0);
+        QVERIFY(editor.responder.shown().filter(QStringLiteral("frmNew")).isEmpty());
+    }
+
     void keysUndoAndRedo()
     {
         Editor editor(document());

@@ -390,10 +390,14 @@ private slots:
         QVERIFY(editor.form.document().dirty());
         editor.action("mnuRedo")->trigger();
         QVERIFY(!editor.form.document().dirty());
-        // Clean again: Close asks nothing, and the file is what Save wrote.
-        editor.action("mnuClose")->trigger();
+        // Clean again: Open asks nothing and starts an empty history, and the file is what Save
+        // wrote.
+        QVERIFY(editor.action("mnuUndo")->isEnabled());
+        editor.open(path);
         QCOMPARE(editor.responder.pending(), 0);
-        QVERIFY(!editor.form.document().isLoaded());
+        QVERIFY(!editor.form.document().dirty());
+        QVERIFY(!editor.action("mnuUndo")->isEnabled());
+        QVERIFY(!editor.action("mnuRedo")->isEnabled());
         QCOMPARE(contents(path), saved);
     }
 
