@@ -96,10 +96,18 @@ QItemSelectionModel::SelectionFlags RowList::selectionCommand(const QModelIndex&
     return command;
 }
 
-// Home and End go to the first and last row, as in a list; a table would go to the first and
-// last column of the row.
+// The keys move as in a list: Home and End go to the first and last row, where a table would go
+// to the first and last column, and a page moves one row less than the list shows, so that the
+// row left stays in view.
 QModelIndex RowList::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
+    const QModelIndex current = currentIndex();
+    if ((cursorAction == MovePageDown || cursorAction == MovePageUp) && current.isValid()) {
+        const int step = std::max(1, viewport()->height() / m_rowHeight - 1);
+        const int last = model()->rowCount(rootIndex()) - 1;
+        const int row = std::clamp(current.row() + (cursorAction == MovePageDown ? step : -step), 0, last);
+        return model()->index(row, 0, rootIndex());
+    }
     if (cursorAction == MoveHome || cursorAction == MoveEnd)
         modifiers |= Qt::ControlModifier;
     return QTableView::moveCursor(cursorAction, modifiers);
