@@ -41,7 +41,7 @@ int itemIndexByKey(const Checkitems* items, const QString& key)
 // "CI" + (count + 1), counting on until no item of the checklist has the key. The count keys
 // take at most count of the numbers count + 1 ... 2 * count + 1, so one of these is free: one
 // pass over the keys marks the numbers taken, without building a set of every key.
-QString newItemKeyByScan(const Checkitems& items)
+QString newItemKey(const Checkitems& items)
 {
     const qint64 first = items.Count() + 1;
     std::vector<bool> taken(std::size_t(first), false);
@@ -58,19 +58,4 @@ QString newItemKeyByScan(const Checkitems& items)
     }
     const auto free = std::find(taken.begin(), taken.end(), false);
     return QStringLiteral("CI") + QString::number(first + (free - taken.begin()));
-}
-
-// Every item added asks for a key, and the pass over a long checklist's keys cost more than the
-// rest of the addition. The first candidates are nearly always free, and the key positions tell
-// that at once; only when they are all taken does it come to the pass.
-QString newItemKey(const Checkitems& items)
-{
-    constexpr int candidates = 16;
-    const qint64 first = items.Count() + 1;
-    for (qint64 number = first; number < first + candidates; ++number) {
-        QString key = QStringLiteral("CI") + QString::number(number);
-        if (items.indexOfKey(key) == 0)
-            return key;
-    }
-    return newItemKeyByScan(items);
 }

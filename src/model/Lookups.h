@@ -11,5 +11,3 @@ int itemIndexByKey(const Checkitems* items, const QString& key);
 
 // The key for a new item of the checklist: "CI" + (count + 1), counting on until no item has it.
 QString newItemKey(const Checkitems& items);
-// The same found by one pass over every key, without the key positions.
-QString newItemKeyByScan(const Checkitems& items);

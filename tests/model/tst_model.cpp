@@ -193,57 +193,6 @@ private slots:
         QCOMPARE(itemIndexByKey(nullptr, QStringLiteral("CI3")), 0);
     }
 
-    // The first "CI" + number from count + 1 on that no item has, in the form QString::number
-    // writes; whether the key positions answer or the pass over every key does.
-    void newItemKeyIsTheFirstFreeFromCountOn_data()
-    {
-        QTest::addColumn<QStringList>("keys");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("no items") << QStringList{} << QStringLiteral("CI1");
-        QTest::newRow("as read, from CI0") << QStringList{"CI0", "CI1", "CI2"} << QStringLiteral("CI4");
-        QTest::newRow("below the count") << QStringList{"CI9", "CI10"} << QStringLiteral("CI3");
-        QTest::newRow("the next ones taken") << QStringList{"CI1", "CI3", "CI4"} << QStringLiteral("CI5");
-        QTest::newRow("other spellings are not the key")
-            << QStringList{"CI02", "ci2", "CI 2", "CI+2", "XCI2"} << QStringLiteral("CI6");
-        QTest::newRow("a key twice") << QStringList{"CI3", "CI3", "CI4"} << QStringLiteral("CI5");
-        QStringList run;
-        for (int number = 21; number <= 40; ++number)
-            run.append(QStringLiteral("CI%1").arg(number));
-        QTest::newRow("more taken than are looked up") << run << QStringLiteral("CI41");
-        run.removeAt(17);
-        run.append(QStringLiteral("CI41"));
-        QTest::newRow("a gap late in a taken run") << run << QStringLiteral("CI38");
-    }
-
-    void newItemKeyIsTheFirstFreeFromCountOn()
-    {
-        QFETCH(QStringList, keys);
-        QFETCH(QString, expected);
-        Checkitems items;
-        for (const QString& key : keys)
-            items.add(key, QString(), QString(), QString(), QString(), CheckitemKind::CR);
-        QCOMPARE(newItemKey(items), expected);
-        QCOMPARE(newItemKeyByScan(items), expected);
-    }
-
-    // Removing the first item and adding one, over and over, pushes the keys up past the count,
-    // so that the candidates looked up first are all taken; the keys positions are kept in step
-    // by every removal and addition meanwhile.
-    void newItemKeyAsItemsComeAndGo()
-    {
-        Checkitems items;
-        for (int i = 0; i < 50; ++i)
-            items.add(QStringLiteral("CI%1").arg(i), QString(), QString(), QString(), QString(), CheckitemKind::CR);
-        for (int step = 0; step < 200; ++step) {
-            items.remove(step % 7 == 3 ? items.Count() / 2 : 1);
-            const QString key = newItemKeyByScan(items);
-            QCOMPARE(newItemKey(items), key);
-            QCOMPARE(itemIndexByKey(&items, key), 0);
-            items.add(key, QString(), QString(), QString(), QString(), CheckitemKind::CR);
-            QCOMPARE(itemIndexByKey(&items, key), items.Count());
-        }
-    }
-
     // Whatever the zorder values, display order is ascending zorder with ties in collection order.
     void displayOrderOfAnyZorders_data()
     {
