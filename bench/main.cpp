@@ -22,6 +22,7 @@
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -99,6 +100,17 @@ Row failedRow(const QString& operation, const QString& problem, double target)
 void processEvents()
 {
     QCoreApplication::processEvents();
+}
+
+// Processes events until none is left. Some of a command's work comes as a call that the first
+// pass only queues (after a removal each list repaints the window from one), and it is the
+// command's work all the same.
+void settleEvents()
+{
+    processEvents();
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    for (int pass = 1; pass < 100 && dispatcher->processEvents(QEventLoop::AllEvents); ++pass) {
+    }
 }
 
 QByteArray localPath(const QString& path)
@@ -497,7 +509,7 @@ Row growthRow(const GrowthCase& growth, Editor& large, Editor& half, int repetit
             const double time = timeMs(
                 [&] {
                     growth.command(editor);
-                    processEvents();
+                    settleEvents();
                 },
                 [&] { growth.prepare(editor, count); });
             worked = worked && growth.check(editor, count) && editor.runner.unexpected == 0;
