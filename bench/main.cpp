@@ -693,8 +693,9 @@ std::optional<Memory> probeMemory(const QString& file)
     return Memory{values.at(0).toDouble(), values.at(1).toDouble(), values.at(2).toDouble()};
 }
 
-// "A few times the file's size" above the empty editor.
-constexpr double memoryTarget = 4;
+// At most two and a half times the file's size above the empty editor, well within "a few times
+// the file's size".
+constexpr double memoryTarget = 2.5;
 
 std::vector<Row> memoryRows(const std::vector<const Input*>& inputs)
 {
