@@ -4,9 +4,9 @@
 
 // One of the two lists of the checklist view: rows of one fixed height, a page of them filling
 // the list, each row showing one role of the item model. A table of one column without headers
-// or grid: its rows are sections of one size, found by arithmetic, where a QListView lays out
-// every row again whenever one is added or removed, which made those edits and the choice of a
-// checklist grow with the checklist's length.
+// or grid, whose hidden vertical header keeps the rows as sections of one size: a QListView laid
+// out every row again whenever one was added or removed, which made those edits and the choice
+// of a checklist grow with the checklist's length.
 class RowList : public QTableView
 {
     Q_OBJECT
