@@ -22,6 +22,7 @@
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -100,6 +101,17 @@ Row failedRow(const QString& operation, const QString& problem, double target)
 void processEvents()
 {
     QCoreApplication::processEvents();
+}
+
+// Processes events until none is left. Some of a command's work comes as a call that the first
+// pass only queues (after a removal each list repaints the window from one), and it is the
+// command's work all the same.
+void settleEvents()
+{
+    processEvents();
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    for (int pass = 1; pass < 100 && dispatcher->processEvents(QEventLoop::AllEvents); ++pass) {
+    }
 }
 
 QByteArray localPath(const QString& path)
@@ -406,7 +418,8 @@ struct Editor
             removeRow(rows() - 1);
         while (rows() < count)
             addItem();
-        processEvents();
+        // What the setting up queued is no part of the command timed next.
+        settleEvents();
     }
 
     BenchRunner runner;
@@ -498,7 +511,7 @@ Row growthRow(const GrowthCase& growth, Editor& large, Editor& half, int repetit
             const double time = timeMs(
                 [&] {
                     growth.command(editor);
-                    processEvents();
+                    settleEvents();
                 },
                 [&] { growth.prepare(editor, count); });
             worked = worked && growth.check(editor, count) && editor.runner.unexpected == 0;
@@ -565,7 +578,7 @@ std::vector<Row> growthRows(int repetitions, const QString& only)
                           [edit](Editor& editor, int count) {
                               edit.prepare(editor, count);
                               edit.command(editor);
-                              processEvents();
+                              settleEvents();
                           },
                           [](Editor& editor) { editor.trigger("mnuUndo"); }, undone};
     };
@@ -575,7 +588,7 @@ std::vector<Row> growthRows(int repetitions, const QString& only)
                               edit.prepare(editor, count);
                               edit.command(editor);
                               editor.trigger("mnuUndo");
-                              processEvents();
+                              settleEvents();
                           },
                           [](Editor& editor) { editor.trigger("mnuRedo"); }, edit.check};
     };
@@ -716,8 +729,9 @@ std::optional<Memory> probeMemory(const QString& file)
     return Memory{values.at(0).toDouble(), values.at(1).toDouble(), values.at(2).toDouble()};
 }
 
-// "A few times the file's size" above the empty editor.
-constexpr double memoryTarget = 4;
+// At most two and a half times the file's size above the empty editor, well within "a few times
+// the file's size".
+constexpr double memoryTarget = 2.5;
 
 std::vector<Row> memoryRows(const std::vector<const Input*>& inputs)
 {

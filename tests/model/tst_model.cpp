@@ -193,6 +193,32 @@ private slots:
         QCOMPARE(itemIndexByKey(nullptr, QStringLiteral("CI3")), 0);
     }
 
+    // The first "CI" + number from count + 1 on that no item has, in the form QString::number
+    // writes.
+    void newItemKeyIsTheFirstFreeFromCountOn_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no items") << QStringList{} << QStringLiteral("CI1");
+        QTest::newRow("as read, from CI0") << QStringList{"CI0", "CI1", "CI2"} << QStringLiteral("CI4");
+        QTest::newRow("below the count") << QStringList{"CI9", "CI10"} << QStringLiteral("CI3");
+        QTest::newRow("the next ones taken") << QStringList{"CI1", "CI3", "CI4"} << QStringLiteral("CI5");
+        QTest::newRow("other spellings are not the key")
+            << QStringList{"CI10", "CI011", "ci11", "cI11", "Ci11", "CI 11", "CI+11", "XCI11", "C11"}
+            << QStringLiteral("CI11");
+        QTest::newRow("a key twice") << QStringList{"CI3", "CI3", "CI4"} << QStringLiteral("CI5");
+    }
+
+    void newItemKeyIsTheFirstFreeFromCountOn()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, expected);
+        Checkitems items;
+        for (const QString& key : keys)
+            items.add(key, QString(), QString(), QString(), QString(), CheckitemKind::CR);
+        QCOMPARE(newItemKey(items), expected);
+    }
+
     // Whatever the zorder values, display order is ascending zorder with ties in collection order.
     void displayOrderOfAnyZorders_data()
     {
