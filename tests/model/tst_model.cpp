@@ -146,8 +146,8 @@ private slots:
     }
 
     // The table alone, without the fallback of a fresh index that hides a lost position: every
-    // key stays findable through removals from the front, the middle and the end.
-    void keyPositionsSurviveRemovals()
+    // key stays findable through removals and insertions at the front, the middle and the end.
+    void keyPositionsSurviveRemovalsAndInsertions()
     {
         QStringList keys;
         for (int i = 0; i < 3000; ++i)
@@ -162,10 +162,24 @@ private slots:
             positions.removeShifting(position, keyAt);
             removed.append(keys.takeAt(position - 1));
         }
+        for (int step = 0; step < 1000; ++step) {
+            const int position = 1 + (step * 104729) % static_cast<int>(keys.size() + 1);
+            keys.insert(position - 1, removed.takeLast());
+            positions.insertShifting(position, keyAt);
+        }
         for (int position = 1; position <= keys.size(); ++position)
             QCOMPARE(positions.find(keys.at(position - 1), keyAt), position);
         for (const QString& key : removed)
             QCOMPARE(positions.find(key, keyAt), 0);
+
+        // A key put before the first of its name is the first now; one put after it is not.
+        const QString twin = keys.at(9);
+        keys.prepend(twin);
+        positions.insertShifting(1, keyAt);
+        QCOMPARE(positions.find(twin, keyAt), 1);
+        keys.append(twin);
+        positions.insertShifting(static_cast<int>(keys.size()), keyAt);
+        QCOMPARE(positions.find(twin, keyAt), 1);
     }
 
     void itemIndexByKeyFollowsAdditionsAndRemovals()
