@@ -22,6 +22,8 @@
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
+#include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -99,6 +101,17 @@ Row failedRow(const QString& operation, const QString& problem, double target)
 void processEvents()
 {
     QCoreApplication::processEvents();
+}
+
+// Processes events until none is left. Some of a command's work comes as a call that the first
+// pass only queues (after a removal each list repaints the window from one), and it is the
+// command's work all the same.
+void settleEvents()
+{
+    processEvents();
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    for (int pass = 1; pass < 100 && dispatcher->processEvents(QEventLoop::AllEvents); ++pass) {
+    }
 }
 
 QByteArray localPath(const QString& path)
@@ -359,13 +372,13 @@ struct Editor
     {
         form.show();
         processEvents();
-        form.state().currentAircraft = document->aircraft;
-        form.showLoadedDocument(std::move(document));
+        form.showLoadedDocument(std::move(document), {}, false);
         processEvents();
     }
 
     ChecklistView& view() { return form.view(); }
     int rows() { return view().rowCount(); }
+    void trigger(const char* action) { form.findChild<QAction*>(QLatin1String(action))->trigger(); }
 
     void answerItem(const QString& challenge, const QString& response, bool setKind)
     {
@@ -405,7 +418,8 @@ struct Editor
             removeRow(rows() - 1);
         while (rows() < count)
             addItem();
-        processEvents();
+        // What the setting up queued is no part of the command timed next.
+        settleEvents();
     }
 
     BenchRunner runner;
@@ -417,7 +431,7 @@ Row fillRow(int repetitions)
     const double target = 1.3;
     const QString operation = QStringLiteral("fill the lists, %1 items (fillItemLists)").arg(largeCount);
     Editor editor(makeDocument(QStringLiteral("Fill"), 1, largeCount));
-    const Checklists& document = *editor.form.state().currentDocument;
+    const Checklists& document = editor.form.document().checklists();
     const QString name = document.Item(1).key;
     QStringList challenges;
     QStringList responses;
@@ -497,7 +511,7 @@ Row growthRow(const GrowthCase& growth, Editor& large, Editor& half, int repetit
             const double time = timeMs(
                 [&] {
                     growth.command(editor);
-                    processEvents();
+                    settleEvents();
                 },
                 [&] { growth.prepare(editor, count); });
             worked = worked && growth.check(editor, count) && editor.runner.unexpected == 0;
@@ -521,7 +535,7 @@ std::vector<Row> growthRows(int repetitions, const QString& only)
     Editor half(makeDocument(QStringLiteral("Half"), 2, halfCount));
     int edits = 0;
 
-    const std::vector<GrowthCase> cases = {
+    std::vector<GrowthCase> cases = {
         {QStringLiteral("add a check item (add)"),
          [](Editor& editor, int count) {
              editor.resize(count - 1);
@@ -557,6 +571,40 @@ std::vector<Row> growthRows(int repetitions, const QString& only)
          [](Editor& editor) { editor.view().selectChecklistEntry(editor.view().currentChecklistEntry() == 1 ? 2 : 1); },
          [](Editor& editor, int count) { return editor.rows() == count && editor.view().selectedRow() == 0; }},
     };
+    // Undo and redo of each edit of a check item, timed alone: the edit is made untimed first.
+    // Redo ends where the edit itself ended.
+    const auto undoCase = [](const GrowthCase& edit, const std::function<bool(Editor&, int)>& undone) {
+        return GrowthCase{QStringLiteral("undo: ") + edit.name,
+                          [edit](Editor& editor, int count) {
+                              edit.prepare(editor, count);
+                              edit.command(editor);
+                              settleEvents();
+                          },
+                          [](Editor& editor) { editor.trigger("mnuUndo"); }, undone};
+    };
+    const auto redoCase = [](const GrowthCase& edit) {
+        return GrowthCase{QStringLiteral("redo: ") + edit.name,
+                          [edit](Editor& editor, int count) {
+                              edit.prepare(editor, count);
+                              edit.command(editor);
+                              editor.trigger("mnuUndo");
+                              settleEvents();
+                          },
+                          [](Editor& editor) { editor.trigger("mnuRedo"); }, edit.check};
+    };
+    const std::vector<std::function<bool(Editor&, int)>> undone = {
+        [](Editor& editor, int count) { return editor.rows() == count - 1; },
+        [](Editor& editor, int count) { return editor.rows() == count && editor.view().selectedRow() == 0; },
+        [](Editor& editor, int count) { return editor.view().selectedRow() == count - 1; },
+        [&edits](Editor& editor, int count) {
+            return editor.view().Challenges()->rowText(count - 1) != QStringLiteral("Edited %1").arg(edits);
+        },
+    };
+    for (std::size_t i = 0; i < undone.size(); ++i) {
+        cases.push_back(undoCase(cases[i], undone[i]));
+        cases.push_back(redoCase(cases[i]));
+    }
+
     std::vector<Row> rows;
     for (const GrowthCase& growth : cases)
         if (growth.name.contains(only))
@@ -681,8 +729,9 @@ std::optional<Memory> probeMemory(const QString& file)
     return Memory{values.at(0).toDouble(), values.at(1).toDouble(), values.at(2).toDouble()};
 }
 
-// "A few times the file's size" above the empty editor.
-constexpr double memoryTarget = 4;
+// At most two and a half times the file's size above the empty editor, well within "a few times
+// the file's size".
+constexpr double memoryTarget = 2.5;
 
 std::vector<Row> memoryRows(const std::vector<const Input*>& inputs)
 {

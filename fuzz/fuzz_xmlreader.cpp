@@ -71,13 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (length > roundTripLimit)
         return 0;
 
-    std::unique_ptr<Prologue> prologue;
+    Prologue prologue;
     read.author.applyTo(prologue);
-    const Prologue empty;
     const QString saved = folder.path(QStringLiteral("saved.xml"));
-    const SaveResult save =
-        writeChecklistFile(*read.document, read.document->aircraft, prologue ? *prologue : empty, saved,
-                           folder.folder(), QDate(2002, 3, 5));
+    const SaveResult save = writeChecklistFile(*read.document, read.document->aircraft, prologue, saved,
+                                               folder.folder(), QDate(2002, 3, 5));
     fuzz::require(save.ok(), "a document that was read can be saved", {}, {save.message});
 
     const ReadResult again = readChecklistFile(saved);

@@ -5,6 +5,7 @@
 
 #include <cassert>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -34,7 +35,7 @@ ChecklistDocument::~ChecklistDocument() = default;
 
 void ChecklistDocument::reset(std::unique_ptr<Checklists> checklists, const Prologue& prologue, bool dirty)
 {
-    m_checklists = std::move(checklists);
+    const std::unique_ptr<Checklists> old = std::exchange(m_checklists, std::move(checklists));
     m_prologue = prologue;
     setDirty(dirty);
     emit documentReset();
@@ -135,7 +136,7 @@ bool ChecklistDocument::editItem(int checklist, int item, const CheckitemValues&
     edited.notes = values.notes;
     edited.kind = values.kind;
     setDirty(true);
-    emit itemChanged(&checklistAt(checklist), edited.zorder);
+    emit itemChanged(&checklistAt(checklist), edited.zorder, &edited);
     return true;
 }
 
@@ -155,9 +156,9 @@ void ChecklistDocument::insertItem(int checklist, int position, std::unique_ptr<
     Checkitems& items = holder.ensureItems();
     assert(item->zorder >= 0 && item->zorder <= items.Count() && items.Count() < maxElementCount);
     shiftZorders(items, item->zorder, +1);
-    const int row = items.insert(position, std::move(item)).zorder;
+    const Checkitem& inserted = items.insert(position, std::move(item));
     setDirty(true);
-    emit itemInserted(&holder, row);
+    emit itemInserted(&holder, inserted.zorder, &inserted);
 }
 
 void ChecklistDocument::dropEmptyItems(int checklist)
@@ -236,7 +237,7 @@ void ChecklistDocument::setChecklist(int checklist, const ChecklistValues& value
         Checkitem& item = itemAt(link.checklist, link.item);
         assert(item.kind == CheckitemKind::Link && item.challenge == present.name);
         item.challenge = values.name;
-        emit itemChanged(&checklistAt(link.checklist), item.zorder);
+        emit itemChanged(&checklistAt(link.checklist), item.zorder, &item);
     }
     edited.key = values.name;
     edited.sound = values.sound;

@@ -57,6 +57,7 @@ public:
     ~ChecklistDocument() override;
 
     // Replaces the whole document, as New, Open and Import do; null leaves none, as Close does.
+    // The old checklists last until the views have heard of the new ones.
     void reset(std::unique_ptr<Checklists> checklists, const Prologue& prologue, bool dirty);
 
     bool isLoaded() const { return m_checklists != nullptr; }
@@ -125,9 +126,10 @@ public:
 signals:
     void documentReset();
     void dirtyChanged(bool dirty);
-    void itemInserted(const Checklist* checklist, int row);
+    void itemInserted(const Checklist* checklist, int row, const Checkitem* item);
+    // Sent while the item still exists, though no longer in the checklist.
     void itemRemoved(const Checklist* checklist, int row);
-    void itemChanged(const Checklist* checklist, int row);
+    void itemChanged(const Checklist* checklist, int row, const Checkitem* item);
     // The items of rows `from` and `to` swapped places.
     void itemMoved(const Checklist* checklist, int from, int to);
     void checklistAdded(const Checklist* checklist, int row);

@@ -1,17 +1,17 @@
 #include "editing/CheckItemCommands.h"
 
+#include "document/EditCommands.h"
 #include "editing/ChecklistCommands.h"
 #include "editing/frmNewItem.h"
-#include "mainwindow/ChecklistView.h"
 #include "mainwindow/DialogRunner.h"
-#include "mainwindow/MainForm.h"
+#include "mainwindow/EditorContext.h"
 #include "model/Limits.h"
 #include "model/Lookups.h"
 
 CheckItemCommands::LinkCheck CheckItemCommands::linkCheck(const frmNewItem& dialog, bool editing)
 {
-    QString target = dialog.item().challenge;
-    if (m_form.checklistIndexByName(target) != 0)
+    const QString target = dialog.item().challenge;
+    if (checklistIndexByName(m_editor.document().checklists(), target) != 0)
         return LinkCheck::Passed;
 
     const QString note =
@@ -19,8 +19,8 @@ CheckItemCommands::LinkCheck CheckItemCommands::linkCheck(const frmNewItem& dial
                                  "to be discarded. Clicking 'Cancel' will return you to the Edit Check Item form.")
                 : QStringLiteral("Note: Clicking 'No' will cause the check item you are trying to add to be "
                                  "discarded. Clicking 'Cancel' will return you to the Add Check Item form.");
-    const auto answer = m_form.dialogs().message(
-        &m_form, QMessageBox::NoIcon,
+    const auto answer = m_editor.dialogs().message(
+        m_editor.dialogParent(), QMessageBox::NoIcon,
         editing ? QStringLiteral("Edit Check Item Error") : QStringLiteral("Add Check Item Error"),
         QStringLiteral("Checklist '") + target +
             QStringLiteral("' does not exist. You cannot create a link to a checklist that does not exist. Do you "
@@ -28,7 +28,7 @@ CheckItemCommands::LinkCheck CheckItemCommands::linkCheck(const frmNewItem& dial
             note,
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes)
-        return m_form.checklistCommands().addChecklist(target) ? LinkCheck::Passed : LinkCheck::ShowAgain;
+        return m_checklists.addChecklist(target) ? LinkCheck::Passed : LinkCheck::ShowAgain;
     if (answer == QMessageBox::No)
         return LinkCheck::Discard;
     return LinkCheck::ShowAgain;
@@ -36,9 +36,9 @@ CheckItemCommands::LinkCheck CheckItemCommands::linkCheck(const frmNewItem& dial
 
 bool CheckItemCommands::confirm(frmNewItem& dialog, bool editing)
 {
-    m_form.placeDialog(dialog, false);
+    m_editor.placeDialog(dialog, false);
     for (;;) {
-        m_form.dialogs().run(dialog);
+        m_editor.dialogs().run(dialog);
         if (dialog.cancelled())
             return false;
         if (dialog.kind() != CheckitemKind::Link)
@@ -56,120 +56,63 @@ bool CheckItemCommands::confirm(frmNewItem& dialog, bool editing)
 
 void CheckItemCommands::add_Click()
 {
+    ChecklistDocument& document = m_editor.document();
     // Refused before the dialog: the user should not type an item that cannot be kept.
-    if (const Checklist* full = m_form.selectedChecklist(); full && full->itemCount() >= maxElementCount) {
-        m_form.dialogs().message(&m_form, QMessageBox::Critical, QStringLiteral("Add Check Item"),
-                                 QStringLiteral("The checklist '%1' already holds %2 check items, the most that a "
-                                                "checklist can hold. No check item can be added to it.")
-                                     .arg(full->key)
-                                     .arg(maxElementCount),
-                                 QMessageBox::Ok);
-        m_form.refreshControls();
+    if (const int full = m_editor.shownChecklist(); full && !document.canAddItem(full)) {
+        m_editor.dialogs().message(m_editor.dialogParent(), QMessageBox::Critical, QStringLiteral("Add Check Item"),
+                                   QStringLiteral("The checklist '%1' already holds %2 check items, the most that a "
+                                                  "checklist can hold. No check item can be added to it.")
+                                       .arg(document.checklists().Item(full).key)
+                                       .arg(maxElementCount),
+                                   QMessageBox::Ok);
+        m_editor.refreshControls();
         return;
     }
-    frmNewItem dialog(&m_form);
+    frmNewItem dialog(m_editor.dialogParent());
     dialog.initialize(frmNewItem::Add);
-    if (!confirm(dialog, false)) {
-        m_form.refreshControls();
-        return;
-    }
-    Checklist* checklist = m_form.selectedChecklist();
-    if (!checklist) {
-        m_form.refreshControls();
-        return;
-    }
-
-    m_form.state().dirty = true;
-    Checkitems& items = checklist->ensureItems();
-    const CheckitemValues entered = dialog.item();
-    Checkitem& item = items.add(newItemKey(items), entered.challenge, entered.response, entered.sound,
-                                entered.notes, entered.kind);
-    ChecklistView& view = m_form.view();
-    view.appendRow(item);
-    item.zorder = static_cast<qint16>(view.rowCount() - 1);
-    view.selectRow(view.rowCount() - 1);
-    m_form.refreshControls();
-}
-
-Checkitem* CheckItemCommands::selectedItem(Checklist*& checklist) const
-{
-    checklist = m_form.selectedChecklist();
-    if (!checklist)
-        return nullptr;
-    const int index = itemIndexByKey(checklist->items.get(), m_form.view().selectedKey());
-    return index ? &checklist->items->Item(index) : nullptr;
+    const bool confirmed = confirm(dialog, false);
+    // Asked again: the link check may have added a checklist.
+    if (const int checklist = m_editor.shownChecklist(); confirmed && checklist)
+        m_editor.apply(AddCheckItem::create(document, checklist, dialog.item()));
+    m_editor.refreshControls();
 }
 
 void CheckItemCommands::modify_Click()
 {
-    Checklist* checklist = nullptr;
-    Checkitem* item = selectedItem(checklist);
-    if (!item)
+    const int checklist = m_editor.shownChecklist();
+    const int item = m_editor.selectedItem();
+    if (!checklist || !item)
         return;
 
-    frmNewItem dialog(&m_form);
+    frmNewItem dialog(m_editor.dialogParent());
     dialog.initialize(frmNewItem::Edit);
-    const CheckitemValues stored{item->challenge, item->response, item->sound, item->notes, item->kind};
-    dialog.setItem(stored);
-    if (!confirm(dialog, true)) {
-        m_form.refreshControls();
-        return;
-    }
-
-    const CheckitemValues entered = dialog.item();
-    if (entered == stored) {
-        m_form.refreshControls();
-        return;
-    }
-    m_form.state().dirty = true;
-    item->challenge = entered.challenge;
-    item->response = entered.response;
-    item->sound = entered.sound;
-    item->notes = entered.notes;
-    item->kind = entered.kind;
-    m_form.view().setRow(m_form.view().selectedRow(), *item);
-    m_form.refreshControls();
+    dialog.setItem(m_editor.document().itemValues(checklist, item));
+    if (confirm(dialog, true))
+        m_editor.apply(EditCheckItem::create(m_editor.document(), checklist, item, dialog.item()));
+    m_editor.refreshControls();
 }
 
 void CheckItemCommands::remove_Click()
 {
-    Checklist* checklist = nullptr;
-    const Checkitem* item = selectedItem(checklist);
-    if (!item)
+    const int checklist = m_editor.shownChecklist();
+    const int item = m_editor.selectedItem();
+    if (!checklist || !item)
         return;
-    m_form.state().dirty = true;
-    ChecklistView& view = m_form.view();
-    const int row = view.selectedRow();
-    view.removeRow(row);
-    checklist->items->removeClosingGap(itemIndexByKey(checklist->items.get(), item->key));
-    view.selectRow(row < view.rowCount() ? row : view.rowCount() - 1);
-    m_form.refreshControls();
+    m_editor.apply(RemoveCheckItem::create(m_editor.document(), checklist, item));
+    m_editor.refreshControls();
 }
 
 void CheckItemCommands::move(int step)
 {
-    Checklist* checklist = nullptr;
-    Checkitem* moving = selectedItem(checklist);
-    if (!moving)
+    const int checklist = m_editor.shownChecklist();
+    const int item = m_editor.selectedItem();
+    const int neighbour = m_editor.itemBeside(step);
+    if (!checklist || !item || !neighbour)
         return;
-    ChecklistView& view = m_form.view();
-    const int row = view.selectedRow();
-    const int neighbourRow = row + step;
-    if (neighbourRow < 0 || neighbourRow >= view.rowCount())
-        return;
-    // The neighbour is found by the key of its row, as the moving item is: by zorder it would
-    // take a scan of the checklist.
-    const int neighbourIndex = itemIndexByKey(checklist->items.get(), view.itemKey(neighbourRow));
-    if (neighbourIndex == 0)
-        return;
-    Checkitem& neighbour = checklist->items->Item(neighbourIndex);
-    if (neighbour.zorder != moving->zorder + step)
-        return; // the view and the model are out of step
-
-    std::swap(moving->zorder, neighbour.zorder);
-    view.setRow(row, neighbour);
-    view.setRow(neighbourRow, *moving);
-    view.selectRow(neighbourRow);
-    m_form.state().dirty = true;
-    m_form.refreshControls();
+    ChecklistDocument& document = m_editor.document();
+    const Checkitems& items = *document.checklists().Item(checklist).items;
+    if (items.Item(neighbour).zorder != items.Item(item).zorder + step)
+        return; // the lists and the document disagree on where the two are shown
+    m_editor.apply(MoveCheckItem::create(document, checklist, item, neighbour));
+    m_editor.refreshControls();
 }

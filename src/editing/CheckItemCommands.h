@@ -1,16 +1,18 @@
 #pragma once
 
-class MainForm;
+class ChecklistCommands;
+class EditorContext;
 class frmNewItem;
-struct Checkitem;
-struct Checklist;
 
-// Add, Edit, Remove, Move Up and Move Down on the check items of the checklist on show. Each
-// edits exactly the rows it changes, and a link may only name a checklist that exists.
+// Add, Edit, Remove, Move Up and Move Down on the check items of the checklist on show, each
+// one step of the history. A link may only name a checklist that exists.
 class CheckItemCommands
 {
 public:
-    explicit CheckItemCommands(MainForm& form) : m_form(form) {}
+    CheckItemCommands(EditorContext& editor, ChecklistCommands& checklists)
+        : m_editor(editor), m_checklists(checklists)
+    {
+    }
 
     void add_Click();
     void modify_Click();
@@ -24,8 +26,8 @@ private:
     // Shows the dialog until it is cancelled (false) or confirmed with a link that may be kept.
     bool confirm(frmNewItem& dialog, bool editing);
     LinkCheck linkCheck(const frmNewItem& dialog, bool editing);
-    Checkitem* selectedItem(Checklist*& checklist) const;
     void move(int step);
 
-    MainForm& m_form;
+    EditorContext& m_editor;
+    ChecklistCommands& m_checklists;
 };

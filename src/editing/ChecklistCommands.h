@@ -1,15 +1,16 @@
 #pragma once
 
+#include "mainwindow/EditorContext.h"
+
 #include <QString>
 
-class MainForm;
-
-// The Project menu's checklist commands: add, remove, edit and Rename Aircraft. Links stay
-// whole: a linked checklist cannot be removed, and renaming one carries its links along.
+// The Project menu's checklist commands: add, remove, edit and Rename Aircraft, each one step of
+// the history. Links stay whole: a linked checklist cannot be removed, and renaming one carries
+// its links along.
 class ChecklistCommands
 {
 public:
-    explicit ChecklistCommands(MainForm& form) : m_form(form) {}
+    explicit ChecklistCommands(EditorContext& editor) : m_editor(editor) {}
 
     // Asks for a checklist and appends it last; a non-empty name is given and fixed. Changes no
     // selection. False when the user cancelled or the document holds all the checklists a file
@@ -24,6 +25,7 @@ public:
 private:
     // Tells the user and returns true when no checklist can be added.
     bool refuseWhenFull();
+    bool addChecklist(const QString& name, EditorContext::Show show);
 
-    MainForm& m_form;
+    EditorContext& m_editor;
 };

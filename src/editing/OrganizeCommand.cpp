@@ -1,32 +1,29 @@
 #include "editing/OrganizeCommand.h"
 
+#include "document/EditCommands.h"
 #include "editing/frmOrganize.h"
-#include "mainwindow/ChecklistView.h"
 #include "mainwindow/DialogRunner.h"
-#include "mainwindow/MainForm.h"
-#include "model/Lookups.h"
+#include "mainwindow/EditorContext.h"
 
-void organizeChecklists(MainForm& form)
+void organizeChecklists(EditorContext& editor)
 {
-    DocumentState& state = form.state();
-    if (!state.documentLoaded)
+    ChecklistDocument& document = editor.document();
+    if (!document.isLoaded())
         return;
-    {
-        frmOrganize dialog(&form);
-        dialog.setChecklists(state.currentDocument.get());
-        form.placeDialog(dialog, false);
-        form.dialogs().run(dialog);
-    }
-    state.dirty = true;
-
-    ChecklistView& view = form.view();
-    const int shown = checklistIndexByName(*state.currentDocument, view.currentChecklistName());
-    const int entry = shown ? state.currentDocument->Item(shown).zorder + 1 : -1;
+    frmOrganize dialog(editor.dialogParent());
     QStringList names;
-    for (const Checklist* checklist : state.currentDocument->inZorder())
+    for (const auto& checklist : document.checklists())
         names.append(checklist->key);
-    view.setChecklistEntries(names);
-    if (entry >= 1)
-        view.selectChecklistEntry(entry);
-    form.refreshControls();
+    dialog.setChecklists(names, document.displayOrder());
+    editor.placeDialog(dialog, false);
+    editor.dialogs().run(dialog);
+
+    if (auto edit = OrganizeChecklists::create(document, dialog.order())) {
+        editor.apply(std::move(edit));
+    } else {
+        // Nothing moved, or every move was taken back: no step, but changed all the same.
+        document.setDirty(true);
+        editor.relistChecklists();
+    }
+    editor.refreshControls();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-class MainForm;
+class EditorContext;
 
-// Reorders the checklists through frmOrganize, then shows them in their new order with the
-// checklist on show before still chosen. The document counts as changed whatever was moved.
-void organizeChecklists(MainForm& form);
+// Reorders the checklists through frmOrganize as one step, then shows them in their new order
+// with the checklist on show before still chosen. The document counts as changed whatever was
+// moved.
+void organizeChecklists(EditorContext& editor);

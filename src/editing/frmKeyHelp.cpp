@@ -5,6 +5,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 
 const QString crLf = QStringLiteral("\r\n");
@@ -47,6 +49,13 @@ constexpr ShortcutRow shortcutRows[] = {
     {"Move Down", "CTRL+D"},
     {"Move Up", "CTRL+U"},
     {"Remove", "CTRL+X"},
+    {"", ""},
+    {rule, ""},
+    {"Edit", ""},
+    {rule, ""},
+    {"Undo", "CTRL+Z"},
+    {"Redo", "CTRL+Y"},
+    {"Redo", "SHIFT+CTRL+Z"},
 };
 
 QLabel* addColumn(QWidget* parent, int left, int width)
@@ -86,6 +95,17 @@ void frmKeyHelp::fillShortcuts()
     m_lblFunction->clear();
     for (const ShortcutRow& row : shortcutRows)
         addKeyHelpRow(QString::fromLatin1(row.function), QString::fromLatin1(row.shortcut));
+    fitRows();
+}
+
+void frmKeyHelp::fitRows()
+{
+    // The window was drawn for the first sections; later ones make it taller, never shorter,
+    // with the margin above the rows below them too.
+    const int rows = m_lblFunction->sizeHint().height();
+    for (QLabel* column : {m_lblFunction, m_lblShortcut})
+        column->resize(column->width(), std::max(column->height(), rows));
+    setFixedSize(width(), std::max(height(), 2 * m_lblFunction->y() + rows));
 }
 
 SideBySide sideBySide(const QSize& screen, const QSize& mainWindow, int referenceWidth)

@@ -23,6 +23,9 @@ public:
     void fillShortcuts();
 
 private:
+    // Grows the columns and the window until every row shows.
+    void fitRows();
+
     QLabel* m_lblFunction;
     QLabel* m_lblShortcut;
 };

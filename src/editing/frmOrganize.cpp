@@ -1,7 +1,6 @@
 #include "editing/frmOrganize.h"
 
 #include "mainwindow/Twips.h"
-#include "model/Lookups.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -49,13 +48,13 @@ frmOrganize::frmOrganize(QWidget* parent)
     boxChecklists_Click();
 }
 
-void frmOrganize::setChecklists(::Checklists* document)
+void frmOrganize::setChecklists(const QStringList& names, const QList<int>& order)
 {
-    m_checklists = document;
+    m_names = names;
+    m_order = order;
     m_boxChecklists->clear();
-    if (document)
-        for (const Checklist* checklist : document->inZorder())
-            m_boxChecklists->addItem(checklist->key);
+    for (const int position : order)
+        m_boxChecklists->addItem(names[position - 1]);
     m_boxChecklists->setCurrentRow(0);
     boxChecklists_Click();
 }
@@ -80,22 +79,21 @@ void frmOrganize::move(int step)
 {
     const int i = selectedEntry();
     QListWidgetItem* neighbourEntry = m_boxChecklists->item(i + step);
-    if (!m_checklists || i < 0 || !neighbourEntry)
+    if (i < 0 || !neighbourEntry)
         return;
     QListWidgetItem* selected = m_boxChecklists->item(i);
     // Names may repeat: the first checklist of a name is the one moved, and only when its
     // neighbour in display order is the entry shown next to it.
-    const int s = checklistIndexByName(*m_checklists, selected->text());
-    if (!s)
+    const int moved = int(m_names.indexOf(selected->text())) + 1;
+    if (!moved)
         return;
-    Checklist& moved = m_checklists->Item(s);
-    const int t = checklistIndexByZorder(*m_checklists, moved.zorder + step);
-    if (!t || m_checklists->Item(t).key != neighbourEntry->text())
+    const qsizetype place = m_order.indexOf(moved);
+    const qsizetype neighbourPlace = place + step;
+    if (neighbourPlace < 0 || neighbourPlace >= m_order.size() ||
+        m_names[m_order[neighbourPlace] - 1] != neighbourEntry->text())
         return;
-    Checklist& neighbour = m_checklists->Item(t);
-    moved.zorder = static_cast<qint16>(moved.zorder + step);
-    neighbour.zorder = static_cast<qint16>(neighbour.zorder - step);
-    selected->setText(neighbour.key);
+    m_order.swapItemsAt(place, neighbourPlace);
+    selected->setText(m_names[m_order[place] - 1]);
     m_boxChecklists->setCurrentRow(i + step);
-    neighbourEntry->setText(moved.key);
+    neighbourEntry->setText(m_names[moved - 1]);
 }

@@ -50,24 +50,6 @@ void ChecklistItemModel::removeItem(int row)
     endRemoveRows();
 }
 
-void ChecklistItemModel::moveItem(int from, int row)
-{
-    if (from == row || itemAt(from) == nullptr || itemAt(row) == nullptr)
-        return;
-    // Qt names the destination as the row the item goes before, counted before the move.
-    beginMoveRows(QModelIndex(), from, from, QModelIndex(), row > from ? row + 1 : row);
-    const Checkitem* moving = m_rows[std::size_t(from)];
-    m_rows.erase(m_rows.begin() + from);
-    m_rows.insert(m_rows.begin() + row, moving);
-    endMoveRows();
-}
-
-void ChecklistItemModel::changeAllItems()
-{
-    if (!m_rows.empty())
-        emit dataChanged(index(0), index(rowCount() - 1));
-}
-
 const Checkitem* ChecklistItemModel::itemAt(int row) const
 {
     return row >= 0 && row < rowCount() ? m_rows[std::size_t(row)] : nullptr;

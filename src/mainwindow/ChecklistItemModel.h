@@ -29,16 +29,12 @@ public:
     void setChecklist(const Checklist* checklist);
     const Checklist* checklist() const { return m_checklist; }
 
-    // The rows follow the checklist: the item now at `row` was inserted, changed or moved
-    // there from `from`, after the document made the change. A removal comes before the item
-    // leaves the document: the lists may still read it while they let go of its row. A row
-    // outside the rows changes nothing.
+    // The rows follow the checklist: the item now at `row` was inserted there or changed, after
+    // the document made the change. A removal comes before the item is destroyed: the lists may
+    // still read it while they let go of its row. A row outside the rows changes nothing.
     void insertItem(int row, const Checkitem& item);
     void changeItem(int row, const Checkitem& item);
     void removeItem(int row);
-    void moveItem(int from, int row);
-    // The texts of every row may have changed.
-    void changeAllItems();
 
     const Checkitem* itemAt(int row) const;
     QString keyAt(int row) const;

@@ -1,5 +1,6 @@
 #include "mainwindow/ChecklistView.h"
 
+#include "document/ChecklistDocument.h"
 #include "mainwindow/ChecklistItemModel.h"
 #include "mainwindow/RowList.h"
 #include "mainwindow/Twips.h"
@@ -122,44 +123,53 @@ void ChecklistView::selectChecklistEntry(int entry)
     m_checklists->setCurrentIndex(entry);
 }
 
-void ChecklistView::appendRow(const Checkitem& item)
+void ChecklistView::follow(const ChecklistDocument& document)
 {
-    const QScopedValueRollback changing(rowsChanging, true);
-    m_items->insertItem(rowCount(), item);
-}
+    const auto shown = [this](const Checklist* checklist) { return checklist == m_items->checklist(); };
+    connect(&document, &ChecklistDocument::itemInserted, this,
+            [this, shown](const Checklist* checklist, int row, const Checkitem* item) {
+                if (!shown(checklist))
+                    return;
+                const QScopedValueRollback changing(rowsChanging, true);
+                m_items->insertItem(row, *item);
+            });
+    connect(&document, &ChecklistDocument::itemRemoved, this, [this, shown](const Checklist* checklist, int row) {
+        if (!shown(checklist))
+            return;
+        const QScopedValueRollback changing(rowsChanging, true);
+        m_items->removeItem(row);
+        keepTopInRange();
+    });
+    connect(&document, &ChecklistDocument::itemChanged, this,
+            [this, shown](const Checklist* checklist, int row, const Checkitem* item) {
+                if (shown(checklist))
+                    m_items->changeItem(row, *item);
+            });
+    // Neighbours swap places: two rows change, and nothing else needs laying out again.
+    connect(&document, &ChecklistDocument::itemMoved, this,
+            [this, shown](const Checklist* checklist, int from, int to) {
+                const Checkitem* moved = m_items->itemAt(from);
+                const Checkitem* other = m_items->itemAt(to);
+                if (!shown(checklist) || !moved || !other)
+                    return;
+                m_items->changeItem(from, *other);
+                m_items->changeItem(to, *moved);
+            });
 
-void ChecklistView::setRow(int row, const Checkitem& item)
-{
-    m_items->changeItem(row, item);
-}
-
-void ChecklistView::removeRow(int row)
-{
-    const QScopedValueRollback changing(rowsChanging, true);
-    m_items->removeItem(row);
-}
-
-void ChecklistView::rewriteRows(const Checklist& checklist)
-{
-    if (&checklist == m_items->checklist())
-        m_items->changeAllItems();
-}
-
-void ChecklistView::appendChecklistEntry(const QString& name)
-{
-    const QSignalBlocker blocker(m_checklists);
-    m_checklists->addItem(name);
-}
-
-void ChecklistView::removeChecklistEntry(int entry)
-{
-    const QSignalBlocker blocker(m_checklists);
-    m_checklists->removeItem(entry);
-}
-
-void ChecklistView::setChecklistEntryText(int entry, const QString& name)
-{
-    m_checklists->setItemText(entry, name);
+    // Entry n of the chooser is the checklist shown at n - 1, after "(new)".
+    connect(&document, &ChecklistDocument::checklistAdded, this, [this](const Checklist* checklist, int row) {
+        const QSignalBlocker blocker(m_checklists);
+        m_checklists->insertItem(row + 1, checklist->key);
+    });
+    connect(&document, &ChecklistDocument::checklistRemoved, this,
+            [this, shown](const Checklist* checklist, int row) {
+                if (shown(checklist))
+                    clearRows();
+                const QSignalBlocker blocker(m_checklists);
+                m_checklists->removeItem(row + 1);
+            });
+    connect(&document, &ChecklistDocument::checklistRenamed, this,
+            [this](const Checklist* checklist, int row) { m_checklists->setItemText(row + 1, checklist->key); });
 }
 
 void ChecklistView::setCurrentChecklistEntry(int entry)
@@ -242,6 +252,18 @@ void ChecklistView::setNotesShown(bool shown)
 {
     m_label1->setVisible(shown);
     m_notes->setVisible(shown);
+}
+
+void ChecklistView::keepTopInRange()
+{
+    // Fewer rows may end above the top row: the next layout would clamp the scroll bars, and that
+    // would pass for the user scrolling and move the selection. Scroll there now instead.
+    const int last = std::max(0, rowCount() - pageRows());
+    if (topRow() <= last)
+        return;
+    const QScopedValueRollback guard(syncGuard, true);
+    for (RowList* list : {m_challenges, m_responses})
+        list->verticalScrollBar()->setValue(last);
 }
 
 RowList* ChecklistView::partnerOf(RowList* list) const

@@ -5,6 +5,7 @@
 
 struct Checkitem;
 struct Checklist;
+class ChecklistDocument;
 class Checklists;
 class ChecklistItemModel;
 class QComboBox;
@@ -43,18 +44,9 @@ public:
     // Selects an entry as the user would, so the chooser's handler runs.
     void selectChecklistEntry(int entry);
 
-    // The row edits of the commands, made in the document already; they select nothing and
-    // raise nothing.
-    void appendRow(const Checkitem& item);
-    void setRow(int row, const Checkitem& item);
-    // Before the item leaves the document: until then the lists may still read it.
-    void removeRow(int row);
-    // The texts of every row of the checklist on show may have changed.
-    void rewriteRows(const Checklist& checklist);
-    // Entry edits of the chooser that run no handler.
-    void appendChecklistEntry(const QString& name);
-    void removeChecklistEntry(int entry);
-    void setChecklistEntryText(int entry, const QString& name);
+    // Keeps the chooser's entries and the rows in step with the document's edits.
+    void follow(const ChecklistDocument& document);
+    // Chooses an entry without running the chooser's handler.
     void setCurrentChecklistEntry(int entry);
 
     void clearRows();
@@ -83,6 +75,7 @@ private:
     void showChecklist(const Checklist* checklist);
     void rowChanged();
     void listScrolled(RowList* source, int top);
+    void keepTopInRange();
     RowList* partnerOf(RowList* list) const;
 
     QComboBox* m_checklists;
@@ -94,7 +87,7 @@ private:
     QLabel* m_notes;
     // Cuts off the nested notifications that synchronising one list raises in the other.
     bool syncGuard = false;
-    // Set while a command's row edit is under way: the lists move their current row on their own
-    // then, and the command selects the row it wants afterwards.
+    // Set while the rows follow an edit: the lists move their current row on their own then, and
+    // the window selects the row it wants afterwards.
     bool rowsChanging = false;
 };

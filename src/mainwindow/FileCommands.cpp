@@ -45,20 +45,20 @@ void FileCommands::mnuOpen_Click()
     }
 
     DocumentState& state = m_form.state();
-    read.author.applyTo(state.currentPrologue);
-    state.dirty = false;
+    // Fields the file lacks keep the values of the document before.
+    Prologue prologue = m_form.document().prologue();
+    read.author.applyTo(prologue);
     state.documentPath = cd.FileName;
     state.documentTitle = cd.FileTitle;
     state.readOnly = (cd.Flags & CommonDialog::ReadOnly) != 0;
-    state.currentAircraft = read.document->aircraft;
     m_form.updateTitle();
-    m_form.showLoadedDocument(std::move(read.document));
+    m_form.showLoadedDocument(std::move(read.document), prologue, false);
 }
 
 void FileCommands::mnuSave_Click()
 {
     const DocumentState& state = m_form.state();
-    if (!state.documentLoaded || !state.dirty)
+    if (!m_form.document().isLoaded() || !m_form.document().dirty())
         return;
     if (state.documentPath.isEmpty() || state.readOnly)
         mnuSaveAs_Click();
@@ -69,9 +69,9 @@ void FileCommands::mnuSave_Click()
 void FileCommands::mnuSaveAs_Click()
 {
     DocumentState& state = m_form.state();
-    if (!state.documentLoaded)
+    if (!m_form.document().isLoaded())
         return;
-    setChecklistDialog(state.currentAircraft, CommonDialog::PathMustExist | CommonDialog::OverwritePrompt);
+    setChecklistDialog(m_form.document().aircraft(), CommonDialog::PathMustExist | CommonDialog::OverwritePrompt);
     CommonDialog& cd = m_form.CD();
     if (!cd.ShowSave(m_form.dialogs(), &m_form))
         return;
@@ -93,14 +93,15 @@ void FileCommands::mnuSaveAs_Click()
 
 bool FileCommands::saveChecklistFile()
 {
-    DocumentState& state = m_form.state();
-    const SaveResult result = writeChecklistFile(*state.currentDocument, state.currentAircraft, state.prologue(),
-                                                 state.documentPath, m_applicationFolder, QDate::currentDate());
+    const ChecklistDocument& document = m_form.document();
+    const SaveResult result =
+        writeChecklistFile(document.checklists(), document.aircraft(), document.prologue(),
+                           m_form.state().documentPath, m_applicationFolder, QDate::currentDate());
     if (!result.ok()) {
         m_form.dialogs().message(&m_form, QMessageBox::Critical, QString::fromLatin1(saveChecklistTitle),
                                  result.message, QMessageBox::Ok);
         return false;
     }
-    state.dirty = false;
+    m_form.history().markSaved();
     return true;
 }

@@ -39,32 +39,32 @@ void LcrCommands::mnuImport_Click()
     }
 
     DocumentState& state = m_form.state();
-    state.dirty = true; // never saved as a checklist file
     state.readOnly = false;
-    state.currentAircraft = read.document->aircraft;
     ++state.untitledCount;
     state.documentTitle = QStringLiteral("Aircraft %1").arg(state.untitledCount);
     state.documentPath.clear();
     m_form.updateTitle();
-    m_form.showLoadedDocument(std::move(read.document));
+    // Never saved as a checklist file, so dirty; LCR has no author block, so the one of the
+    // document before carries over.
+    m_form.showLoadedDocument(std::move(read.document), m_form.document().prologue(), true);
 }
 
 void LcrCommands::mnuExport_Click()
 {
-    const DocumentState& state = m_form.state();
+    const ChecklistDocument& document = m_form.document();
     // The command stays enabled without a document; the chosen file must not be touched then.
-    if (!state.documentLoaded || !state.currentDocument) {
+    if (!document.isLoaded()) {
         m_form.dialogs().message(&m_form, QMessageBox::Information, QString::fromLatin1(lcrMessageTitle),
                                  QStringLiteral("There is no document to export."), QMessageBox::Ok);
         return;
     }
     setLcrDialog(CommonDialog::PathMustExist | CommonDialog::OverwritePrompt);
     CommonDialog& cd = m_form.CD();
-    cd.FileName = state.currentAircraft;
+    cd.FileName = document.aircraft();
     if (!cd.ShowSave(m_form.dialogs(), &m_form))
         return;
 
-    const LcrWriteResult result = writeLcrFile(*state.currentDocument, cd.FileName);
+    const LcrWriteResult result = writeLcrFile(document.checklists(), cd.FileName);
     if (!result.ok())
         m_form.dialogs().message(&m_form, QMessageBox::Critical, QString::fromLatin1(lcrMessageTitle),
                                  result.message, QMessageBox::Ok);

@@ -6,6 +6,7 @@
 #include "editing/frmKeyHelp.h"
 #include "editing/frmNew.h"
 #include "mainwindow/AppVersion.h"
+#include "mainwindow/ChecklistItemModel.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/DialogPlacement.h"
 #include "mainwindow/DialogRunner.h"
@@ -23,6 +24,10 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QUndoStack>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -69,6 +74,7 @@ MainForm::MainForm(DialogRunner* runner, QWidget* parent)
     setFont(Twips::arial(8.25));
     createMenus();
     createControls();
+    followDocument();
     Twips::setWindowSize(this, formWidth, designHeight);
 
     VHNotes_Click();
@@ -96,6 +102,10 @@ void MainForm::createMenus()
     m_mnuPrint = addMenuItem(mnuFile, "&Print...", "mnuPrint", QKeySequence(Qt::CTRL | Qt::Key_P));
     mnuFile->addSeparator();
     QAction* mnuExit = addMenuItem(mnuFile, "E&xit", "mnuExit");
+
+    QMenu* mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    createEditMenu(mnuEdit);
 
     m_mnuProject = menuBar()->addMenu(QStringLiteral("&Project"));
     m_mnuProject->setObjectName(QStringLiteral("mnuProject"));
@@ -134,6 +144,48 @@ void MainForm::createMenus()
     connect(mnuKeyHelp, &QAction::triggered, this, &MainForm::mnuKeyHelp_Click);
     connect(m_mnuPrint, &QAction::triggered, this, [this] { printChecklists(*this); });
     connect(mnuAbout, &QAction::triggered, this, [this] { showAboutBox(*this); });
+}
+
+void MainForm::createEditMenu(QMenu* menu)
+{
+    QUndoStack& stack = m_history.stack();
+    QAction* undo = stack.createUndoAction(menu, QStringLiteral("&Undo"));
+    undo->setObjectName(QStringLiteral("mnuUndo"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* redo = stack.createRedoAction(menu, QStringLiteral("&Redo"));
+    redo->setObjectName(QStringLiteral("mnuRedo"));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z)});
+    menu->addAction(undo);
+    menu->addAction(redo);
+    // The stack undoes or redoes first: it connected to the actions when it made them.
+    for (QAction* action : {undo, redo})
+        connect(action, &QAction::triggered, this, &MainForm::showChanges);
+}
+
+void MainForm::followDocument()
+{
+    m_view->follow(m_document);
+    connect(&m_document, &ChecklistDocument::documentReset, this, &MainForm::documentReset);
+    connect(&m_document, &ChecklistDocument::aircraftChanged, this, &MainForm::setAircraftCaption);
+    connect(&m_document, &ChecklistDocument::checklistsReordered, this, &MainForm::relistChecklists);
+
+    // The last change of an edit is the one to show: a rename carries its links first.
+    const auto item = [this](Touched::Kind kind) {
+        return [this, kind](const Checklist* checklist, int row) { m_touched = {checklist, row, kind}; };
+    };
+    const auto checklist = [this](Touched::Kind kind) {
+        return [this, kind](const Checklist* checklist) { m_touched = {checklist, -1, kind}; };
+    };
+    connect(&m_document, &ChecklistDocument::itemInserted, this, item(Touched::Item));
+    connect(&m_document, &ChecklistDocument::itemChanged, this, item(Touched::Item));
+    connect(&m_document, &ChecklistDocument::itemRemoved, this, item(Touched::RemovedItem));
+    connect(&m_document, &ChecklistDocument::itemMoved, this,
+            [this](const Checklist* checklist, int, int to) { m_touched = {checklist, to, Touched::Item}; });
+    connect(&m_document, &ChecklistDocument::checklistAdded, this, checklist(Touched::AddedChecklist));
+    connect(&m_document, &ChecklistDocument::checklistRenamed, this, checklist(Touched::EditedChecklist));
+    connect(&m_document, &ChecklistDocument::checklistChanged, this, checklist(Touched::EditedChecklist));
+    connect(&m_document, &ChecklistDocument::checklistRemoved, this, checklist(Touched::RemovedChecklist));
+    connect(&m_document, &ChecklistDocument::checklistsReordered, this, [this] { m_touched = {}; });
 }
 
 void MainForm::createControls()
@@ -180,7 +232,7 @@ void MainForm::createControls()
 
 bool MainForm::promptSaveChanges()
 {
-    if (!m_state.dirty)
+    if (!m_document.dirty())
         return false;
     const auto answer = m_runner->message(
         this, QMessageBox::NoIcon, QStringLiteral("Leaving Tallyrun Editor"),
@@ -191,25 +243,38 @@ bool MainForm::promptSaveChanges()
     if (answer != QMessageBox::Yes)
         return true;
     m_fileCommands.mnuSaveAs_Click();
-    return m_state.dirty;
+    return m_document.dirty();
 }
 
 void MainForm::resetDocument()
 {
-    m_state.dirty = false;
-    m_state.documentLoaded = false;
-    m_state.currentAircraft.clear();
     m_state.documentTitle.clear();
     m_state.documentPath.clear();
     m_state.readOnly = false;
-    // The lists read the items themselves: they let go of them before the document goes.
-    m_view->clearRows();
-    m_state.currentDocument.reset();
-    m_state.currentPrologue.reset();
     updateTitle();
-    m_aircraftName->setText(QStringLiteral("Aircraft:"));
-    m_view->clearChecklistEntries();
-    refreshControls();
+    m_document.reset(nullptr, Prologue(), false);
+}
+
+void MainForm::documentReset()
+{
+    m_touched = {};
+    // The lists read the items themselves: they let go of them before the old document goes.
+    m_view->clearRows();
+    if (!m_document.isLoaded()) {
+        m_aircraftName->setText(QStringLiteral("Aircraft:"));
+        m_view->clearChecklistEntries();
+        refreshControls();
+        return;
+    }
+    setAircraftCaption();
+    QStringList names;
+    for (const auto& checklist : m_document.checklists())
+        names.append(checklist->key);
+    m_view->setChecklistEntries(names);
+    if (m_view->Checklists()->count() > 1)
+        chooseChecklistEntry(1);
+    else
+        refreshControls();
 }
 
 void MainForm::updateTitle()
@@ -231,7 +296,7 @@ void MainForm::placeDialog(QWidget& dialog, bool centre)
 
 void MainForm::refreshControls()
 {
-    const bool loaded = m_state.documentLoaded;
+    const bool loaded = m_document.isLoaded();
     m_mnuProject->menuAction()->setEnabled(loaded);
     for (QAction* action : {m_mnuAdd, m_mnuRenameAircraft, m_mnuAuthor, m_mnuClose, m_mnuSaveAs, m_mnuPrint})
         action->setEnabled(loaded);
@@ -250,28 +315,41 @@ void MainForm::refreshControls()
     m_moveUp->setEnabled(rowSelected && row != 0);
     m_moveDown->setEnabled(rowSelected && row != m_view->rowCount() - 1);
 
-    if (rowSelected && m_state.currentDocument) {
-        QString name;
-        if (const int index = checklistIndexByName(name)) {
-            const Checklist& checklist = m_state.currentDocument->Item(index);
-            if (const int item = itemIndexByKey(checklist.items.get(), m_view->selectedKey()))
-                m_view->Notes()->setText(checklist.items->Item(item).notes);
-        }
+    if (rowSelected) {
+        if (const int checklist = shownChecklist(); const int item = selectedItem())
+            m_view->Notes()->setText(m_document.checklists().Item(checklist).items->Item(item).notes);
     }
 }
 
-int MainForm::checklistIndexByName(QString& name) const
+int MainForm::shownChecklist() const
 {
-    if (name.isEmpty())
-        name = m_view->currentChecklistName();
-    return m_state.currentDocument ? ::checklistIndexByName(*m_state.currentDocument, name) : 0;
+    return m_document.isLoaded() ? checklistIndexByName(m_document.checklists(), m_view->currentChecklistName()) : 0;
 }
 
-Checklist* MainForm::selectedChecklist()
+const Checklist* MainForm::selectedChecklist() const
 {
-    QString name;
-    const int index = checklistIndexByName(name);
-    return index ? &m_state.currentDocument->Item(index) : nullptr;
+    const int index = shownChecklist();
+    return index ? &m_document.checklists().Item(index) : nullptr;
+}
+
+int MainForm::itemBeside(int step) const
+{
+    const int row = m_view->selectedRow();
+    const Checklist* checklist = selectedChecklist();
+    if (row < 0 || !checklist)
+        return 0;
+    // Found by the keys of the rows: by zorder it would take a scan of the checklist.
+    return itemIndexByKey(checklist->items.get(), m_view->itemKey(row + step));
+}
+
+int MainForm::selectedItem() const
+{
+    return itemBeside(0);
+}
+
+bool MainForm::newEntryChosen() const
+{
+    return m_view->currentChecklistEntry() == 0;
 }
 
 void MainForm::selectNoChecklist()
@@ -280,22 +358,65 @@ void MainForm::selectNoChecklist()
     m_view->clearRows();
 }
 
-void MainForm::showLoadedDocument(std::unique_ptr<Checklists> document)
+void MainForm::relistChecklists()
 {
-    setAircraftCaption();
-    m_view->clearRows();
-    m_state.currentDocument = std::move(document);
+    const int shown = shownChecklist();
+    const int entry = shown ? m_document.checklists().Item(shown).zorder + 1 : -1;
     QStringList names;
-    for (const auto& checklist : *m_state.currentDocument)
+    for (const Checklist* checklist : m_document.checklists().inZorder())
         names.append(checklist->key);
     m_view->setChecklistEntries(names);
-    m_state.documentLoaded = true;
-    if (m_view->Checklists()->count() > 1)
-        m_view->selectChecklistEntry(1);
-    m_view->fillItemLists(m_state.currentDocument.get(), m_view->currentChecklistName());
+    if (entry >= 1)
+        chooseChecklistEntry(entry);
+}
+
+void MainForm::apply(std::unique_ptr<QUndoCommand> edit, Show show)
+{
+    m_touched = {};
+    m_history.push(std::move(edit));
+    if (show == Show::Changes)
+        showChanges();
+    m_touched = {};
+}
+
+void MainForm::showChanges()
+{
+    const Touched touched = std::exchange(m_touched, {});
+    switch (touched.kind) {
+    case Touched::Nothing:
+        break;
+    case Touched::AddedChecklist:
+        chooseChecklistEntry(touched.checklist->zorder + 1);
+        break;
+    case Touched::EditedChecklist:
+        showChecklist(*touched.checklist);
+        break;
+    case Touched::RemovedChecklist:
+        selectNoChecklist();
+        break;
+    case Touched::Item:
+    case Touched::RemovedItem:
+        // Shown already, perhaps under a later entry of the same name, which stays chosen.
+        if (m_view->items()->checklist() != touched.checklist)
+            showChecklist(*touched.checklist);
+        // Names may repeat: the entry shows the first checklist of its name, which may be another.
+        if (m_view->items()->checklist() == touched.checklist && m_view->rowCount() > 0)
+            m_view->selectRow(std::min(touched.row, m_view->rowCount() - 1));
+        break;
+    }
     refreshControls();
-    if (m_view->rowCount() > 0)
-        m_view->selectRow(0);
+}
+
+void MainForm::showChecklist(const Checklist& checklist)
+{
+    m_view->setCurrentChecklistEntry(checklist.zorder + 1);
+    if (m_view->items()->checklist() != selectedChecklist())
+        showChosenChecklist();
+}
+
+void MainForm::showLoadedDocument(std::unique_ptr<Checklists> document, const Prologue& prologue, bool dirty)
+{
+    m_document.reset(std::move(document), prologue, dirty);
 }
 
 int MainForm::heightTwips() const
@@ -305,7 +426,7 @@ int MainForm::heightTwips() const
 
 void MainForm::setAircraftCaption()
 {
-    m_aircraftName->setText(QStringLiteral("Aircraft: ") + m_state.currentAircraft);
+    m_aircraftName->setText(QStringLiteral("Aircraft: ") + m_document.aircraft());
 }
 
 void MainForm::mnuNew_Click()
@@ -321,31 +442,22 @@ void MainForm::mnuNew_Click()
         return;
     }
 
-    m_state.dirty = true;
-    m_state.currentAircraft = dialog.aircraftName();
     ++m_state.untitledCount;
     m_state.documentTitle = QStringLiteral("Aircraft %1").arg(m_state.untitledCount);
     m_state.documentPath.clear();
     m_state.readOnly = false;
     updateTitle();
-    setAircraftCaption();
 
-    m_view->clearRows();
-    m_state.currentDocument = std::make_unique<Checklists>();
-    m_state.currentDocument->aircraft = m_state.currentAircraft;
-    QStringList names;
+    auto document = std::make_unique<Checklists>();
+    document->aircraft = dialog.aircraftName();
     if (dialog.useDefaults()) {
         for (const QString& name : defaultChecklistNames) {
-            Checklist& checklist = m_state.currentDocument->add(name, QString(), false, false);
-            checklist.zorder = static_cast<qint16>(m_state.currentDocument->Count() - 1);
+            Checklist& checklist = document->add(name, QString(), false, false);
+            checklist.zorder = static_cast<qint16>(document->Count() - 1);
         }
-        names = defaultChecklistNames;
     }
-    m_view->setChecklistEntries(names);
-    m_state.documentLoaded = true;
-    if (m_view->Checklists()->count() > 1)
-        m_view->selectChecklistEntry(1);
-    refreshControls();
+    // The author block of the document before carries over.
+    showLoadedDocument(std::move(document), m_document.prologue(), true);
 }
 
 void MainForm::mnuClose_Click()
@@ -364,14 +476,24 @@ void MainForm::VHNotes_Click()
 
 void MainForm::Checklists_Click()
 {
-    if (!m_state.documentLoaded)
+    if (!m_document.isLoaded())
         return;
-    const QString name = m_view->currentChecklistName();
-    if (name == QStringLiteral("(new)")) {
+    if (m_view->currentChecklistName() == QStringLiteral("(new)")) {
         m_checklistCommands.mnuAdd_Click();
         return;
     }
-    m_view->fillItemLists(m_state.currentDocument.get(), name);
+    showChosenChecklist();
+}
+
+void MainForm::chooseChecklistEntry(int entry)
+{
+    m_view->setCurrentChecklistEntry(entry);
+    showChosenChecklist();
+}
+
+void MainForm::showChosenChecklist()
+{
+    m_view->fillItemLists(&m_document.checklists(), m_view->currentChecklistName());
     refreshControls();
     if (m_view->rowCount() > 0)
         m_view->selectRow(0);
@@ -440,7 +562,7 @@ bool MainForm::runShortcut(const QKeyEvent& key)
         // The key is the window's whether or not its command can run now.
         if (shortcut.button && shortcut.button->isEnabled())
             shortcut.button->click();
-        else if (shortcut.action && m_state.documentLoaded && shortcut.action->isEnabled())
+        else if (shortcut.action && m_document.isLoaded() && shortcut.action->isEnabled())
             shortcut.action->trigger();
         return true;
     }

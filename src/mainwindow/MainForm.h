@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/ChecklistDocument.h"
+#include "document/DocumentHistory.h"
 #include "editing/CheckItemCommands.h"
 #include "editing/ChecklistCommands.h"
 #include "mainwindow/CommonDialog.h"
@@ -21,8 +23,9 @@ class QKeyEvent;
 class QPushButton;
 class frmKeyHelp;
 
-// The editor's main window: owns the open document and its state, the menus and the
-// checklist view, and runs the document lifecycle.
+// The editor's main window: owns the open document, its history and its state, the menus and
+// the checklist view, and runs the document lifecycle. The view follows the document's edits;
+// after each edit, and after Undo and Redo, the window shows what changed.
 class MainForm : public QMainWindow, public EditorContext
 {
     Q_OBJECT
@@ -33,6 +36,9 @@ public:
 
     const DocumentState& state() const override { return m_state; }
     DocumentState& state() override { return m_state; }
+    const ChecklistDocument& document() const override { return m_document; }
+    ChecklistDocument& document() override { return m_document; }
+    DocumentHistory& history() { return m_history; }
     // The one file dialog, shared by the file commands; it keeps its file name between uses.
     CommonDialog& CD() { return m_CD; }
     FileCommands& fileCommands() { return m_fileCommands; }
@@ -48,19 +54,23 @@ public:
     void resetDocument();
     void updateTitle();
     void placeDialog(QWidget& dialog, bool centre) override;
-    void refreshControls();
+    void refreshControls() override;
 
-    // The position of the first checklist named name; an empty name means the checklist being
-    // edited, whose name is handed back in name.
-    int checklistIndexByName(QString& name) const;
+    int shownChecklist() const override;
+    int selectedItem() const override;
+    int itemBeside(int step) const override;
+    bool newEntryChosen() const override;
     // The checklist on show (the first one named as the combo box's text), or none.
-    Checklist* selectedChecklist();
+    const Checklist* selectedChecklist() const;
     // Leaves no checklist chosen and the item lists empty.
-    void selectNoChecklist();
+    void selectNoChecklist() override;
+    void relistChecklists() override;
+    void apply(std::unique_ptr<QUndoCommand> edit, Show show = Show::Changes) override;
     void setAircraftCaption();
 
-    // Puts a freshly read document on screen; the caller has set the state fields before.
-    void showLoadedDocument(std::unique_ptr<Checklists> document);
+    // Makes a freshly read or made document the open one with an empty history and puts it on
+    // screen; the caller has set the state fields before.
+    void showLoadedDocument(std::unique_ptr<Checklists> document, const Prologue& prologue, bool dirty);
 
     // Window height in twips, frame included.
     int heightTwips() const;
@@ -79,19 +89,40 @@ private:
     void createMenus();
     void createControls();
     void Checklists_Click();
+    void documentReset();
+    void followDocument();
+    void createEditMenu(QMenu* menu);
+    void showChanges();
+    // Chooses the checklist's entry and shows the items of the checklist that entry names.
+    void showChecklist(const Checklist& checklist);
+    // Chooses an entry as the window's own doing: a checklist that happens to be named "(new)"
+    // is shown, not taken for the entry that adds one.
+    void chooseChecklistEntry(int entry);
+    // The items of the checklist the chosen entry names, the first row selected.
+    void showChosenChecklist();
     // Runs the command of one of the window's own shortcuts; false for any other key.
     bool runShortcut(const QKeyEvent& key);
 
     std::unique_ptr<DialogRunner> m_ownRunner;
     DialogRunner* m_runner;
     DocumentState m_state;
+    ChecklistDocument m_document;
+    DocumentHistory m_history{m_document};
     CommonDialog m_CD;
     FileCommands m_fileCommands{*this};
     LcrCommands m_lcrCommands{*this};
     ChecklistCommands m_checklistCommands{*this};
-    CheckItemCommands m_checkItemCommands{*this};
+    CheckItemCommands m_checkItemCommands{*this, m_checklistCommands};
     frmKeyHelp* m_keyHelpWindow = nullptr;
     ChecklistView* m_view = nullptr;
+    // What the last edit changed, for the window to show once the edit is done.
+    struct Touched
+    {
+        enum Kind { Nothing, Item, RemovedItem, AddedChecklist, EditedChecklist, RemovedChecklist };
+        const Checklist* checklist = nullptr; // never read for a removed checklist
+        int row = -1;
+        Kind kind = Nothing;
+    } m_touched;
 
     QLabel* m_aircraftName = nullptr;
     QPushButton* m_add = nullptr;

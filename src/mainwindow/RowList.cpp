@@ -3,6 +3,7 @@
 #include "mainwindow/ChecklistItemModel.h"
 #include "mainwindow/RowListAccessible.h"
 
+#include <QHeaderView>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -41,16 +42,26 @@ private:
 
 } // namespace
 
-RowList::RowList(int textRole, QWidget* parent) : QListView(parent), m_textRole(textRole)
+RowList::RowList(int textRole, QWidget* parent) : QTableView(parent), m_textRole(textRole)
 {
     installRowListAccessibility();
     setItemDelegate(new RowDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setUniformItemSizes(true);
+    // What a list does: one line per row, Tab leaves the list.
+    setShowGrid(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setCornerButtonEnabled(false);
+    horizontalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 }
 
 QString RowList::rowText(int row) const
@@ -62,9 +73,7 @@ void RowList::fitRows(int rows)
 {
     m_rowHeight = std::max(1, (height() - 2 * frameWidth()) / rows);
     resize(width(), 2 * frameWidth() + rows * m_rowHeight);
-    // On a grid QListView places the rows without asking each one for its size, which made
-    // filling or changing a long checklist cost more per row.
-    setGridSize(QSize(1, m_rowHeight));
+    verticalHeader()->setDefaultSectionSize(m_rowHeight);
 }
 
 void RowList::keyboardSearch(const QString& search)
@@ -72,7 +81,7 @@ void RowList::keyboardSearch(const QString& search)
     auto* items = qobject_cast<ChecklistItemModel*>(model());
     if (items)
         items->setDisplaySearchRole(m_textRole);
-    QListView::keyboardSearch(search);
+    QTableView::keyboardSearch(search);
     if (items)
         items->setDisplaySearchRole(Qt::DisplayRole);
 }
@@ -81,16 +90,25 @@ void RowList::keyboardSearch(const QString& search)
 // on the selected row would clear the selection, while the commands still follow the current row.
 QItemSelectionModel::SelectionFlags RowList::selectionCommand(const QModelIndex& index, const QEvent* event) const
 {
-    const QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, event);
+    const QItemSelectionModel::SelectionFlags command = QTableView::selectionCommand(index, event);
     if (!index.isValid() || command.testFlag(QItemSelectionModel::Deselect))
         return QItemSelectionModel::NoUpdate;
     return command;
 }
 
-// Every row has the same height, so a row whose text changes moves no other row. QListView lays
-// out all rows again for every changed one, which made editing or moving a row of a long
-// checklist grow with its length; repainting the changed rows is all it takes.
-void RowList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+// The keys move as in a list: Home and End go to the first and last row, where a table would go
+// to the first and last column, and a page moves one row less than the list shows, so that the
+// row left stays in view.
+QModelIndex RowList::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
-    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+    const QModelIndex current = currentIndex();
+    if ((cursorAction == MovePageDown || cursorAction == MovePageUp) && current.isValid()) {
+        const int step = std::max(1, viewport()->height() / m_rowHeight - 1);
+        const int last = model()->rowCount(rootIndex()) - 1;
+        const int row = std::clamp(current.row() + (cursorAction == MovePageDown ? step : -step), 0, last);
+        return model()->index(row, 0, rootIndex());
+    }
+    if (cursorAction == MoveHome || cursorAction == MoveEnd)
+        modifiers |= Qt::ControlModifier;
+    return QTableView::moveCursor(cursorAction, modifiers);
 }

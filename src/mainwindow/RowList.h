@@ -1,10 +1,13 @@
 #pragma once
 
-#include <QListView>
+#include <QTableView>
 
 // One of the two lists of the checklist view: rows of one fixed height, a page of them filling
-// the list, each row showing one role of the item model.
-class RowList : public QListView
+// the list, each row showing one role of the item model. A table of one column without headers
+// or grid, whose hidden vertical header keeps the rows as sections of one size: a QListView laid
+// out every row again whenever one was added or removed, which made those edits and the choice
+// of a checklist grow with the checklist's length.
+class RowList : public QTableView
 {
     Q_OBJECT
 public:
@@ -14,6 +17,7 @@ public:
     // The text the list shows in the row.
     QString rowText(int row) const;
     int rowHeight() const { return m_rowHeight; }
+    using QTableView::sizeHintForRow;
     // Fixes the row height so that `rows` rows fill the list, and shrinks the list to whole rows.
     void fitRows(int rows);
 
@@ -22,7 +26,7 @@ public:
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
-    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
     int m_textRole;

@@ -42,14 +42,17 @@ public:
         return taken;
     }
 
-    // An item put last keeps the positions in step; anywhere else every later
-    // position moves, and the positions are found afresh when next asked for.
+    // The positions stay in step: an item put last only adds its own, one put back anywhere
+    // else (an undone removal) moves every later one.
     Checkitem& insert(int index, std::unique_ptr<Checkitem> item)
     {
-        const bool indexed = index == Count() + 1 && indexIsCurrent();
+        const bool indexed = indexIsCurrent();
         Checkitem& inserted = Base::insert(index, std::move(item));
         if (indexed) {
-            m_positions.insert(Count(), keyAt()); // an earlier item with the key stays the first
+            if (index == Count())
+                m_positions.insert(index, keyAt()); // an earlier item with the key stays the first
+            else
+                m_positions.insertShifting(index, keyAt());
             m_indexedAt = changes();
         }
         return inserted;

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 
+#include <algorithm>
 #include <vector>
 
 // Positions (1-based, never 0) found by key, for keys that belong to elements of a collection:
@@ -68,6 +69,27 @@ public:
         for (int& held : m_slots)
             if (held > position)
                 --held;
+    }
+
+    // Moves every position from `position` on up by one and adds `position` for its key, as
+    // putting an element there does; of equal keys the first position stays. Call it once the
+    // element is in place.
+    template <class KeyAt> void insertShifting(int position, const KeyAt& keyAt)
+    {
+        for (int& held : m_slots)
+            if (held >= position)
+                ++held;
+        reserve(m_count + 1, keyAt);
+        const QString& key = keyAt(position);
+        std::size_t slot = home(key);
+        for (; m_slots[slot] != 0; slot = next(slot)) {
+            if (keyAt(m_slots[slot]) == key) {
+                m_slots[slot] = std::min(m_slots[slot], position);
+                return;
+            }
+        }
+        m_slots[slot] = position;
+        ++m_count;
     }
 
 private:

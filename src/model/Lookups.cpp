@@ -48,7 +48,7 @@ QString newItemKey(const Checkitems& items)
     for (const auto& item : items) {
         const QString& key = item->key;
         // Only the digits QString::number writes: no sign, no leading zero, no spaces.
-        if (key.size() < 3 || key.size() > 12 || !key.startsWith(QLatin1String("CI")) || key.at(2) == u'0')
+        if (key.size() < 3 || key.size() > 12 || key.at(0) != u'C' || key.at(1) != u'I' || key.at(2) == u'0')
             continue;
         qint64 number = 0;
         for (qsizetype i = 2; i < key.size() && number >= 0; ++i)

@@ -1,5 +1,6 @@
 #include "print/PrintCommand.h"
 
+#include "document/ChecklistDocument.h"
 #include "mainwindow/DialogRunner.h"
 #include "mainwindow/EditorContext.h"
 #include "print/ChecklistPrintout.h"
@@ -32,7 +33,8 @@ void printChecklists(EditorContext& editor)
 void printChecklists(EditorContext& editor, const PrinterSource& source)
 {
     const DocumentState& state = std::as_const(editor).state();
-    if (!state.documentLoaded || !state.currentDocument)
+    const ChecklistDocument& document = std::as_const(editor).document();
+    if (!document.isLoaded())
         return;
 
     const std::unique_ptr<QPrinter> printer = source();
@@ -49,7 +51,7 @@ void printChecklists(EditorContext& editor, const PrinterSource& source)
 
     PrinterSurface surface(*printer);
     if (surface.isActive())
-        printDocument(*state.currentDocument, surface);
+        printDocument(document.checklists(), surface);
     if (!surface.succeeded()) {
         const QString name = printer->printerName();
         editor.dialogs().message(

@@ -606,18 +606,14 @@ private:
 
 } // namespace
 
-void AuthorFields::applyTo(std::unique_ptr<Prologue>& prologue) const
+void AuthorFields::applyTo(Prologue& prologue) const
 {
-    if (isEmpty())
-        return;
-    if (!prologue)
-        prologue = std::make_unique<Prologue>();
     if (Author)
-        prologue->Author = *Author;
+        prologue.Author = *Author;
     if (eMail)
-        prologue->eMail = *eMail;
+        prologue.eMail = *eMail;
     if (Description)
-        prologue->Description = *Description;
+        prologue.Description = *Description;
 }
 
 ReadResult readChecklistFile(const QString& path)

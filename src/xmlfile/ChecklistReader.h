@@ -20,7 +20,7 @@ struct AuthorFields
     bool isEmpty() const { return !Author && !eMail && !Description; }
 
     // Creates the author block when there is none and the file has at least one field.
-    void applyTo(std::unique_ptr<Prologue>& prologue) const;
+    void applyTo(Prologue& prologue) const;
 };
 
 // Why a checklist file could not be loaded: the parser's reason, and the line and position in

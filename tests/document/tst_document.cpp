@@ -38,7 +38,8 @@ const CheckitemValues someItem{QStringLiteral("Mixture"), QStringLiteral("RICH")
                                QStringLiteral("a note"), CheckitemKind::CR};
 
 // Every signal of the document, recorded by one spy each and told as text in the order the
-// signals are declared, each emission as "name(arguments)"; a checklist is told by its name.
+// signals are declared, each emission as "name(arguments)"; a checklist is told by its name
+// and an item by its challenge.
 class SignalLog
 {
 public:
@@ -56,10 +57,14 @@ public:
         for (const auto& spy : m_spies)
             for (const QList<QVariant>& arguments : *spy) {
                 QStringList told;
-                for (const QVariant& argument : arguments)
-                    told.append(argument.metaType() == QMetaType::fromType<const Checklist*>()
-                                    ? argument.value<const Checklist*>()->key
-                                    : argument.toString());
+                for (const QVariant& argument : arguments) {
+                    if (argument.metaType() == QMetaType::fromType<const Checklist*>())
+                        told.append(argument.value<const Checklist*>()->key);
+                    else if (argument.metaType() == QMetaType::fromType<const Checkitem*>())
+                        told.append(argument.value<const Checkitem*>()->challenge);
+                    else
+                        told.append(argument.toString());
+                }
                 emissions.append(QString::fromLatin1(spy->signal().split('(').front()) + u'(' +
                                  told.join(u',') + u')');
             }
@@ -479,9 +484,9 @@ private slots:
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("log");
         QTest::newRow("add item") << "add item"
-                                  << "dirtyChanged(true) itemInserted(Landing,0)";
+                                  << "dirtyChanged(true) itemInserted(Landing,0,Mixture)";
         QTest::newRow("edit item") << "edit item"
-                                   << "dirtyChanged(true) itemChanged(Before Start,2)";
+                                   << "dirtyChanged(true) itemChanged(Before Start,2,Mixture)";
         QTest::newRow("edit item, nothing changed") << "edit item, nothing changed"
                                                     << "";
         QTest::newRow("remove item") << "remove item"
@@ -498,7 +503,7 @@ private slots:
                                                  << "";
         QTest::newRow("rename checklist")
             << "rename checklist"
-            << "dirtyChanged(true) itemChanged(Before Start,2) itemChanged(Departure,0) "
+            << "dirtyChanged(true) itemChanged(Before Start,2,Departure) itemChanged(Departure,0,Departure) "
                "checklistRenamed(Departure,0,Takeoff)";
         QTest::newRow("sound of checklist") << "sound of checklist"
                                             << "dirtyChanged(true) checklistChanged(Takeoff,0)";

@@ -33,24 +33,6 @@ QString linkQuestion(const QString& target, const QString& note)
            note;
 }
 
-// Answers the check item dialog as a user: picks the kind, types the texts that the kind lets
-// them type, and confirms.
-void answerItem(ScriptedResponder& responder, CheckitemKind kind, const QString& challenge,
-                const QString& response = QString(), const QString& notes = QString())
-{
-    responder.expectDialog<frmNewItem>([=](frmNewItem& dialog) {
-        kindOption(dialog, kind)->click();
-        if (control<QLineEdit>(dialog, "challenge")->isEnabled())
-            control<QLineEdit>(dialog, "challenge")->setText(challenge);
-        if (control<QLineEdit>(dialog, "response")->isEnabled() &&
-            control<QLineEdit>(dialog, "response")->isVisibleTo(&dialog))
-            control<QLineEdit>(dialog, "response")->setText(response);
-        control<MultiLineTextBox>(dialog, "notes")->setText(notes);
-        QVERIFY(control<QPushButton>(dialog, "OK")->isEnabled());
-        control<QPushButton>(dialog, "OK")->click();
-    });
-}
-
 void cancelItem(ScriptedResponder& responder, const QString& expectedChallenge)
 {
     responder.expectDialog<frmNewItem>([=](frmNewItem& dialog) {
@@ -90,7 +72,7 @@ private slots:
     {
         Editor editor;
         editor.newDocument(QStringLiteral("Piper"));
-        editor.form.state().dirty = false;
+        editor.form.document().setDirty(false);
         answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("Mixture"), QStringLiteral("RICH"),
                    QStringLiteral("a\r\nb"));
         editor.button("add")->click();
@@ -106,7 +88,7 @@ private slots:
         QCOMPARE(editor.challenges(), QStringList({"Mixture"}));
         QCOMPARE(editor.responses(), QStringList({"RICH"}));
         QCOMPARE(editor.form.view().selectedRow(), 0);
-        QVERIFY(editor.form.state().dirty);
+        QVERIFY(editor.form.document().dirty());
         QCOMPARE(editor.enabledButtons(), QStringList({"add", "remove", "modify"}));
     }
 
@@ -220,7 +202,7 @@ private slots:
         QFETCH(bool, stored);
         QFETCH(QStringList, combo);
         Editor editor(document());
-        editor.form.state().dirty = false;
+        editor.form.document().setDirty(false);
         answerItem(editor.responder, CheckitemKind::Link, target);
         const QStringList steps = answers.split(QLatin1Char(' '));
         const auto press = steps.at(0) == QLatin1String("Yes")  ? QMessageBox::Yes
@@ -247,10 +229,10 @@ private slots:
         QCOMPARE(editor.comboEntries(), combo);
         QCOMPARE(editor.form.view().currentChecklistName(), QStringLiteral("Preflight"));
         QCOMPARE(editor.challenges().size(), stored ? 5 : 4);
-        QCOMPARE(editor.form.state().dirty, stored);
+        QCOMPARE(editor.form.document().dirty(), stored);
         if (stored) {
             QCOMPARE(editor.challenges().last(), QStringLiteral("<link=\"Landing\">"));
-            QCOMPARE(editor.form.state().currentDocument->Item(3).zorder, qint16(2));
+            QCOMPARE(editor.form.document().checklists().Item(3).zorder, qint16(2));
         }
     }
 
@@ -272,7 +254,7 @@ private slots:
         addChecklist(*doc, QStringLiteral("Long"),
                      std::vector<ItemSpec>(std::size_t(items), {CheckitemKind::CR, "Fuel", "ON"}));
         Editor editor(std::move(doc));
-        editor.form.state().dirty = false;
+        editor.form.document().setDirty(false);
         editor.form.view().selectRow(1);
         if (added)
             answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("Last"), QStringLiteral("ON"));
@@ -288,7 +270,7 @@ private slots:
         const Checklist& checklist = *editor.form.selectedChecklist();
         QCOMPARE(checklist.items->Count(), added ? items + 1 : items);
         QCOMPARE(editor.challenges().size(), checklist.items->Count());
-        QCOMPARE(editor.form.state().dirty, added);
+        QCOMPARE(editor.form.document().dirty(), added);
         QCOMPARE(editor.form.view().selectedRow(), added ? items : 1);
         if (added) {
             QCOMPARE(editor.challenges().last(), QStringLiteral("Last"));
@@ -305,7 +287,7 @@ private slots:
         for (int i = 0; i < maxElementCount; ++i)
             addChecklist(*doc, QStringLiteral("L%1").arg(i));
         Editor editor(std::move(doc));
-        editor.form.state().dirty = false;
+        editor.form.document().setDirty(false);
         const QStringList combo = editor.comboEntries();
         answerItem(editor.responder, CheckitemKind::Link, QStringLiteral("Landing"));
         editor.responder.expectMessage(linkQuestion(QStringLiteral("Landing"), addNote),
@@ -319,10 +301,10 @@ private slots:
         editor.button("add")->click();
 
         QCOMPARE(editor.responder.pending(), 0);
-        QCOMPARE(editor.form.state().currentDocument->Count(), maxElementCount);
+        QCOMPARE(editor.form.document().checklists().Count(), maxElementCount);
         QCOMPARE(editor.comboEntries(), combo);
         QCOMPARE(editor.form.view().currentChecklistName(), QStringLiteral("L0"));
-        QVERIFY(!editor.form.state().dirty);
+        QVERIFY(!editor.form.document().dirty());
     }
 
     void editingALinkAsksWithTheEditWording()
@@ -377,7 +359,7 @@ private slots:
         });
         editor.button("modify")->click();
         QCOMPARE(editor.responder.pending(), 0);
-        QCOMPARE(editor.form.state().dirty, dirty);
+        QCOMPARE(editor.form.document().dirty(), dirty);
         QCOMPARE(editor.challenges().at(row), challengeRow);
         QCOMPARE(editor.responses().at(row), responseRow);
         QCOMPARE(editor.itemsOf("Preflight").at(row), stored);
@@ -394,7 +376,7 @@ private slots:
             control<QPushButton>(dialog, "Cancel")->click();
         });
         editor.button("modify")->click();
-        QVERIFY(!editor.form.state().dirty);
+        QVERIFY(!editor.form.document().dirty());
         QCOMPARE(editor.itemsOf("Preflight").first(), QStringLiteral("Fuel|ON"));
     }
 
@@ -418,7 +400,7 @@ private slots:
         QCOMPARE(editor.challenges(), remaining);
         QCOMPARE(editor.form.view().selectedRow(), selected);
         QCOMPARE(currentRow(editor.form.view().Responses()), selected);
-        QVERIFY(editor.form.state().dirty);
+        QVERIFY(editor.form.document().dirty());
         QStringList stored;
         for (const QString& item : editor.itemsOf("Preflight"))
             stored.append(item.section(QLatin1Char('|'), 0, 0));
@@ -462,7 +444,7 @@ private slots:
         QCOMPARE(editor.form.view().selectedRow(), row + (up ? -1 : 1));
         QCOMPARE(editor.form.view().selectedKey(), key);
         QCOMPARE(editor.enabledButtons(), enabled);
-        QVERIFY(editor.form.state().dirty);
+        QVERIFY(editor.form.document().dirty());
         // The collection keeps its order; only zorder changed.
         const Checklist& checklist = *editor.form.selectedChecklist();
         QCOMPARE(checklist.items->Item(1).key, QStringLiteral("CI0"));
@@ -486,7 +468,7 @@ private slots:
         Checkitems& items = *editor.form.selectedChecklist()->items;
         std::swap(items.Item(1).zorder, items.Item(3).zorder);
         editor.button("moveUp")->click();
-        QVERIFY(!editor.form.state().dirty);
+        QVERIFY(!editor.form.document().dirty());
         QCOMPARE(editor.form.view().selectedRow(), 1);
     }
 

@@ -37,17 +37,6 @@ std::unique_ptr<Checklists> linkedDocument()
     return doc;
 }
 
-void answerName(ScriptedResponder& responder, const QString& name, const QString& sound = QString(),
-                bool separator = false)
-{
-    responder.expectDialog<frmNew>([=](frmNew& dialog) {
-        control<QLineEdit>(dialog, "aircraft")->setText(name);
-        control<QLineEdit>(dialog, "soundfile")->setText(sound);
-        control<WrapCheckBox>(dialog, "chkSeparator")->setChecked(separator);
-        control<QPushButton>(dialog, "OK")->click();
-    });
-}
-
 void cancelName(ScriptedResponder& responder)
 {
     responder.expectDialog<frmNew>([](frmNew& dialog) { control<QPushButton>(dialog, "Cancel")->click(); });
@@ -75,8 +64,8 @@ private slots:
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(editor.comboEntries(), QStringList({"(new)", "A", "B", "C", "B"}));
         QCOMPARE(editor.form.view().currentChecklistEntry(), 4);
-        QVERIFY(editor.form.state().dirty);
-        const Checklist& added = editor.form.state().currentDocument->Item(4);
+        QVERIFY(editor.form.document().dirty());
+        const Checklist& added = editor.form.document().checklists().Item(4);
         QCOMPARE(added.zorder, qint16(3));
         QCOMPARE(added.sound, QStringLiteral("b.wav"));
         QVERIFY(added.separator);
@@ -104,7 +93,7 @@ private slots:
         QCOMPARE(editor.form.view().currentChecklistEntry(), -1);
         QCOMPARE(editor.challenges(), QStringList());
         QCOMPARE(editor.enabledButtons(), QStringList());
-        QVERIFY(!editor.form.state().dirty);
+        QVERIFY(!editor.form.document().dirty());
         QVERIFY(!editor.action("mnuRemove")->isEnabled());
     }
 
@@ -128,7 +117,7 @@ private slots:
         for (int i = 0; i < checklists; ++i)
             addChecklist(*doc, QStringLiteral("L%1").arg(i), {{CheckitemKind::CR, "Fuel", "ON"}});
         Editor editor(std::move(doc));
-        editor.form.state().dirty = false;
+        editor.form.document().setDirty(false);
         editor.form.view().selectChecklistEntry(2);
         const bool added = checklists < maxElementCount;
         if (added)
@@ -144,10 +133,10 @@ private slots:
             editor.action("mnuAdd")->trigger();
 
         QCOMPARE(editor.responder.pending(), 0);
-        const Checklists& document = *editor.form.state().currentDocument;
+        const Checklists& document = editor.form.document().checklists();
         QCOMPARE(document.Count(), added ? checklists + 1 : checklists);
         QCOMPARE(editor.comboEntries().size(), document.Count() + 1);
-        QCOMPARE(editor.form.state().dirty, added);
+        QCOMPARE(editor.form.document().dirty(), added);
         if (added) {
             QCOMPARE(document.Item(document.Count()).zorder, qint16(maxElementCount - 1));
             QCOMPARE(editor.form.view().currentChecklistName(), QStringLiteral("Last"));
@@ -189,8 +178,8 @@ private slots:
                                        QMessageBox::Ok, QMessageBox::Ok);
         editor.action("mnuRemove")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
-        QCOMPARE(editor.form.state().currentDocument->Count(), 3);
-        QVERIFY(!editor.form.state().dirty);
+        QCOMPARE(editor.form.document().checklists().Count(), 3);
+        QVERIFY(!editor.form.document().dirty());
         QCOMPARE(editor.form.view().currentChecklistEntry(), entry);
     }
 
@@ -217,8 +206,8 @@ private slots:
         QCOMPARE(editor.comboEntries(), QStringList({"(new)", "Second", "Third"}));
         QCOMPARE(editor.form.view().currentChecklistEntry(), -1);
         QCOMPARE(editor.challenges(), QStringList());
-        QCOMPARE(zordersOf(*editor.form.state().currentDocument), QStringList({"Second=0", "Third=1"}));
-        QVERIFY(editor.form.state().dirty);
+        QCOMPARE(zordersOf(editor.form.document().checklists()), QStringList({"Second=0", "Third=1"}));
+        QVERIFY(editor.form.document().dirty());
         QVERIFY(!editor.action("mnuRemove")->isEnabled());
     }
 
@@ -241,7 +230,7 @@ private slots:
         QCOMPARE(editor.challenges(), QStringList({"<link=\"c\">"}));
         QCOMPARE(changes.log, QStringList({"changed 0-0"}));
         QCOMPARE(editor.itemsOf("A"), QStringList({"Fuel|ON", "c|COMPLETE", "c|COMPLETE", "c|COMPLETE"}));
-        QVERIFY(editor.form.state().dirty);
+        QVERIFY(editor.form.document().dirty());
     }
 
     void editChecklistDetails_data()
@@ -262,7 +251,7 @@ private slots:
         editor.form.view().selectChecklistEntry(3);
         answerName(editor.responder, QStringLiteral("C"), sound, separator);
         editor.action("mnuRenameChecklist")->trigger();
-        QCOMPARE(editor.form.state().dirty, dirty);
+        QCOMPARE(editor.form.document().dirty(), dirty);
         const Checklist& checklist = *editor.form.selectedChecklist();
         QCOMPARE(checklist.sound, sound);
         QCOMPARE(checklist.separator, separator);
@@ -289,9 +278,9 @@ private slots:
             control<QPushButton>(dialog, "OK")->click();
         });
         editor.action("mnuRenameAircraft")->trigger();
-        QCOMPARE(editor.form.state().dirty, dirty);
-        QCOMPARE(editor.form.state().currentAircraft, name);
-        QCOMPARE(editor.form.state().currentDocument->aircraft, name);
+        QCOMPARE(editor.form.document().dirty(), dirty);
+        QCOMPARE(editor.form.document().aircraft(), name);
+        QCOMPARE(editor.form.document().checklists().aircraft, name);
         QCOMPARE(editor.form.findChild<QLabel*>("aircraftName")->text(), QStringLiteral("Aircraft: ") + name);
         QCOMPARE(editor.form.windowTitle(), title);
     }
@@ -316,7 +305,7 @@ private slots:
         QCOMPARE(editor.form.view().currentChecklistName(), QStringLiteral("B"));
         QCOMPARE(editor.challenges(), QStringList({"B"}));
         QCOMPARE(editor.form.view().selectedRow(), 0);
-        QVERIFY(editor.form.state().dirty);
+        QVERIFY(editor.form.document().dirty());
 
         editor.responder.expectDialog<frmOrganize>([](frmOrganize& dialog) {
             control<QListWidget>(dialog, "boxChecklists")->setCurrentRow(2);
@@ -325,7 +314,7 @@ private slots:
         });
         editor.action("mnuOrganize")->trigger();
         QCOMPARE(editor.comboEntries(), QStringList({"(new)", "C", "B", "A"}));
-        QCOMPARE(zordersOf(*editor.form.state().currentDocument), QStringList({"A=2", "B=1", "C=0"}));
+        QCOMPARE(zordersOf(editor.form.document().checklists()), QStringList({"A=2", "B=1", "C=0"}));
     }
 
     void organizeWithoutMovesStillChanges()
@@ -334,7 +323,7 @@ private slots:
         editor.form.view().selectChecklistEntry(-1);
         editor.responder.expectDialog<frmOrganize>([](frmOrganize& dialog) { control<QPushButton>(dialog, "OK")->click(); });
         editor.action("mnuOrganize")->trigger();
-        QVERIFY(editor.form.state().dirty);
+        QVERIFY(editor.form.document().dirty());
         QCOMPARE(editor.form.view().currentChecklistEntry(), -1);
     }
 
@@ -361,8 +350,7 @@ private slots:
         QFETCH(bool, confirm);
         QFETCH(bool, dirty);
         QFETCH(QString, stored);
-        Editor editor(linkedDocument());
-        editor.form.state().prologue() = {QStringLiteral("Ann"), QStringLiteral("ann@example.org"), QString()};
+        Editor editor(linkedDocument(), {QStringLiteral("Ann"), QStringLiteral("ann@example.org"), QString()});
         editor.responder.expectDialog<frmAuthor>([=](frmAuthor& dialog) {
             QCOMPARE(control<QLineEdit>(dialog, "Author")->text(), QStringLiteral("Ann"));
             QCOMPARE(control<QLineEdit>(dialog, "eMail")->text(), QStringLiteral("ann@example.org"));
@@ -374,15 +362,14 @@ private slots:
         });
         editor.action("mnuAuthor")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
-        QCOMPARE(editor.form.state().dirty, dirty);
-        const Prologue& prologue = *editor.form.state().currentPrologue;
+        QCOMPARE(editor.form.document().dirty(), dirty);
+        const Prologue& prologue = editor.form.document().prologue();
         QCOMPARE(prologue.Author + QLatin1Char('|') + prologue.eMail + QLatin1Char('|') + prologue.Description, stored);
     }
 
-    void authorBlockExistsAfterACancel()
+    void cancelledAuthorBlockStaysEmpty()
     {
         Editor editor(linkedDocument());
-        QVERIFY(!editor.form.state().currentPrologue);
         editor.responder.expectDialog<frmAuthor>([](frmAuthor& dialog) {
             QVERIFY(!control<QPushButton>(dialog, "OK")->isEnabled());
             control<QLineEdit>(dialog, "eMail")->setText(QStringLiteral("only@example.org"));
@@ -390,8 +377,9 @@ private slots:
             control<QPushButton>(dialog, "Cancel")->click();
         });
         editor.action("mnuAuthor")->trigger();
-        QVERIFY(editor.form.state().currentPrologue);
-        QVERIFY(editor.form.state().currentPrologue->eMail.isEmpty());
+        QCOMPARE(editor.responder.pending(), 0);
+        QVERIFY(sameAuthor(editor.form.document().prologue(), Prologue()));
+        QVERIFY(!editor.form.document().dirty());
     }
 };
 

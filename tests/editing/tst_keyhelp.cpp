@@ -116,6 +116,13 @@ private slots:
             {"Move Down", "CTRL+D"},
             {"Move Up", "CTRL+U"},
             {"Remove", "CTRL+X"},
+            {"", ""},
+            {rule, ""},
+            {"Edit", ""},
+            {rule, ""},
+            {"Undo", "CTRL+Z"},
+            {"Redo", "CTRL+Y"},
+            {"Redo", "SHIFT+CTRL+Z"},
         };
         int row = 0;
         for (const auto& [function, shortcut] : rows) {
@@ -136,10 +143,28 @@ private slots:
         reference.fillShortcuts();
         const QStringList functions = reference.lblFunction()->text().split(crLf);
         const QStringList shortcuts = reference.lblShortcut()->text().split(crLf);
-        QCOMPARE(functions.size(), 29);
-        QCOMPARE(shortcuts.size(), 29);
+        QCOMPARE(functions.size(), 36);
+        QCOMPARE(shortcuts.size(), 36);
         QCOMPARE(functions[row], function);
         QCOMPARE(shortcuts[row], shortcut);
+    }
+
+    // The rows after the first sections make the window taller, once, and every row shows.
+    void everyRowShows()
+    {
+        frmKeyHelp reference;
+        const QSize designed = reference.size();
+        reference.fillShortcuts();
+        const QSize filled = reference.size();
+        reference.fillShortcuts();
+        QCOMPARE(reference.size(), filled);
+        QCOMPARE(filled.width(), designed.width());
+        QVERIFY(filled.height() >= designed.height());
+        for (QLabel* column : {reference.lblFunction(), reference.lblShortcut()}) {
+            QVERIFY(column->height() >= column->sizeHint().height());
+            QVERIFY(column->y() + column->sizeHint().height() <= reference.height());
+            QCOMPARE(column->y(), Twips::toPixelsY(240));
+        }
     }
 
     void sideBySide_data()

@@ -30,16 +30,13 @@ std::unique_ptr<Checklists> longDocument()
 // Every text the dialogs show, to tell that none of them changed.
 QStringList texts(const Editor& editor)
 {
-    const DocumentState& state = editor.form.state();
-    const Checklist& checklist = state.currentDocument->Item(1);
+    const ChecklistDocument& document = editor.form.document();
+    const Checklist& checklist = document.checklists().Item(1);
     const Checkitem& item = checklist.items->Item(1);
-    const Prologue* prologue = state.currentPrologue.get();
-    return {state.currentAircraft,  state.currentDocument->aircraft,
-            checklist.key,          checklist.sound,
-            item.challenge,         item.response,
-            item.sound,             item.notes,
-            prologue->Author,       prologue->eMail,
-            prologue->Description};
+    const Prologue& prologue = document.prologue();
+    return {document.aircraft(), checklist.key,   checklist.sound,  item.challenge,
+            item.response,       item.sound,      item.notes,       prologue.Author,
+            prologue.eMail,      prologue.Description};
 }
 
 QString boxText(const QDialog& dialog, const QString& box)
@@ -79,10 +76,9 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, box);
         QFETCH(char, tag);
-        Editor editor(longDocument());
-        editor.form.state().prologue() = Prologue{longText('u'), longText('e'), longText('d')};
+        Editor editor(longDocument(), Prologue{longText('u'), longText('e'), longText('d')});
         editor.form.view().selectRow(0);
-        QVERIFY(!editor.form.state().dirty);
+        QVERIFY(!editor.form.document().dirty());
         const QStringList before = texts(editor);
 
         editor.responder.expect(box, [&](QDialog& dialog) {
@@ -95,7 +91,7 @@ private slots:
             editor.action(command.toLatin1().constData())->trigger();
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(texts(editor), before);
-        QVERIFY(!editor.form.state().dirty);
+        QVERIFY(!editor.form.document().dirty());
     }
 };
 

@@ -74,6 +74,23 @@ QList<int> zordersOf(const Checklists& checklists)
     return zorders;
 }
 
+// Shows the checklists in the dialog as the document hands them over.
+void show(frmOrganize& dialog, const Checklists& checklists)
+{
+    QList<int> order(checklists.Count());
+    for (int position = 1; position <= checklists.Count(); ++position)
+        order[checklists.Item(position).zorder] = position;
+    dialog.setChecklists(namesInCollectionOrder(checklists), order);
+}
+
+// Gives the checklists the order the dialog hands back, as the document takes it.
+void takeOrder(const frmOrganize& dialog, Checklists& checklists)
+{
+    const QList<int> order = dialog.order();
+    for (qsizetype z = 0; z < order.size(); ++z)
+        checklists.Item(order[z]).zorder = static_cast<qint16>(z);
+}
+
 int selectedRow(const frmOrganize& dialog)
 {
     QListWidget* box = boxChecklists(dialog);
@@ -128,8 +145,8 @@ private slots:
         // Added as C, A, B; shown by zorder.
         auto checklists = document({"C", "A", "B"}, {2, 0, 1});
         frmOrganize dialog;
-        dialog.setChecklists(checklists.get());
-        QCOMPARE(dialog.Checklists(), checklists.get());
+        show(dialog, *checklists);
+        QCOMPARE(dialog.order(), QList<int>({2, 3, 1}));
         QCOMPARE(entries(dialog), QStringList({"A", "B", "C"}));
         QCOMPARE(selectedRow(dialog), 0);
         QVERIFY(!moveUp(dialog)->isEnabled());
@@ -156,7 +173,7 @@ private slots:
         QFETCH(bool, down);
         auto checklists = document(QStringList({"A", "B", "C"}).mid(0, count), {0, 1, 2});
         frmOrganize dialog;
-        dialog.setChecklists(checklists.get());
+        show(dialog, *checklists);
         if (selected < 0)
             boxChecklists(dialog)->clearSelection();
         else
@@ -169,7 +186,7 @@ private slots:
     {
         auto checklists = abc();
         frmOrganize dialog;
-        dialog.setChecklists(checklists.get());
+        show(dialog, *checklists);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::keyClick(boxChecklists(dialog), Qt::Key_End);
@@ -182,7 +199,7 @@ private slots:
     {
         auto checklists = abc();
         frmOrganize dialog;
-        dialog.setChecklists(checklists.get());
+        show(dialog, *checklists);
         boxChecklists(dialog)->setCurrentRow(2);
         moveUp(dialog)->click();
         QCOMPARE(entries(dialog), QStringList({"A", "C", "B"}));
@@ -193,17 +210,19 @@ private slots:
         QCOMPARE(selectedRow(dialog), 0);
         QVERIFY(!moveUp(dialog)->isEnabled());
         QVERIFY(moveDown(dialog)->isEnabled());
-        // The document itself changed at once; its collection keeps the order of addition.
+        // The order handed back; the collection keeps the order of addition.
+        takeOrder(dialog, *checklists);
         QCOMPARE(namesInZorder(*checklists), QStringList({"C", "A", "B"}));
         QCOMPARE(namesInCollectionOrder(*checklists), QStringList({"A", "B", "C"}));
 
         // A second dialog on the same document starts from the new order.
         frmOrganize again;
-        again.setChecklists(checklists.get());
+        show(again, *checklists);
         QCOMPARE(entries(again), QStringList({"C", "A", "B"}));
         boxChecklists(again)->setCurrentRow(2);
         moveUp(again)->click();
         QCOMPARE(entries(again), QStringList({"C", "B", "A"}));
+        takeOrder(again, *checklists);
         QCOMPARE(namesInZorder(*checklists), QStringList({"C", "B", "A"}));
     }
 
@@ -211,7 +230,7 @@ private slots:
     {
         auto checklists = abc();
         frmOrganize dialog;
-        dialog.setChecklists(checklists.get());
+        show(dialog, *checklists);
         moveDown(dialog)->click();
         QCOMPARE(entries(dialog), QStringList({"B", "A", "C"}));
         QCOMPARE(selectedRow(dialog), 1);
@@ -219,6 +238,7 @@ private slots:
         QCOMPARE(entries(dialog), QStringList({"B", "C", "A"}));
         QCOMPARE(selectedRow(dialog), 2);
         QVERIFY(!moveDown(dialog)->isEnabled());
+        takeOrder(dialog, *checklists);
         QCOMPARE(namesInZorder(*checklists), QStringList({"B", "C", "A"}));
         QCOMPARE(zordersOf(*checklists), QList<int>({2, 0, 1}));
     }
@@ -251,10 +271,11 @@ private slots:
         QFETCH(int, selectedAfter);
         auto checklists = document({"X", "Y", "X"}, zorders);
         frmOrganize dialog;
-        dialog.setChecklists(checklists.get());
+        show(dialog, *checklists);
         boxChecklists(dialog)->setCurrentRow(selected);
         (down ? moveDown(dialog) : moveUp(dialog))->click();
         QCOMPARE(entries(dialog), shown);
+        takeOrder(dialog, *checklists);
         QCOMPARE(namesInZorder(*checklists), shown);
         QCOMPARE(zordersOf(*checklists), zordersAfter);
         QCOMPARE(selectedRow(dialog), selectedAfter);
@@ -264,7 +285,7 @@ private slots:
     {
         auto checklists = abc();
         frmOrganize dialog;
-        dialog.setChecklists(checklists.get());
+        show(dialog, *checklists);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::keyClick(boxChecklists(dialog), Qt::Key_Escape);

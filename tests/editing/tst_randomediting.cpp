@@ -1,9 +1,10 @@
 // Long seeded runs of random editing through a real main window. Every prompt is predicted
 // from a mirror of what the window should hold, answered through the real dialog's controls,
-// and after every step the window, the document and the mirror must agree.
+// and after every step the window, the document and the mirror must agree. Runs of Undo and Redo
+// come between the edits, and each seed ends by undoing and redoing every step.
 //
-// TALLYRUN_SEED=n runs that one seed, TALLYRUN_STEPS=n sets the steps per seed and
-// TALLYRUN_TRACE=1 prints every step.
+// TALLYRUN_SEED=n runs that one seed, TALLYRUN_STEPS=n sets the steps per seed besides the
+// presses of Undo and Redo, and TALLYRUN_TRACE=1 prints every step.
 
 #include "editing/MultiLineTextBox.h"
 #include "editing/WrapCheckBox.h"
@@ -20,6 +21,7 @@
 #include "support/ScriptedResponder.h"
 #include "xmlfile/ChecklistReader.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -34,10 +36,12 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -260,6 +264,23 @@ QStringList listRows(const QListWidget* list)
     return rows;
 }
 
+// What Undo or Redo of a step shows: the step's last change, by the collection position of the
+// checklist it touched (in the state reached) and the row.
+struct Shown
+{
+    enum Kind { Nothing, Item, RemovedItem, AddedChecklist, EditedChecklist, RemovedChecklist, Reorder };
+    Kind kind = Nothing;
+    int checklist = -1;
+    int row = -1;
+};
+
+struct HistoryStep
+{
+    QString text;
+    Shown redo;
+    Shown undo;
+};
+
 // What the window should hold and show: the document, the state fields and the view, kept by
 // applying each command's rules to plain values.
 struct Mirror
@@ -275,6 +296,50 @@ struct Mirror
     int untitledCount = 0;
     QString title;
     QString path;
+
+    // The history: steps[i] leads from states[i] to states[i + 1].
+    struct State
+    {
+        DocumentSnapshot document;
+        Prologue prologue;
+    };
+    std::vector<State> states;
+    std::vector<HistoryStep> steps;
+    int index = 0;
+    int clean = 0; // the state last saved or made by New; -1 once its step is gone
+    bool cleanDirty = false;
+    std::optional<QByteArray> startFile; // the file last saved in states[0]
+
+    void restartHistory()
+    {
+        states = {{document, prologue}};
+        steps.clear();
+        index = 0;
+        clean = 0;
+        cleanDirty = dirty;
+        startFile.reset();
+    }
+    // The edit just made to `document` or `prologue` is one step, and drops the steps undone.
+    void record(const QString& text, Shown redo, Shown undo)
+    {
+        states.resize(std::size_t(index) + 1);
+        steps.resize(std::size_t(index));
+        if (clean > index)
+            clean = -1;
+        states.push_back({document, prologue});
+        steps.push_back({text, redo, undo});
+        ++index;
+        dirty = true;
+    }
+    int stepCount() const { return static_cast<int>(steps.size()); }
+    void goTo(int state)
+    {
+        index = state;
+        document = states[std::size_t(state)].document;
+        prologue = states[std::size_t(state)].prologue;
+        aircraft = document.aircraft;
+        dirty = index == clean ? cleanDirty : true;
+    }
 
     QStringList entries() const
     {
@@ -356,25 +421,69 @@ public:
             m_buttons.push_back(m_form.findChild<QPushButton*>(QLatin1String(name)));
     }
 
+    const Checklists* shownDocument() const
+    {
+        return m_form.document().isLoaded() ? &m_form.document().checklists() : nullptr;
+    }
+
     void run()
     {
         QCOMPARE(m_view->pageRows(), pageRows);
         m_action = QStringLiteral("first New");
         newDocument(true);
+        m_saveNext = percent(70);
         if (!finishStep(snapshot(nullptr)))
             return;
-        for (m_step = 1; m_step <= m_steps; ++m_step) {
-            const DocumentSnapshot before = snapshot(m_form.state().currentDocument.get());
+        // Presses of Undo and Redo come on top of the steps that edit, so that they crowd out none.
+        for (int edits = 1; edits <= m_steps; edits += m_historyStep ? 0 : 1) {
+            ++m_step;
+            const DocumentSnapshot before = snapshot(shownDocument());
             randomStep();
             if (!finishStep(before))
                 return;
-            if (m_step % 250 == 0 || m_step == m_steps) {
+            if (!m_historyStep && (edits % 250 == 0 || edits == m_steps)) {
                 m_action = QStringLiteral("save");
                 save();
-                if (!finishStep(snapshot(m_form.state().currentDocument.get())))
+                if (!finishStep(snapshot(shownDocument())))
                     return;
             }
         }
+
+        // Undoing every step gives back the document the history started with, and saving it the
+        // file saved then; without such a file, the one saved there on the first way back is the
+        // one to give back the second time. Redoing every step gives back the last state.
+        for (;;) {
+            if (!runHistory(true))
+                return;
+            const std::optional<QByteArray> startFile = m_mirror.startFile;
+            save(true);
+            m_action = QStringLiteral("save as, with every step undone");
+            if (!finishStep(snapshot(shownDocument())))
+                return;
+            if (startFile) {
+                QCOMPARE(*m_mirror.startFile, *startFile);
+                break;
+            }
+            if (!runHistory(false))
+                return;
+        }
+        if (!runHistory(false))
+            return;
+        QCOMPARE(dump(snapshot(shownDocument())), dump(m_mirror.states.back().document));
+    }
+
+    // Undoes or redoes every step, one press at a time.
+    bool runHistory(bool undo)
+    {
+        while (undo ? m_mirror.index > 0 : m_mirror.index < m_mirror.stepCount()) {
+            ++m_step;
+            m_expectedTop.reset();
+            m_paging.reset();
+            undoOrRedo(undo);
+            if (!finishStep(m_mirror.document))
+                return false;
+        }
+        return true;
     }
 
 private:
@@ -473,7 +582,20 @@ private:
         m_mirror.row = m_mirror.rowCount() > 0 ? 0 : -1;
     }
 
-    void addChecklistCommand() { chooseEntry(planAddChecklist(QString()) ? checklistCount() : -1); }
+    // The window choosing an entry itself shows its checklist, whatever its name.
+    void showEntry(int entry)
+    {
+        m_mirror.entry = entry;
+        m_mirror.row = entry >= 0 && m_mirror.rowCount() > 0 ? 0 : -1;
+    }
+
+    void addChecklistCommand()
+    {
+        if (planAddChecklist(QString()))
+            showEntry(checklistCount());
+        else
+            chooseEntry(-1);
+    }
 
     // One showing of the name dialog for a new checklist; `given` is the fixed name of a link's
     // target. True when a checklist was added.
@@ -505,9 +627,10 @@ private:
         if (!confirmed)
             return false;
         m_action += QStringLiteral(", added %1").arg(quoted(name));
-        m_mirror.dirty = true;
         m_mirror.document.checklists.push_back(
             {name, sound, separator, false, checklistCount(), std::nullopt});
+        m_mirror.record(QStringLiteral("Add Checklist"), {Shown::AddedChecklist, checklistCount() - 1},
+                        {Shown::RemovedChecklist});
         return true;
     }
 
@@ -671,7 +794,8 @@ private:
             if (auto fields = itemDialogs(false, ItemFields{})) {
                 if (fields->kind == CheckitemKind::Break)
                     fields->response.clear();
-                ChecklistState& checklist = m_mirror.document.checklists[std::size_t(m_mirror.shown())];
+                const int shown = m_mirror.shown();
+                ChecklistState& checklist = m_mirror.document.checklists[std::size_t(shown)];
                 if (!checklist.items)
                     checklist.items.emplace();
                 auto& items = *checklist.items;
@@ -685,7 +809,8 @@ private:
                 items.push_back({key, fields->challenge, fields->response, fields->sound, fields->notes,
                                  static_cast<int>(items.size()), fields->kind});
                 m_mirror.row = static_cast<int>(items.size()) - 1;
-                m_mirror.dirty = true;
+                m_mirror.record(QStringLiteral("Add Check Item"), {Shown::Item, shown, m_mirror.row},
+                                {Shown::RemovedItem, shown, m_mirror.row});
             }
         }
         press(m_buttons[0], Qt::CTRL | Qt::Key_A);
@@ -713,7 +838,8 @@ private:
                                         entered->kind};
                 if (!(changed == *stored)) {
                     *stored = changed;
-                    m_mirror.dirty = true;
+                    const Shown shown{Shown::Item, m_mirror.shown(), changed.zorder};
+                    m_mirror.record(QStringLiteral("Edit Check Item"), shown, shown);
                 }
             }
         }
@@ -730,8 +856,10 @@ private:
             for (ItemState& other : items)
                 if (other.zorder > zorder)
                     --other.zorder;
+            m_mirror.record(QStringLiteral("Remove Check Item"),
+                            {Shown::RemovedItem, m_mirror.shown(), zorder},
+                            {Shown::Item, m_mirror.shown(), zorder});
             m_mirror.row = std::min(m_mirror.row, static_cast<int>(items.size()) - 1);
-            m_mirror.dirty = true;
         }
         press(m_buttons[2], Qt::CTRL | Qt::Key_X);
     }
@@ -749,8 +877,10 @@ private:
             });
             QVERIFY(neighbour != items.end());
             std::swap(moving->zorder, neighbour->zorder);
+            m_mirror.record(
+                up ? QStringLiteral("Move Check Item Up") : QStringLiteral("Move Check Item Down"),
+                {Shown::Item, m_mirror.shown(), target}, {Shown::Item, m_mirror.shown(), m_mirror.row});
             m_mirror.row = target;
-            m_mirror.dirty = true;
         }
         press(m_buttons[up ? 3 : 4], Qt::CTRL | (up ? Qt::Key_U : Qt::Key_D));
     }
@@ -795,9 +925,10 @@ private:
                 for (ChecklistState& other : checklists)
                     if (other.zorder > zorder)
                         --other.zorder;
+                m_mirror.record(QStringLiteral("Remove Checklist"), {Shown::RemovedChecklist},
+                                {Shown::AddedChecklist, target});
                 m_mirror.entry = -1;
                 m_mirror.row = -1;
-                m_mirror.dirty = true;
             }
         }
         press("mnuRemove", Qt::SHIFT | Qt::CTRL | Qt::Key_X);
@@ -833,7 +964,6 @@ private:
             });
             if (closing.ok && !name.isEmpty() &&
                 (name != old.name || sound != old.sound || separator != old.separator)) {
-                m_mirror.dirty = true;
                 for (ChecklistState& each : m_mirror.document.checklists)
                     if (each.items && name != old.name)
                         for (ItemState& item : *each.items)
@@ -843,11 +973,11 @@ private:
                 edited.name = name;
                 edited.sound = sound;
                 edited.separator = separator;
+                const Shown shown{Shown::EditedChecklist, target};
+                m_mirror.record(QStringLiteral("Edit Checklist"), shown, shown);
                 // The edited checklist's own entry stays chosen; if the new name is an earlier
                 // checklist's, the lists show that one, as for any entry of a repeated name.
-                m_mirror.entry = edited.zorder + 1;
-                if (m_mirror.shown() != target)
-                    m_mirror.row = m_mirror.rowCount() > 0 ? 0 : -1;
+                show(shown, target, QString());
             }
         }
         press("mnuRenameChecklist", Qt::SHIFT | Qt::CTRL | Qt::Key_E);
@@ -871,6 +1001,7 @@ private:
             const QString shownName = m_mirror.entry > 0 ? m_mirror.entryText() : QString();
             QStringList entries = namesInZorder(m_mirror.document);
             const QStringList initial = entries;
+            const DocumentSnapshot unorganized = m_mirror.document;
             const int n = static_cast<int>(entries.size());
             std::vector<Move> moves;
             auto& checklists = m_mirror.document.checklists;
@@ -926,11 +1057,12 @@ private:
                 }
                 control<QPushButton>(dialog, "OK")->click();
             });
-            m_mirror.dirty = true;
-            const int shown = shownName.isEmpty() ? -1 : firstNamed(m_mirror.document, shownName);
-            const int entry = shown >= 0 ? checklists[std::size_t(shown)].zorder + 1 : -1;
-            m_mirror.entry = -1;
-            chooseEntry(entry);
+            // Moves that cancel out make no step, yet mark the document changed.
+            if (m_mirror.document == unorganized)
+                m_mirror.dirty = true;
+            else
+                m_mirror.record(QStringLiteral("Organize Checklists"), {Shown::Reorder}, {Shown::Reorder});
+            show({Shown::Reorder}, -1, shownName);
         }
         press("mnuOrganize", Qt::SHIFT | Qt::CTRL | Qt::Key_O);
     }
@@ -951,9 +1083,9 @@ private:
             close(dialog, closing, !name.isEmpty());
         });
         if (closing.ok && !name.isEmpty() && name != old) {
-            m_mirror.dirty = true;
             m_mirror.aircraft = name;
             m_mirror.document.aircraft = name;
+            m_mirror.record(QStringLiteral("Rename Aircraft"), {}, {});
         }
         press("mnuRenameAircraft", Qt::CTRL | Qt::Key_R);
     }
@@ -993,7 +1125,7 @@ private:
             (entered.Author != old.Author || entered.eMail != old.eMail ||
              entered.Description != old.Description)) {
             m_mirror.prologue = entered;
-            m_mirror.dirty = true;
+            m_mirror.record(QStringLiteral("Edit Author Information"), {}, {});
         }
         press("mnuAuthor");
     }
@@ -1147,14 +1279,15 @@ private:
                         {each, QString(), false, false, checklistCount(), {}});
             m_mirror.entry = -1;
             m_mirror.row = -1;
+            m_mirror.restartHistory();
             chooseEntry(defaults ? 1 : -1);
         }
         press("mnuNew");
     }
 
-    void save()
+    void save(bool asNewFile = false)
     {
-        const bool saveAs = m_mirror.path.isEmpty() || percent(50);
+        const bool saveAs = asNewFile || m_mirror.path.isEmpty() || percent(50);
         if (saveAs) {
             const QString path =
                 QDir(m_folder).filePath(QStringLiteral("seed%1-%2.xml").arg(m_seed).arg(++m_saves));
@@ -1172,7 +1305,94 @@ private:
             m_action = QStringLiteral("save");
             press("mnuSave");
         }
+        m_mirror.clean = m_mirror.index;
+        m_mirror.cleanDirty = false;
         compareWithFile(m_mirror.path);
+        if (m_mirror.index == 0)
+            m_mirror.startFile = fileBytes(m_mirror.path);
+    }
+
+    static QByteArray fileBytes(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            QTest::qFail(qPrintable(QStringLiteral("cannot read ") + path), __FILE__, __LINE__);
+        return file.readAll();
+    }
+
+    // Makes the view show what Undo or Redo shows of `shown`. `shownBefore` is the checklist the
+    // lists showed, `shownName` the name of the entry chosen, both from before the step.
+    void show(const Shown& shown, int shownBefore, const QString& shownName)
+    {
+        Mirror& m = m_mirror;
+        const auto showFirstRow = [&m] { m.row = m.rowCount() > 0 ? 0 : -1; };
+        switch (shown.kind) {
+        case Shown::Nothing:
+            break;
+        case Shown::AddedChecklist:
+            showEntry(m.document.checklists[std::size_t(shown.checklist)].zorder + 1);
+            break;
+        case Shown::RemovedChecklist:
+            m.entry = -1;
+            m.row = -1;
+            break;
+        case Shown::Reorder: {
+            // The checklist on show is chosen again by the name its entry showed.
+            const int c = shownName.isEmpty() ? -1 : firstNamed(m.document, shownName);
+            showEntry(c >= 0 ? m.document.checklists[std::size_t(c)].zorder + 1 : -1);
+            break;
+        }
+        case Shown::EditedChecklist:
+            m.entry = m.document.checklists[std::size_t(shown.checklist)].zorder + 1;
+            if (m.shown() != shownBefore)
+                showFirstRow();
+            break;
+        case Shown::Item:
+        case Shown::RemovedItem:
+            if (shownBefore != shown.checklist) {
+                m.entry = m.document.checklists[std::size_t(shown.checklist)].zorder + 1;
+                showFirstRow();
+            }
+            if (m.shown() == shown.checklist)
+                m.row = shown.kind == Shown::RemovedItem ? std::min(shown.row, m.rowCount() - 1) : shown.row;
+            break;
+        }
+    }
+
+    // One press of Undo or Redo, from the Edit menu or by a shortcut in the focused control.
+    void undoOrRedo(bool undo)
+    {
+        m_historyStep = true;
+        m_action = undo ? QStringLiteral("undo") : QStringLiteral("redo");
+        Mirror& m = m_mirror;
+        if (undo ? m.index > 0 : m.index < m.stepCount()) {
+            const HistoryStep& step = m.steps[std::size_t(undo ? m.index - 1 : m.index)];
+            m_action += QLatin1Char(' ') + step.text;
+            // A copy: what the window shows may add a checklist, a step that replaces this one.
+            const Shown shown = undo ? step.undo : step.redo;
+            const int shownBefore = m.shown();
+            const QString shownName = m.entry > 0 ? m.entryText() : QString();
+            m.goTo(m.index + (undo ? -1 : 1));
+            show(shown, shownBefore, shownName);
+        }
+        if (percent(50)) {
+            m_action += QStringLiteral(" by menu");
+            m_form.findChild<QAction*>(QLatin1String(undo ? "mnuUndo" : "mnuRedo"))->trigger();
+            return;
+        }
+        const QKeyCombination keys[] = {Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::Key_Y,
+                                        Qt::SHIFT | Qt::CTRL | Qt::Key_Z};
+        const QKeyCombination key = undo ? keys[0] : keys[1 + pick(2)];
+        // Menu shortcuts go to the active window only.
+        if (QApplication::activeWindow() != &m_form) {
+            m_form.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&m_form));
+        }
+        QWidget* focused = QApplication::focusWidget();
+        m_action +=
+            QStringLiteral(" by key in ") + (focused ? focused->objectName() : QStringLiteral("no control"));
+        QTest::keyClick(focused ? focused : static_cast<QWidget*>(&m_form), key.key(),
+                        key.keyboardModifiers());
     }
 
     // The saved file reads back as the document, less what the format does not carry.
@@ -1207,6 +1427,28 @@ private:
     {
         m_expectedTop.reset();
         m_paging.reset();
+        m_historyStep = false;
+        if (m_historyRun > 0) {
+            --m_historyRun;
+            undoOrRedo(m_runUndoes);
+            return;
+        }
+        if (std::exchange(m_saveNext, false)) {
+            save();
+            return;
+        }
+        // Any edit drops the steps undone, so Redo mostly follows at once.
+        const bool undone = m_mirror.index < m_mirror.stepCount();
+        if (m_mirror.loaded && percent(undone ? 50 : 5)) {
+            // A run of Undo or of Redo, now and then one press more than there are steps.
+            m_runUndoes = !undone || (m_mirror.index > 0 && percent(30));
+            const int steps = m_runUndoes ? m_mirror.index : m_mirror.stepCount() - m_mirror.index;
+            // Back to a new document not saved yet more often, which stays changed there.
+            const bool unsavedStart = m_mirror.clean == 0 && m_mirror.cleanDirty;
+            m_historyRun = pick(percent(unsavedStart ? 25 : 3) ? steps + 1 : std::clamp(steps, 1, 8));
+            undoOrRedo(m_runUndoes);
+            return;
+        }
         // Item commands need a chosen checklist; without one, the user mostly picks one first.
         if (m_mirror.entry <= 0 && percent(60)) {
             pickChecklist();
@@ -1249,8 +1491,12 @@ private:
             listKeys();
         else if (r < 999)
             save(); // a clean document shows any command that marks it dirty needlessly
-        else
+        else {
+            const int made = m_mirror.untitledCount;
             newDocument(false);
+            // Mostly a new document is saved at once, so that its history starts with a file.
+            m_saveNext = m_mirror.untitledCount != made && percent(70);
+        }
     }
 
     QString context() const
@@ -1290,14 +1536,27 @@ private:
     void verify(const DocumentSnapshot& before)
     {
         const DocumentState& state = m_form.state();
+        const ChecklistDocument& open = m_form.document();
         QCOMPARE(m_responder.pending(), 0);
-        QCOMPARE(state.documentLoaded, m_mirror.loaded);
-        const DocumentSnapshot document = snapshot(state.currentDocument.get());
+        QCOMPARE(open.isLoaded(), m_mirror.loaded);
+        const DocumentSnapshot document = snapshot(shownDocument());
         if (!(document == m_mirror.document))
             QCOMPARE(dump(document), dump(m_mirror.document));
-        if (!(document == before))
-            QVERIFY2(state.dirty, "the document changed but is not marked dirty");
-        QCOMPARE(state.dirty, m_mirror.dirty);
+        if (!m_historyStep && !(document == before))
+            QVERIFY2(open.dirty(), "the document changed but is not marked dirty");
+        QCOMPARE(open.dirty(), m_mirror.dirty);
+        const QUndoStack& stack = m_form.history().stack();
+        QCOMPARE(stack.count(), m_mirror.stepCount());
+        QCOMPARE(stack.index(), m_mirror.index);
+        for (const bool undo : {true, false}) {
+            const QAction* action = m_form.findChild<QAction*>(QLatin1String(undo ? "mnuUndo" : "mnuRedo"));
+            const int step = undo ? m_mirror.index - 1 : m_mirror.index;
+            const bool enabled = step >= 0 && step < m_mirror.stepCount();
+            const QString caption = undo ? QStringLiteral("&Undo") : QStringLiteral("&Redo");
+            QCOMPARE(action->isEnabled(), enabled);
+            QCOMPARE(action->text(),
+                     enabled ? caption + QLatin1Char(' ') + m_mirror.steps[std::size_t(step)].text : caption);
+        }
         verifyDocument(document);
         if (QTest::currentTestFailed())
             return;
@@ -1305,8 +1564,9 @@ private:
         if (QTest::currentTestFailed())
             return;
 
-        QCOMPARE(state.currentAircraft, m_mirror.aircraft);
-        const Prologue prologue = state.currentPrologue ? *state.currentPrologue : Prologue{};
+        if (open.isLoaded())
+            QCOMPARE(open.aircraft(), m_mirror.aircraft);
+        const Prologue& prologue = open.prologue();
         QCOMPARE(prologue.Author, m_mirror.prologue.Author);
         QCOMPARE(prologue.eMail, m_mirror.prologue.eMail);
         QCOMPARE(prologue.Description, m_mirror.prologue.Description);
@@ -1436,6 +1696,10 @@ private:
     QString m_action;
     std::optional<int> m_expectedTop;
     std::optional<std::pair<int, bool>> m_paging; // row before PageUp or PageDown, and which
+    bool m_historyStep = false;                   // the step is a press of Undo or Redo
+    int m_historyRun = 0;                         // presses left of the run under way
+    bool m_runUndoes = false;
+    bool m_saveNext = false;
 };
 
 } // namespace
@@ -1453,7 +1717,10 @@ private slots:
             QTest::addRow("seed %u", seed) << seed;
             return;
         }
-        for (quint32 each : {1u, 2u, 3u, 4u, 5u, 6u})
+        // 1, 3 and 5 reach a checklist named "(new)" chosen again by the window, and a removal
+        // at the end of the lists undone and redone; 2, 9 and 10 end in a history that a New not
+        // saved at once started, and 2 and 9 undo back to it.
+        for (quint32 each : {1u, 2u, 3u, 4u, 5u, 6u, 9u, 10u})
             QTest::addRow("seed %u", each) << each;
     }
     void randomEditing()

@@ -124,42 +124,30 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<int>("row");
-        QTest::addColumn<int>("to");
         QTest::addColumn<QStringList>("log");
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<int>("followedTo"); // where the item on row 1 is afterwards, -1 gone
-        QTest::newRow("insert last") << "insert" << 4 << 0 << QStringList{"inserted 4-4"}
+        QTest::newRow("insert last") << "insert" << 4 << QStringList{"inserted 4-4"}
                                      << QStringList{"CI3", "CI2", "CI1", "CI0", "CI4"} << 1;
-        QTest::newRow("insert first") << "insert" << 0 << 0 << QStringList{"inserted 0-0"}
+        QTest::newRow("insert first") << "insert" << 0 << QStringList{"inserted 0-0"}
                                       << QStringList{"CI4", "CI3", "CI2", "CI1", "CI0"} << 2;
-        QTest::newRow("change") << "change" << 2 << 0 << QStringList{"changed 2-2"}
+        QTest::newRow("change") << "change" << 2 << QStringList{"changed 2-2"}
                                 << QStringList{"CI3", "CI2", "CI4", "CI0"} << 1;
-        QTest::newRow("remove") << "remove" << 1 << 0 << QStringList{"removed 1-1"}
+        QTest::newRow("remove") << "remove" << 1 << QStringList{"removed 1-1"}
                                 << QStringList{"CI3", "CI1", "CI0"} << -1;
-        QTest::newRow("remove last") << "remove" << 3 << 0 << QStringList{"removed 3-3"}
+        QTest::newRow("remove last") << "remove" << 3 << QStringList{"removed 3-3"}
                                      << QStringList{"CI3", "CI2", "CI1"} << 1;
-        QTest::newRow("move down") << "move" << 1 << 3 << QStringList{"moved 1-1 to 4"}
-                                   << QStringList{"CI3", "CI1", "CI0", "CI2"} << 3;
-        QTest::newRow("move up") << "move" << 3 << 0 << QStringList{"moved 3-3 to 0"}
-                                 << QStringList{"CI0", "CI3", "CI2", "CI1"} << 2;
-        QTest::newRow("move to itself") << "move" << 2 << 2 << QStringList{} << QStringList{"CI3", "CI2", "CI1", "CI0"}
-                                        << 1;
-        QTest::newRow("insert past the end") << "insert" << 5 << 0 << QStringList{}
+        QTest::newRow("insert past the end") << "insert" << 5 << QStringList{}
                                              << QStringList{"CI3", "CI2", "CI1", "CI0"} << 1;
-        QTest::newRow("change past the end") << "change" << 4 << 0 << QStringList{}
+        QTest::newRow("change past the end") << "change" << 4 << QStringList{}
                                              << QStringList{"CI3", "CI2", "CI1", "CI0"} << 1;
-        QTest::newRow("remove before the first") << "remove" << -1 << 0 << QStringList{}
+        QTest::newRow("remove before the first") << "remove" << -1 << QStringList{}
                                                  << QStringList{"CI3", "CI2", "CI1", "CI0"} << 1;
-        QTest::newRow("move past the end") << "move" << 1 << 4 << QStringList{}
-                                           << QStringList{"CI3", "CI2", "CI1", "CI0"} << 1;
-        QTest::newRow("every text") << "all" << 0 << 0 << QStringList{"changed 0-3"}
-                                    << QStringList{"CI3", "CI2", "CI1", "CI0"} << 1;
     }
     void changesTouchOnlyTheirRows()
     {
         QFETCH(QString, change);
         QFETCH(int, row);
-        QFETCH(int, to);
         QFETCH(QStringList, log);
         QFETCH(QStringList, keys);
         QFETCH(int, followedTo);
@@ -176,12 +164,8 @@ private slots:
         else if (change == QLatin1String("change"))
             model.changeItem(row, checklist.items->add(QStringLiteral("CI4"), QStringLiteral("E"), QStringLiteral("5"),
                                                        QString(), QString(), CheckitemKind::CR));
-        else if (change == QLatin1String("remove"))
-            model.removeItem(row);
-        else if (change == QLatin1String("move"))
-            model.moveItem(row, to);
         else
-            model.changeAllItems();
+            model.removeItem(row);
         QCOMPARE(changes.log, log);
         QCOMPARE(model.keys(), keys);
         QCOMPARE(followed.row(), followedTo);

@@ -41,7 +41,7 @@ public:
     explicit Fixture(std::unique_ptr<Checklists> document) : form(&responder)
     {
         form.show();
-        form.showLoadedDocument(std::move(document));
+        form.showLoadedDocument(std::move(document), {}, false);
     }
     ChecklistView& view() { return form.view(); }
     QPushButton* button(const char* name) { return form.findChild<QPushButton*>(QLatin1String(name)); }
@@ -311,6 +311,44 @@ private slots:
         QVERIFY(!f.button("moveDown")->isEnabled());
     }
 
+    // The keys move through the rows as they do in a list, whichever list has the focus; Tab
+    // moves to no other row.
+    void keysMoveAsInAList_data()
+    {
+        QTest::addColumn<bool>("inResponses");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<int>("top");
+        for (const bool inResponses : {false, true}) {
+            const char* list = inResponses ? "Responses" : "Challenges";
+            QTest::addRow("%s: Home", list) << inResponses << int(Qt::Key_Home) << 0 << 0;
+            QTest::addRow("%s: End", list) << inResponses << int(Qt::Key_End) << 39 << 24;
+            QTest::addRow("%s: Page Down", list) << inResponses << int(Qt::Key_PageDown) << 35 << 20;
+            QTest::addRow("%s: Page Up", list) << inResponses << int(Qt::Key_PageUp) << 5 << 5;
+            QTest::addRow("%s: Left", list) << inResponses << int(Qt::Key_Left) << 20 << 5;
+            QTest::addRow("%s: Right", list) << inResponses << int(Qt::Key_Right) << 20 << 5;
+            QTest::addRow("%s: Tab", list) << inResponses << int(Qt::Key_Tab) << 20 << 5;
+        }
+    }
+
+    void keysMoveAsInAList()
+    {
+        QFETCH(bool, inResponses);
+        QFETCH(int, key);
+        QFETCH(int, expected);
+        QFETCH(int, top);
+        auto document = std::make_unique<Checklists>();
+        addChecklist(*document, QStringLiteral("Long"), numberedItems(40));
+        Fixture f(std::move(document));
+        RowList* list = inResponses ? f.view().Responses() : f.view().Challenges();
+        list->setFocus();
+        f.view().selectRow(20);
+        QTest::keyClick(list, Qt::Key(key));
+        QCOMPARE(f.view().selectedRow(), expected);
+        QCOMPARE(f.view().topRow(), top);
+        f.verifyInStep();
+    }
+
     void notesPaneToggles()
     {
         Fixture f(kindsDocument());
@@ -471,12 +509,11 @@ private slots:
         Fixture f(std::move(document));
         f.view().selectRow(20);
         QCoreApplication::processEvents();
-        Checklist& checklist = *f.form.selectedChecklist();
         for (int row : {0, 20, 39}) {
-            Checkitem& item = checklist.items->Item(row + 1);
-            item.challenge = QString(200, QLatin1Char('W'));
-            item.response = QString();
-            f.view().setRow(row, item);
+            CheckitemValues values = f.form.document().itemValues(1, row + 1);
+            values.challenge = QString(200, QLatin1Char('W'));
+            values.response = QString();
+            QVERIFY(f.form.document().editItem(1, row + 1, values));
         }
         QCoreApplication::processEvents();
         for (RowList* list : {f.view().Challenges(), f.view().Responses()}) {

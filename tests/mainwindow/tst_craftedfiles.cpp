@@ -73,8 +73,8 @@ private slots:
         editor.action("mnuOpen")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(editor.form.windowTitle(), title);
-        QCOMPARE(editor.form.state().currentAircraft, QStringLiteral("Cessna"));
-        QVERIFY(editor.form.state().dirty);
+        QCOMPARE(editor.form.document().aircraft(), QStringLiteral("Cessna"));
+        QVERIFY(editor.form.document().dirty());
         QCOMPARE(editor.comboEntries(), entries);
     }
 };

@@ -161,7 +161,7 @@ private:
 QStringList stateOf(const Editor& editor)
 {
     const DocumentState& state = editor.form.state();
-    return {editor.form.windowTitle(), state.dirty ? "dirty" : "clean", state.documentPath,
+    return {editor.form.windowTitle(), editor.form.document().dirty() ? "dirty" : "clean", state.documentPath,
             state.documentTitle, state.readOnly ? "read-only" : "read-write"};
 }
 
@@ -277,7 +277,7 @@ private slots:
             [=](QFileDialog& dialog) { chooseFile(dialog, document); });
         editor.action("mnuOpen")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
-        editor.form.state().dirty = true;
+        editor.form.document().setDirty(true);
         const QStringList before = stateOf(editor);
 
         // The failure strikes after the last prompt, just before the editor writes.

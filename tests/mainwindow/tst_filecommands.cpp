@@ -136,12 +136,13 @@ private slots:
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(editor.title(), title);
         const DocumentState& state = editor.form.state();
-        QVERIFY(!state.dirty);
-        QVERIFY(state.documentLoaded);
+        const ChecklistDocument& document = editor.form.document();
+        QVERIFY(!document.dirty());
+        QVERIFY(document.isLoaded());
         QCOMPARE(state.documentPath, path);
         QCOMPARE(state.readOnly, readOnly);
-        QCOMPARE(state.currentAircraft, QStringLiteral("Piper J-3"));
-        QCOMPARE(state.currentPrologue->Author, QStringLiteral("Ann"));
+        QCOMPARE(document.aircraft(), QStringLiteral("Piper J-3"));
+        QCOMPARE(document.prologue().Author, QStringLiteral("Ann"));
         QCOMPARE(editor.form.view().currentChecklistName(), QStringLiteral("Preflight"));
         QCOMPARE(editor.form.view().Checklists()->count(), 3);
         QCOMPARE(editor.form.view().Challenges()->rowText(1), QStringLiteral("<link=\"Takeoff\">"));
@@ -187,8 +188,8 @@ private slots:
         editor.action("mnuOpen")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(editor.title(), QStringLiteral("Tallyrun Editor v1.0 - Aircraft 1"));
-        QVERIFY(editor.form.state().dirty);
-        QCOMPARE(editor.form.state().currentAircraft, QStringLiteral("Cessna"));
+        QVERIFY(editor.form.document().dirty());
+        QCOMPARE(editor.form.document().aircraft(), QStringLiteral("Cessna"));
         QCOMPARE(editor.form.view().Checklists()->count(), 10);
     }
 
@@ -212,17 +213,17 @@ private slots:
         editor.action("mnuSave")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(editor.title(), QStringLiteral("Tallyrun Editor v1.0 - Mooney M20.xml"));
-        QVERIFY(!editor.form.state().dirty);
+        QVERIFY(!editor.form.document().dirty());
         QCOMPARE(editor.form.state().documentPath, folder.path(QStringLiteral("Mooney M20.xml")));
         QVERIFY(contents(folder.path(QStringLiteral("Mooney M20.xml"))).contains("<Checklist name=\"Run Up\""));
 
         // A later change saves straight to the same file.
-        editor.form.state().dirty = true;
+        editor.form.document().setDirty(true);
         QFile::remove(folder.path(QStringLiteral("Mooney M20.xml")));
         editor.action("mnuSave")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
         QVERIFY(QFile::exists(folder.path(QStringLiteral("Mooney M20.xml"))));
-        QVERIFY(!editor.form.state().dirty);
+        QVERIFY(!editor.form.document().dirty());
     }
 
     void saveOfAReadOnlyDocumentGoesThroughSaveAs()
@@ -231,7 +232,7 @@ private slots:
         const QString path = folder.write(QStringLiteral("Piper J-3.xml"), piperFile);
         Editor editor(folder);
         editor.open(path, true);
-        editor.form.state().dirty = true;
+        editor.form.document().setDirty(true);
         editor.expectSaveAs(QStringLiteral("Piper J-3"), folder.path(QStringLiteral("Copy.xml")));
         // Ctrl+S is disabled for a read-only document; Save itself still goes through Save As.
         editor.form.fileCommands().mnuSave_Click();
@@ -247,7 +248,7 @@ private slots:
         const QString path = folder.write(QStringLiteral("Piper J-3.xml"), piperFile);
         Editor editor(folder);
         editor.open(path);
-        editor.form.state().dirty = true;
+        editor.form.document().setDirty(true);
         editor.form.fileCommands().setApplicationFolder(folder.path(QStringLiteral("nowhere")));
         editor.expectSaveAs(QStringLiteral("Piper J-3"), folder.path(QStringLiteral("Other.xml")));
         editor.responder.expectMessage(
@@ -257,7 +258,7 @@ private slots:
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(editor.title(), QStringLiteral("Tallyrun Editor v1.0 - Piper J-3.xml"));
         QCOMPARE(editor.form.state().documentPath, path);
-        QVERIFY(editor.form.state().dirty);
+        QVERIFY(editor.form.document().dirty());
         QVERIFY(!QFile::exists(folder.path(QStringLiteral("Other.xml"))));
     }
 
@@ -268,7 +269,7 @@ private slots:
         const QString target = folder.path(QStringLiteral("Target.xml"));
         Editor editor(folder);
         editor.open(path);
-        editor.form.state().dirty = true;
+        editor.form.document().setDirty(true);
         editor.responder.expectDialog<QFileDialog>([=](QFileDialog& dialog) {
             chooseFile(dialog, target);
             // Something else makes a folder of that name before the editor writes.
@@ -283,7 +284,7 @@ private slots:
         QVERIFY(QFileInfo(target).isDir());
         QCOMPARE(editor.title(), QStringLiteral("Tallyrun Editor v1.0 - Piper J-3.xml"));
         QCOMPARE(editor.form.state().documentPath, path);
-        QVERIFY(editor.form.state().dirty);
+        QVERIFY(editor.form.document().dirty());
         QCOMPARE(QDir(folder.folder()).entryList(QDir::Files | QDir::NoDotAndDotDot),
                  QStringList({"Checklist13.dtd", "Piper J-3.xml"}));
     }
@@ -295,9 +296,9 @@ private slots:
         const QString path = folder.write(QStringLiteral("Piper J-3.xml"), piperFile);
         Editor editor(folder);
         editor.open(path);
-        Checklist& preflight = editor.form.state().currentDocument->Item(1);
-        preflight.items->Item(1).notes = QString(maxXmlTextBytes + 1, QLatin1Char('n'));
-        editor.form.state().dirty = true;
+        CheckitemValues values = editor.form.document().itemValues(1, 1);
+        values.notes = QString(maxXmlTextBytes + 1, QLatin1Char('n'));
+        QVERIFY(editor.form.document().editItem(1, 1, values));
         editor.responder.expectMessage(
             QStringLiteral("The checklist cannot be saved: the notes of check item 1 of checklist \"Preflight\" is "
                            "10000001 bytes long, and a checklist file can hold at most 10000000 bytes in one text."),
@@ -305,7 +306,7 @@ private slots:
         editor.action("mnuSave")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(contents(path), piperFile);
-        QVERIFY(editor.form.state().dirty);
+        QVERIFY(editor.form.document().dirty());
         QCOMPARE(editor.title(), QStringLiteral("Tallyrun Editor v1.0 - Piper J-3.xml"));
         QCOMPARE(QDir(folder.folder()).entryList(QDir::Files | QDir::NoDotAndDotDot),
                  QStringList({"Checklist13.dtd", "Piper J-3.xml"}));
@@ -323,7 +324,7 @@ private slots:
         editor.action("mnuClose")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
         QVERIFY(QFile::exists(folder.path(QStringLiteral("Beech.xml"))));
-        QVERIFY(!editor.form.state().documentLoaded);
+        QVERIFY(!editor.form.document().isLoaded());
         QCOMPARE(editor.title(), QStringLiteral("Tallyrun Editor v1.0"));
     }
 
@@ -344,7 +345,7 @@ private slots:
         folder.write(decoy, "decoy");
         Editor editor(folder);
         editor.open(folder.write(QStringLiteral("in.xml"), QByteArray(piperFile).replace("Piper J-3", aircraft.toHtmlEscaped().toUtf8())));
-        QCOMPARE(editor.form.state().currentAircraft, aircraft);
+        QCOMPARE(editor.form.document().aircraft(), aircraft);
 
         editor.responder.expectDialog<QFileDialog>([&](QFileDialog& dialog) {
             auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -362,13 +363,51 @@ private slots:
         QCOMPARE(contents(folder.path(decoy)), QByteArray("decoy"));
     }
 
+    // The state last opened or saved is the clean one: undoing or redoing back to it leaves
+    // nothing to save, any other state asks again.
+    void undoBackToTheSavedStateIsClean()
+    {
+        Folder folder;
+        const QString path = folder.write(QStringLiteral("Piper J-3.xml"), piperFile);
+        Editor editor(folder);
+        editor.open(path);
+        const auto remove = [&] {
+            editor.form.view().selectRow(0);
+            editor.form.findChild<QPushButton*>(QStringLiteral("remove"))->click();
+        };
+        remove();
+        editor.action("mnuUndo")->trigger();
+        QVERIFY(!editor.form.document().dirty());
+        editor.action("mnuRedo")->trigger();
+        QVERIFY(editor.form.document().dirty());
+
+        editor.action("mnuSave")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        const QByteArray saved = contents(path);
+        QVERIFY(saved != piperFile);
+        QVERIFY(!editor.form.document().dirty());
+        editor.action("mnuUndo")->trigger();
+        QVERIFY(editor.form.document().dirty());
+        editor.action("mnuRedo")->trigger();
+        QVERIFY(!editor.form.document().dirty());
+        // Clean again: Open asks nothing and starts an empty history, and the file is what Save
+        // wrote.
+        QVERIFY(editor.action("mnuUndo")->isEnabled());
+        editor.open(path);
+        QCOMPARE(editor.responder.pending(), 0);
+        QVERIFY(!editor.form.document().dirty());
+        QVERIFY(!editor.action("mnuUndo")->isEnabled());
+        QVERIFY(!editor.action("mnuRedo")->isEnabled());
+        QCOMPARE(contents(path), saved);
+    }
+
     void savedFileOpensAgain()
     {
         Folder folder;
         const QString path = folder.write(QStringLiteral("Piper J-3.xml"), piperFile);
         Editor editor(folder);
         editor.open(path);
-        editor.form.state().dirty = true;
+        editor.form.document().setDirty(true);
         editor.expectSaveAs(QStringLiteral("Piper J-3"), folder.path(QStringLiteral("Again.xml")));
         editor.action("mnuSaveAs")->trigger();
 
@@ -377,7 +416,7 @@ private slots:
         QCOMPARE(second.responder.pending(), 0);
         QCOMPARE(second.form.view().Checklists()->count(), 3);
         QCOMPARE(rowCount(second.form.view().Challenges()), 2);
-        QCOMPARE(second.form.state().currentPrologue->Author, QStringLiteral("Ann"));
+        QCOMPARE(second.form.document().prologue().Author, QStringLiteral("Ann"));
     }
 };
 

@@ -143,7 +143,7 @@ private slots:
         press(editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(editor.responder.shown().size(), loaded ? 1 : 0);
         QCOMPARE(spy.presses, 0);
-        QCOMPARE(editor.form.state().dirty, loaded);
+        QCOMPARE(editor.form.document().dirty(), loaded);
     }
 
     void otherCombinationsReachTheControl_data()
@@ -170,10 +170,11 @@ private slots:
         editor.action("mnuKeyHelp")->trigger();
         frmKeyHelp* help = editor.form.keyHelpWindow();
         QVERIFY(help && help->isVisible());
-        QCOMPARE(help->lblFunction()->text().count(QStringLiteral("\r\n")), 28);
-        QCOMPARE(help->lblShortcut()->text().count(QStringLiteral("\r\n")), 28);
+        // The 29 rows of the window's own keys, then the Edit section's 7.
+        QCOMPARE(help->lblFunction()->text().count(QStringLiteral("\r\n")), 35);
+        QCOMPARE(help->lblShortcut()->text().count(QStringLiteral("\r\n")), 35);
         QVERIFY(help->lblFunction()->text().startsWith(QStringLiteral("------------------------------\r\nProject")));
-        QVERIFY(help->lblShortcut()->text().endsWith(QStringLiteral("CTRL+X")));
+        QVERIFY(help->lblShortcut()->text().endsWith(QStringLiteral("CTRL+X\r\n\r\n\r\n\r\n\r\nCTRL+Z\r\nCTRL+Y\r\nSHIFT+CTRL+Z")));
 
         const SideBySide places = sideBySide(Twips::screenSize(&editor.form), QSize(7965, 8295), 3510);
         QCOMPARE(editor.form.pos(), QPoint(Twips::toPixelsX(places.mainWindow.x()), Twips::toPixelsY(places.mainWindow.y())));

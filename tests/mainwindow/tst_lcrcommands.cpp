@@ -128,8 +128,9 @@ void import(Editor& editor, const QString& path)
 QStringList appearance(const Editor& editor)
 {
     const DocumentState& state = editor.form.state();
-    return QStringList{editor.form.windowTitle(), state.dirty ? "dirty" : "clean", state.documentPath,
-                       state.currentAircraft, QString::number(state.untitledCount)} +
+    const ChecklistDocument& document = editor.form.document();
+    return QStringList{editor.form.windowTitle(), document.dirty() ? "dirty" : "clean", state.documentPath,
+                       document.isLoaded() ? document.aircraft() : QString(), QString::number(state.untitledCount)} +
            editor.comboEntries() + editor.challenges() + editor.responses() +
            QStringList{QString::number(editor.form.view().selectedRow())};
 }
@@ -146,7 +147,7 @@ private slots:
         const QString path = folder.write(QStringLiteral("cessna.txt"), cessnaFile);
         Editor editor;
         editor.newDocument(QStringLiteral("Piper"));
-        editor.form.state().prologue().Author = QStringLiteral("Ann");
+        QVERIFY(editor.form.document().editAuthor({QStringLiteral("Ann"), QString(), QString()}));
         expectSavePrompt(editor, QStringLiteral("Aircraft 1"), QMessageBox::No);
         expectImport(editor, path, true);
         editor.action("mnuImport")->trigger();
@@ -154,13 +155,13 @@ private slots:
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(editor.form.windowTitle(), QStringLiteral("Tallyrun Editor v1.0 - Aircraft 2"));
         const DocumentState& state = editor.form.state();
-        QVERIFY(state.documentLoaded);
-        QVERIFY(state.dirty);
+        const ChecklistDocument& document = editor.form.document();
+        QVERIFY(document.isLoaded());
+        QVERIFY(document.dirty());
         QCOMPARE(state.documentPath, QString());
         QVERIFY(!state.readOnly);
-        QCOMPARE(state.currentAircraft, QStringLiteral("Cessna 172"));
-        QCOMPARE(state.currentDocument->aircraft, QStringLiteral("Cessna 172"));
-        QCOMPARE(state.currentPrologue->Author, QStringLiteral("Ann"));
+        QCOMPARE(document.aircraft(), QStringLiteral("Cessna 172"));
+        QCOMPARE(document.prologue().Author, QStringLiteral("Ann"));
         QCOMPARE(editor.form.findChild<QLabel*>(QStringLiteral("aircraftName"))->text(),
                  QStringLiteral("Aircraft: Cessna 172"));
         QCOMPARE(editor.comboEntries(), QStringList({"(new)", "Before Start", "Takeoff"}));
@@ -180,9 +181,9 @@ private slots:
         import(editor, folder.write(QStringLiteral("empty.txt"), "// nothing here\r\n\r\n"));
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(editor.form.windowTitle(), title1);
-        QVERIFY(editor.form.state().dirty);
-        QVERIFY(!editor.form.state().currentPrologue);
-        QCOMPARE(editor.form.state().currentAircraft, QStringLiteral("UNKNOWN MAKE/MODEL"));
+        QVERIFY(editor.form.document().dirty());
+        QVERIFY(sameAuthor(editor.form.document().prologue(), Prologue()));
+        QCOMPARE(editor.form.document().aircraft(), QStringLiteral("UNKNOWN MAKE/MODEL"));
         QCOMPARE(editor.comboEntries(), QStringList{"(new)"});
         QCOMPARE(editor.form.view().currentChecklistEntry(), -1);
         QCOMPARE(editor.challenges(), QStringList());
@@ -318,7 +319,7 @@ private slots:
         folder.write(decoy, "decoy");
         Editor editor;
         import(editor, folder.write(QStringLiteral("in.txt"), "A:" + aircraft.toUtf8() + "\r\nL:Run Up\r\nC:a\r\nR:1\r\n"));
-        QCOMPARE(editor.form.state().currentAircraft, aircraft);
+        QCOMPARE(editor.form.document().aircraft(), aircraft);
 
         editor.responder.expectDialog<QFileDialog>([&](QFileDialog& dialog) {
             QCOMPARE(fileNameBox(dialog), aircraft);

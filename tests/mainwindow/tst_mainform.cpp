@@ -164,8 +164,8 @@ private slots:
         QVERIFY(!form.findChild<QMenu*>("mnuProject")->menuAction()->isEnabled());
         for (const char* name : {"mnuNew", "mnuOpen", "mnuImport", "mnuExport", "mnuExit", "mnuKeyHelp", "mnuAbout"})
             QVERIFY2(action(form, name)->isEnabled(), name);
-        QVERIFY(!form.state().documentLoaded);
-        QVERIFY(!form.state().dirty);
+        QVERIFY(!form.document().isLoaded());
+        QVERIFY(!form.document().dirty());
         QCOMPARE(form.state().untitledCount, 0);
     }
 
@@ -246,19 +246,19 @@ private slots:
         QCOMPARE(form.windowTitle(), QStringLiteral("Tallyrun Editor v1.0 - Aircraft 1"));
         QCOMPARE(form.findChild<QLabel*>("aircraftName")->text(), QStringLiteral("Aircraft: Socata TBM-700"));
         const DocumentState& state = form.state();
-        QVERIFY(state.dirty);
-        QVERIFY(state.documentLoaded);
-        QCOMPARE(state.currentAircraft, QStringLiteral("Socata TBM-700"));
-        QCOMPARE(state.currentDocument->aircraft, QStringLiteral("Socata TBM-700"));
-        QCOMPARE(state.currentDocument->Count(), entries.size() - 1);
-        for (int i = 1; i <= state.currentDocument->Count(); ++i) {
-            const Checklist& checklist = state.currentDocument->Item(i);
+        const ChecklistDocument& document = form.document();
+        QVERIFY(document.dirty());
+        QVERIFY(document.isLoaded());
+        QCOMPARE(document.aircraft(), QStringLiteral("Socata TBM-700"));
+        QCOMPARE(document.checklists().Count(), entries.size() - 1);
+        for (int i = 1; i <= document.checklists().Count(); ++i) {
+            const Checklist& checklist = document.checklists().Item(i);
             QCOMPARE(checklist.key, entries.at(i));
             QCOMPARE(checklist.zorder, qint16(i - 1));
             QVERIFY(!checklist.items);
             QVERIFY(!checklist.separator && !checklist.hidden && checklist.sound.isEmpty());
         }
-        QVERIFY(!state.currentPrologue);
+        QVERIFY(sameAuthor(document.prologue(), Prologue()));
         QVERIFY(state.documentPath.isEmpty());
 
         QVERIFY(form.findChild<QMenu*>("mnuProject")->menuAction()->isEnabled());
@@ -284,11 +284,11 @@ private slots:
         });
         form.mnuNew_Click();
         QCOMPARE(responder.pending(), 0);
-        QCOMPARE(form.state().currentAircraft, QStringLiteral("Beech"));
+        QCOMPARE(form.document().aircraft(), QStringLiteral("Beech"));
         QCOMPARE(form.state().untitledCount, 1);
         QCOMPARE(form.windowTitle(), QStringLiteral("Tallyrun Editor v1.0 - Aircraft 1"));
         QCOMPARE(form.view().currentChecklistName(), QStringLiteral("Takeoff"));
-        QVERIFY(form.state().dirty);
+        QVERIFY(form.document().dirty());
     }
 
     void ctrlNOpensTheNameDialog()
@@ -301,7 +301,7 @@ private slots:
             [](frmNew& dialog) { control<QPushButton>(dialog, "Cancel")->click(); });
         QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(responder.pending(), 0);
-        QVERIFY(!form.state().documentLoaded);
+        QVERIFY(!form.document().isLoaded());
     }
 
     void numberingHoldsAcrossClose()
@@ -341,8 +341,8 @@ private slots:
             cancelSaveAs(responder);
         action(form, "mnuClose")->trigger();
         QCOMPARE(responder.pending(), 0);
-        QCOMPARE(form.state().documentLoaded, !discarded);
-        QCOMPARE(form.state().dirty, !discarded);
+        QCOMPARE(form.document().isLoaded(), !discarded);
+        QCOMPARE(form.document().dirty(), !discarded);
         QCOMPARE(comboEntries(form).size(), discarded ? 0 : 10);
         QCOMPARE(form.findChild<QLabel*>("aircraftName")->text(),
                  discarded ? QStringLiteral("Aircraft:") : QStringLiteral("Aircraft: Mooney"));

@@ -90,7 +90,7 @@ private slots:
         // Import, then Save, which asks for a name: the document has never been saved.
         answerWith(lcr);
         editor.action("mnuImport")->trigger();
-        QCOMPARE(editor.form.state().currentAircraft, QStringLiteral("Piper Cub"));
+        QCOMPARE(editor.form.document().aircraft(), QStringLiteral("Piper Cub"));
         answerWith(xml);
         editor.action("mnuSave")->trigger();
         QCOMPARE(editor.responder.pending(), 0);

@@ -146,8 +146,8 @@ private slots:
     }
 
     // The table alone, without the fallback of a fresh index that hides a lost position: every
-    // key stays findable through removals from the front, the middle and the end.
-    void keyPositionsSurviveRemovals()
+    // key stays findable through removals and insertions at the front, the middle and the end.
+    void keyPositionsSurviveRemovalsAndInsertions()
     {
         QStringList keys;
         for (int i = 0; i < 3000; ++i)
@@ -162,10 +162,24 @@ private slots:
             positions.removeShifting(position, keyAt);
             removed.append(keys.takeAt(position - 1));
         }
+        for (int step = 0; step < 1000; ++step) {
+            const int position = 1 + (step * 104729) % static_cast<int>(keys.size() + 1);
+            keys.insert(position - 1, removed.takeLast());
+            positions.insertShifting(position, keyAt);
+        }
         for (int position = 1; position <= keys.size(); ++position)
             QCOMPARE(positions.find(keys.at(position - 1), keyAt), position);
         for (const QString& key : removed)
             QCOMPARE(positions.find(key, keyAt), 0);
+
+        // A key put before the first of its name is the first now; one put after it is not.
+        const QString twin = keys.at(9);
+        keys.prepend(twin);
+        positions.insertShifting(1, keyAt);
+        QCOMPARE(positions.find(twin, keyAt), 1);
+        keys.append(twin);
+        positions.insertShifting(static_cast<int>(keys.size()), keyAt);
+        QCOMPARE(positions.find(twin, keyAt), 1);
     }
 
     void itemIndexByKeyFollowsAdditionsAndRemovals()
@@ -191,6 +205,32 @@ private slots:
         QCOMPARE(itemIndexByKey(&items, QStringLiteral("CI7")), 2);
         QCOMPARE(itemIndexByKey(&items, QStringLiteral("CI2")), 0);
         QCOMPARE(itemIndexByKey(nullptr, QStringLiteral("CI3")), 0);
+    }
+
+    // The first "CI" + number from count + 1 on that no item has, in the form QString::number
+    // writes.
+    void newItemKeyIsTheFirstFreeFromCountOn_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no items") << QStringList{} << QStringLiteral("CI1");
+        QTest::newRow("as read, from CI0") << QStringList{"CI0", "CI1", "CI2"} << QStringLiteral("CI4");
+        QTest::newRow("below the count") << QStringList{"CI9", "CI10"} << QStringLiteral("CI3");
+        QTest::newRow("the next ones taken") << QStringList{"CI1", "CI3", "CI4"} << QStringLiteral("CI5");
+        QTest::newRow("other spellings are not the key")
+            << QStringList{"CI10", "CI011", "ci11", "cI11", "Ci11", "CI 11", "CI+11", "XCI11", "C11"}
+            << QStringLiteral("CI11");
+        QTest::newRow("a key twice") << QStringList{"CI3", "CI3", "CI4"} << QStringLiteral("CI5");
+    }
+
+    void newItemKeyIsTheFirstFreeFromCountOn()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, expected);
+        Checkitems items;
+        for (const QString& key : keys)
+            items.add(key, QString(), QString(), QString(), QString(), CheckitemKind::CR);
+        QCOMPARE(newItemKey(items), expected);
     }
 
     // Whatever the zorder values, display order is ascending zorder with ties in collection order.

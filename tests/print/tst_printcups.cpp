@@ -265,7 +265,7 @@ private slots:
 
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(allJobs(queue), jobsBefore);
-        QVERIFY(!editor.form.state().dirty);
+        QVERIFY(!editor.form.document().dirty());
     }
 };
 

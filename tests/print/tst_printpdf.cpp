@@ -442,7 +442,7 @@ private slots:
     {
         const QString path = m_folder.filePath(QStringLiteral("unchanged.pdf"));
         Editor editor(multiPageDocument());
-        editor.form.state().dirty = true;
+        editor.form.document().setDirty(true);
         editor.form.view().selectRow(3);
         const QString title = editor.form.windowTitle();
         const QStringList items = editor.itemsOf(QStringLiteral("Before Engine Start"));
@@ -450,7 +450,7 @@ private slots:
         printChecklists(editor.form, [&path] { return pdfPrinter(path); });
 
         QVERIFY(QFileInfo(path).size() > 0);
-        QVERIFY(editor.form.state().dirty);
+        QVERIFY(editor.form.document().dirty());
         QCOMPARE(editor.form.windowTitle(), title);
         QCOMPARE(editor.form.view().selectedRow(), 3);
         QCOMPARE(editor.itemsOf(QStringLiteral("Before Engine Start")), items);
@@ -466,7 +466,7 @@ private slots:
             applicationTitle, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok);
         printChecklists(editor.form, [] { return std::unique_ptr<QPrinter>(); });
         QCOMPARE(editor.responder.pending(), 0);
-        QVERIFY(!editor.form.state().dirty);
+        QVERIFY(!editor.form.document().dirty());
     }
 
     void aPrinterErrorOnlySaysSo()
@@ -480,7 +480,7 @@ private slots:
         printChecklists(editor.form, [&path] { return pdfPrinter(path); });
         QCOMPARE(editor.responder.pending(), 0);
         QVERIFY(!QFileInfo::exists(path));
-        QVERIFY(!editor.form.state().dirty);
+        QVERIFY(!editor.form.document().dirty());
     }
 
     void nothingToPrintWithoutADocument()

@@ -1,6 +1,9 @@
 #include "support/Editor.h"
 
+#include "editing/MultiLineTextBox.h"
+#include "editing/WrapCheckBox.h"
 #include "editing/frmNew.h"
+#include "editing/frmNewItem.h"
 #include "mainwindow/ChecklistView.h"
 #include "model/Lookups.h"
 #include "support/Controls.h"
@@ -10,17 +13,43 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+
+void answerItem(ScriptedResponder& responder, CheckitemKind kind, const QString& challenge,
+                const QString& response, const QString& notes)
+{
+    responder.expectDialog<frmNewItem>([=](frmNewItem& dialog) {
+        kindOption(dialog, kind)->click();
+        if (control<QLineEdit>(dialog, "challenge")->isEnabled())
+            control<QLineEdit>(dialog, "challenge")->setText(challenge);
+        if (control<QLineEdit>(dialog, "response")->isEnabled() &&
+            control<QLineEdit>(dialog, "response")->isVisibleTo(&dialog))
+            control<QLineEdit>(dialog, "response")->setText(response);
+        control<MultiLineTextBox>(dialog, "notes")->setText(notes);
+        QVERIFY(control<QPushButton>(dialog, "OK")->isEnabled());
+        control<QPushButton>(dialog, "OK")->click();
+    });
+}
+
+void answerName(ScriptedResponder& responder, const QString& name, const QString& sound, bool separator)
+{
+    responder.expectDialog<frmNew>([=](frmNew& dialog) {
+        control<QLineEdit>(dialog, "aircraft")->setText(name);
+        control<QLineEdit>(dialog, "soundfile")->setText(sound);
+        control<WrapCheckBox>(dialog, "chkSeparator")->setChecked(separator);
+        control<QPushButton>(dialog, "OK")->click();
+    });
+}
 
 Editor::Editor() : form(&responder)
 {
     form.show();
 }
 
-Editor::Editor(std::unique_ptr<Checklists> document) : Editor()
+Editor::Editor(std::unique_ptr<Checklists> document, const Prologue& prologue) : Editor()
 {
-    form.state().currentAircraft = document->aircraft;
-    form.showLoadedDocument(std::move(document));
+    form.showLoadedDocument(std::move(document), prologue, false);
 }
 
 QAction* Editor::action(const char* name) const
@@ -73,7 +102,7 @@ QStringList Editor::enabledButtons() const
 QStringList Editor::itemsOf(const QString& checklist) const
 {
     QStringList items;
-    const Checklists& document = *form.state().currentDocument;
+    const Checklists& document = form.document().checklists();
     const int index = checklistIndexByName(document, checklist);
     if (index && document.Item(index).items)
         for (const Checkitem* item : document.Item(index).items->inZorder())

@@ -7,12 +7,20 @@
 
 class QPushButton;
 
+// Answers the check item dialog as a user: picks the kind, types the texts that the kind lets
+// them type, and confirms.
+void answerItem(ScriptedResponder& responder, CheckitemKind kind, const QString& challenge,
+                const QString& response = QString(), const QString& notes = QString());
+// Answers the name dialog of a checklist with its name, sound file and separator, and confirms.
+void answerName(ScriptedResponder& responder, const QString& name, const QString& sound = QString(),
+                bool separator = false);
+
 // A real main window whose prompts a test answers, and what a user sees of it.
 class Editor
 {
 public:
     Editor();
-    explicit Editor(std::unique_ptr<Checklists> document);
+    explicit Editor(std::unique_ptr<Checklists> document, const Prologue& prologue = {});
 
     QAction* action(const char* name) const;
     QPushButton* button(const char* name) const;

@@ -369,21 +369,18 @@ Line 3</Description>
     void authorFieldsApply()
     {
         AuthorFields fields;
-        std::unique_ptr<Prologue> none;
-        fields.applyTo(none);
-        QVERIFY(!none); // a file without author fields creates nothing
+        Prologue prologue{"Old", "old@mail", "Old text"};
+        fields.applyTo(prologue);
+        // No author fields: every field is kept.
+        QCOMPARE(QStringList({prologue.Author, prologue.eMail, prologue.Description}),
+                 QStringList({"Old", "old@mail", "Old text"}));
 
         fields.Author = QStringLiteral("New");
         fields.Description = QString(); // present but empty: overwrites
-        auto prologue = std::make_unique<Prologue>(Prologue{"Old", "old@mail", "Old text"});
         fields.applyTo(prologue);
-        QCOMPARE(prologue->Author, QStringLiteral("New"));
-        QCOMPARE(prologue->eMail, QStringLiteral("old@mail")); // absent from the file: kept
-        QCOMPARE(prologue->Description, QString());
-
-        fields.applyTo(none);
-        QVERIFY(none);
-        QCOMPARE(none->Author, QStringLiteral("New"));
+        QCOMPARE(prologue.Author, QStringLiteral("New"));
+        QCOMPARE(prologue.eMail, QStringLiteral("old@mail")); // absent from the file: kept
+        QCOMPARE(prologue.Description, QString());
     }
 
     void loadErrorMessageText()

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -104,16 +105,6 @@ std::unique_ptr<Checklists> sampleDocument()
                                     QString::fromLatin1(row.response), QString(), QString::fromLatin1(row.notes),
                                     row.kind);
         item.zorder = static_cast<qint16>(items.Count() - 1);
-    }
-    return document;
-}
-
-std::unique_ptr<Checklists> checklistsToOrganize()
-{
-    auto document = std::make_unique<Checklists>();
-    for (const char* name : {"Before Engine Start", "Starting Engine", "Run Up", "Takeoff", "Shutdown"}) {
-        Checklist& checklist = document->add(QString::fromLatin1(name), QString(), false, false);
-        checklist.zorder = static_cast<qint16>(document->Count() - 1);
     }
     return document;
 }
@@ -226,9 +217,18 @@ int main(int argc, char* argv[])
     form.mnuNew_Click();
     ok &= save(withCaption(form), folder, QStringLiteral("mainform-new-defaults"));
 
-    form.showLoadedDocument(sampleDocument());
+    form.showLoadedDocument(sampleDocument(), {}, false);
     form.view().selectRow(2);
     ok &= save(withCaption(form), folder, QStringLiteral("mainform-all-kinds"));
+    form.findChild<QPushButton*>(QStringLiteral("remove"))->click();
+    {
+        // The Edit menu as it stands after the removal, drawn below its title.
+        QMenu* edit = form.findChild<QMenu*>(QStringLiteral("mnuEdit"));
+        edit->popup(form.mapToGlobal(QPoint(0, 0)));
+        ok &= save(edit->grab().toImage(), folder, QStringLiteral("mainform-edit-menu"));
+        edit->hide();
+    }
+    form.findChild<QAction*>(QStringLiteral("mnuUndo"))->trigger();
     form.findChild<QPushButton*>(QStringLiteral("VHNotes"))->click();
     ok &= save(withCaption(form), folder, QStringLiteral("mainform-notes-hidden"));
 
@@ -246,9 +246,9 @@ int main(int argc, char* argv[])
     ok &= saveCheckItemDialogs(folder);
 
     {
-        auto document = checklistsToOrganize();
         frmOrganize dialog;
-        dialog.setChecklists(document.get());
+        dialog.setChecklists({"Before Engine Start", "Starting Engine", "Run Up", "Takeoff", "Shutdown"},
+                             {1, 2, 3, 4, 5});
         dialog.findChild<QListWidget*>(QStringLiteral("boxChecklists"))->setCurrentRow(2);
         ok &= save(withCaption(dialog), folder, QStringLiteral("frmOrganize"));
     }
@@ -272,7 +272,7 @@ int main(int argc, char* argv[])
     }
     for (const QString& old : folder.entryList({QStringLiteral("printout-*.png")}, QDir::Files))
         QFile::remove(folder.filePath(old));
-    form.showLoadedDocument(printoutDocument());
+    form.showLoadedDocument(printoutDocument(), {}, false);
     ok &= savePrintout(form, folder);
     form.hide();
     return ok ? 0 : 1;
