@@ -16,13 +16,17 @@ std::unique_ptr<AddCheckItem> AddCheckItem::create(ChecklistDocument& document, 
 
 void AddCheckItem::redo()
 {
+    if (m_undone) {
+        m_document.insertItem(m_checklist, m_position, std::move(m_undone));
+        return;
+    }
     m_madeItems = !m_document.checklists().Item(m_checklist).items;
     m_position = m_document.addItem(m_checklist, m_values);
 }
 
 void AddCheckItem::undo()
 {
-    m_document.removeItem(m_checklist, m_position);
+    m_undone = m_document.removeItem(m_checklist, m_position);
     if (m_madeItems)
         m_document.dropEmptyItems(m_checklist);
 }

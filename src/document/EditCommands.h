@@ -51,6 +51,9 @@ private:
     const CheckitemValues m_values;
     int m_position = 0;
     bool m_madeItems = false; // the checklist had no item collection before
+    // Held while undone: a redo puts the very item back instead of finding a new key again,
+    // which takes a pass over every key of the checklist.
+    std::unique_ptr<Checkitem> m_undone;
 };
 
 class EditCheckItem : public ReplacingEdit<CheckitemValues>
