@@ -30,10 +30,11 @@ std::vector<CraftedFile> craftedFiles()
         {QStringLiteral("100,000 prefixed attributes"),
          prolog + "<Aircraft name=\"A\" xmlns:p=\"u\"" + numbered("p:a%=\"\"", 100000) + "/>",
          tooManyAttributes},
+        // Refused where the entity is declared, before &e; would parse its text.
         {QStringLiteral("60,000 attributes in an entity"),
          subset + "<!ENTITY e '<Checklist name=\"x\"" + numbered("a%=\"\"", 60000) +
              "/>'>\n]>\n<Aircraft name=\"A\">&e;</Aircraft>",
-         tooManyAttributes},
+         QStringLiteral("The entity \"e\" holds an element with more than")},
         {QStringLiteral("60,000 declared attributes"),
          subset + "<!ATTLIST Aircraft" + numbered("a% CDATA \"v\"", 60000) + ">\n]>\n<Aircraft name=\"A\"/>",
          QStringLiteral("declares more than")},

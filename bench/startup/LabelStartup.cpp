@@ -1,5 +1,5 @@
 // A Qt Widgets main window that shows one line of text, so that it loads the font database as
-// any window with text must: the reference beside the editor's start-up.
+// any window with text must: the floor for the editor's start-up.
 
 #include "FirstPaintExit.h"
 
