@@ -1,14 +1,26 @@
 #include "print/PrinterSurface.h"
 
 #include <QFontMetricsF>
+#include <QLibrary>
 #include <QPen>
 #include <QPrinter>
 
 #include <cmath>
 
-#include <cups/cups.h>
+#include <cups/ipp.h>
 
 namespace {
+
+// Whether CUPS refused this thread's last request. Qt's CUPS printing brings libcups with it, so
+// the editor looks it up once a job has gone there: linked into the program, libcups and the
+// libraries it needs (TLS, Kerberos, mDNS) would load at every start.
+bool cupsRefusedLastRequest()
+{
+    using LastError = ipp_status_t (*)();
+    const auto lastError =
+        reinterpret_cast<LastError>(QLibrary::resolve(QStringLiteral("cups"), 2, "cupsLastError"));
+    return lastError && lastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
+}
 
 constexpr double twipsPerInch = 1440;
 constexpr int twipsPerPoint = 20;
@@ -133,6 +145,6 @@ void PrinterSurface::endJob()
         m_failed = true;
     // Qt hands the finished job to CUPS when the painter ends and drops CUPS's answer, so a queue
     // that refuses the job would go unnoticed; CUPS keeps that answer for this thread.
-    if (m_printer.outputFormat() == QPrinter::NativeFormat && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+    if (m_printer.outputFormat() == QPrinter::NativeFormat && cupsRefusedLastRequest())
         m_failed = true;
 }
