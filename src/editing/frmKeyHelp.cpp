@@ -1,62 +1,18 @@
 #include "editing/frmKeyHelp.h"
 
 #include "mainwindow/DialogPlacement.h"
+#include "mainwindow/Shortcuts.h"
 #include "mainwindow/Twips.h"
 
 #include <QLabel>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 const QString crLf = QStringLiteral("\r\n");
-
-struct ShortcutRow
-{
-    const char* function;
-    const char* shortcut;
-};
-
-constexpr const char* rule = "------------------------------";
-
-constexpr ShortcutRow shortcutRows[] = {
-    {rule, ""},
-    {"Project", ""},
-    {rule, ""},
-    {"New", "CTRL+N"},
-    {"Open", "CTRL+O"},
-    {"Print", "CTRL+P"},
-    {"Save", "CTRL+S"},
-    {"", ""},
-    {rule, ""},
-    {"Aircraft", ""},
-    {rule, ""},
-    {"Rename", "CTRL+R"},
-    {"", ""},
-    {rule, ""},
-    {"Checklist", ""},
-    {rule, ""},
-    {"Add", "SHIFT+CTRL+A"},
-    {"Edit", "SHIFT+CTRL+E"},
-    {"Organize", "SHIFT+CTRL+O"},
-    {"Remove", "SHIFT+CTRL+X"},
-    {"", ""},
-    {rule, ""},
-    {"Check Item", ""},
-    {rule, ""},
-    {"Add", "CTRL+A"},
-    {"Edit", "CTRL+E"},
-    {"Move Down", "CTRL+D"},
-    {"Move Up", "CTRL+U"},
-    {"Remove", "CTRL+X"},
-    {"", ""},
-    {rule, ""},
-    {"Edit", ""},
-    {rule, ""},
-    {"Undo", "CTRL+Z"},
-    {"Redo", "CTRL+Y"},
-    {"Redo", "SHIFT+CTRL+Z"},
-};
+const QString rule = QStringLiteral("------------------------------");
 
 QLabel* addColumn(QWidget* parent, int left, int width)
 {
@@ -93,8 +49,19 @@ void frmKeyHelp::addKeyHelpRow(const QString& function, const QString& shortcut)
 void frmKeyHelp::fillShortcuts()
 {
     m_lblFunction->clear();
-    for (const ShortcutRow& row : shortcutRows)
-        addKeyHelpRow(QString::fromLatin1(row.function), QString::fromLatin1(row.shortcut));
+    const char* section = nullptr;
+    for (const Shortcuts::Shortcut& shortcut : Shortcuts::table) {
+        if (!section || std::strcmp(section, shortcut.section) != 0) {
+            // A blank row between sections, none before the first.
+            if (section)
+                addKeyHelpRow(QString(), QString());
+            section = shortcut.section;
+            addKeyHelpRow(rule, QString());
+            addKeyHelpRow(QString::fromLatin1(section), QString());
+            addKeyHelpRow(rule, QString());
+        }
+        addKeyHelpRow(QString::fromLatin1(shortcut.function), Shortcuts::referenceText(shortcut.keys));
+    }
     fitRows();
 }
 
