@@ -2,8 +2,8 @@
 
 #include "about/Registry.h"
 #include "about/SystemInfo.h"
-#include "mainwindow/AppVersion.h"
 #include "mainwindow/Twips.h"
+#include "model/AppIdentity.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -12,8 +12,6 @@
 #include <QStyle>
 
 namespace {
-
-const QString applicationTitle = QStringLiteral("Tallyrun Editor");
 
 constexpr int clientWidth = 5730;
 constexpr int clientHeight = 3555;
@@ -89,20 +87,20 @@ frmAbout::frmAbout(DialogRunner& dialogs, QWidget* parent)
     setModal(false);
     setFont(Twips::arial(8.25));
     setFixedSize(Twips::toPixelsX(clientWidth), Twips::toPixelsY(clientHeight));
-    setWindowTitle(QStringLiteral("About ") + applicationTitle);
+    setWindowTitle(QStringLiteral("About ") + QString::fromLatin1(AppIdentity::title));
 
     m_picIcon = new QLabel(this);
     m_picIcon->setObjectName(QStringLiteral("picIcon"));
     Twips::place(m_picIcon, 240, 240, 540, 540);
     m_picIcon->setPixmap(applicationIcon(parent ? parent->window() : nullptr).pixmap(m_picIcon->size()));
 
-    m_lblTitle = addLabel(this, "lblTitle", applicationTitle, 240, 480);
+    m_lblTitle = addLabel(this, "lblTitle", QString::fromLatin1(AppIdentity::title), 240, 480);
     m_lblTitle->setFont(Twips::arial(12, true));
     m_lblVersion = addLabel(this, "lblVersion",
                             QStringLiteral("Version %1.%2.%3")
-                                .arg(AppVersion::major)
-                                .arg(AppVersion::minor)
-                                .arg(AppVersion::revision),
+                                .arg(AppIdentity::major)
+                                .arg(AppIdentity::minor)
+                                .arg(AppIdentity::revision),
                             780, 225);
     m_lblDescription =
         addLabel(this, "lblDescription",

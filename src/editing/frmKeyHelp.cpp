@@ -1,8 +1,8 @@
 #include "editing/frmKeyHelp.h"
 
-#include "mainwindow/DialogPlacement.h"
 #include "mainwindow/Shortcuts.h"
 #include "mainwindow/Twips.h"
+#include "model/Measure.h"
 
 #include <QLabel>
 

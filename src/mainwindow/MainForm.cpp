@@ -5,13 +5,13 @@
 #include "editing/OrganizeCommand.h"
 #include "editing/frmKeyHelp.h"
 #include "editing/frmNew.h"
-#include "mainwindow/AppVersion.h"
 #include "mainwindow/ChecklistItemModel.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/DialogPlacement.h"
 #include "mainwindow/DialogRunner.h"
 #include "mainwindow/Shortcuts.h"
 #include "mainwindow/Twips.h"
+#include "model/AppIdentity.h"
 #include "model/Lookups.h"
 #include "print/PrintCommand.h"
 
@@ -71,7 +71,6 @@ MainForm::MainForm(DialogRunner* runner, QWidget* parent)
       m_runner(runner ? runner : m_ownRunner.get())
 {
     setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QStringLiteral("Tallyrun Editor v1.0"));
     setFont(Twips::arial(8.25));
     createMenus();
     createControls();
@@ -236,7 +235,7 @@ bool MainForm::promptSaveChanges()
     if (!m_document.dirty())
         return false;
     const auto answer = m_runner->message(
-        this, QMessageBox::NoIcon, QStringLiteral("Leaving Tallyrun Editor"),
+        this, QMessageBox::NoIcon, QStringLiteral("Leaving ") + QString::fromLatin1(AppIdentity::title),
         m_state.documentTitle + QStringLiteral(" has been updated. Do you want to save your work?"),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::No)
@@ -280,7 +279,7 @@ void MainForm::documentReset()
 
 void MainForm::updateTitle()
 {
-    QString caption = QStringLiteral("Tallyrun Editor v%1.%2").arg(AppVersion::major).arg(AppVersion::minor);
+    QString caption = QStringLiteral("%1 v%2.%3").arg(QString::fromLatin1(AppIdentity::title)).arg(AppIdentity::major).arg(AppIdentity::minor);
     if (!m_state.documentTitle.isEmpty())
         caption += QStringLiteral(" - ") + m_state.documentTitle;
     if (m_state.readOnly)
@@ -443,10 +442,7 @@ void MainForm::mnuNew_Click()
         return;
     }
 
-    ++m_state.untitledCount;
-    m_state.documentTitle = QStringLiteral("Aircraft %1").arg(m_state.untitledCount);
-    m_state.documentPath.clear();
-    m_state.readOnly = false;
+    m_state.nameUntitled();
     updateTitle();
 
     auto document = std::make_unique<Checklists>();

@@ -1,5 +1,7 @@
 #include "print/PrinterSurface.h"
 
+#include "model/Measure.h"
+
 #include <QFontMetricsF>
 #include <QPen>
 #include <QPrinter>
@@ -10,7 +12,6 @@
 
 namespace {
 
-constexpr double twipsPerInch = 1440;
 constexpr int twipsPerPoint = 20;
 
 // One line: the printout never breaks a text, so a line break inside one prints as a blank.
