@@ -14,9 +14,10 @@ namespace {
 const QString crLf = QStringLiteral("\r\n");
 const QString rule = QStringLiteral("------------------------------");
 
-QLabel* addColumn(QWidget* parent, int left, int width)
+QLabel* addColumn(QWidget* parent, const char* name, int left, int width)
 {
     auto* column = new QLabel(parent);
+    column->setObjectName(QLatin1String(name));
     column->setFont(Twips::arial(6.75));
     column->setTextFormat(Qt::PlainText);
     column->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -29,7 +30,8 @@ QLabel* addColumn(QWidget* parent, int left, int width)
 frmKeyHelp::frmKeyHelp(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      m_lblFunction(addColumn(this, 120, 1695)), m_lblShortcut(addColumn(this, 2040, 1335))
+      m_lblFunction(addColumn(this, "lblFunction", 120, 1695)),
+      m_lblShortcut(addColumn(this, "lblShortcut", 2040, 1335))
 {
     setWindowTitle(QStringLiteral("Keyboard Reference"));
     Twips::setWindowSize(this, 3510, 5760);

@@ -279,7 +279,10 @@ void MainForm::documentReset()
 
 void MainForm::updateTitle()
 {
-    QString caption = QStringLiteral("%1 v%2.%3").arg(QString::fromLatin1(AppIdentity::title)).arg(AppIdentity::major).arg(AppIdentity::minor);
+    QString caption = QStringLiteral("%1 v%2.%3")
+                          .arg(QString::fromLatin1(AppIdentity::title))
+                          .arg(AppIdentity::major)
+                          .arg(AppIdentity::minor);
     if (!m_state.documentTitle.isEmpty())
         caption += QStringLiteral(" - ") + m_state.documentTitle;
     if (m_state.readOnly)

@@ -604,8 +604,8 @@ template <class Read> ParseResult parseWith(ElementListener* listener, Read read
 LoadError unreadable(const QString& path, const QString& problem)
 {
     return LoadError{QStringLiteral("The file \"%1\" could not be loaded: %2.")
-                          .arg(QDir::toNativeSeparators(path), problem),
-                      0, 0};
+                         .arg(QDir::toNativeSeparators(path), problem),
+                     0, 0};
 }
 
 } // namespace

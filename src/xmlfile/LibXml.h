@@ -23,8 +23,8 @@ using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
 
 struct ParseResult
 {
-    DocPtr doc; // null after a failure
-    LoadError error; // where and why the parse failed
+    DocPtr doc;             // null after a failure
+    LoadError error;        // where and why the parse failed
     bool validated = false; // the text had a document type declaration and was checked against it
 };
 
