@@ -1,6 +1,7 @@
 #include "about/SystemInfo.h"
 
 #include "mainwindow/DialogRunner.h"
+#include "model/AppIdentity.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -107,6 +108,6 @@ void StartSysInfo(Registry& registry, ProgramLauncher& launcher, DialogRunner& d
         started = launcher.startDesktopSystemInfo();
     }
     if (!started)
-        dialogs.message(parent, QMessageBox::NoIcon, QStringLiteral("Tallyrun Editor"),
+        dialogs.message(parent, QMessageBox::NoIcon, QString::fromLatin1(AppIdentity::title),
                         QStringLiteral("System Information Is Unavailable At This Time"), QMessageBox::Ok);
 }

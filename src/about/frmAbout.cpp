@@ -2,8 +2,8 @@
 
 #include "about/Registry.h"
 #include "about/SystemInfo.h"
-#include "mainwindow/AppVersion.h"
 #include "mainwindow/Twips.h"
+#include "model/AppIdentity.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -12,8 +12,6 @@
 #include <QStyle>
 
 namespace {
-
-const QString applicationTitle = QStringLiteral("Tallyrun Editor");
 
 constexpr int clientWidth = 5730;
 constexpr int clientHeight = 3555;
@@ -89,39 +87,39 @@ frmAbout::frmAbout(DialogRunner& dialogs, QWidget* parent)
     setModal(false);
     setFont(Twips::arial(8.25));
     setFixedSize(Twips::toPixelsX(clientWidth), Twips::toPixelsY(clientHeight));
-    setWindowTitle(QStringLiteral("About ") + applicationTitle);
+    setWindowTitle(QStringLiteral("About ") + QString::fromLatin1(AppIdentity::title));
 
-    m_picIcon = new QLabel(this);
-    m_picIcon->setObjectName(QStringLiteral("picIcon"));
-    Twips::place(m_picIcon, 240, 240, 540, 540);
-    m_picIcon->setPixmap(applicationIcon(parent ? parent->window() : nullptr).pixmap(m_picIcon->size()));
+    auto* picIcon = new QLabel(this);
+    picIcon->setObjectName(QStringLiteral("picIcon"));
+    Twips::place(picIcon, 240, 240, 540, 540);
+    picIcon->setPixmap(applicationIcon(parent ? parent->window() : nullptr).pixmap(picIcon->size()));
 
-    m_lblTitle = addLabel(this, "lblTitle", applicationTitle, 240, 480);
-    m_lblTitle->setFont(Twips::arial(12, true));
-    m_lblVersion = addLabel(this, "lblVersion",
-                            QStringLiteral("Version %1.%2.%3")
-                                .arg(AppVersion::major)
-                                .arg(AppVersion::minor)
-                                .arg(AppVersion::revision),
-                            780, 225);
-    m_lblDescription =
+    auto* lblTitle = addLabel(this, "lblTitle", QString::fromLatin1(AppIdentity::title), 240, 480);
+    lblTitle->setFont(Twips::arial(12, true));
+    addLabel(this, "lblVersion",
+             QStringLiteral("Version %1.%2.%3")
+                 .arg(AppIdentity::major)
+                 .arg(AppIdentity::minor)
+                 .arg(AppIdentity::revision),
+             780, 225);
+    QLabel* lblDescription =
         addLabel(this, "lblDescription",
                  QStringLiteral("The Tallyrun Editor is a companion application to the Fly! II "
                                 "Tallyrun add-in. Checklists can be created, modified, and saved via "
                                 "a simple easy-to-use interface."),
                  1125, 1170);
-    m_lblDescription->setWordWrap(true);
+    lblDescription->setWordWrap(true);
 
     new EtchedRule(this);
 
-    m_cmdOK = addButton(this, "cmdOK", QStringLiteral("OK"), 4245, 2625, 1260);
-    m_cmdOK->setDefault(true);
-    m_cmdSysInfo = addButton(this, "cmdSysInfo", QStringLiteral("&System Info..."), 4260, 3075, 1245);
-    m_cmdSysInfo->setAutoDefault(false);
+    auto* cmdOK = addButton(this, "cmdOK", QStringLiteral("OK"), 4245, 2625, 1260);
+    cmdOK->setDefault(true);
+    auto* cmdSysInfo = addButton(this, "cmdSysInfo", QStringLiteral("&System Info..."), 4260, 3075, 1245);
+    cmdSysInfo->setAutoDefault(false);
 
     // Escape rejects the dialog, which closes it as OK does.
-    connect(m_cmdOK, &QPushButton::clicked, this, &QWidget::close);
-    connect(m_cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
 }
 
 frmAbout::~frmAbout() = default;

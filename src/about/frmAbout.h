@@ -4,8 +4,6 @@
 
 class DialogRunner;
 class ProgramLauncher;
-class QLabel;
-class QPushButton;
 class Registry;
 
 // The About box: title, version and description, and a button that starts the system
@@ -17,13 +15,6 @@ public:
     explicit frmAbout(DialogRunner& dialogs, QWidget* parent = nullptr);
     ~frmAbout() override;
 
-    QLabel* picIcon() const { return m_picIcon; }
-    QLabel* lblTitle() const { return m_lblTitle; }
-    QLabel* lblVersion() const { return m_lblVersion; }
-    QLabel* lblDescription() const { return m_lblDescription; }
-    QPushButton* cmdOK() const { return m_cmdOK; }
-    QPushButton* cmdSysInfo() const { return m_cmdSysInfo; }
-
     // Where System Info looks for the tool and how it starts it; the system's own by default.
     void setSystemInfo(Registry& registry, ProgramLauncher& launcher);
 
@@ -33,10 +24,4 @@ private:
     DialogRunner& m_dialogs;
     Registry* m_registry;
     ProgramLauncher* m_launcher;
-    QLabel* m_picIcon;
-    QLabel* m_lblTitle;
-    QLabel* m_lblVersion;
-    QLabel* m_lblDescription;
-    QPushButton* m_cmdOK;
-    QPushButton* m_cmdSysInfo;
 };

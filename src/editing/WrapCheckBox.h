@@ -16,7 +16,6 @@ public:
     QString text() const;
     bool isChecked() const;
     void setChecked(bool checked);
-    QCheckBox* box() const { return m_box; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,66 +1,23 @@
 #include "editing/frmKeyHelp.h"
 
-#include "mainwindow/DialogPlacement.h"
+#include "mainwindow/Shortcuts.h"
 #include "mainwindow/Twips.h"
+#include "model/Measure.h"
 
 #include <QLabel>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 const QString crLf = QStringLiteral("\r\n");
+const QString rule = QStringLiteral("------------------------------");
 
-struct ShortcutRow
-{
-    const char* function;
-    const char* shortcut;
-};
-
-constexpr const char* rule = "------------------------------";
-
-constexpr ShortcutRow shortcutRows[] = {
-    {rule, ""},
-    {"Project", ""},
-    {rule, ""},
-    {"New", "CTRL+N"},
-    {"Open", "CTRL+O"},
-    {"Print", "CTRL+P"},
-    {"Save", "CTRL+S"},
-    {"", ""},
-    {rule, ""},
-    {"Aircraft", ""},
-    {rule, ""},
-    {"Rename", "CTRL+R"},
-    {"", ""},
-    {rule, ""},
-    {"Checklist", ""},
-    {rule, ""},
-    {"Add", "SHIFT+CTRL+A"},
-    {"Edit", "SHIFT+CTRL+E"},
-    {"Organize", "SHIFT+CTRL+O"},
-    {"Remove", "SHIFT+CTRL+X"},
-    {"", ""},
-    {rule, ""},
-    {"Check Item", ""},
-    {rule, ""},
-    {"Add", "CTRL+A"},
-    {"Edit", "CTRL+E"},
-    {"Move Down", "CTRL+D"},
-    {"Move Up", "CTRL+U"},
-    {"Remove", "CTRL+X"},
-    {"", ""},
-    {rule, ""},
-    {"Edit", ""},
-    {rule, ""},
-    {"Undo", "CTRL+Z"},
-    {"Redo", "CTRL+Y"},
-    {"Redo", "SHIFT+CTRL+Z"},
-};
-
-QLabel* addColumn(QWidget* parent, int left, int width)
+QLabel* addColumn(QWidget* parent, const char* name, int left, int width)
 {
     auto* column = new QLabel(parent);
+    column->setObjectName(QLatin1String(name));
     column->setFont(Twips::arial(6.75));
     column->setTextFormat(Qt::PlainText);
     column->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -73,7 +30,8 @@ QLabel* addColumn(QWidget* parent, int left, int width)
 frmKeyHelp::frmKeyHelp(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      m_lblFunction(addColumn(this, 120, 1695)), m_lblShortcut(addColumn(this, 2040, 1335))
+      m_lblFunction(addColumn(this, "lblFunction", 120, 1695)),
+      m_lblShortcut(addColumn(this, "lblShortcut", 2040, 1335))
 {
     setWindowTitle(QStringLiteral("Keyboard Reference"));
     Twips::setWindowSize(this, 3510, 5760);
@@ -93,8 +51,19 @@ void frmKeyHelp::addKeyHelpRow(const QString& function, const QString& shortcut)
 void frmKeyHelp::fillShortcuts()
 {
     m_lblFunction->clear();
-    for (const ShortcutRow& row : shortcutRows)
-        addKeyHelpRow(QString::fromLatin1(row.function), QString::fromLatin1(row.shortcut));
+    const char* section = nullptr;
+    for (const Shortcuts::Shortcut& shortcut : Shortcuts::table) {
+        if (!section || std::strcmp(section, shortcut.section) != 0) {
+            // A blank row between sections, none before the first.
+            if (section)
+                addKeyHelpRow(QString(), QString());
+            section = shortcut.section;
+            addKeyHelpRow(rule, QString());
+            addKeyHelpRow(QString::fromLatin1(section), QString());
+            addKeyHelpRow(rule, QString());
+        }
+        addKeyHelpRow(QString::fromLatin1(shortcut.function), Shortcuts::referenceText(shortcut.keys));
+    }
     fitRows();
 }
 

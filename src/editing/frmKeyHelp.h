@@ -13,9 +13,6 @@ class frmKeyHelp : public QWidget
 public:
     explicit frmKeyHelp(QWidget* parent = nullptr);
 
-    QLabel* lblFunction() const { return m_lblFunction; }
-    QLabel* lblShortcut() const { return m_lblShortcut; }
-
     // Appends a row to both columns. The first row, found by an empty function column,
     // replaces whatever both columns held.
     void addKeyHelpRow(const QString& function, const QString& shortcut);

@@ -10,9 +10,6 @@
 namespace {
 
 constexpr qsizetype pieceSize = 64 * 1024;
-// Bytes the writer gathers before it writes them: a device write per line cost more than the
-// line's conversion.
-constexpr qsizetype pendingBytes = 64 * 1024;
 
 } // namespace
 
@@ -106,13 +103,6 @@ bool AnsiLineReader::readLine(QString& line)
     }
 }
 
-char* AnsiLineWriter::room(qsizetype bytes)
-{
-    if (m_used + bytes > m_pending.size())
-        m_pending.resize(std::max(m_used + bytes, pendingBytes + pendingBytes / 4));
-    return m_pending.data() + m_used;
-}
-
 char* toWindows1252Line(char* out, QStringView text)
 {
     const char16_t* in = text.utf16();
@@ -141,39 +131,4 @@ char* toWindows1252Line(char* out, QStringView text)
         }
     }
     return out;
-}
-
-void AnsiLineWriter::append(QStringView text)
-{
-    // At most one byte per character.
-    char* const out = toWindows1252Line(room(text.size()), text);
-    m_used = out - m_pending.constData();
-}
-
-void AnsiLineWriter::append(QLatin1String text)
-{
-    char* out = room(text.size());
-    for (const char byte : text) {
-        const int converted = unicodeToWindows1252(static_cast<uchar>(byte));
-        *out++ = byte == '\r' || byte == '\n' ? ' ' : converted < 0 ? '?' : static_cast<char>(converted);
-    }
-    m_used = out - m_pending.constData();
-}
-
-bool AnsiLineWriter::endLine()
-{
-    char* out = room(2);
-    out[0] = '\r';
-    out[1] = '\n';
-    m_used += 2;
-    return m_used < pendingBytes || flush();
-}
-
-bool AnsiLineWriter::flush()
-{
-    if (m_used == 0)
-        return true;
-    const bool written = m_device.write(m_pending.constData(), m_used) == m_used;
-    m_used = 0;
-    return written;
 }

@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QString>
 
-class QIODevice;
-
 // Windows-1252 text files, the ANSI code page LCR files come from.
 
 // Windows-1252 is a fixed table. Converting by it directly, rather than through Qt's ICU
@@ -97,36 +95,4 @@ private:
     qint64 m_maxSize = 0;
     bool m_skipLineFeed = false; // the last line ended in CR, which may be the first half of CR LF
     QString m_error;
-};
-
-// Writes lines to a device, each ended by CR LF. A character Windows-1252 cannot hold is
-// written as "?", and a line break inside a line (CR LF, a lone CR or a lone LF) as one space, so
-// that every line stays one line. Lines are gathered and written in pieces: flush() writes what
-// is left.
-class AnsiLineWriter
-{
-public:
-    explicit AnsiLineWriter(QIODevice& device) : m_device(device) {}
-    Q_DISABLE_COPY_MOVE(AnsiLineWriter)
-
-    // False when the device refused bytes.
-    bool writeLine(QStringView line)
-    {
-        append(line);
-        return endLine();
-    }
-    // A line written in parts: append() adds to it, endLine() ends it.
-    void append(QStringView text);
-    void append(QLatin1String text);
-    bool endLine();
-    // Writes the lines gathered so far; false when the device refused them.
-    bool flush();
-
-private:
-    // Room for `bytes` more at the end of what is gathered.
-    char* room(qsizetype bytes);
-
-    QIODevice& m_device;
-    QByteArray m_pending;
-    qsizetype m_used = 0;
 };

@@ -30,12 +30,11 @@ struct LcrReadResult
 // Reads an LCR text file into a new document. Every checklist gets an item collection; items are
 // keyed "CI0", "CI1", ... and numbered in file order, both restarted per checklist. Stops at the
 // first record out of place. Shows nothing: the caller reports the error with lcrErrorText,
-// titled lcrMessageTitle.
+// titled with the program's title.
 LcrReadResult parseLcrFile(const QString& path);
 
 // The text the user is shown for an error: a format error's message with its line number, or
 // the reason a file could not be read.
 QString lcrErrorText(const LcrReadError& error, const QString& path);
 
-inline constexpr const char* lcrMessageTitle = "Tallyrun Editor";
 inline constexpr const char* unknownAircraft = "UNKNOWN MAKE/MODEL";

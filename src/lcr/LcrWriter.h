@@ -6,7 +6,7 @@
 
 struct LcrWriteResult
 {
-    QString message; // what to tell the user, titled lcrMessageTitle; empty after success
+    QString message; // what to tell the user, titled with the program's title; empty after success
 
     bool ok() const { return message.isEmpty(); }
 };

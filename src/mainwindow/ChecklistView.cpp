@@ -243,11 +243,6 @@ int ChecklistView::pageRows() const
     return rowHeight > 0 ? std::max(1, m_challenges->viewport()->height() / rowHeight) : listPageRows;
 }
 
-bool ChecklistView::notesShown() const
-{
-    return !m_notes->isHidden();
-}
-
 void ChecklistView::setNotesShown(bool shown)
 {
     m_label1->setVisible(shown);

@@ -63,7 +63,6 @@ public:
     // Rows the lists show at a time.
     int pageRows() const;
 
-    bool notesShown() const;
     void setNotesShown(bool shown);
 
 signals:

@@ -1,14 +1,6 @@
 #include "mainwindow/DialogPlacement.h"
 
-int halfRoundedToEven(int value)
-{
-    // Floor division first, so that negative halves round the same way as positive ones.
-    const int floorHalf = value >= 0 ? value / 2 : -((-value + 1) / 2);
-    const bool isHalf = value % 2 != 0;
-    if (isHalf && floorHalf % 2 != 0)
-        return floorHalf + 1;
-    return floorHalf;
-}
+#include "model/Measure.h"
 
 QPoint dialogPosition(const QRect& mainWindow, const QSize& dialog, const QSize& screen, bool centre)
 {

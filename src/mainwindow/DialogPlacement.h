@@ -7,6 +7,3 @@
 // Where a dialog opened from the main window goes, all in twips: its top-left corner at the
 // main window's centre (kept on the screen), or centred on the main window.
 QPoint dialogPosition(const QRect& mainWindow, const QSize& dialog, const QSize& screen, bool centre);
-
-// value / 2, rounded to the nearest whole number, halves to the even neighbour.
-int halfRoundedToEven(int value);

@@ -9,4 +9,13 @@ struct DocumentState
     QString documentPath;
     bool readOnly = false;
     int untitledCount = 0; // documents made by New or Import during this run; never reset
+
+    // Makes the state that of the next document of the run that belongs to no file yet.
+    void nameUntitled()
+    {
+        ++untitledCount;
+        documentTitle = QStringLiteral("Aircraft %1").arg(untitledCount);
+        documentPath.clear();
+        readOnly = false;
+    }
 };

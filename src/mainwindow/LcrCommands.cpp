@@ -5,6 +5,7 @@
 #include "mainwindow/CommonDialog.h"
 #include "mainwindow/DialogRunner.h"
 #include "mainwindow/MainForm.h"
+#include "model/AppIdentity.h"
 
 namespace {
 
@@ -39,10 +40,7 @@ void LcrCommands::mnuImport_Click()
     }
 
     DocumentState& state = m_form.state();
-    state.readOnly = false;
-    ++state.untitledCount;
-    state.documentTitle = QStringLiteral("Aircraft %1").arg(state.untitledCount);
-    state.documentPath.clear();
+    state.nameUntitled();
     m_form.updateTitle();
     // Never saved as a checklist file, so dirty; LCR has no author block, so the one of the
     // document before carries over.
@@ -54,7 +52,7 @@ void LcrCommands::mnuExport_Click()
     const ChecklistDocument& document = m_form.document();
     // The command stays enabled without a document; the chosen file must not be touched then.
     if (!document.isLoaded()) {
-        m_form.dialogs().message(&m_form, QMessageBox::Information, QString::fromLatin1(lcrMessageTitle),
+        m_form.dialogs().message(&m_form, QMessageBox::Information, QString::fromLatin1(AppIdentity::title),
                                  QStringLiteral("There is no document to export."), QMessageBox::Ok);
         return;
     }
@@ -66,12 +64,12 @@ void LcrCommands::mnuExport_Click()
 
     const LcrWriteResult result = writeLcrFile(document.checklists(), cd.FileName);
     if (!result.ok())
-        m_form.dialogs().message(&m_form, QMessageBox::Critical, QString::fromLatin1(lcrMessageTitle),
+        m_form.dialogs().message(&m_form, QMessageBox::Critical, QString::fromLatin1(AppIdentity::title),
                                  result.message, QMessageBox::Ok);
 }
 
 void LcrCommands::reportLcrError(const LcrReadError& error, const QString& path)
 {
-    m_form.dialogs().message(&m_form, QMessageBox::Critical, QString::fromLatin1(lcrMessageTitle),
+    m_form.dialogs().message(&m_form, QMessageBox::Critical, QString::fromLatin1(AppIdentity::title),
                              lcrErrorText(error, path), QMessageBox::Ok);
 }

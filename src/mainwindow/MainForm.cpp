@@ -5,12 +5,13 @@
 #include "editing/OrganizeCommand.h"
 #include "editing/frmKeyHelp.h"
 #include "editing/frmNew.h"
-#include "mainwindow/AppVersion.h"
 #include "mainwindow/ChecklistItemModel.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/DialogPlacement.h"
 #include "mainwindow/DialogRunner.h"
+#include "mainwindow/Shortcuts.h"
 #include "mainwindow/Twips.h"
+#include "model/AppIdentity.h"
 #include "model/Lookups.h"
 #include "print/PrintCommand.h"
 
@@ -45,11 +46,11 @@ const QStringList defaultChecklistNames = {
     QStringLiteral("Top of Descent"),      QStringLiteral("After Landing"),   QStringLiteral("Shutdown"),
 };
 
-QAction* addMenuItem(QMenu* menu, const char* caption, const char* name, const QKeySequence& shortcut = {})
+QAction* addMenuItem(QMenu* menu, const char* caption, const char* name)
 {
     QAction* action = menu->addAction(QString::fromLatin1(caption));
     action->setObjectName(QLatin1String(name));
-    action->setShortcut(shortcut);
+    action->setShortcuts(Shortcuts::ofMenuItem(name));
     return action;
 }
 
@@ -70,7 +71,6 @@ MainForm::MainForm(DialogRunner* runner, QWidget* parent)
       m_runner(runner ? runner : m_ownRunner.get())
 {
     setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QStringLiteral("Tallyrun Editor v1.0"));
     setFont(Twips::arial(8.25));
     createMenus();
     createControls();
@@ -89,17 +89,17 @@ void MainForm::createMenus()
 {
     QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    QAction* mnuNew = addMenuItem(mnuFile, "&New...", "mnuNew", QKeySequence(Qt::CTRL | Qt::Key_N));
-    QAction* mnuOpen = addMenuItem(mnuFile, "&Open...", "mnuOpen", QKeySequence(Qt::CTRL | Qt::Key_O));
+    QAction* mnuNew = addMenuItem(mnuFile, "&New...", "mnuNew");
+    QAction* mnuOpen = addMenuItem(mnuFile, "&Open...", "mnuOpen");
     m_mnuClose = addMenuItem(mnuFile, "&Close", "mnuClose");
     mnuFile->addSeparator();
-    m_mnuSave = addMenuItem(mnuFile, "&Save", "mnuSave", QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_mnuSave = addMenuItem(mnuFile, "&Save", "mnuSave");
     m_mnuSaveAs = addMenuItem(mnuFile, "Save &As...", "mnuSaveAs");
     mnuFile->addSeparator();
     QAction* mnuImport = addMenuItem(mnuFile, "&Import LCR Format...", "mnuImport");
     QAction* mnuExport = addMenuItem(mnuFile, "&Export LCR Format...", "mnuExport");
     mnuFile->addSeparator();
-    m_mnuPrint = addMenuItem(mnuFile, "&Print...", "mnuPrint", QKeySequence(Qt::CTRL | Qt::Key_P));
+    m_mnuPrint = addMenuItem(mnuFile, "&Print...", "mnuPrint");
     mnuFile->addSeparator();
     QAction* mnuExit = addMenuItem(mnuFile, "E&xit", "mnuExit");
 
@@ -151,10 +151,10 @@ void MainForm::createEditMenu(QMenu* menu)
     QUndoStack& stack = m_history.stack();
     QAction* undo = stack.createUndoAction(menu, QStringLiteral("&Undo"));
     undo->setObjectName(QStringLiteral("mnuUndo"));
-    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    undo->setShortcuts(Shortcuts::ofMenuItem("mnuUndo"));
     QAction* redo = stack.createRedoAction(menu, QStringLiteral("&Redo"));
     redo->setObjectName(QStringLiteral("mnuRedo"));
-    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z)});
+    redo->setShortcuts(Shortcuts::ofMenuItem("mnuRedo"));
     menu->addAction(undo);
     menu->addAction(redo);
     // The stack undoes or redoes first: it connected to the actions when it made them.
@@ -235,7 +235,7 @@ bool MainForm::promptSaveChanges()
     if (!m_document.dirty())
         return false;
     const auto answer = m_runner->message(
-        this, QMessageBox::NoIcon, QStringLiteral("Leaving Tallyrun Editor"),
+        this, QMessageBox::NoIcon, QStringLiteral("Leaving ") + QString::fromLatin1(AppIdentity::title),
         m_state.documentTitle + QStringLiteral(" has been updated. Do you want to save your work?"),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::No)
@@ -279,7 +279,10 @@ void MainForm::documentReset()
 
 void MainForm::updateTitle()
 {
-    QString caption = QStringLiteral("Tallyrun Editor v%1.%2").arg(AppVersion::major).arg(AppVersion::minor);
+    QString caption = QStringLiteral("%1 v%2.%3")
+                          .arg(QString::fromLatin1(AppIdentity::title))
+                          .arg(AppIdentity::major)
+                          .arg(AppIdentity::minor);
     if (!m_state.documentTitle.isEmpty())
         caption += QStringLiteral(" - ") + m_state.documentTitle;
     if (m_state.readOnly)
@@ -442,10 +445,7 @@ void MainForm::mnuNew_Click()
         return;
     }
 
-    ++m_state.untitledCount;
-    m_state.documentTitle = QStringLiteral("Aircraft %1").arg(m_state.untitledCount);
-    m_state.documentPath.clear();
-    m_state.readOnly = false;
+    m_state.nameUntitled();
     updateTitle();
 
     auto document = std::make_unique<Checklists>();
@@ -534,36 +534,20 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event)
 
 bool MainForm::runShortcut(const QKeyEvent& key)
 {
-    struct Shortcut
-    {
-        Qt::KeyboardModifiers modifiers;
-        int key;
-        QPushButton* button; // runs while the button is enabled
-        QAction* action;     // runs while a document is loaded and the item is enabled
-    };
-    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
-    const Qt::KeyboardModifiers shiftCtrl = Qt::ShiftModifier | Qt::ControlModifier;
-    const Shortcut shortcuts[] = {
-        {ctrl, Qt::Key_A, m_add, nullptr},
-        {ctrl, Qt::Key_D, m_moveDown, nullptr},
-        {ctrl, Qt::Key_E, m_modify, nullptr},
-        {ctrl, Qt::Key_U, m_moveUp, nullptr},
-        {ctrl, Qt::Key_X, m_remove, nullptr},
-        {ctrl, Qt::Key_R, nullptr, m_mnuRenameAircraft},
-        {shiftCtrl, Qt::Key_A, nullptr, m_mnuAdd},
-        {shiftCtrl, Qt::Key_E, nullptr, m_mnuRenameChecklist},
-        {shiftCtrl, Qt::Key_O, nullptr, m_mnuOrganize},
-        {shiftCtrl, Qt::Key_X, nullptr, m_mnuRemove},
-    };
-    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
-    for (const Shortcut& shortcut : shortcuts) {
-        if (shortcut.modifiers != modifiers || shortcut.key != key.key())
+    const QKeyCombination pressed(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key()));
+    for (const Shortcuts::Shortcut& shortcut : Shortcuts::table) {
+        if (shortcut.route != Shortcuts::Route::Window || shortcut.keys != pressed)
             continue;
-        // The key is the window's whether or not its command can run now.
-        if (shortcut.button && shortcut.button->isEnabled())
-            shortcut.button->click();
-        else if (shortcut.action && m_document.isLoaded() && shortcut.action->isEnabled())
-            shortcut.action->trigger();
+        // The key is the window's whether or not its command can run now. The command is one of
+        // the window's own controls: a dialog of the window may reuse the name.
+        const QString name = QLatin1String(shortcut.command);
+        if (auto* button = centralWidget()->findChild<QPushButton*>(name)) {
+            if (button->isEnabled())
+                button->click();
+        } else if (auto* item = menuBar()->findChild<QAction*>(name)) {
+            if (m_document.isLoaded() && item->isEnabled())
+                item->trigger();
+        }
         return true;
     }
     return false;

@@ -1,5 +1,7 @@
 #include "mainwindow/Twips.h"
 
+#include "model/Measure.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -7,8 +9,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double twipsPerInch = 1440.0;
 
 // The frame a fixed-border window adds around its client area: borders and caption.
 constexpr int frameWidthTwips = 120;

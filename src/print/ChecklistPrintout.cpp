@@ -1,6 +1,7 @@
 #include "print/ChecklistPrintout.h"
 
 #include "model/Checklists.h"
+#include "model/Measure.h"
 #include "print/PrintSurface.h"
 
 #include <QList>
@@ -23,19 +24,6 @@ constexpr double notesIndent = 360;
 constexpr double notesSpace = 90;
 constexpr int heavyLine = 4;
 constexpr int thinLine = 1;
-
-// Halves go to the even neighbour, so that a value exactly between two twips does not always
-// drift the same way.
-double roundHalfEven(double value)
-{
-    const double lower = std::floor(value);
-    const double fraction = value - lower;
-    if (fraction < 0.5)
-        return lower;
-    if (fraction > 0.5)
-        return lower + 1;
-    return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
-}
 
 struct ItemType
 {

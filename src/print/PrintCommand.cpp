@@ -3,6 +3,7 @@
 #include "document/ChecklistDocument.h"
 #include "mainwindow/DialogRunner.h"
 #include "mainwindow/EditorContext.h"
+#include "model/AppIdentity.h"
 #include "print/ChecklistPrintout.h"
 #include "print/PrinterSurface.h"
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-const QString applicationTitle = QStringLiteral("Tallyrun Editor");
+const QString applicationTitle = QString::fromLatin1(AppIdentity::title);
 
 } // namespace
 

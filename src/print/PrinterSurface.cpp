@@ -1,5 +1,7 @@
 #include "print/PrinterSurface.h"
 
+#include "model/Measure.h"
+
 #include <QFontMetricsF>
 #include <QLibrary>
 #include <QPen>
@@ -22,7 +24,6 @@ bool cupsRefusedLastRequest()
     return lastError && lastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
 }
 
-constexpr double twipsPerInch = 1440;
 constexpr int twipsPerPoint = 20;
 
 // One line: the printout never breaks a text, so a line break inside one prints as a blank.

@@ -3,6 +3,7 @@
 #include "model/Checklists.h"
 #include "model/Limits.h"
 #include "model/Prologue.h"
+#include "xmlfile/LoadError.h"
 
 #include <QString>
 
@@ -21,15 +22,6 @@ struct AuthorFields
 
     // Creates the author block when there is none and the file has at least one field.
     void applyTo(Prologue& prologue) const;
-};
-
-// Why a checklist file could not be loaded: the parser's reason, and the line and position in
-// the file (0 where the file could not be read at all).
-struct LoadError
-{
-    QString reason; // without a trailing line break
-    int line = 0;
-    int position = 0;
 };
 
 // Either a new document with the author fields found, or a load error.

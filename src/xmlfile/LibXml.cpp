@@ -39,8 +39,8 @@ struct ParseState
     startDocumentSAXFunc startDocument = nullptr;
     ElementListener* listener = nullptr;
     xmlParserInput* document = nullptr; // the parsed text's own input, not the definition's
-    std::optional<ParseError> firstError;
-    std::optional<ParseError> firstWarning;
+    std::optional<LoadError> firstError;
+    std::optional<LoadError> firstWarning;
     bool refused = false; // we stopped the parse ourselves
     // What the document type declares, bounded: libxml2 pays for each more than in proportion.
     int declarations = 0;
@@ -80,7 +80,7 @@ xmlParserInput* documentInput(xmlParserCtxt* ctxt)
 
 // Errors inside entity text or another file carry that input's own line; the user needs the
 // place in the file they opened, and the name of the other file.
-ParseError errorAt(xmlParserCtxt* ctxt, QString reason, const char* file, int line, int column)
+LoadError errorAt(xmlParserCtxt* ctxt, QString reason, const char* file, int line, int column)
 {
     const xmlParserInput* document = ctxt ? documentInput(ctxt) : nullptr;
     const bool inDocument = file && document && document->filename && qstrcmp(file, document->filename) == 0;
@@ -93,10 +93,10 @@ ParseError errorAt(xmlParserCtxt* ctxt, QString reason, const char* file, int li
         line = document->line;
         column = document->col;
     }
-    return ParseError{reason, line, column};
+    return LoadError{reason, line, column};
 }
 
-void record(ParseState& state, xmlErrorLevel level, ParseError error)
+void record(ParseState& state, xmlErrorLevel level, LoadError error)
 {
     auto& slot = level == XML_ERR_WARNING ? state.firstWarning : state.firstError;
     if (!slot)
@@ -561,7 +561,7 @@ template <class Read> ParseResult parseWith(ElementListener* listener, Read read
     xmlInitParser();
     ParserCtxtPtr ctxt(xmlNewParserCtxt());
     if (!ctxt || !ctxt->sax) {
-        result.error = ParseError{QStringLiteral("Out of memory."), 0, 0};
+        result.error = LoadError{QStringLiteral("Out of memory."), 0, 0};
         return result;
     }
     ParseState state;
@@ -593,7 +593,7 @@ template <class Read> ParseResult parseWith(ElementListener* listener, Read read
         else if (state.firstWarning)
             result.error = *state.firstWarning;
         else
-            result.error = ParseError{QStringLiteral("The file could not be parsed."), 0, 0};
+            result.error = LoadError{QStringLiteral("The file could not be parsed."), 0, 0};
         return result;
     }
     result.validated = doc->intSubset != nullptr;
@@ -601,11 +601,11 @@ template <class Read> ParseResult parseWith(ElementListener* listener, Read read
     return result;
 }
 
-ParseError unreadable(const QString& path, const QString& problem)
+LoadError unreadable(const QString& path, const QString& problem)
 {
-    return ParseError{QStringLiteral("The file \"%1\" could not be loaded: %2.")
-                          .arg(QDir::toNativeSeparators(path), problem),
-                      0, 0};
+    return LoadError{QStringLiteral("The file \"%1\" could not be loaded: %2.")
+                         .arg(QDir::toNativeSeparators(path), problem),
+                     0, 0};
 }
 
 } // namespace
@@ -615,7 +615,7 @@ ParseResult parse(const QByteArray& text, const QByteArray& baseUrl)
     if (text.size() > maxFileSize) {
         ParseResult result;
         result.error =
-            ParseError{QStringLiteral("The file is larger than %1 MB.").arg(maxFileSize >> 20), 0, 0};
+            LoadError{QStringLiteral("The file is larger than %1 MB.").arg(maxFileSize >> 20), 0, 0};
         return result;
     }
     return parseWith(nullptr, [&](xmlParserCtxt* ctxt) {
@@ -643,7 +643,7 @@ ParseResult parseFile(const QString& path, ElementListener* listener)
     // libxml2 reports a failed read as an error of its own; the user needs to know why.
     if (const std::optional<Refusal>& refusal = source.guard.refusal()) {
         result.doc.reset();
-        result.error = ParseError{refusal->reason, refusal->line, refusal->position};
+        result.error = LoadError{refusal->reason, refusal->line, refusal->position};
     } else if (!source.problem.isEmpty()) {
         result.doc.reset();
         result.error = unreadable(path, source.problem);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Limits.h"
+#include "xmlfile/LoadError.h"
 
 #include <libxml/tree.h>
 
@@ -20,25 +21,10 @@ struct DocFree
 };
 using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
 
-struct XmlCharFree
-{
-    void operator()(xmlChar* text) const { xmlFree(text); }
-};
-using XmlCharPtr = std::unique_ptr<xmlChar, XmlCharFree>;
-
-// Where and why a parse failed. Line and position are 1-based and refer to the parsed text;
-// 0 where there is none (the file could not be read at all).
-struct ParseError
-{
-    QString reason; // without a trailing line break
-    int line = 0;
-    int position = 0;
-};
-
 struct ParseResult
 {
-    DocPtr doc; // null after a failure
-    ParseError error;
+    DocPtr doc;             // null after a failure
+    LoadError error;        // where and why the parse failed
     bool validated = false; // the text had a document type declaration and was checked against it
 };
 
@@ -88,11 +74,6 @@ inline QString fromUtf8Text(QByteArrayView utf8)
 inline QString toQString(const xmlChar* text)
 {
     return text ? fromUtf8Text(reinterpret_cast<const char*>(text)) : QString();
-}
-
-inline const xmlChar* xmlText(const QByteArray& utf8)
-{
-    return reinterpret_cast<const xmlChar*>(utf8.constData());
 }
 
 // The largest file the parser reads, checklist or document type.

@@ -3,6 +3,7 @@
 #include "about/frmAbout.h"
 #include "mainwindow/DialogPlacement.h"
 #include "mainwindow/Twips.h"
+#include "support/Controls.h"
 #include "support/Editor.h"
 
 #include <QApplication>
@@ -139,17 +140,17 @@ private slots:
         ScriptedResponder responder;
         frmAbout about(responder);
         QCOMPARE(about.windowTitle(), QStringLiteral("About Tallyrun Editor"));
-        QCOMPARE(about.lblTitle()->text(), QStringLiteral("Tallyrun Editor"));
-        QCOMPARE(about.lblVersion()->text(), QStringLiteral("Version 1.0.2"));
-        QCOMPARE(about.lblDescription()->text(),
+        QCOMPARE(control<QLabel>(about, "lblTitle")->text(), QStringLiteral("Tallyrun Editor"));
+        QCOMPARE(control<QLabel>(about, "lblVersion")->text(), QStringLiteral("Version 1.0.2"));
+        QCOMPARE(control<QLabel>(about, "lblDescription")->text(),
                  QStringLiteral(
                      "The Tallyrun Editor is a companion application to the Fly! II Tallyrun add-in. "
                      "Checklists can be created, modified, and saved via a simple easy-to-use interface."));
-        QVERIFY(about.lblDescription()->wordWrap());
-        QVERIFY(!about.picIcon()->pixmap().isNull());
-        QCOMPARE(about.cmdOK()->text(), QStringLiteral("OK"));
-        QVERIFY(about.cmdOK()->isDefault());
-        QCOMPARE(about.cmdSysInfo()->text(), QStringLiteral("&System Info..."));
+        QVERIFY(control<QLabel>(about, "lblDescription")->wordWrap());
+        QVERIFY(!control<QLabel>(about, "picIcon")->pixmap().isNull());
+        QCOMPARE(control<QPushButton>(about, "cmdOK")->text(), QStringLiteral("OK"));
+        QVERIFY(control<QPushButton>(about, "cmdOK")->isDefault());
+        QCOMPARE(control<QPushButton>(about, "cmdSysInfo")->text(), QStringLiteral("&System Info..."));
         QCOMPARE(about.size(), QSize(Twips::toPixelsX(5730), Twips::toPixelsY(3555)));
         const Qt::WindowFlags flags = about.windowFlags();
         for (Qt::WindowType absent : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
@@ -191,7 +192,7 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(editor.form.isEnabled());
 
-        first->cmdOK()->click();
+        control<QPushButton>(*first, "cmdOK")->click();
         QTRY_VERIFY(first.isNull());
         QVERIFY(second && second->isVisible());
         QTest::keyClick(second, Qt::Key_Escape);
@@ -259,7 +260,7 @@ private slots:
         frmAbout about(responder);
         about.setSystemInfo(registry, launcher);
         about.show();
-        about.cmdSysInfo()->click();
+        control<QPushButton>(about, "cmdSysInfo")->click();
 
         QCOMPARE(launcher.started, started);
         QCOMPARE(responder.pending(), 0);

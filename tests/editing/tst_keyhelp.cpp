@@ -1,5 +1,6 @@
 #include "editing/frmKeyHelp.h"
 #include "mainwindow/Twips.h"
+#include "support/Controls.h"
 
 #include <QLabel>
 #include <QTest>
@@ -31,8 +32,9 @@ private slots:
             QLabel* label;
             QRect twips;
         };
-        for (const Column& column : {Column{reference.lblFunction(), {120, 240, 1695, 5295}},
-                                     Column{reference.lblShortcut(), {2040, 240, 1335, 5295}}}) {
+        for (const Column& column :
+             {Column{control<QLabel>(reference, "lblFunction"), {120, 240, 1695, 5295}},
+              Column{control<QLabel>(reference, "lblShortcut"), {2040, 240, 1335, 5295}}}) {
             QCOMPARE(column.label->geometry(),
                      QRect(Twips::toPixelsX(column.twips.x()), Twips::toPixelsY(column.twips.y()),
                            Twips::toPixelsX(column.twips.width()), Twips::toPixelsY(column.twips.height())));
@@ -73,12 +75,12 @@ private slots:
         QFETCH(QString, function);
         QFETCH(QString, shortcut);
         frmKeyHelp reference;
-        reference.lblFunction()->setText(heldFunction);
-        reference.lblShortcut()->setText(heldShortcut);
+        control<QLabel>(reference, "lblFunction")->setText(heldFunction);
+        control<QLabel>(reference, "lblShortcut")->setText(heldShortcut);
         for (qsizetype i = 0; i + 1 < rows.size(); i += 2)
             reference.addKeyHelpRow(rows[i], rows[i + 1]);
-        QCOMPARE(reference.lblFunction()->text(), function);
-        QCOMPARE(reference.lblShortcut()->text(), shortcut);
+        QCOMPARE(control<QLabel>(reference, "lblFunction")->text(), function);
+        QCOMPARE(control<QLabel>(reference, "lblShortcut")->text(), shortcut);
     }
 
     void shortcutRows_data()
@@ -136,13 +138,13 @@ private slots:
         QFETCH(QString, function);
         QFETCH(QString, shortcut);
         frmKeyHelp reference;
-        reference.lblFunction()->setText(QStringLiteral("left over"));
-        reference.lblShortcut()->setText(QStringLiteral("left over"));
+        control<QLabel>(reference, "lblFunction")->setText(QStringLiteral("left over"));
+        control<QLabel>(reference, "lblShortcut")->setText(QStringLiteral("left over"));
         // Filled at every request: the second filling shows the rows once.
         reference.fillShortcuts();
         reference.fillShortcuts();
-        const QStringList functions = reference.lblFunction()->text().split(crLf);
-        const QStringList shortcuts = reference.lblShortcut()->text().split(crLf);
+        const QStringList functions = control<QLabel>(reference, "lblFunction")->text().split(crLf);
+        const QStringList shortcuts = control<QLabel>(reference, "lblShortcut")->text().split(crLf);
         QCOMPARE(functions.size(), 36);
         QCOMPARE(shortcuts.size(), 36);
         QCOMPARE(functions[row], function);
@@ -160,7 +162,8 @@ private slots:
         QCOMPARE(reference.size(), filled);
         QCOMPARE(filled.width(), designed.width());
         QVERIFY(filled.height() >= designed.height());
-        for (QLabel* column : {reference.lblFunction(), reference.lblShortcut()}) {
+        for (QLabel* column :
+             {control<QLabel>(reference, "lblFunction"), control<QLabel>(reference, "lblShortcut")}) {
             QVERIFY(column->height() >= column->sizeHint().height());
             QVERIFY(column->y() + column->sizeHint().height() <= reference.height());
             QCOMPARE(column->y(), Twips::toPixelsY(240));

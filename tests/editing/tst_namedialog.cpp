@@ -187,7 +187,7 @@ private slots:
         QVERIFY(caption);
         QTest::mouseClick(caption, Qt::LeftButton);
         QVERIFY(control<WrapCheckBox>(dialog, "chkSeparator")->isChecked());
-        QTest::mouseClick(control<WrapCheckBox>(dialog, "chkSeparator")->box(), Qt::LeftButton);
+        QTest::mouseClick(control<WrapCheckBox>(dialog, "chkSeparator")->findChild<QCheckBox*>(), Qt::LeftButton);
         QVERIFY(!control<WrapCheckBox>(dialog, "chkSeparator")->isChecked());
     }
 
@@ -270,7 +270,7 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::keyClicks(control<QLineEdit>(dialog, "soundfile"), QStringLiteral("x.wav"));
-        control<WrapCheckBox>(dialog, "chkSeparator")->box()->click();
+        control<WrapCheckBox>(dialog, "chkSeparator")->findChild<QCheckBox*>()->click();
         if (!fixedName)
             QTest::keyClicks(control<QLineEdit>(dialog, "aircraft"), QStringLiteral("!"));
         const ChecklistValues entered{checklist.name + (fixedName ? "" : "!"), checklist.sound + "x.wav",

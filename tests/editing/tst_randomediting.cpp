@@ -621,7 +621,7 @@ private:
                 control<QLineEdit>(dialog, "aircraft")->setText(name);
             control<QLineEdit>(dialog, "soundfile")->setText(sound);
             if (separator)
-                control<WrapCheckBox>(dialog, "chkSeparator")->box()->click();
+                control<WrapCheckBox>(dialog, "chkSeparator")->findChild<QCheckBox*>()->click();
             close(dialog, closing, !name.isEmpty());
         });
         if (!confirmed)
@@ -959,7 +959,7 @@ private:
                 control<QLineEdit>(dialog, "aircraft")->setText(name);
                 control<QLineEdit>(dialog, "soundfile")->setText(sound);
                 if (toggle)
-                    control<WrapCheckBox>(dialog, "chkSeparator")->box()->click();
+                    control<WrapCheckBox>(dialog, "chkSeparator")->findChild<QCheckBox*>()->click();
                 close(dialog, closing, !name.isEmpty());
             });
             if (closing.ok && !name.isEmpty() &&

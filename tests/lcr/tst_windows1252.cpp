@@ -1,6 +1,5 @@
 #include "lcr/AnsiLines.h"
 
-#include <QBuffer>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -50,53 +49,40 @@ private slots:
 
     void everyCharacterIsWrittenAsTheConverterWritesIt()
     {
-        QByteArray written;
-        QBuffer device(&written);
-        QVERIFY(device.open(QIODevice::WriteOnly));
-        AnsiLineWriter writer(device);
-        QByteArray expected;
         for (int u = 0; u < 0x10000; ++u) {
             if (u == '\r' || u == '\n' || (u >= 0xD800 && u < 0xE000))
                 continue;
             const QChar c(static_cast<char16_t>(u));
-            QVERIFY(writer.writeLine(QStringView(&c, 1)));
             QStringEncoder encoder("windows-1252");
             const QByteArray byte = encoder.encode(QStringView(&c, 1));
             // The converter writes its own substitute, SUB, for a character it cannot hold.
             const bool held = !encoder.hasError() && byte.size() == 1 && (byte.at(0) != '\x1a' || u == 0x1a);
-            expected.append(held ? byte : QByteArray("?")).append("\r\n");
+            QCOMPARE(line(QStringView(&c, 1)), held ? byte : QByteArray("?"));
             QCOMPARE(unicodeToWindows1252(static_cast<char16_t>(u)),
                      held ? static_cast<uchar>(byte.at(0)) : -1);
         }
-        QVERIFY(writer.flush());
-        QCOMPARE(written, expected);
     }
 
     void aSurrogatePairIsOneQuestionMark()
     {
-        QByteArray written;
-        QBuffer device(&written);
-        QVERIFY(device.open(QIODevice::WriteOnly));
-        AnsiLineWriter writer(device);
         const QString text = QStringLiteral("a") + QChar(0xD83D) + QChar(0xDE00) + QChar(0xDC00) +
                              QStringLiteral("b") + QChar(0xD800);
-        QVERIFY(writer.writeLine(text));
-        QVERIFY(writer.flush());
-        QCOMPARE(written, QByteArray("a??b?\r\n"));
+        QCOMPARE(line(text), QByteArray("a??b?"));
     }
 
     void aLineBreakInsideALineIsOneSpace()
     {
-        QByteArray written;
-        QBuffer device(&written);
-        QVERIFY(device.open(QIODevice::WriteOnly));
-        AnsiLineWriter writer(device);
-        QVERIFY(writer.writeLine(u"a\r\nb\rc\nd\n\re"));
-        writer.append(QLatin1String("N:"));
-        writer.append(u"x\r\n");
-        QVERIFY(writer.endLine());
-        QVERIFY(writer.flush());
-        QCOMPARE(written, QByteArray("a b c d  e\r\nN:x \r\n"));
+        QCOMPARE(line(u"a\r\nb\rc\nd\n\re"), QByteArray("a b c d  e"));
+        QCOMPARE(line(u"x\r\n"), QByteArray("x "));
+    }
+
+private:
+    // One line as toWindows1252Line writes it, into room for one byte per character.
+    static QByteArray line(QStringView text)
+    {
+        QByteArray bytes(text.size(), '\0');
+        bytes.truncate(toWindows1252Line(bytes.data(), text) - bytes.data());
+        return bytes;
     }
 };
 

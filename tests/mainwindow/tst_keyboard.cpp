@@ -171,10 +171,10 @@ private slots:
         frmKeyHelp* help = editor.form.keyHelpWindow();
         QVERIFY(help && help->isVisible());
         // The 29 rows of the window's own keys, then the Edit section's 7.
-        QCOMPARE(help->lblFunction()->text().count(QStringLiteral("\r\n")), 35);
-        QCOMPARE(help->lblShortcut()->text().count(QStringLiteral("\r\n")), 35);
-        QVERIFY(help->lblFunction()->text().startsWith(QStringLiteral("------------------------------\r\nProject")));
-        QVERIFY(help->lblShortcut()->text().endsWith(QStringLiteral("CTRL+X\r\n\r\n\r\n\r\n\r\nCTRL+Z\r\nCTRL+Y\r\nSHIFT+CTRL+Z")));
+        QCOMPARE(control<QLabel>(*help, "lblFunction")->text().count(QStringLiteral("\r\n")), 35);
+        QCOMPARE(control<QLabel>(*help, "lblShortcut")->text().count(QStringLiteral("\r\n")), 35);
+        QVERIFY(control<QLabel>(*help, "lblFunction")->text().startsWith(QStringLiteral("------------------------------\r\nProject")));
+        QVERIFY(control<QLabel>(*help, "lblShortcut")->text().endsWith(QStringLiteral("CTRL+X\r\n\r\n\r\n\r\n\r\nCTRL+Z\r\nCTRL+Y\r\nSHIFT+CTRL+Z")));
 
         const SideBySide places = sideBySide(Twips::screenSize(&editor.form), QSize(7965, 8295), 3510);
         QCOMPARE(editor.form.pos(), QPoint(Twips::toPixelsX(places.mainWindow.x()), Twips::toPixelsY(places.mainWindow.y())));

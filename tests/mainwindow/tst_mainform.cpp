@@ -8,6 +8,7 @@
 #include "mainwindow/DialogPlacement.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/Twips.h"
+#include "model/Measure.h"
 #include "support/Controls.h"
 #include "support/Documents.h"
 #include "support/Editor.h"

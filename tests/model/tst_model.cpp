@@ -1,6 +1,7 @@
 #include "model/Checklists.h"
 #include "model/KeyPositions.h"
 #include "model/Lookups.h"
+#include "model/Measure.h"
 
 #include <QTest>
 
@@ -276,6 +277,26 @@ private slots:
         QCOMPARE(int(ordered.size()), count);
         QCOMPARE(ordered.front()->challenge, QString::number(count - 1));
         QCOMPARE(ordered.back()->challenge, QStringLiteral("0"));
+    }
+
+    void roundHalfEven_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("rounded");
+        QTest::newRow("half down to even") << 262.5 << 262.0;
+        QTest::newRow("half up to even") << 263.5 << 264.0;
+        QTest::newRow("below the half") << 2.4999 << 2.0;
+        QTest::newRow("above the half") << 2.5001 << 3.0;
+        QTest::newRow("negative half to even") << -2.5 << -2.0;
+        QTest::newRow("negative half up to even") << -3.5 << -4.0;
+        QTest::newRow("whole") << 7.0 << 7.0;
+        QTest::newRow("far from zero") << 16777215.5 << 16777216.0;
+    }
+    void roundHalfEven()
+    {
+        QFETCH(double, value);
+        QFETCH(double, rounded);
+        QCOMPARE(::roundHalfEven(value), rounded);
     }
 };
 

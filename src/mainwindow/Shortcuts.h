@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+#include <QString>
+
+#include <cstring>
+
+// Every shortcut of the editor, in the order the keyboard reference lists them. The menus, the
+// main window's key handler and the keyboard reference are all built from this one table.
+namespace Shortcuts {
+
+enum class Route {
+    // The menu item's own shortcut.
+    Menu,
+    // The main window sees the keys before the focused control and keeps them whether or not the
+    // command can run, so a list never takes Ctrl+A or Ctrl+X for itself.
+    Window,
+};
+
+struct Shortcut
+{
+    const char* section;  // the keyboard reference's heading
+    const char* function; // the keyboard reference's function column
+    QKeyCombination keys;
+    const char* command; // objectName of the menu item or button that runs it
+    Route route;
+};
+
+inline constexpr Shortcut table[] = {
+    {"Project", "New", Qt::CTRL | Qt::Key_N, "mnuNew", Route::Menu},
+    {"Project", "Open", Qt::CTRL | Qt::Key_O, "mnuOpen", Route::Menu},
+    {"Project", "Print", Qt::CTRL | Qt::Key_P, "mnuPrint", Route::Menu},
+    {"Project", "Save", Qt::CTRL | Qt::Key_S, "mnuSave", Route::Menu},
+    {"Aircraft", "Rename", Qt::CTRL | Qt::Key_R, "mnuRenameAircraft", Route::Window},
+    {"Checklist", "Add", Qt::SHIFT | Qt::CTRL | Qt::Key_A, "mnuAdd", Route::Window},
+    {"Checklist", "Edit", Qt::SHIFT | Qt::CTRL | Qt::Key_E, "mnuRenameChecklist", Route::Window},
+    {"Checklist", "Organize", Qt::SHIFT | Qt::CTRL | Qt::Key_O, "mnuOrganize", Route::Window},
+    {"Checklist", "Remove", Qt::SHIFT | Qt::CTRL | Qt::Key_X, "mnuRemove", Route::Window},
+    {"Check Item", "Add", Qt::CTRL | Qt::Key_A, "add", Route::Window},
+    {"Check Item", "Edit", Qt::CTRL | Qt::Key_E, "modify", Route::Window},
+    {"Check Item", "Move Down", Qt::CTRL | Qt::Key_D, "moveDown", Route::Window},
+    {"Check Item", "Move Up", Qt::CTRL | Qt::Key_U, "moveUp", Route::Window},
+    {"Check Item", "Remove", Qt::CTRL | Qt::Key_X, "remove", Route::Window},
+    {"Edit", "Undo", Qt::CTRL | Qt::Key_Z, "mnuUndo", Route::Menu},
+    {"Edit", "Redo", Qt::CTRL | Qt::Key_Y, "mnuRedo", Route::Menu},
+    {"Edit", "Redo", Qt::SHIFT | Qt::CTRL | Qt::Key_Z, "mnuRedo", Route::Menu},
+};
+
+// The menu item's own shortcuts, in table order; none for a command the window's keys run.
+inline QList<QKeySequence> ofMenuItem(const char* command)
+{
+    QList<QKeySequence> keys;
+    for (const Shortcut& shortcut : table) {
+        if (shortcut.route == Route::Menu && std::strcmp(shortcut.command, command) == 0)
+            keys.append(QKeySequence(shortcut.keys));
+    }
+    return keys;
+}
+
+// The keys as the keyboard reference writes them: "CTRL+N", "SHIFT+CTRL+A".
+inline QString referenceText(QKeyCombination keys)
+{
+    QString text;
+    if (keys.keyboardModifiers() & Qt::ShiftModifier)
+        text += QStringLiteral("SHIFT+");
+    if (keys.keyboardModifiers() & Qt::ControlModifier)
+        text += QStringLiteral("CTRL+");
+    return text + QKeySequence(keys.key()).toString(QKeySequence::PortableText).toUpper();
+}
+
+} // namespace Shortcuts
