@@ -7,7 +7,6 @@
 #include <libxml/entities.h>
 #include <libxml/tree.h>
 
-#include <QDir>
 #include <QHash>
 
 #include <climits>
@@ -622,7 +621,7 @@ ReadResult readChecklistFile(const QString& path)
     const libxml::ParseResult parsed = libxml::parseFile(path, &reader);
     if (!parsed.doc) {
         ReadResult result;
-        result.error = LoadError{parsed.error.reason, parsed.error.line, parsed.error.position};
+        result.error = parsed.error;
         return result;
     }
     return reader.finish();
