@@ -7,6 +7,7 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlversion.h>
 
 #include <QDir>
 #include <QFile>
@@ -205,7 +206,14 @@ QString plainReason(const xmlError& error, const QString& reason, xmlDoc* doc)
     return reason;
 }
 
-void onStructuredError(void*, xmlErrorPtr error)
+// libxml2 2.12 hands the structured error handler a const error.
+#if LIBXML_VERSION >= 21200
+using ReportedError = const xmlError*;
+#else
+using ReportedError = xmlError*;
+#endif
+
+void onStructuredError(void*, ReportedError error)
 {
     ParseState* state = currentParse;
     if (!state || !error || error->level == XML_ERR_NONE)
