@@ -38,11 +38,11 @@ void addItem(Checkitems& items, int checklistIndex, int checklistCount, int i)
         response = QStringLiteral("ON, 15 °C – checked");
         break;
     }
-    Checkitem& item =
-        items.add(QStringLiteral("CI%1").arg(items.Count()), challenge, response,
-                  QStringLiteral("sounds\\item_%1.wav").arg(number),
-                  QStringLiteral("Check item %1: confirm the setting with the co-pilot.\r\nThen go on.").arg(number),
-                  kind);
+    Checkitem& item = items.add(
+        QStringLiteral("CI%1").arg(items.Count()), challenge, response,
+        QStringLiteral("sounds\\item_%1.wav").arg(number),
+        QStringLiteral("Check item %1: confirm the setting with the co-pilot.\r\nThen go on.").arg(number),
+        kind);
     item.zorder = static_cast<qint16>(items.Count() - 1);
 }
 
@@ -53,8 +53,8 @@ std::unique_ptr<Checklists> makeDocument(const QString& aircraft, int checklists
     auto document = std::make_unique<Checklists>();
     document->aircraft = aircraft;
     for (int c = 0; c < checklists; ++c) {
-        Checklist& checklist = document->add(checklistName(c), QStringLiteral("list_%1.wav").arg(c + 1), false,
-                                             c % 10 == 3);
+        Checklist& checklist =
+            document->add(checklistName(c), QStringLiteral("list_%1.wav").arg(c + 1), false, c % 10 == 3);
         checklist.zorder = static_cast<qint16>(document->Count() - 1);
         Checkitems& items = checklist.ensureItems();
         for (int i = 0; i < itemsPerChecklist; ++i)

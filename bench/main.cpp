@@ -150,8 +150,8 @@ Row openRow(const Input& input, int repetitions)
         return timeMs([&] { kept = readChecklistFile(input.xmlPath).document; });
     };
     const auto floor = [&] { return timeMs([&] { bareValidatingParse(input.xmlPath); }); };
-    return timedRow(operation, QStringLiteral("libxml2 validating parse"), timePair(repetitions, product, floor),
-                    target);
+    return timedRow(operation, QStringLiteral("libxml2 validating parse"),
+                    timePair(repetitions, product, floor), target);
 }
 
 int writeToDevice(void* device, const char* buffer, int length)
@@ -184,12 +184,14 @@ Row saveRow(const Input& input, const QString& folder, int repetitions)
     bool saved = true;
     const auto product = [&] {
         return timeMs([&] {
-            saved = writeChecklistFile(*input.document, input.document->aircraft, prologue, productPath, folder, date)
+            saved = writeChecklistFile(*input.document, input.document->aircraft, prologue, productPath,
+                                       folder, date)
                         .ok() &&
                     saved;
         });
     };
-    if (!writeChecklistFile(*input.document, input.document->aircraft, prologue, productPath, folder, date).ok())
+    if (!writeChecklistFile(*input.document, input.document->aircraft, prologue, productPath, folder, date)
+             .ok())
         return failedRow(operation, QStringLiteral("the save failed"), target);
 
     // An equivalent tree: the saved file itself, read back without validation.
@@ -275,7 +277,9 @@ Row exportRow(const Input& input, const QString& folder, int repetitions)
     const QString text = QStringDecoder("windows-1252").decode(bytes);
 
     bool ok = true;
-    const auto product = [&] { return timeMs([&] { ok = writeLcrFile(*input.document, productPath).ok() && ok; }); };
+    const auto product = [&] {
+        return timeMs([&] { ok = writeLcrFile(*input.document, productPath).ok() && ok; });
+    };
     // The export replaces the file through QSaveFile, which waits for the disk; so does the floor.
     const auto floor = [&] {
         return timeMs([&] {
@@ -474,7 +478,9 @@ std::vector<Row> growthRows(int repetitions, const QString& only)
              editor.answerItem(QStringLiteral("Added"), QStringLiteral("DONE"), true);
          },
          [](Editor& editor) { editor.form.checkItemCommands().add_Click(); },
-         [](Editor& editor, int count) { return editor.rows() == count && editor.view().selectedRow() == count - 1; }},
+         [](Editor& editor, int count) {
+             return editor.rows() == count && editor.view().selectedRow() == count - 1;
+         }},
         {QStringLiteral("remove the first row (remove)"),
          [](Editor& editor, int count) {
              editor.resize(count);
@@ -499,9 +505,14 @@ std::vector<Row> growthRows(int repetitions, const QString& only)
          [&edits](Editor& editor, int count) {
              return editor.view().Challenges()->rowText(count - 1) == QStringLiteral("Edited %1").arg(edits);
          }},
-        {QStringLiteral("switch checklist (Checklists)"), [](Editor& editor, int count) { editor.resize(count); },
-         [](Editor& editor) { editor.view().selectChecklistEntry(editor.view().currentChecklistEntry() == 1 ? 2 : 1); },
-         [](Editor& editor, int count) { return editor.rows() == count && editor.view().selectedRow() == 0; }},
+        {QStringLiteral("switch checklist (Checklists)"),
+         [](Editor& editor, int count) { editor.resize(count); },
+         [](Editor& editor) {
+             editor.view().selectChecklistEntry(editor.view().currentChecklistEntry() == 1 ? 2 : 1);
+         },
+         [](Editor& editor, int count) {
+             return editor.rows() == count && editor.view().selectedRow() == 0;
+         }},
     };
     // Undo and redo of each edit of a check item, timed alone: the edit is made untimed first.
     // Redo ends where the edit itself ended.
@@ -570,7 +581,8 @@ Row printRow(int repetitions)
 // --- processes --------------------------------------------------------------------------------
 
 // Milliseconds from starting the program to its exit; none when it failed.
-std::optional<double> runProcess(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
+std::optional<double> runProcess(const QString& program, const QStringList& arguments,
+                                 QByteArray* output = nullptr)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -655,7 +667,8 @@ std::vector<Row> memoryRows(const std::vector<const Input*>& inputs)
     std::vector<Row> rows;
     const std::optional<Memory> empty = probeMemory(QString());
     for (const Input* input : inputs) {
-        const QString operation = QStringLiteral("peak memory holding %1 above the empty editor").arg(input->label);
+        const QString operation =
+            QStringLiteral("peak memory holding %1 above the empty editor").arg(input->label);
         const std::optional<Memory> holding = probeMemory(input->xmlPath);
         if (!empty || !holding) {
             rows.push_back(failedRow(operation, QStringLiteral("the memory probe failed"), memoryTarget));
@@ -663,7 +676,8 @@ std::vector<Row> memoryRows(const std::vector<const Input*>& inputs)
         }
         const double fileKb = static_cast<double>(QFileInfo(input->xmlPath).size()) / 1024;
         const double above = holding->peakKb - empty->peakKb;
-        Row row{operation, mb(above), QStringLiteral("file size"), mb(fileKb), above / fileKb, memoryTarget, {}};
+        Row row{operation,    mb(above), QStringLiteral("file size"), mb(fileKb), above / fileKb,
+                memoryTarget, {}};
         rows.push_back(row);
         std::printf("  memory %s: empty editor peak %s, in use %s; holding the document peak %s, in use %s\n",
                     qPrintable(input->label), qPrintable(mb(empty->peakKb)), qPrintable(mb(empty->inUseKb)),
@@ -757,7 +771,8 @@ void printTable(const std::vector<Row>& rows)
     const char* format = "%-58s %16s  %-30s %12s %7s %7s  %s\n";
     std::printf(format, "Operation", "Median", "Compared with", "Median", "Ratio", "Target", "Result");
     for (const Row& row : rows) {
-        const QString ratio = row.problem.isEmpty() ? QString::number(row.ratio, 'f', 2) : QStringLiteral("-");
+        const QString ratio =
+            row.problem.isEmpty() ? QString::number(row.ratio, 'f', 2) : QStringLiteral("-");
         const QString result = row.passed() ? QStringLiteral("PASS") : QStringLiteral("FAIL ") + row.problem;
         const QString target = QStringLiteral("<= ") + QString::number(row.target, 'f', 1);
         std::printf(format, qPrintable(row.operation), qPrintable(row.measured), qPrintable(row.baselineName),
@@ -771,15 +786,16 @@ void printLoad(const char* when)
     QFile loadavg(QStringLiteral("/proc/loadavg"));
     if (loadavg.open(QIODevice::ReadOnly))
         std::printf("  load average %s: %s (%d processors)\n", when,
-                    loadavg.readAll().split(' ').mid(0, 3).join(' ').constData(), QThread::idealThreadCount());
+                    loadavg.readAll().split(' ').mid(0, 3).join(' ').constData(),
+                    QThread::idealThreadCount());
 }
 
 bool prepareInput(Input& input, const QString& folder)
 {
     input.items = itemCount(*input.document);
     const Prologue prologue = benchPrologue();
-    const SaveResult saved = writeChecklistFile(*input.document, input.document->aircraft, prologue, input.xmlPath,
-                                                folder, QDate::currentDate());
+    const SaveResult saved = writeChecklistFile(*input.document, input.document->aircraft, prologue,
+                                                input.xmlPath, folder, QDate::currentDate());
     const LcrWriteResult exported = writeLcrFile(*input.document, input.lcrPath);
     if (!saved.ok() || !exported.ok()) {
         std::fprintf(stderr, "cannot write the inputs: %s%s\n", qPrintable(saved.message),
@@ -807,9 +823,10 @@ int main(int argc, char* argv[])
 
     // --dir puts the files elsewhere than the system's temporary folder, on another disk or a tmpfs.
     const qsizetype dirAt = arguments.indexOf(QStringLiteral("--dir"));
-    QTemporaryDir temporary = dirAt >= 0 ? QTemporaryDir(QDir(arguments.value(dirAt + 1)).filePath(
-                                               QStringLiteral("tallyrun-bench-XXXXXX")))
-                                         : QTemporaryDir();
+    QTemporaryDir temporary =
+        dirAt >= 0 ? QTemporaryDir(
+                         QDir(arguments.value(dirAt + 1)).filePath(QStringLiteral("tallyrun-bench-XXXXXX")))
+                   : QTemporaryDir();
     if (!temporary.isValid()) {
         std::fprintf(stderr, "cannot create a temporary folder\n");
         return 2;
@@ -824,12 +841,15 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    std::printf("Tallyrun Editor benchmarks: medians of %d runs, files in %s\n", repetitions, qPrintable(folder));
+    std::printf("Tallyrun Editor benchmarks: medians of %d runs, files in %s\n", repetitions,
+                qPrintable(folder));
     printLoad("at the start");
     Input wide{QStringLiteral("200 x 160"), makeDocument(QStringLiteral("Bench Wide"), 200, 160),
-               QDir(folder).filePath(QStringLiteral("wide.xml")), QDir(folder).filePath(QStringLiteral("wide.txt"))};
+               QDir(folder).filePath(QStringLiteral("wide.xml")),
+               QDir(folder).filePath(QStringLiteral("wide.txt"))};
     Input deep{QStringLiteral("1 x 32767"), makeDocument(QStringLiteral("Bench Deep"), 1, largeCount),
-               QDir(folder).filePath(QStringLiteral("deep.xml")), QDir(folder).filePath(QStringLiteral("deep.txt"))};
+               QDir(folder).filePath(QStringLiteral("deep.xml")),
+               QDir(folder).filePath(QStringLiteral("deep.txt"))};
     if (!prepareInput(wide, folder) || !prepareInput(deep, folder))
         return 2;
 
@@ -877,7 +897,7 @@ int main(int argc, char* argv[])
     std::printf("\n");
     printTable(rows);
     const auto missed = std::count_if(rows.begin(), rows.end(), [](const Row& row) { return !row.passed(); });
-    std::printf("\n%s\n", missed ? qPrintable(QStringLiteral("%1 target(s) missed").arg(missed))
-                                 : "every target met");
+    std::printf("\n%s\n",
+                missed ? qPrintable(QStringLiteral("%1 target(s) missed").arg(missed)) : "every target met");
     return missed ? 1 : 0;
 }

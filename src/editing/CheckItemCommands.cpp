@@ -15,16 +15,18 @@ CheckItemCommands::LinkCheck CheckItemCommands::linkCheck(const frmNewItem& dial
         return LinkCheck::Passed;
 
     const QString note =
-        editing ? QStringLiteral("Note: Clicking 'No' will cause any changes to the check item you are trying to edit "
-                                 "to be discarded. Clicking 'Cancel' will return you to the Edit Check Item form.")
+        editing ? QStringLiteral(
+                      "Note: Clicking 'No' will cause any changes to the check item you are trying to edit "
+                      "to be discarded. Clicking 'Cancel' will return you to the Edit Check Item form.")
                 : QStringLiteral("Note: Clicking 'No' will cause the check item you are trying to add to be "
                                  "discarded. Clicking 'Cancel' will return you to the Add Check Item form.");
     const auto answer = m_editor.dialogs().message(
         m_editor.dialogParent(), QMessageBox::NoIcon,
         editing ? QStringLiteral("Edit Check Item Error") : QStringLiteral("Add Check Item Error"),
         QStringLiteral("Checklist '") + target +
-            QStringLiteral("' does not exist. You cannot create a link to a checklist that does not exist. Do you "
-                           "want to create the checklist now? \r\n\r\n") +
+            QStringLiteral(
+                "' does not exist. You cannot create a link to a checklist that does not exist. Do you "
+                "want to create the checklist now? \r\n\r\n") +
             note,
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes)
@@ -59,12 +61,13 @@ void CheckItemCommands::add_Click()
     ChecklistDocument& document = m_editor.document();
     // Refused before the dialog: the user should not type an item that cannot be kept.
     if (const int full = m_editor.shownChecklist(); full && !document.canAddItem(full)) {
-        m_editor.dialogs().message(m_editor.dialogParent(), QMessageBox::Critical, QStringLiteral("Add Check Item"),
-                                   QStringLiteral("The checklist '%1' already holds %2 check items, the most that a "
-                                                  "checklist can hold. No check item can be added to it.")
-                                       .arg(document.checklists().Item(full).key)
-                                       .arg(maxElementCount),
-                                   QMessageBox::Ok);
+        m_editor.dialogs().message(
+            m_editor.dialogParent(), QMessageBox::Critical, QStringLiteral("Add Check Item"),
+            QStringLiteral("The checklist '%1' already holds %2 check items, the most that a "
+                           "checklist can hold. No check item can be added to it.")
+                .arg(document.checklists().Item(full).key)
+                .arg(maxElementCount),
+            QMessageBox::Ok);
         m_editor.refreshControls();
         return;
     }

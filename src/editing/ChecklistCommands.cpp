@@ -10,11 +10,12 @@ bool ChecklistCommands::refuseWhenFull()
 {
     if (m_editor.document().canAddChecklist())
         return false;
-    m_editor.dialogs().message(m_editor.dialogParent(), QMessageBox::Critical, QStringLiteral("Add Checklist"),
-                               QStringLiteral("The aircraft already has %1 checklists, the most that a checklist "
-                                              "file can hold. No checklist can be added.")
-                                   .arg(maxElementCount),
-                               QMessageBox::Ok);
+    m_editor.dialogs().message(
+        m_editor.dialogParent(), QMessageBox::Critical, QStringLiteral("Add Checklist"),
+        QStringLiteral("The aircraft already has %1 checklists, the most that a checklist "
+                       "file can hold. No checklist can be added.")
+            .arg(maxElementCount),
+        QMessageBox::Ok);
     return true;
 }
 
@@ -68,12 +69,12 @@ void ChecklistCommands::mnuRemove_Click()
 
     if (const ItemRef link = document.firstLinkTo(name); link.checklist) {
         const Checklist& holder = checklists.Item(link.checklist);
-        m_editor.dialogs().message(m_editor.dialogParent(), QMessageBox::Critical, QStringLiteral("Remove Checklist"),
-                                   QStringLiteral("The checklist '%1' is referenced by another checklist and cannot "
-                                                  "be deleted.\r\n\r\n(Check Item %2 of Checklist '%3')")
-                                       .arg(name, QString::number(holder.items->Item(link.item).zorder + 1),
-                                            holder.key),
-                                   QMessageBox::Ok);
+        m_editor.dialogs().message(
+            m_editor.dialogParent(), QMessageBox::Critical, QStringLiteral("Remove Checklist"),
+            QStringLiteral("The checklist '%1' is referenced by another checklist and cannot "
+                           "be deleted.\r\n\r\n(Check Item %2 of Checklist '%3')")
+                .arg(name, QString::number(holder.items->Item(link.item).zorder + 1), holder.key),
+            QMessageBox::Ok);
         return;
     }
     // Removed, no checklist is chosen.

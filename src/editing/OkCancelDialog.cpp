@@ -8,7 +8,8 @@
 #include <limits>
 
 OkCancelDialog::OkCancelDialog(bool cancelledBeforeClose, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_cancelled(cancelledBeforeClose)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_cancelled(cancelledBeforeClose)
 {
     setFont(Twips::arial(8.25));
 }

@@ -21,7 +21,8 @@ template <char16_t... stops> qsizetype copyPrintableAscii(const char16_t* in, co
     while (end - in >= 8) {
         const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
         __m128i plain = _mm_cmplt_epi16(_mm_add_epi16(eight, shift), limit);
-        ((plain = _mm_andnot_si128(_mm_cmpeq_epi16(eight, _mm_set1_epi16(static_cast<short>(stops))), plain)), ...);
+        ((plain = _mm_andnot_si128(_mm_cmpeq_epi16(eight, _mm_set1_epi16(static_cast<short>(stops))), plain)),
+         ...);
         const int others = ~_mm_movemask_epi8(plain) & 0xFFFF;
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(eight, eight));
         const int passed = others ? __builtin_ctz(others) / 2 : 8;

@@ -57,8 +57,9 @@ constexpr int unicodeToWindows1252(char16_t character)
     if (character < 0x80 || (character >= 0xA0 && character <= 0xFF))
         return character;
     const int slot = character % windows1252detail::slotCount;
-    return windows1252detail::reverseTable.character[slot] == character ? windows1252detail::reverseTable.byte[slot]
-                                                                         : -1;
+    return windows1252detail::reverseTable.character[slot] == character
+               ? windows1252detail::reverseTable.byte[slot]
+               : -1;
 }
 
 // Writes `text` at `out` as one line of Windows-1252 and returns the end of what it wrote: at

@@ -183,9 +183,10 @@ private:
         const bool aircraft = isTag(lcrTag, "A:");
         m_xmlBytes += lcrXmlBytes(length, aircraft);
         if (m_xmlBytes > maxXmlFileSize)
-            fail(QStringLiteral("The checklists up to here would make a checklist file larger than %1 MB, the "
-                                "largest that can be opened.")
-                     .arg(maxXmlFileSize >> 20));
+            fail(
+                QStringLiteral("The checklists up to here would make a checklist file larger than %1 MB, the "
+                               "largest that can be opened.")
+                    .arg(maxXmlFileSize >> 20));
         // Only a long text needs counting: no character takes more than six bytes.
         if (lcrCharacterXmlBytes * length <= maxXmlAttributeBytes)
             return;
@@ -193,8 +194,9 @@ private:
         const qint64 bytes = name ? xmlAttributeBytes(lcrText) : xmlTextBytes(lcrText);
         const qint64 most = name ? maxXmlAttributeBytes : maxXmlTextBytes;
         if (bytes > most)
-            fail(QStringLiteral("The text takes %1 bytes in a checklist file, which can hold at most %2 in one "
-                                "text.")
+            fail(QStringLiteral(
+                     "The text takes %1 bytes in a checklist file, which can hold at most %2 in one "
+                     "text.")
                      .arg(bytes)
                      .arg(most));
     }
@@ -213,7 +215,7 @@ private:
     QString m_line;
     QStringView lcrTag; // in m_line, until the next record is read
     QString lcrText;
-    qint64 lcrLineNumber = 0; // physical lines read, blank and comment lines included
+    qint64 lcrLineNumber = 0;              // physical lines read, blank and comment lines included
     qint64 m_xmlBytes = lcrHeaderXmlBytes; // the most XML the records so far make
 };
 

@@ -38,9 +38,10 @@ private:
         const bool name = aircraft || tag == QLatin1StringView("L:");
         m_xmlBytes += lcrXmlBytes(text.size(), aircraft);
         if (m_xmlBytes > maxXmlFileSize) {
-            m_refusal = QStringLiteral("the checklists would make a checklist file larger than %1 MB, so the file "
-                                       "could not be imported again.")
-                            .arg(maxXmlFileSize >> 20);
+            m_refusal =
+                QStringLiteral("the checklists would make a checklist file larger than %1 MB, so the file "
+                               "could not be imported again.")
+                    .arg(maxXmlFileSize >> 20);
             return;
         }
         if (lcrCharacterXmlBytes * text.size() <= maxXmlAttributeBytes)
@@ -48,11 +49,12 @@ private:
         const qint64 bytes = name ? xmlAttributeBytes(text) : xmlTextBytes(text);
         const qint64 most = name ? maxXmlAttributeBytes : maxXmlTextBytes;
         if (bytes > most)
-            m_refusal = QStringLiteral("the text of line %1 takes %2 bytes in a checklist file, which can hold at "
-                                       "most %3 in one text.")
-                            .arg(m_lines)
-                            .arg(bytes)
-                            .arg(most);
+            m_refusal =
+                QStringLiteral("the text of line %1 takes %2 bytes in a checklist file, which can hold at "
+                               "most %3 in one text.")
+                    .arg(m_lines)
+                    .arg(bytes)
+                    .arg(most);
     }
 
     // The tag (ASCII), padded with spaces to `textColumn`, then the text and CR LF.
@@ -139,12 +141,13 @@ LcrWriteResult writeLcrFile(const Checklists& document, const QString& path)
 {
     // Import refuses more, and the model cannot hold more once read.
     if (document.Count() > maxElementCount)
-        return LcrWriteResult{
-            QStringLiteral("The checklists cannot be exported: there are more than %1.").arg(maxElementCount)};
+        return LcrWriteResult{QStringLiteral("The checklists cannot be exported: there are more than %1.")
+                                  .arg(maxElementCount)};
     for (const auto& checklist : document)
         if (checklist->itemCount() > maxElementCount)
             return LcrWriteResult{
-                QStringLiteral("The checklists cannot be exported: checklist '%1' holds more than %2 check items.")
+                QStringLiteral(
+                    "The checklists cannot be exported: checklist '%1' holds more than %2 check items.")
                     .arg(checklist->key)
                     .arg(maxElementCount)};
 

@@ -95,5 +95,6 @@ QVariant ChecklistItemModel::data(const QModelIndex& index, int role) const
 QModelIndexList ChecklistItemModel::match(const QModelIndex& start, int role, const QVariant& value, int hits,
                                           Qt::MatchFlags flags) const
 {
-    return QAbstractListModel::match(start, role == Qt::DisplayRole ? m_displaySearchRole : role, value, hits, flags);
+    return QAbstractListModel::match(start, role == Qt::DisplayRole ? m_displaySearchRole : role, value, hits,
+                                     flags);
 }

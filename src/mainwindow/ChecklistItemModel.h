@@ -44,7 +44,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     // Type-ahead looks for the display text; a list that shows another role searches that one.
     QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
-                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith |
+                                                                Qt::MatchWrap)) const override;
     void setDisplaySearchRole(int role) { m_displaySearchRole = role; }
 
 private:

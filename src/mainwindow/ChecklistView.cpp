@@ -34,16 +34,13 @@ RowList* makeList(QWidget* parent, ChecklistItemModel* items, const char* name, 
 } // namespace
 
 ChecklistView::ChecklistView(QWidget* parent)
-    : QObject(parent),
-      m_checklists(new QComboBox(parent)),
-      m_items(new ChecklistItemModel(this)),
+    : QObject(parent), m_checklists(new QComboBox(parent)), m_items(new ChecklistItemModel(this)),
       m_challenges(makeList(parent, m_items, "Challenges", 120, Qt::DisplayRole)),
       m_responses(makeList(parent, m_items, "Responses", 3360, ChecklistItemModel::ResponseRole)),
       // Made after the lists took the model, so that on a removal the lists pick the row that
       // becomes current, as each list does with a selection of its own.
       m_selection(new QItemSelectionModel(m_items, this)),
-      m_label1(new QLabel(QStringLiteral("Notes"), parent)),
-      m_notes(new QLabel(parent))
+      m_label1(new QLabel(QStringLiteral("Notes"), parent)), m_notes(new QLabel(parent))
 {
     m_checklists->setObjectName(QStringLiteral("Checklists"));
     m_checklists->setEditable(false);
@@ -133,13 +130,14 @@ void ChecklistView::follow(const ChecklistDocument& document)
                 const QScopedValueRollback changing(rowsChanging, true);
                 m_items->insertItem(row, *item);
             });
-    connect(&document, &ChecklistDocument::itemRemoved, this, [this, shown](const Checklist* checklist, int row) {
-        if (!shown(checklist))
-            return;
-        const QScopedValueRollback changing(rowsChanging, true);
-        m_items->removeItem(row);
-        keepTopInRange();
-    });
+    connect(&document, &ChecklistDocument::itemRemoved, this,
+            [this, shown](const Checklist* checklist, int row) {
+                if (!shown(checklist))
+                    return;
+                const QScopedValueRollback changing(rowsChanging, true);
+                m_items->removeItem(row);
+                keepTopInRange();
+            });
     connect(&document, &ChecklistDocument::itemChanged, this,
             [this, shown](const Checklist* checklist, int row, const Checkitem* item) {
                 if (shown(checklist))
@@ -168,8 +166,9 @@ void ChecklistView::follow(const ChecklistDocument& document)
                 const QSignalBlocker blocker(m_checklists);
                 m_checklists->removeItem(row + 1);
             });
-    connect(&document, &ChecklistDocument::checklistRenamed, this,
-            [this](const Checklist* checklist, int row) { m_checklists->setItemText(row + 1, checklist->key); });
+    connect(
+        &document, &ChecklistDocument::checklistRenamed, this,
+        [this](const Checklist* checklist, int row) { m_checklists->setItemText(row + 1, checklist->key); });
 }
 
 void ChecklistView::setCurrentChecklistEntry(int entry)

@@ -163,7 +163,8 @@ bool CommonDialog::show(DialogRunner& runner, QWidget* parent, bool save)
         const QFileInfo info(chosen);
         if ((Flags & PathMustExist) && !info.absoluteDir().exists()) {
             runner.message(parent, QMessageBox::Warning, dialog.windowTitle(),
-                           info.absolutePath() + QStringLiteral("\nThe folder does not exist."), QMessageBox::Ok);
+                           info.absolutePath() + QStringLiteral("\nThe folder does not exist."),
+                           QMessageBox::Ok);
             continue;
         }
         if ((Flags & FileMustExist) && !info.exists()) {
@@ -178,9 +179,10 @@ bool CommonDialog::show(DialogRunner& runner, QWidget* parent, bool save)
             continue;
         }
         if (save && (Flags & OverwritePrompt) && info.exists()) {
-            const auto answer = runner.message(parent, QMessageBox::Warning, dialog.windowTitle(),
-                                               info.fileName() + QStringLiteral(" already exists.\nDo you want to replace it?"),
-                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+            const auto answer = runner.message(
+                parent, QMessageBox::Warning, dialog.windowTitle(),
+                info.fileName() + QStringLiteral(" already exists.\nDo you want to replace it?"),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
             if (answer != QMessageBox::Yes)
                 continue;
         }

@@ -35,5 +35,4 @@ private:
     bool show(DialogRunner& runner, QWidget* parent, bool save);
 
     QString m_folder; // of the last file chosen
-
 };

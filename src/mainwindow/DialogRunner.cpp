@@ -3,8 +3,9 @@
 #include <QAbstractButton>
 #include <QDialog>
 
-QMessageBox::StandardButton DialogRunner::message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-                                                  const QString& text, QMessageBox::StandardButtons buttons,
+QMessageBox::StandardButton DialogRunner::message(QWidget* parent, QMessageBox::Icon icon,
+                                                  const QString& title, const QString& text,
+                                                  QMessageBox::StandardButtons buttons,
                                                   QMessageBox::StandardButton defaultButton)
 {
     QMessageBox box(icon, title, text, buttons, parent);

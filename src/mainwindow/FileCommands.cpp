@@ -71,7 +71,8 @@ void FileCommands::mnuSaveAs_Click()
     DocumentState& state = m_form.state();
     if (!m_form.document().isLoaded())
         return;
-    setChecklistDialog(m_form.document().aircraft(), CommonDialog::PathMustExist | CommonDialog::OverwritePrompt);
+    setChecklistDialog(m_form.document().aircraft(),
+                       CommonDialog::PathMustExist | CommonDialog::OverwritePrompt);
     CommonDialog& cd = m_form.CD();
     if (!cd.ShowSave(m_form.dialogs(), &m_form))
         return;

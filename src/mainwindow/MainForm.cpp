@@ -41,9 +41,15 @@ const QString viewNotesCaption = QStringLiteral("View Notes");
 const QString hideNotesCaption = QStringLiteral("Hide Notes");
 
 const QStringList defaultChecklistNames = {
-    QStringLiteral("Before Engine Start"), QStringLiteral("Starting Engine"), QStringLiteral("Run Up"),
-    QStringLiteral("Line Up"),             QStringLiteral("Takeoff"),         QStringLiteral("Top of Climb"),
-    QStringLiteral("Top of Descent"),      QStringLiteral("After Landing"),   QStringLiteral("Shutdown"),
+    QStringLiteral("Before Engine Start"),
+    QStringLiteral("Starting Engine"),
+    QStringLiteral("Run Up"),
+    QStringLiteral("Line Up"),
+    QStringLiteral("Takeoff"),
+    QStringLiteral("Top of Climb"),
+    QStringLiteral("Top of Descent"),
+    QStringLiteral("After Landing"),
+    QStringLiteral("Shutdown"),
 };
 
 QAction* addMenuItem(QMenu* menu, const char* caption, const char* name)
@@ -65,8 +71,9 @@ QPushButton* addButton(QWidget* parent, const char* caption, const char* name, i
 } // namespace
 
 MainForm::MainForm(DialogRunner* runner, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
       m_ownRunner(runner ? nullptr : std::make_unique<ExecDialogRunner>()),
       m_runner(runner ? runner : m_ownRunner.get())
 {
@@ -180,7 +187,9 @@ void MainForm::followDocument()
     connect(&m_document, &ChecklistDocument::itemChanged, this, item(Touched::Item));
     connect(&m_document, &ChecklistDocument::itemRemoved, this, item(Touched::RemovedItem));
     connect(&m_document, &ChecklistDocument::itemMoved, this,
-            [this](const Checklist* checklist, int, int to) { m_touched = {checklist, to, Touched::Item}; });
+            [this](const Checklist* checklist, int, int to) {
+                m_touched = {checklist, to, Touched::Item};
+            });
     connect(&m_document, &ChecklistDocument::checklistAdded, this, checklist(Touched::AddedChecklist));
     connect(&m_document, &ChecklistDocument::checklistRenamed, this, checklist(Touched::EditedChecklist));
     connect(&m_document, &ChecklistDocument::checklistChanged, this, checklist(Touched::EditedChecklist));
@@ -204,7 +213,8 @@ void MainForm::createControls()
     line1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     line1->setGeometry(0, 0, Twips::toPixelsX(7920), 2);
 
-    for (auto [caption, name, left] : {std::tuple{"Challenge", "Label2", 240}, std::tuple{"Response", "Label3", 3480}}) {
+    for (auto [caption, name, left] :
+         {std::tuple{"Challenge", "Label2", 240}, std::tuple{"Response", "Label3", 3480}}) {
         auto* heading = new QLabel(QString::fromLatin1(caption), client);
         heading->setObjectName(QLatin1String(name));
         heading->setTextFormat(Qt::PlainText);
@@ -326,7 +336,9 @@ void MainForm::refreshControls()
 
 int MainForm::shownChecklist() const
 {
-    return m_document.isLoaded() ? checklistIndexByName(m_document.checklists(), m_view->currentChecklistName()) : 0;
+    return m_document.isLoaded()
+               ? checklistIndexByName(m_document.checklists(), m_view->currentChecklistName())
+               : 0;
 }
 
 const Checklist* MainForm::selectedChecklist() const

@@ -88,7 +88,8 @@ void RowList::keyboardSearch(const QString& search)
 
 // A row stays selected until another one is picked: a click below the last row or a Ctrl+click
 // on the selected row would clear the selection, while the commands still follow the current row.
-QItemSelectionModel::SelectionFlags RowList::selectionCommand(const QModelIndex& index, const QEvent* event) const
+QItemSelectionModel::SelectionFlags RowList::selectionCommand(const QModelIndex& index,
+                                                              const QEvent* event) const
 {
     const QItemSelectionModel::SelectionFlags command = QTableView::selectionCommand(index, event);
     if (!index.isValid() || command.testFlag(QItemSelectionModel::Deselect))

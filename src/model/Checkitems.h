@@ -18,8 +18,8 @@ class Checkitems : public OrderedCollection<Checkitem>
 
 public:
     // Appends a new item with zorder 0; the caller sets zorder afterwards.
-    Checkitem& add(const QString& key, const QString& challenge, const QString& response, const QString& sound,
-                   const QString& notes, CheckitemKind kind)
+    Checkitem& add(const QString& key, const QString& challenge, const QString& response,
+                   const QString& sound, const QString& notes, CheckitemKind kind)
     {
         auto item = std::make_unique<Checkitem>();
         item->key = key;

@@ -103,7 +103,8 @@ private:
         for (std::size_t slot = next(gap); m_slots[slot] != 0; slot = next(slot)) {
             const std::size_t wanted = home(keyAt(m_slots[slot]));
             // The member may fill the gap when its home does not lie after the gap, in probe order.
-            const bool movable = gap <= slot ? (wanted <= gap || wanted > slot) : (wanted <= gap && wanted > slot);
+            const bool movable =
+                gap <= slot ? (wanted <= gap || wanted > slot) : (wanted <= gap && wanted > slot);
             if (movable) {
                 m_slots[gap] = m_slots[slot];
                 gap = slot;

@@ -5,8 +5,7 @@
 
 namespace {
 
-template <class Collection, class Matches>
-int firstIndexWhere(const Collection& collection, Matches matches)
+template <class Collection, class Matches> int firstIndexWhere(const Collection& collection, Matches matches)
 {
     for (int i = 1; i <= collection.Count(); ++i)
         if (matches(collection.Item(i)))
@@ -30,7 +29,8 @@ int checklistIndexByName(const Checklists& document, const QString& name)
 
 int checklistIndexByZorder(const Checklists& document, int zorder)
 {
-    return firstIndexWhere(document, [zorder](const Checklist& checklist) { return checklist.zorder == zorder; });
+    return firstIndexWhere(document,
+                           [zorder](const Checklist& checklist) { return checklist.zorder == zorder; });
 }
 
 int itemIndexByKey(const Checkitems* items, const QString& key)

@@ -7,8 +7,7 @@
 
 // A collection that keeps its elements in the order they were added and reaches them by
 // 1-based position. The display order is the elements' own zorder, not this order.
-template <class T>
-class OrderedCollection
+template <class T> class OrderedCollection
 {
 public:
     // 1-based position; a position outside 1..Count() is a caller error.

@@ -171,7 +171,8 @@ private:
     {
         for (xmlNode* node = m_openDone ? m_openDone->next : m_openElement->children; node;
              node = node->next) {
-            visitChild(node, m_openElement, 0, [this](xmlNode* child) { visitChecklistChild(*m_open, child); });
+            visitChild(node, m_openElement, 0,
+                       [this](xmlNode* child) { visitChecklistChild(*m_open, child); });
             m_openDone = node;
             if (node == until)
                 break;
@@ -597,7 +598,7 @@ private:
     xmlNode* m_aircraftDone = nullptr; // its last child read
     Checklist* m_open = nullptr;       // the checklist whose items are being read
     xmlNode* m_openElement = nullptr;
-    xmlNode* m_openDone = nullptr; // its last child read
+    xmlNode* m_openDone = nullptr;                       // its last child read
     std::vector<std::pair<const xmlNode*, int>> m_lines; // the open elements by depth, with their lines
     std::optional<LoadError> m_failure; // the first; the parse goes on so that its own errors come first
     SharedTexts m_texts;

@@ -44,11 +44,12 @@ template <class Where> QString placeOf(const Where& where)
 // A text that libxml2 would refuse as too long, or a file larger than the reader opens.
 [[noreturn]] void refuseSize(const QString& what, qint64 bytes, qint64 most)
 {
-    throw Unsavable{QStringLiteral("The checklist cannot be saved: %1 is %2 bytes long, and a checklist file can "
-                                   "hold at most %3 bytes in one text.")
-                        .arg(what)
-                        .arg(bytes)
-                        .arg(most)};
+    throw Unsavable{
+        QStringLiteral("The checklist cannot be saved: %1 is %2 bytes long, and a checklist file can "
+                       "hold at most %3 bytes in one text.")
+            .arg(what)
+            .arg(bytes)
+            .arg(most)};
 }
 
 // Checks the UTF-16 code units in place, without converting the text. Surrogates pass: a pair
@@ -120,9 +121,10 @@ public:
     void checkFileSize() const
     {
         if (m_used > maxXmlFileSize)
-            throw Unsavable{QStringLiteral("The checklist cannot be saved: the file would be larger than %1 MB, "
-                                           "the largest checklist file that can be opened.")
-                                .arg(maxXmlFileSize >> 20)};
+            throw Unsavable{
+                QStringLiteral("The checklist cannot be saved: the file would be larger than %1 MB, "
+                               "the largest checklist file that can be opened.")
+                    .arg(maxXmlFileSize >> 20)};
     }
 
     template <bool inAttribute, class Where> void escaped(QStringView text, const Where& where)
@@ -325,8 +327,8 @@ void writeItem(XmlBytes& out, const Checklist& checklist, const Checkitem& item)
 void writeChecklists(XmlBytes& out, const Checklists& document)
 {
     if (document.Count() > maxElementCount)
-        throw Unsavable{
-            QStringLiteral("The checklist cannot be saved: it holds more than %1 checklists.").arg(maxElementCount)};
+        throw Unsavable{QStringLiteral("The checklist cannot be saved: it holds more than %1 checklists.")
+                            .arg(maxElementCount)};
     for (const Checklist* checklist : document.inZorder()) {
         out.raw("<Checklist");
         out.attribute("name", checklist->key,
@@ -342,10 +344,11 @@ void writeChecklists(XmlBytes& out, const Checklists& document)
         out.raw(">");
         if (items) {
             if (checklist->items->Count() > maxElementCount)
-                throw Unsavable{QStringLiteral("The checklist cannot be saved: checklist \"%1\" holds more than %2 "
-                                               "check items.")
-                                    .arg(checklist->key)
-                                    .arg(maxElementCount)};
+                throw Unsavable{
+                    QStringLiteral("The checklist cannot be saved: checklist \"%1\" holds more than %2 "
+                                   "check items.")
+                        .arg(checklist->key)
+                        .arg(maxElementCount)};
             for (const Checkitem* item : checklist->items->inZorder()) {
                 writeItem(out, *checklist, *item);
                 out.checkFileSize();
@@ -384,9 +387,10 @@ QByteArray documentBytes(const Checklists& document, const QString& aircraft, co
     const QByteArray comment = headerComment(aircraft, prologue, date).toUtf8();
     // The parser counts a comment with its line ends made LF.
     if (const qint64 parsed = comment.size() - comment.count("\r\n"); parsed > maxXmlTextBytes)
-        refuseSize(QStringLiteral("the header comment, which holds the aircraft name, the author's name and the "
-                                  "e-mail address,"),
-                   parsed, maxXmlTextBytes);
+        refuseSize(
+            QStringLiteral("the header comment, which holds the aircraft name, the author's name and the "
+                           "e-mail address,"),
+            parsed, maxXmlTextBytes);
     out.rawBytes(comment);
     out.raw("-->\n<!DOCTYPE Aircraft SYSTEM \"");
     out.raw(dtdFileName);

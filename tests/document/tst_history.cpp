@@ -308,7 +308,8 @@ private slots:
         QTest::newRow("remove item") << "remove item shown first"
                                      << SIGNAL(itemInserted(const Checklist*, int, const Checkitem*)) << 0;
         QTest::newRow("add item") << "add item" << SIGNAL(itemRemoved(const Checklist*, int)) << 4;
-        QTest::newRow("edit item") << "edit item" << SIGNAL(itemChanged(const Checklist*, int, const Checkitem*)) << 2;
+        QTest::newRow("edit item") << "edit item"
+                                   << SIGNAL(itemChanged(const Checklist*, int, const Checkitem*)) << 2;
         QTest::newRow("move item") << "move item up" << SIGNAL(itemMoved(const Checklist*, int, int)) << 0;
         QTest::newRow("remove checklist")
             << "remove checklist first in collection" << SIGNAL(checklistAdded(const Checklist*, int)) << 1;

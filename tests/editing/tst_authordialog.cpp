@@ -175,10 +175,14 @@ private slots:
 
     void controlsCarryTheirNames_data()
     {
-        addControlRows({{"Label1", "QLabel"},  {"Author", "QLineEdit"},
-                                     {"Label2", "QLabel"},  {"eMail", "QLineEdit"},
-                                     {"Label3", "QLabel"},  {"Description", "MultiLineTextBox"},
-                                     {"OK", "QPushButton"}, {"Cancel", "QPushButton"}});
+        addControlRows({{"Label1", "QLabel"},
+                        {"Author", "QLineEdit"},
+                        {"Label2", "QLabel"},
+                        {"eMail", "QLineEdit"},
+                        {"Label3", "QLabel"},
+                        {"Description", "MultiLineTextBox"},
+                        {"OK", "QPushButton"},
+                        {"Cancel", "QPushButton"}});
     }
     void controlsCarryTheirNames()
     {

@@ -19,17 +19,20 @@
 
 namespace {
 
-const QString addNote = QStringLiteral("Note: Clicking 'No' will cause the check item you are trying to add to be "
-                                       "discarded. Clicking 'Cancel' will return you to the Add Check Item form.");
-const QString editNote = QStringLiteral("Note: Clicking 'No' will cause any changes to the check item you are trying "
-                                        "to edit to be discarded. Clicking 'Cancel' will return you to the Edit Check "
-                                        "Item form.");
+const QString addNote =
+    QStringLiteral("Note: Clicking 'No' will cause the check item you are trying to add to be "
+                   "discarded. Clicking 'Cancel' will return you to the Add Check Item form.");
+const QString editNote =
+    QStringLiteral("Note: Clicking 'No' will cause any changes to the check item you are trying "
+                   "to edit to be discarded. Clicking 'Cancel' will return you to the Edit Check "
+                   "Item form.");
 
 QString linkQuestion(const QString& target, const QString& note)
 {
     return QStringLiteral("Checklist '") + target +
-           QStringLiteral("' does not exist. You cannot create a link to a checklist that does not exist. Do you "
-                          "want to create the checklist now? \r\n\r\n") +
+           QStringLiteral(
+               "' does not exist. You cannot create a link to a checklist that does not exist. Do you "
+               "want to create the checklist now? \r\n\r\n") +
            note;
 }
 
@@ -96,7 +99,8 @@ private slots:
     {
         Editor editor(document());
         editor.form.view().selectRow(1);
-        answerItem(editor.responder, CheckitemKind::Pause, QString(), QStringLiteral("Transition Level/FL180"));
+        answerItem(editor.responder, CheckitemKind::Pause, QString(),
+                   QStringLiteral("Transition Level/FL180"));
         editor.button("add")->click();
         QCOMPARE(editor.challenges(),
                  QStringList({"Fuel", "Flaps", "Engine Start", "<link=\"Takeoff\">", "STOP UNTIL"}));
@@ -123,11 +127,14 @@ private slots:
         QTest::newRow("keys of a file, from CI0") << QStringList{"CI0", "CI1", "CI2"} << "CI4";
         QTest::newRow("count + 1 free") << QStringList{"CI5", "CI9"} << "CI3";
         QTest::newRow("counts on past taken keys") << QStringList{"CI3", "CI4", "CI6"} << "CI5";
-        QTest::newRow("every number up to twice the count taken") << QStringList{"CI3", "CI2", "CI4"} << "CI5";
+        QTest::newRow("every number up to twice the count taken")
+            << QStringList{"CI3", "CI2", "CI4"} << "CI5";
         QTest::newRow("the same key twice") << QStringList{"CI3", "CI3"} << "CI4";
-        QTest::newRow("other spellings of the number") << QStringList{"CI06", "CI6 ", "ci6", "CI+6", "CI٦"} << "CI6";
+        QTest::newRow("other spellings of the number")
+            << QStringList{"CI06", "CI6 ", "ci6", "CI+6", "CI٦"} << "CI6";
         QTest::newRow("digits and more") << QStringList{"CI3", "CI4x"} << "CI4";
-        QTest::newRow("a number too long for any count") << QStringList{"CI99999999999999999999", "CI3"} << "CI4";
+        QTest::newRow("a number too long for any count")
+            << QStringList{"CI99999999999999999999", "CI3"} << "CI4";
     }
     void newKeyOfTheKeysInUse()
     {
@@ -188,12 +195,17 @@ private slots:
         QTest::addColumn<QStringList>("combo");
         const QStringList unchanged{"(new)", "Preflight", "Takeoff"};
         // The answers: to the question, then to the name dialog where Yes opens it.
-        QTest::newRow("No discards") << "Landing" << "No" << false << unchanged;
-        QTest::newRow("case differs, No discards") << "takeoff" << "No" << false << unchanged;
-        QTest::newRow("Cancel returns to the dialog") << "Landing" << "Cancel" << false << unchanged;
-        QTest::newRow("Yes, name dialog cancelled") << "Landing" << "Yes Cancel" << false << unchanged;
+        QTest::newRow("No discards") << "Landing"
+                                     << "No" << false << unchanged;
+        QTest::newRow("case differs, No discards") << "takeoff"
+                                                   << "No" << false << unchanged;
+        QTest::newRow("Cancel returns to the dialog") << "Landing"
+                                                      << "Cancel" << false << unchanged;
+        QTest::newRow("Yes, name dialog cancelled") << "Landing"
+                                                    << "Yes Cancel" << false << unchanged;
         QTest::newRow("Yes creates the checklist")
-            << "Landing" << "Yes OK" << true << QStringList{"(new)", "Preflight", "Takeoff", "Landing"};
+            << "Landing"
+            << "Yes OK" << true << QStringList{"(new)", "Preflight", "Takeoff", "Landing"};
     }
     void linkToAMissingChecklist()
     {
@@ -209,8 +221,8 @@ private slots:
                            : steps.at(0) == QLatin1String("No") ? QMessageBox::No
                                                                 : QMessageBox::Cancel;
         editor.responder.expectMessage(linkQuestion(target, addNote), QStringLiteral("Add Check Item Error"),
-                                       QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                       press);
+                                       QMessageBox::NoIcon,
+                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, press);
         if (steps.size() > 1) {
             const bool confirm = steps.at(1) == QLatin1String("OK");
             editor.responder.expectDialog<frmNew>([=](frmNew& dialog) {
@@ -259,11 +271,11 @@ private slots:
         if (added)
             answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("Last"), QStringLiteral("ON"));
         else
-            editor.responder.expectMessage(QStringLiteral("The checklist 'Long' already holds 32767 check items, the "
-                                                          "most that a checklist can hold. No check item can be added "
-                                                          "to it."),
-                                           QStringLiteral("Add Check Item"), QMessageBox::Critical, QMessageBox::Ok,
-                                           QMessageBox::Ok);
+            editor.responder.expectMessage(
+                QStringLiteral("The checklist 'Long' already holds 32767 check items, the "
+                               "most that a checklist can hold. No check item can be added "
+                               "to it."),
+                QStringLiteral("Add Check Item"), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
         editor.button("add")->click();
 
         QCOMPARE(editor.responder.pending(), 0);
@@ -290,13 +302,13 @@ private slots:
         editor.form.document().setDirty(false);
         const QStringList combo = editor.comboEntries();
         answerItem(editor.responder, CheckitemKind::Link, QStringLiteral("Landing"));
-        editor.responder.expectMessage(linkQuestion(QStringLiteral("Landing"), addNote),
-                                       QStringLiteral("Add Check Item Error"), QMessageBox::NoIcon,
-                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-        editor.responder.expectMessage(QStringLiteral("The aircraft already has 32767 checklists, the most that a "
-                                                      "checklist file can hold. No checklist can be added."),
-                                       QStringLiteral("Add Checklist"), QMessageBox::Critical, QMessageBox::Ok,
-                                       QMessageBox::Ok);
+        editor.responder.expectMessage(
+            linkQuestion(QStringLiteral("Landing"), addNote), QStringLiteral("Add Check Item Error"),
+            QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        editor.responder.expectMessage(
+            QStringLiteral("The aircraft already has 32767 checklists, the most that a "
+                           "checklist file can hold. No checklist can be added."),
+            QStringLiteral("Add Checklist"), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
         cancelItem(editor.responder, QStringLiteral("Landing"));
         editor.button("add")->click();
 
@@ -317,9 +329,9 @@ private slots:
             control<QLineEdit>(dialog, "challenge")->setText(QStringLiteral("Nowhere"));
             control<QPushButton>(dialog, "OK")->click();
         });
-        editor.responder.expectMessage(linkQuestion(QStringLiteral("Nowhere"), editNote),
-                                       QStringLiteral("Edit Check Item Error"), QMessageBox::NoIcon,
-                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
+        editor.responder.expectMessage(
+            linkQuestion(QStringLiteral("Nowhere"), editNote), QStringLiteral("Edit Check Item Error"),
+            QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
         editor.button("modify")->click();
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(editor.itemsOf("Preflight").at(3), QStringLiteral("Takeoff|COMPLETE"));
@@ -333,11 +345,18 @@ private slots:
         QTest::addColumn<QString>("challengeRow");
         QTest::addColumn<QString>("responseRow");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("nothing") << 0 << "" << false << "Fuel" << "ON" << "Fuel|ON";
-        QTest::newRow("notes only") << 0 << "notes" << true << "Fuel" << "ON" << "Fuel|ON";
-        QTest::newRow("link to CR keeps COMPLETE") << 3 << "CR" << true << "Takeoff" << "COMPLETE"
+        QTest::newRow("nothing") << 0 << "" << false << "Fuel"
+                                 << "ON"
+                                 << "Fuel|ON";
+        QTest::newRow("notes only") << 0 << "notes" << true << "Fuel"
+                                    << "ON"
+                                    << "Fuel|ON";
+        QTest::newRow("link to CR keeps COMPLETE") << 3 << "CR" << true << "Takeoff"
+                                                   << "COMPLETE"
                                                    << "Takeoff|COMPLETE";
-        QTest::newRow("break stays without response") << 2 << "" << false << "Engine Start" << "" << "Engine Start|";
+        QTest::newRow("break stays without response") << 2 << "" << false << "Engine Start"
+                                                      << ""
+                                                      << "Engine Start|";
     }
     void editChangesOnlyWhatDiffers()
     {
@@ -425,9 +444,11 @@ private slots:
         QTest::addColumn<bool>("up");
         QTest::addColumn<QStringList>("order");
         QTest::addColumn<QStringList>("enabled");
-        QTest::newRow("second up") << 1 << true << QStringList{"Flaps", "Fuel", "Engine Start", "<link=\"Takeoff\">"}
+        QTest::newRow("second up") << 1 << true
+                                   << QStringList{"Flaps", "Fuel", "Engine Start", "<link=\"Takeoff\">"}
                                    << QStringList{"add", "remove", "modify", "moveDown"};
-        QTest::newRow("third down") << 2 << false << QStringList{"Fuel", "Flaps", "<link=\"Takeoff\">", "Engine Start"}
+        QTest::newRow("third down") << 2 << false
+                                    << QStringList{"Fuel", "Flaps", "<link=\"Takeoff\">", "Engine Start"}
                                     << QStringList{"add", "remove", "modify", "moveUp"};
     }
     void movesSwapNeighbours()
@@ -492,7 +513,8 @@ private slots:
         Editor editor(document());
         editor.form.view().selectRow(row);
         if (command == QLatin1String("add"))
-            answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("Mixture"), QStringLiteral("RICH"));
+            answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("Mixture"),
+                       QStringLiteral("RICH"));
         else if (command == QLatin1String("modify"))
             answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("Flaps"), QStringLiteral("DOWN"));
         ModelChanges changes(*editor.form.view().items());

@@ -123,10 +123,10 @@ private slots:
         if (added)
             answerName(editor.responder, QStringLiteral("Last"));
         else
-            editor.responder.expectMessage(QStringLiteral("The aircraft already has 32767 checklists, the most that "
-                                                          "a checklist file can hold. No checklist can be added."),
-                                           QStringLiteral("Add Checklist"), QMessageBox::Critical, QMessageBox::Ok,
-                                           QMessageBox::Ok);
+            editor.responder.expectMessage(
+                QStringLiteral("The aircraft already has 32767 checklists, the most that "
+                               "a checklist file can hold. No checklist can be added."),
+                QStringLiteral("Add Checklist"), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
         if (fromNewEntry)
             editor.form.view().selectChecklistEntry(0);
         else
@@ -165,8 +165,9 @@ private slots:
         // The scan takes checklists and items in collection order: A's second item (line 3)
         // comes before its third (line 2).
         QTest::newRow("linked from another checklist")
-            << 3 << "The checklist 'C' is referenced by another checklist and cannot be deleted.\r\n\r\n"
-                    "(Check Item 3 of Checklist 'A')";
+            << 3
+            << "The checklist 'C' is referenced by another checklist and cannot be deleted.\r\n\r\n"
+               "(Check Item 3 of Checklist 'A')";
     }
     void referencedChecklistIsKept()
     {
@@ -186,12 +187,13 @@ private slots:
     void selfReferenceNamesItself()
     {
         auto doc = std::make_unique<Checklists>();
-        addChecklist(*doc, QStringLiteral("Loop"), {{CheckitemKind::CR, "x", "y"}, {CheckitemKind::Link, "Loop", "COMPLETE"}});
+        addChecklist(*doc, QStringLiteral("Loop"),
+                     {{CheckitemKind::CR, "x", "y"}, {CheckitemKind::Link, "Loop", "COMPLETE"}});
         Editor editor(std::move(doc));
-        editor.responder.expectMessage(QStringLiteral("The checklist 'Loop' is referenced by another checklist and "
-                                                      "cannot be deleted.\r\n\r\n(Check Item 2 of Checklist 'Loop')"),
-                                       QStringLiteral("Remove Checklist"), QMessageBox::Critical, QMessageBox::Ok,
-                                       QMessageBox::Ok);
+        editor.responder.expectMessage(
+            QStringLiteral("The checklist 'Loop' is referenced by another checklist and "
+                           "cannot be deleted.\r\n\r\n(Check Item 2 of Checklist 'Loop')"),
+            QStringLiteral("Remove Checklist"), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
         editor.action("mnuRemove")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
     }
@@ -321,7 +323,8 @@ private slots:
     {
         Editor editor(linkedDocument());
         editor.form.view().selectChecklistEntry(-1);
-        editor.responder.expectDialog<frmOrganize>([](frmOrganize& dialog) { control<QPushButton>(dialog, "OK")->click(); });
+        editor.responder.expectDialog<frmOrganize>(
+            [](frmOrganize& dialog) { control<QPushButton>(dialog, "OK")->click(); });
         editor.action("mnuOrganize")->trigger();
         QVERIFY(editor.form.document().dirty());
         QCOMPARE(editor.form.view().currentChecklistEntry(), -1);
@@ -335,12 +338,18 @@ private slots:
         QTest::addColumn<bool>("confirm");
         QTest::addColumn<bool>("dirty");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("unchanged") << "Ann" << "ann@example.org" << "" << true << false << "Ann|ann@example.org|";
-        QTest::newRow("case of a letter") << "ann" << "ann@example.org" << "" << true << true
-                                          << "ann|ann@example.org|";
-        QTest::newRow("lines in the description")
-            << "Ann" << "" << "one\r\ntwo" << true << true << "Ann||one\r\ntwo";
-        QTest::newRow("cancelled") << "Bob" << "" << "" << false << false << "Ann|ann@example.org|";
+        QTest::newRow("unchanged") << "Ann"
+                                   << "ann@example.org"
+                                   << "" << true << false << "Ann|ann@example.org|";
+        QTest::newRow("case of a letter") << "ann"
+                                          << "ann@example.org"
+                                          << "" << true << true << "ann|ann@example.org|";
+        QTest::newRow("lines in the description") << "Ann"
+                                                  << ""
+                                                  << "one\r\ntwo" << true << true << "Ann||one\r\ntwo";
+        QTest::newRow("cancelled") << "Bob"
+                                   << ""
+                                   << "" << false << false << "Ann|ann@example.org|";
     }
     void authorInformation()
     {
@@ -350,7 +359,8 @@ private slots:
         QFETCH(bool, confirm);
         QFETCH(bool, dirty);
         QFETCH(QString, stored);
-        Editor editor(linkedDocument(), {QStringLiteral("Ann"), QStringLiteral("ann@example.org"), QString()});
+        Editor editor(linkedDocument(),
+                      {QStringLiteral("Ann"), QStringLiteral("ann@example.org"), QString()});
         editor.responder.expectDialog<frmAuthor>([=](frmAuthor& dialog) {
             QCOMPARE(control<QLineEdit>(dialog, "Author")->text(), QStringLiteral("Ann"));
             QCOMPARE(control<QLineEdit>(dialog, "eMail")->text(), QStringLiteral("ann@example.org"));
@@ -364,7 +374,9 @@ private slots:
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(editor.form.document().dirty(), dirty);
         const Prologue& prologue = editor.form.document().prologue();
-        QCOMPARE(prologue.Author + QLatin1Char('|') + prologue.eMail + QLatin1Char('|') + prologue.Description, stored);
+        QCOMPARE(prologue.Author + QLatin1Char('|') + prologue.eMail + QLatin1Char('|') +
+                     prologue.Description,
+                 stored);
     }
 
     void cancelledAuthorBlockStaysEmpty()

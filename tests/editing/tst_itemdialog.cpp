@@ -519,13 +519,22 @@ private slots:
 
     void controlsCarryTheirNames_data()
     {
-        addControlRows({
-            {"Frame1", "QGroupBox"},      {"chkCR", "QRadioButton"},    {"chkLink", "QRadioButton"},
-            {"chkPause", "QRadioButton"}, {"chkQuery", "QRadioButton"}, {"chkBreak", "QRadioButton"},
-            {"OK", "QPushButton"},        {"Cancel", "QPushButton"},    {"Label1", "QLabel"},
-            {"challenge", "QLineEdit"},   {"Label2", "QLabel"},         {"response", "QLineEdit"},
-            {"Label3", "QLabel"},         {"soundfile", "QLineEdit"},   {"Label4", "QLabel"},
-            {"notes", "MultiLineTextBox"}});
+        addControlRows({{"Frame1", "QGroupBox"},
+                        {"chkCR", "QRadioButton"},
+                        {"chkLink", "QRadioButton"},
+                        {"chkPause", "QRadioButton"},
+                        {"chkQuery", "QRadioButton"},
+                        {"chkBreak", "QRadioButton"},
+                        {"OK", "QPushButton"},
+                        {"Cancel", "QPushButton"},
+                        {"Label1", "QLabel"},
+                        {"challenge", "QLineEdit"},
+                        {"Label2", "QLabel"},
+                        {"response", "QLineEdit"},
+                        {"Label3", "QLabel"},
+                        {"soundfile", "QLineEdit"},
+                        {"Label4", "QLabel"},
+                        {"notes", "MultiLineTextBox"}});
     }
     void controlsCarryTheirNames()
     {

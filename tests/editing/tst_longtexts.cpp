@@ -20,8 +20,8 @@ std::unique_ptr<Checklists> longDocument()
 {
     auto document = std::make_unique<Checklists>();
     document->aircraft = longText('a');
-    Checklist& checklist =
-        addChecklist(*document, longText('l'), {{CheckitemKind::CR, longText('c'), longText('r'), longText('n')}});
+    Checklist& checklist = addChecklist(*document, longText('l'),
+                                        {{CheckitemKind::CR, longText('c'), longText('r'), longText('n')}});
     checklist.sound = longText('w');
     checklist.items->Item(1).sound = longText('s');
     return document;
@@ -34,9 +34,8 @@ QStringList texts(const Editor& editor)
     const Checklist& checklist = document.checklists().Item(1);
     const Checkitem& item = checklist.items->Item(1);
     const Prologue& prologue = document.prologue();
-    return {document.aircraft(), checklist.key,   checklist.sound,  item.challenge,
-            item.response,       item.sound,      item.notes,       prologue.Author,
-            prologue.eMail,      prologue.Description};
+    return {document.aircraft(), checklist.key, checklist.sound, item.challenge, item.response,
+            item.sound,          item.notes,    prologue.Author, prologue.eMail, prologue.Description};
 }
 
 QString boxText(const QDialog& dialog, const QString& box)
@@ -45,7 +44,8 @@ QString boxText(const QDialog& dialog, const QString& box)
         return line->text();
     if (const auto* lines = dialog.findChild<MultiLineTextBox*>(box))
         return lines->text();
-    return QStringLiteral("<no box %1 in %2>").arg(box, QString::fromLatin1(dialog.metaObject()->className()));
+    return QStringLiteral("<no box %1 in %2>")
+        .arg(box, QString::fromLatin1(dialog.metaObject()->className()));
 }
 
 } // namespace
@@ -60,16 +60,26 @@ private slots:
         QTest::addColumn<QString>("command"); // a button or a menu item of the main window
         QTest::addColumn<QString>("box");
         QTest::addColumn<char>("tag"); // of the text the box shows
-        QTest::newRow("Edit: challenge") << "modify" << "challenge" << 'c';
-        QTest::newRow("Edit: response") << "modify" << "response" << 'r';
-        QTest::newRow("Edit: sound file") << "modify" << "soundfile" << 's';
-        QTest::newRow("Edit: notes") << "modify" << "notes" << 'n';
-        QTest::newRow("Edit Checklist: name") << "mnuRenameChecklist" << "aircraft" << 'l';
-        QTest::newRow("Edit Checklist: sound file") << "mnuRenameChecklist" << "soundfile" << 'w';
-        QTest::newRow("Rename Aircraft: name") << "mnuRenameAircraft" << "aircraft" << 'a';
-        QTest::newRow("Author: name") << "mnuAuthor" << "Author" << 'u';
-        QTest::newRow("Author: e-mail") << "mnuAuthor" << "eMail" << 'e';
-        QTest::newRow("Author: description") << "mnuAuthor" << "Description" << 'd';
+        QTest::newRow("Edit: challenge") << "modify"
+                                         << "challenge" << 'c';
+        QTest::newRow("Edit: response") << "modify"
+                                        << "response" << 'r';
+        QTest::newRow("Edit: sound file") << "modify"
+                                          << "soundfile" << 's';
+        QTest::newRow("Edit: notes") << "modify"
+                                     << "notes" << 'n';
+        QTest::newRow("Edit Checklist: name") << "mnuRenameChecklist"
+                                              << "aircraft" << 'l';
+        QTest::newRow("Edit Checklist: sound file") << "mnuRenameChecklist"
+                                                    << "soundfile" << 'w';
+        QTest::newRow("Rename Aircraft: name") << "mnuRenameAircraft"
+                                               << "aircraft" << 'a';
+        QTest::newRow("Author: name") << "mnuAuthor"
+                                      << "Author" << 'u';
+        QTest::newRow("Author: e-mail") << "mnuAuthor"
+                                        << "eMail" << 'e';
+        QTest::newRow("Author: description") << "mnuAuthor"
+                                             << "Description" << 'd';
     }
     void untouchedDialogChangesNothing()
     {

@@ -24,12 +24,16 @@ private slots:
         QTest::addColumn<bool>("useDefaultShown");
         QTest::addColumn<bool>("checklistFieldsShown");
         QTest::addColumn<int>("height");
-        QTest::newRow("new document") << 0 << "New Checklist" << "Enter Aircraft Name (e.g., Socata TBM-700):" << true
-                                      << false << 2460;
-        QTest::newRow("add checklist") << 1 << "New Checklist" << "Enter Checklist Name (e.g., Engine Start):"
-                                       << false << true << 3390;
-        QTest::newRow("rename aircraft") << 2 << "Edit Aircraft" << "Change Aircraft Name:" << false << false << 1845;
-        QTest::newRow("edit checklist") << 3 << "Edit Checklist" << "Change Checklist Name:" << false << true << 3390;
+        QTest::newRow("new document")
+            << 0 << "New Checklist"
+            << "Enter Aircraft Name (e.g., Socata TBM-700):" << true << false << 2460;
+        QTest::newRow("add checklist")
+            << 1 << "New Checklist"
+            << "Enter Checklist Name (e.g., Engine Start):" << false << true << 3390;
+        QTest::newRow("rename aircraft") << 2 << "Edit Aircraft"
+                                         << "Change Aircraft Name:" << false << false << 1845;
+        QTest::newRow("edit checklist") << 3 << "Edit Checklist"
+                                        << "Change Checklist Name:" << false << true << 3390;
     }
     void modes()
     {
@@ -187,16 +191,21 @@ private slots:
         QVERIFY(caption);
         QTest::mouseClick(caption, Qt::LeftButton);
         QVERIFY(control<WrapCheckBox>(dialog, "chkSeparator")->isChecked());
-        QTest::mouseClick(control<WrapCheckBox>(dialog, "chkSeparator")->findChild<QCheckBox*>(), Qt::LeftButton);
+        QTest::mouseClick(control<WrapCheckBox>(dialog, "chkSeparator")->findChild<QCheckBox*>(),
+                          Qt::LeftButton);
         QVERIFY(!control<WrapCheckBox>(dialog, "chkSeparator")->isChecked());
     }
 
     void controlsCarryTheirNames_data()
     {
-        addControlRows({{"Label1", "QLabel"},           {"aircraft", "QLineEdit"},
-                                     {"chkUseDefault", "QCheckBox"}, {"Label3", "QLabel"},
-                                     {"soundfile", "QLineEdit"},     {"chkSeparator", "WrapCheckBox"},
-                                     {"OK", "QPushButton"},          {"Cancel", "QPushButton"}});
+        addControlRows({{"Label1", "QLabel"},
+                        {"aircraft", "QLineEdit"},
+                        {"chkUseDefault", "QCheckBox"},
+                        {"Label3", "QLabel"},
+                        {"soundfile", "QLineEdit"},
+                        {"chkSeparator", "WrapCheckBox"},
+                        {"OK", "QPushButton"},
+                        {"Cancel", "QPushButton"}});
     }
     void controlsCarryTheirNames()
     {

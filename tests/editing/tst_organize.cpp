@@ -126,10 +126,10 @@ private slots:
     void controlsCarryTheirNames_data()
     {
         addControlRows({{"lblChecklists", "QLabel"},
-                                     {"boxChecklists", "QListWidget"},
-                                     {"OK", "QPushButton"},
-                                     {"moveUp", "QPushButton"},
-                                     {"moveDown", "QPushButton"}});
+                        {"boxChecklists", "QListWidget"},
+                        {"OK", "QPushButton"},
+                        {"moveUp", "QPushButton"},
+                        {"moveDown", "QPushButton"}});
     }
     void controlsCarryTheirNames()
     {

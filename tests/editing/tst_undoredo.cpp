@@ -156,7 +156,8 @@ private slots:
         QCOMPARE(edit->actions(), QList<QAction*>({editor.action("mnuUndo"), editor.action("mnuRedo")}));
         QCOMPARE(editor.action("mnuUndo")->text(), QStringLiteral("&Undo"));
         QCOMPARE(editor.action("mnuRedo")->text(), QStringLiteral("&Redo"));
-        QCOMPARE(editor.action("mnuUndo")->shortcuts(), QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_Z)}));
+        QCOMPARE(editor.action("mnuUndo")->shortcuts(),
+                 QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_Z)}));
         QCOMPARE(editor.action("mnuRedo")->shortcuts(),
                  QList<QKeySequence>(
                      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z)}));
@@ -213,14 +214,20 @@ private slots:
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("notes");
-        QTest::newRow("removed item comes back selected") << "Remove Check Item" << "Preflight" << 1 << "";
-        QTest::newRow("added item goes, the last row is selected") << "Add Check Item" << "Preflight" << 2
-                                                                    << "Full travel";
-        QTest::newRow("edited item") << "Edit Check Item" << "Preflight" << 2 << "Full travel";
-        QTest::newRow("moved item goes back, selected") << "Move Check Item Up" << "Preflight" << 2 << "Full travel";
-        QTest::newRow("removed checklist comes back chosen") << "Remove Checklist" << "Landing" << -1 << "";
-        QTest::newRow("renamed checklist") << "Edit Checklist" << "Takeoff" << 0 << "";
-        QTest::newRow("added checklist goes, none is chosen") << "Add Checklist" << "" << -1 << "";
+        QTest::newRow("removed item comes back selected") << "Remove Check Item"
+                                                          << "Preflight" << 1 << "";
+        QTest::newRow("added item goes, the last row is selected") << "Add Check Item"
+                                                                   << "Preflight" << 2 << "Full travel";
+        QTest::newRow("edited item") << "Edit Check Item"
+                                     << "Preflight" << 2 << "Full travel";
+        QTest::newRow("moved item goes back, selected") << "Move Check Item Up"
+                                                        << "Preflight" << 2 << "Full travel";
+        QTest::newRow("removed checklist comes back chosen") << "Remove Checklist"
+                                                             << "Landing" << -1 << "";
+        QTest::newRow("renamed checklist") << "Edit Checklist"
+                                           << "Takeoff" << 0 << "";
+        QTest::newRow("added checklist goes, none is chosen") << "Add Checklist"
+                                                              << "" << -1 << "";
     }
     void undoShowsWhatItRestores()
     {
@@ -324,7 +331,8 @@ private slots:
     {
         Editor editor(document());
         QStringList states{describe(editor.form.document())};
-        for (const QString step : {"Remove Check Item", "Rename Aircraft", "Add Checklist", "Organize Checklists"}) {
+        for (const QString step :
+             {"Remove Check Item", "Rename Aircraft", "Add Checklist", "Organize Checklists"}) {
             edits().at(step)(editor);
             states.append(describe(editor.form.document()));
         }
@@ -352,7 +360,8 @@ private slots:
     {
         QFETCH(QString, command);
         Editor editor(document(), {QStringLiteral("Ann"), QString(), QString()});
-        editor.responder.expect(command, [](QDialog& dialog) { control<QPushButton>(dialog, "OK")->click(); });
+        editor.responder.expect(command,
+                                [](QDialog& dialog) { control<QPushButton>(dialog, "OK")->click(); });
         if (QPushButton* button = editor.button(qPrintable(command)))
             button->click();
         else

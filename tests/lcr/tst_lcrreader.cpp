@@ -288,9 +288,10 @@ private slots:
         const LcrReadResult read = parseBytes(file);
         QVERIFY(read.error);
         QCOMPARE(read.error->kind, LcrReadError::Format);
-        QCOMPARE(read.error->message,
-                 QStringLiteral("The checklists up to here would make a checklist file larger than 64 MB, the "
-                                "largest that can be opened."));
+        QCOMPARE(
+            read.error->message,
+            QStringLiteral("The checklists up to here would make a checklist file larger than 64 MB, the "
+                           "largest that can be opened."));
         QVERIFY(read.error->line > 0 && read.error->line < file.count('\r'));
     }
 

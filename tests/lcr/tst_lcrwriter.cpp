@@ -278,12 +278,13 @@ private slots:
         QTest::addColumn<QString>("refusal"); // empty: exported, and imported back unchanged
         const qint64 count = maxElementCount;
         QTest::newRow("32767 items") << "items" << count << "";
-        QTest::newRow("32768 items") << "items" << count + 1
-                                     << "The checklists cannot be exported: checklist 'L' holds more than 32767 "
-                                        "check items.";
+        QTest::newRow("32768 items")
+            << "items" << count + 1
+            << "The checklists cannot be exported: checklist 'L' holds more than 32767 "
+               "check items.";
         QTest::newRow("32767 checklists") << "checklists" << count << "";
-        QTest::newRow("32768 checklists") << "checklists" << count + 1
-                                          << "The checklists cannot be exported: there are more than 32767.";
+        QTest::newRow("32768 checklists")
+            << "checklists" << count + 1 << "The checklists cannot be exported: there are more than 32767.";
     }
     void countsOfTheFile()
     {
@@ -295,7 +296,8 @@ private slots:
         Checklist& first = addChecklist(document, QStringLiteral("L"), 0);
         if (shape == QLatin1String("items")) {
             for (qint64 i = 0; i < amount; ++i)
-                addItem(first, static_cast<qint16>(i), CheckitemKind::CR, QStringLiteral("x"), QStringLiteral("y"));
+                addItem(first, static_cast<qint16>(i), CheckitemKind::CR, QStringLiteral("x"),
+                        QStringLiteral("y"));
         } else {
             // Import gives every checklist an item collection.
             first.ensureItems();
@@ -330,26 +332,32 @@ private slots:
         QTest::addColumn<QString>("exportRefusal");
         QTest::newRow("checklists that make more XML than a file holds")
             << "texts" << 1'390'000LL << 1'400'000LL
-            << "The checklists up to here would make a checklist file larger than 64 MB, the largest that can be "
+            << "The checklists up to here would make a checklist file larger than 64 MB, the largest that "
+               "can be "
                "opened."
-            << "The checklists cannot be exported: the checklists would make a checklist file larger than 64 MB, "
+            << "The checklists cannot be exported: the checklists would make a checklist file larger than 64 "
+               "MB, "
                "so the file could not be imported again.";
         // Export writes an aircraft line, and Import must leave room for it.
         QTest::newRow("the same without an aircraft line")
             << "texts, no aircraft" << 1'390'000LL << 1'400'000LL
-            << "The checklists up to here would make a checklist file larger than 64 MB, the largest that can be "
+            << "The checklists up to here would make a checklist file larger than 64 MB, the largest that "
+               "can be "
                "opened."
-            << "The checklists cannot be exported: the checklists would make a checklist file larger than 64 MB, "
+            << "The checklists cannot be exported: the checklists would make a checklist file larger than 64 "
+               "MB, "
                "so the file could not be imported again.";
-        QTest::newRow("euro signs in a challenge")
-            << "euro signs" << 3'300'000LL << 3'400'000LL
-            << "The text takes 10000002 bytes in a checklist file, which can hold at most 10000000 in one text."
-            << "The checklists cannot be exported: the text of line 3 takes 10000002 bytes in a checklist file, "
-               "which can hold at most 10000000 in one text.";
+        QTest::newRow("euro signs in a challenge") << "euro signs" << 3'300'000LL << 3'400'000LL
+                                                   << "The text takes 10000002 bytes in a checklist file, "
+                                                      "which can hold at most 10000000 in one text."
+                                                   << "The checklists cannot be exported: the text of line 3 "
+                                                      "takes 10000002 bytes in a checklist file, "
+                                                      "which can hold at most 10000000 in one text.";
         QTest::newRow("quotes in a checklist name")
             << "quotes" << 1'600'000LL << 1'700'000LL
             << "The text takes 9934470 bytes in a checklist file, which can hold at most 9934464 in one text."
-            << "The checklists cannot be exported: the text of line 2 takes 9934470 bytes in a checklist file, "
+            << "The checklists cannot be exported: the text of line 2 takes 9934470 bytes in a checklist "
+               "file, "
                "which can hold at most 9934464 in one text.";
     }
     void exportAndImportAgree()
@@ -364,11 +372,13 @@ private slots:
         const auto document = [&](qint64 n) {
             Checklists made;
             made.aircraft = shape.endsWith(QLatin1String("no aircraft")) ? unknownAircraft : "A";
-            Checklist& list = addChecklist(made, shape == QLatin1String("quotes") ? QString(n, u'"') : "L", 0);
+            Checklist& list =
+                addChecklist(made, shape == QLatin1String("quotes") ? QString(n, u'"') : "L", 0);
             list.ensureItems();
             if (shape.startsWith(QLatin1String("texts")))
                 for (int i = 0; i < 8; ++i)
-                    addItem(list, static_cast<qint16>(i), CheckitemKind::CR, QString(n, u'x'), QStringLiteral("y"));
+                    addItem(list, static_cast<qint16>(i), CheckitemKind::CR, QString(n, u'x'),
+                            QStringLiteral("y"));
             if (shape == QLatin1String("euro signs"))
                 addItem(list, 0, CheckitemKind::CR, QString(n, u'€'), QStringLiteral("y"));
             return made;
@@ -400,8 +410,8 @@ private slots:
         QVERIFY(!importRead(within).error);
         QVERIFY(importRead(beyond).error);
         const qint64 importMost = largest([&](qint64 n) { return !importRead(n).error; });
-        const qint64 exportMost =
-            largest([&](qint64 n) { return writeLcrFile(document(n), folder.path(QStringLiteral("x.txt"))).ok(); });
+        const qint64 exportMost = largest(
+            [&](qint64 n) { return writeLcrFile(document(n), folder.path(QStringLiteral("x.txt"))).ok(); });
         QCOMPARE(exportMost, importMost);
 
         // The largest exports and imports again; one more is refused by both.

@@ -40,14 +40,27 @@ private slots:
         QTest::addColumn<QString>("challenge");
         QTest::addColumn<QString>("response");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("challenge and response") << CheckitemKind::CR << "Flaps" << "UP" << "Flaps";
-        QTest::newRow("link") << CheckitemKind::Link << "Takeoff" << "COMPLETE" << "<link=\"Takeoff\">";
-        QTest::newRow("link with a quote") << CheckitemKind::Link << "A \"B\"" << "COMPLETE" << "<link=\"A \"B\"\">";
-        QTest::newRow("pause") << CheckitemKind::Pause << "STOP UNTIL" << "Transition Level/FL180" << "STOP UNTIL";
-        QTest::newRow("condition") << CheckitemKind::Query << "Aircraft Is Powered" << "Engine Failure"
+        QTest::newRow("challenge and response") << CheckitemKind::CR << "Flaps"
+                                                << "UP"
+                                                << "Flaps";
+        QTest::newRow("link") << CheckitemKind::Link << "Takeoff"
+                              << "COMPLETE"
+                              << "<link=\"Takeoff\">";
+        QTest::newRow("link with a quote") << CheckitemKind::Link << "A \"B\""
+                                           << "COMPLETE"
+                                           << "<link=\"A \"B\"\">";
+        QTest::newRow("pause") << CheckitemKind::Pause << "STOP UNTIL"
+                               << "Transition Level/FL180"
+                               << "STOP UNTIL";
+        QTest::newRow("condition") << CheckitemKind::Query << "Aircraft Is Powered"
+                                   << "Engine Failure"
                                    << "Aircraft Is Powered";
-        QTest::newRow("line break") << CheckitemKind::Break << "Engine Failure" << "" << "Engine Failure";
-        QTest::newRow("blank texts kept") << CheckitemKind::CR << "  " << " " << "  ";
+        QTest::newRow("line break") << CheckitemKind::Break << "Engine Failure"
+                                    << ""
+                                    << "Engine Failure";
+        QTest::newRow("blank texts kept") << CheckitemKind::CR << "  "
+                                          << " "
+                                          << "  ";
     }
     void rowOfEachKind()
     {
@@ -56,7 +69,8 @@ private slots:
         QFETCH(QString, response);
         QFETCH(QString, shown);
         Checklists document;
-        const Checklist& checklist = addChecklist(document, QStringLiteral("Only"), {{kind, challenge, response, "n"}});
+        const Checklist& checklist =
+            addChecklist(document, QStringLiteral("Only"), {{kind, challenge, response, "n"}});
         ChecklistItemModel model;
         model.setChecklist(&checklist);
         QCOMPARE(model.rowCount(), 1);
@@ -109,7 +123,8 @@ private slots:
     {
         Checklists document;
         const Checklist& first = reversedChecklist(document);
-        const Checklist& second = addChecklist(document, QStringLiteral("Other"), {{CheckitemKind::CR, "X", "Y"}});
+        const Checklist& second =
+            addChecklist(document, QStringLiteral("Other"), {{CheckitemKind::CR, "X", "Y"}});
         ChecklistItemModel model;
         model.setChecklist(&first);
         ModelChanges changes(model);
@@ -137,12 +152,12 @@ private slots:
                                 << QStringList{"CI3", "CI1", "CI0"} << -1;
         QTest::newRow("remove last") << "remove" << 3 << QStringList{"removed 3-3"}
                                      << QStringList{"CI3", "CI2", "CI1"} << 1;
-        QTest::newRow("insert past the end") << "insert" << 5 << QStringList{}
-                                             << QStringList{"CI3", "CI2", "CI1", "CI0"} << 1;
-        QTest::newRow("change past the end") << "change" << 4 << QStringList{}
-                                             << QStringList{"CI3", "CI2", "CI1", "CI0"} << 1;
-        QTest::newRow("remove before the first") << "remove" << -1 << QStringList{}
-                                                 << QStringList{"CI3", "CI2", "CI1", "CI0"} << 1;
+        QTest::newRow("insert past the end")
+            << "insert" << 5 << QStringList{} << QStringList{"CI3", "CI2", "CI1", "CI0"} << 1;
+        QTest::newRow("change past the end")
+            << "change" << 4 << QStringList{} << QStringList{"CI3", "CI2", "CI1", "CI0"} << 1;
+        QTest::newRow("remove before the first")
+            << "remove" << -1 << QStringList{} << QStringList{"CI3", "CI2", "CI1", "CI0"} << 1;
     }
     void changesTouchOnlyTheirRows()
     {
@@ -159,11 +174,13 @@ private slots:
         const QPersistentModelIndex followed = model.index(1);
         ModelChanges changes(model);
         if (change == QLatin1String("insert"))
-            model.insertItem(row, checklist.items->add(QStringLiteral("CI4"), QStringLiteral("E"), QStringLiteral("5"),
-                                                       QString(), QString(), CheckitemKind::CR));
+            model.insertItem(row, checklist.items->add(QStringLiteral("CI4"), QStringLiteral("E"),
+                                                       QStringLiteral("5"), QString(), QString(),
+                                                       CheckitemKind::CR));
         else if (change == QLatin1String("change"))
-            model.changeItem(row, checklist.items->add(QStringLiteral("CI4"), QStringLiteral("E"), QStringLiteral("5"),
-                                                       QString(), QString(), CheckitemKind::CR));
+            model.changeItem(row, checklist.items->add(QStringLiteral("CI4"), QStringLiteral("E"),
+                                                       QStringLiteral("5"), QString(), QString(),
+                                                       CheckitemKind::CR));
         else
             model.removeItem(row);
         QCOMPARE(changes.log, log);
@@ -187,7 +204,8 @@ private slots:
         ModelChanges changes(model);
         model.changeItem(1, item);
         QCOMPARE(displayTexts(model), QStringList({"A", "<link=\"Takeoff\">", "C", "D"}));
-        QCOMPARE(model.index(1).data(ChecklistItemModel::ResponseRole).toString(), QStringLiteral("COMPLETE"));
+        QCOMPARE(model.index(1).data(ChecklistItemModel::ResponseRole).toString(),
+                 QStringLiteral("COMPLETE"));
         QCOMPARE(changes.log, QStringList({"changed 1-1"}));
     }
 
@@ -212,7 +230,10 @@ private slots:
         const QModelIndexList hits = model.match(model.index(0), Qt::DisplayRole, typed);
         QCOMPARE(hits.isEmpty() ? -1 : hits.constFirst().row(), found);
         // Other roles are searched as asked.
-        QCOMPARE(model.match(model.index(0), ChecklistItemModel::KeyRole, QStringLiteral("CI1")).constFirst().row(), 2);
+        QCOMPARE(model.match(model.index(0), ChecklistItemModel::KeyRole, QStringLiteral("CI1"))
+                     .constFirst()
+                     .row(),
+                 2);
     }
 };
 

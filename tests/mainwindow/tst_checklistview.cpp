@@ -1,5 +1,5 @@
-#include "mainwindow/ChecklistItemModel.h"
 #include "editing/frmNewItem.h"
+#include "mainwindow/ChecklistItemModel.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/RowList.h"
@@ -51,7 +51,8 @@ public:
     void verifyInStep()
     {
         QCOMPARE(currentRow(view().Responses()), currentRow(view().Challenges()));
-        QCOMPARE(view().Responses()->verticalScrollBar()->value(), view().Challenges()->verticalScrollBar()->value());
+        QCOMPARE(view().Responses()->verticalScrollBar()->value(),
+                 view().Challenges()->verticalScrollBar()->value());
     }
 
     ScriptedResponder responder;
@@ -98,8 +99,8 @@ private slots:
     {
         Fixture f(kindsDocument());
         QCOMPARE(f.view().currentChecklistName(), QStringLiteral("Before Takeoff"));
-        QCOMPARE(rows(f.view().Challenges()),
-                 QStringList({"Flaps", "<link=\"Takeoff\">", "STOP UNTIL", "Aircraft Is Powered", "Engine Failure"}));
+        QCOMPARE(rows(f.view().Challenges()), QStringList({"Flaps", "<link=\"Takeoff\">", "STOP UNTIL",
+                                                           "Aircraft Is Powered", "Engine Failure"}));
         QCOMPARE(rows(f.view().Responses()),
                  QStringList({"UP", "COMPLETE", "Transition Level/FL180", "Engine Failure", ""}));
         QCOMPARE(f.view().ItemKeys(), QStringList({"CI4", "CI3", "CI2", "CI1", "CI0"}));
@@ -161,9 +162,12 @@ private slots:
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         QTest::newRow("challenges, below the last row") << false << false << Qt::KeyboardModifiers();
         QTest::newRow("responses, below the last row") << true << false << Qt::KeyboardModifiers();
-        QTest::newRow("challenges, ctrl below the last row") << false << false << Qt::KeyboardModifiers(Qt::ControlModifier);
-        QTest::newRow("challenges, ctrl on the selected row") << false << true << Qt::KeyboardModifiers(Qt::ControlModifier);
-        QTest::newRow("responses, ctrl on the selected row") << true << true << Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::newRow("challenges, ctrl below the last row")
+            << false << false << Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::newRow("challenges, ctrl on the selected row")
+            << false << true << Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::newRow("responses, ctrl on the selected row")
+            << true << true << Qt::KeyboardModifiers(Qt::ControlModifier);
     }
     void clickThatPicksNoRowKeepsTheSelection()
     {
@@ -175,8 +179,8 @@ private slots:
         RowList* list = inResponses ? f.view().Responses() : f.view().Challenges();
         const QRect last = rowRect(list, rowCount(list) - 1);
         QVERIFY(last.bottom() + 20 < list->viewport()->height());
-        const QPoint at = onSelectedRow ? rowRect(list, 2).center()
-                                        : QPoint(last.center().x(), last.bottom() + 20);
+        const QPoint at =
+            onSelectedRow ? rowRect(list, 2).center() : QPoint(last.center().x(), last.bottom() + 20);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, at);
 
         for (RowList* shown : {f.view().Challenges(), f.view().Responses()}) {
@@ -380,7 +384,8 @@ private slots:
                 QCOMPARE(accessibleNames(list), rows(list));
                 if (rowCount(list) > 0) {
                     QCOMPARE(accessible->child(0), accessible->child(0));
-                    QCOMPARE(accessible->indexOfChild(accessible->child(rowCount(list) - 1)), rowCount(list) - 1);
+                    QCOMPARE(accessible->indexOfChild(accessible->child(rowCount(list) - 1)),
+                             rowCount(list) - 1);
                 }
             }
         };

@@ -8,10 +8,10 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QPushButton>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -187,7 +187,8 @@ private slots:
         responder.expectDialog<QFileDialog>([&](QFileDialog& dialog) {
             QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
             QVERIFY(!dialog.findChild<QCheckBox*>(QStringLiteral("readOnly")));
-            QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), QStringLiteral("Mooney M20"));
+            QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(),
+                     QStringLiteral("Mooney M20"));
             chooseFile(dialog, dir.filePath(QStringLiteral("Mooney M20")));
         });
         CommonDialog cd = saveSettings(QStringLiteral("Mooney M20"));
@@ -244,8 +245,8 @@ private slots:
         ScriptedResponder responder;
         responder.expectDialog<QFileDialog>([&](QFileDialog& dialog) { chooseFile(dialog, path); });
         responder.expectMessage(QStringLiteral("Beech.xml already exists.\nDo you want to replace it?"),
-                                QStringLiteral("Save As"), QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
-                                QMessageBox::StandardButton(answer));
+                                QStringLiteral("Save As"), QMessageBox::Warning,
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::StandardButton(answer));
         if (!chosen)
             responder.expectDialog<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
         CommonDialog cd = saveSettings(QString());
@@ -259,8 +260,9 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("gone/Beech.xml"));
         ScriptedResponder responder;
         responder.expectDialog<QFileDialog>([&](QFileDialog& dialog) { chooseFile(dialog, path); });
-        responder.expectMessage(dir.filePath(QStringLiteral("gone")) + QStringLiteral("\nThe folder does not exist."),
-                                QStringLiteral("Save As"), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok);
+        responder.expectMessage(
+            dir.filePath(QStringLiteral("gone")) + QStringLiteral("\nThe folder does not exist."),
+            QStringLiteral("Save As"), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok);
         responder.expectDialog<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
         CommonDialog cd = saveSettings(QString());
         QVERIFY(!cd.ShowSave(responder, nullptr));
@@ -274,10 +276,18 @@ private slots:
         QTest::addColumn<QString>("suggested");
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("decoy"); // an existing file the list form of the name would pick
-        QTest::newRow("quoted word") << "Piper \"Cub\" Special" << "Piper \"Cub\" Special.xml" << "Cub.xml";
-        QTest::newRow("inch mark") << "Cessna 12\" prop" << "Cessna 12\" prop.xml" << " prop.xml";
-        QTest::newRow("whole name quoted") << "\"Bonanza\"" << "\"Bonanza\".xml" << "Bonanza.xml";
-        QTest::newRow("quote and slash") << "Piper \"PA-28/161\"" << "Piper \"PA-28-161\".xml" << "PA-28-161.xml";
+        QTest::newRow("quoted word") << "Piper \"Cub\" Special"
+                                     << "Piper \"Cub\" Special.xml"
+                                     << "Cub.xml";
+        QTest::newRow("inch mark") << "Cessna 12\" prop"
+                                   << "Cessna 12\" prop.xml"
+                                   << " prop.xml";
+        QTest::newRow("whole name quoted") << "\"Bonanza\""
+                                           << "\"Bonanza\".xml"
+                                           << "Bonanza.xml";
+        QTest::newRow("quote and slash") << "Piper \"PA-28/161\""
+                                         << "Piper \"PA-28-161\".xml"
+                                         << "PA-28-161.xml";
     }
     void namesWithDoubleQuotesStayWhole()
     {
@@ -306,10 +316,11 @@ private slots:
 
         // Typed as a full path, over an existing file: the question names the file replaced.
         touch(dir.filePath(fileName));
-        responder.expectDialog<QFileDialog>([&](QFileDialog& dialog) { typeName(dialog, dir.filePath(fileName)); });
+        responder.expectDialog<QFileDialog>(
+            [&](QFileDialog& dialog) { typeName(dialog, dir.filePath(fileName)); });
         responder.expectMessage(fileName + QStringLiteral(" already exists.\nDo you want to replace it?"),
-                                QStringLiteral("Save As"), QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
-                                QMessageBox::Yes);
+                                QStringLiteral("Save As"), QMessageBox::Warning,
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         cd.FileName = suggested;
         QVERIFY(cd.ShowSave(responder, nullptr));
         QCOMPARE(cd.FileName, dir.filePath(fileName));
@@ -325,7 +336,9 @@ private slots:
             const QModelIndexList found = listed();
             list->selectionModel()->setCurrentIndex(found.constFirst(), QItemSelectionModel::ClearAndSelect);
             QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), fileName);
-            dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Open)->click();
+            dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
+                ->button(QDialogButtonBox::Open)
+                ->click();
         });
         cd.Flags = CommonDialog::FileMustExist | CommonDialog::PathMustExist;
         QVERIFY(cd.ShowOpen(responder, nullptr));
@@ -337,11 +350,16 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << "missing.xml" << "File not found.";
-        QTest::newRow("dangling link") << "dangling.xml" << "File not found.";
-        QTest::newRow("FIFO") << "pipe.xml" << "This is not a regular file.";
-        QTest::newRow("device") << "zero-device.xml" << "This is not a regular file.";
-        QTest::newRow("link to a device") << "zero-link.xml" << "This is not a regular file.";
+        QTest::newRow("missing") << "missing.xml"
+                                 << "File not found.";
+        QTest::newRow("dangling link") << "dangling.xml"
+                                       << "File not found.";
+        QTest::newRow("FIFO") << "pipe.xml"
+                              << "This is not a regular file.";
+        QTest::newRow("device") << "zero-device.xml"
+                                << "This is not a regular file.";
+        QTest::newRow("link to a device") << "zero-link.xml"
+                                          << "This is not a regular file.";
     }
     void openRefusesWhatIsNotARegularFile()
     {
@@ -352,7 +370,8 @@ private slots:
         const QByteArray encoded = QFile::encodeName(path);
         if (name == QLatin1String("pipe.xml"))
             QCOMPARE(mkfifo(encoded.constData(), 0600), 0);
-        if (name == QLatin1String("zero-device.xml") && mknod(encoded.constData(), S_IFCHR | 0600, makedev(1, 5)) != 0)
+        if (name == QLatin1String("zero-device.xml") &&
+            mknod(encoded.constData(), S_IFCHR | 0600, makedev(1, 5)) != 0)
             QSKIP("device files cannot be made here");
         if (name == QLatin1String("zero-link.xml"))
             QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
@@ -361,8 +380,8 @@ private slots:
         const Watchdog watchdog(QStringLiteral("the Open dialog beside a ") + name, std::chrono::seconds(20));
         ScriptedResponder responder;
         responder.expectDialog<QFileDialog>([&](QFileDialog& dialog) { chooseFile(dialog, path); });
-        responder.expectMessage(path + QLatin1Char('\n') + reason, QStringLiteral("Open"), QMessageBox::Warning,
-                                QMessageBox::Ok, QMessageBox::Ok);
+        responder.expectMessage(path + QLatin1Char('\n') + reason, QStringLiteral("Open"),
+                                QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok);
         responder.expectDialog<QFileDialog>([](QFileDialog& dialog) { browseAndCancel(dialog); });
         CommonDialog cd = openSettings();
         QVERIFY(!cd.ShowOpen(responder, nullptr));

@@ -166,12 +166,14 @@ private slots:
     void failedOpenChangesNothing()
     {
         Folder folder;
-        const QString broken = folder.write(QStringLiteral("broken.xml"), QByteArray(piperFile).replace("</Aircraft>", ""));
+        const QString broken =
+            folder.write(QStringLiteral("broken.xml"), QByteArray(piperFile).replace("</Aircraft>", ""));
         Editor editor(folder);
         editor.newDocument(QStringLiteral("Cessna"));
-        editor.responder.expectMessage(QStringLiteral("Aircraft 1 has been updated. Do you want to save your work?"),
-                                       QStringLiteral("Leaving Tallyrun Editor"), QMessageBox::NoIcon,
-                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
+        editor.responder.expectMessage(
+            QStringLiteral("Aircraft 1 has been updated. Do you want to save your work?"),
+            QStringLiteral("Leaving Tallyrun Editor"), QMessageBox::NoIcon,
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
         editor.expectOpen(broken);
         editor.responder.expect(QStringLiteral("load failure"), [](QDialog& dialog) {
             auto* box = qobject_cast<QMessageBox*>(&dialog);
@@ -215,7 +217,8 @@ private slots:
         QCOMPARE(editor.title(), QStringLiteral("Tallyrun Editor v1.0 - Mooney M20.xml"));
         QVERIFY(!editor.form.document().dirty());
         QCOMPARE(editor.form.state().documentPath, folder.path(QStringLiteral("Mooney M20.xml")));
-        QVERIFY(contents(folder.path(QStringLiteral("Mooney M20.xml"))).contains("<Checklist name=\"Run Up\""));
+        QVERIFY(
+            contents(folder.path(QStringLiteral("Mooney M20.xml"))).contains("<Checklist name=\"Run Up\""));
 
         // A later change saves straight to the same file.
         editor.form.document().setDirty(true);
@@ -252,7 +255,8 @@ private slots:
         editor.form.fileCommands().setApplicationFolder(folder.path(QStringLiteral("nowhere")));
         editor.expectSaveAs(QStringLiteral("Piper J-3"), folder.path(QStringLiteral("Other.xml")));
         editor.responder.expectMessage(
-            QStringLiteral("Checklist13.dtd could not be found. Please make sure that it is in the application folder."),
+            QStringLiteral(
+                "Checklist13.dtd could not be found. Please make sure that it is in the application folder."),
             QStringLiteral("Save Checklist"), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
         editor.action("mnuSaveAs")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
@@ -275,9 +279,10 @@ private slots:
             // Something else makes a folder of that name before the editor writes.
             QVERIFY(QDir().mkdir(target));
         });
-        editor.responder.expectMessage(QStringLiteral("Target.xml already exists.\nDo you want to replace it?"),
-                                       QStringLiteral("Save As"), QMessageBox::Warning,
-                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        editor.responder.expectMessage(
+            QStringLiteral("Target.xml already exists.\nDo you want to replace it?"),
+            QStringLiteral("Save As"), QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
+            QMessageBox::Yes);
         editor.expectSaveFailure();
         editor.action("mnuSaveAs")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
@@ -300,8 +305,9 @@ private slots:
         values.notes = QString(maxXmlTextBytes + 1, QLatin1Char('n'));
         QVERIFY(editor.form.document().editItem(1, 1, values));
         editor.responder.expectMessage(
-            QStringLiteral("The checklist cannot be saved: the notes of check item 1 of checklist \"Preflight\" is "
-                           "10000001 bytes long, and a checklist file can hold at most 10000000 bytes in one text."),
+            QStringLiteral(
+                "The checklist cannot be saved: the notes of check item 1 of checklist \"Preflight\" is "
+                "10000001 bytes long, and a checklist file can hold at most 10000000 bytes in one text."),
             QStringLiteral("Save Checklist"), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
         editor.action("mnuSave")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
@@ -317,9 +323,10 @@ private slots:
         Folder folder;
         Editor editor(folder);
         editor.newDocument(QStringLiteral("Beech"));
-        editor.responder.expectMessage(QStringLiteral("Aircraft 1 has been updated. Do you want to save your work?"),
-                                       QStringLiteral("Leaving Tallyrun Editor"), QMessageBox::NoIcon,
-                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        editor.responder.expectMessage(
+            QStringLiteral("Aircraft 1 has been updated. Do you want to save your work?"),
+            QStringLiteral("Leaving Tallyrun Editor"), QMessageBox::NoIcon,
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
         editor.expectSaveAs(QStringLiteral("Beech"), folder.path(QStringLiteral("Beech.xml")));
         editor.action("mnuClose")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
@@ -334,8 +341,10 @@ private slots:
     {
         QTest::addColumn<QString>("aircraft");
         QTest::addColumn<QString>("decoy"); // what the name box would have taken as a list of names
-        QTest::newRow("quoted word") << "Piper \"Cub\" Special" << "Cub.xml";
-        QTest::newRow("inch mark") << "Cessna 12\" prop" << " prop.xml";
+        QTest::newRow("quoted word") << "Piper \"Cub\" Special"
+                                     << "Cub.xml";
+        QTest::newRow("inch mark") << "Cessna 12\" prop"
+                                   << " prop.xml";
     }
     void saveAsSuggestsTheWholeName()
     {
@@ -344,7 +353,9 @@ private slots:
         Folder folder;
         folder.write(decoy, "decoy");
         Editor editor(folder);
-        editor.open(folder.write(QStringLiteral("in.xml"), QByteArray(piperFile).replace("Piper J-3", aircraft.toHtmlEscaped().toUtf8())));
+        editor.open(
+            folder.write(QStringLiteral("in.xml"),
+                         QByteArray(piperFile).replace("Piper J-3", aircraft.toHtmlEscaped().toUtf8())));
         QCOMPARE(editor.form.document().aircraft(), aircraft);
 
         editor.responder.expectDialog<QFileDialog>([&](QFileDialog& dialog) {

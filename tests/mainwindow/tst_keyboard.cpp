@@ -39,8 +39,9 @@ std::unique_ptr<Checklists> threeItems()
 {
     auto doc = std::make_unique<Checklists>();
     doc->aircraft = QStringLiteral("Test");
-    addChecklist(*doc, QStringLiteral("Preflight"),
-                 {{CheckitemKind::CR, "A", "1"}, {CheckitemKind::CR, "B", "2"}, {CheckitemKind::CR, "C", "3"}});
+    addChecklist(
+        *doc, QStringLiteral("Preflight"),
+        {{CheckitemKind::CR, "A", "1"}, {CheckitemKind::CR, "B", "2"}, {CheckitemKind::CR, "C", "3"}});
     addChecklist(*doc, QStringLiteral("Takeoff"));
     return doc;
 }
@@ -98,13 +99,15 @@ private slots:
             control<QPushButton>(dialog, "Cancel")->click();
         });
         press(editor, Qt::Key_E, Qt::ControlModifier);
-        for (auto [key, title] : {std::pair{Qt::Key_R, "Edit Aircraft"}, std::pair{Qt::Key_E, "Edit Checklist"},
-                                  std::pair{Qt::Key_A, "New Checklist"}}) {
+        for (auto [key, title] :
+             {std::pair{Qt::Key_R, "Edit Aircraft"}, std::pair{Qt::Key_E, "Edit Checklist"},
+              std::pair{Qt::Key_A, "New Checklist"}}) {
             editor.responder.expectDialog<frmNew>([title = QString::fromLatin1(title)](frmNew& dialog) {
                 QCOMPARE(dialog.windowTitle(), title);
                 control<QPushButton>(dialog, "Cancel")->click();
             });
-            press(editor, key, key == Qt::Key_R ? Qt::ControlModifier : Qt::ShiftModifier | Qt::ControlModifier);
+            press(editor, key,
+                  key == Qt::Key_R ? Qt::ControlModifier : Qt::ShiftModifier | Qt::ControlModifier);
         }
         QCOMPARE(editor.responder.pending(), 0);
     }
@@ -173,12 +176,18 @@ private slots:
         // The 29 rows of the window's own keys, then the Edit section's 7.
         QCOMPARE(control<QLabel>(*help, "lblFunction")->text().count(QStringLiteral("\r\n")), 35);
         QCOMPARE(control<QLabel>(*help, "lblShortcut")->text().count(QStringLiteral("\r\n")), 35);
-        QVERIFY(control<QLabel>(*help, "lblFunction")->text().startsWith(QStringLiteral("------------------------------\r\nProject")));
-        QVERIFY(control<QLabel>(*help, "lblShortcut")->text().endsWith(QStringLiteral("CTRL+X\r\n\r\n\r\n\r\n\r\nCTRL+Z\r\nCTRL+Y\r\nSHIFT+CTRL+Z")));
+        QVERIFY(control<QLabel>(*help, "lblFunction")
+                    ->text()
+                    .startsWith(QStringLiteral("------------------------------\r\nProject")));
+        QVERIFY(control<QLabel>(*help, "lblShortcut")
+                    ->text()
+                    .endsWith(QStringLiteral("CTRL+X\r\n\r\n\r\n\r\n\r\nCTRL+Z\r\nCTRL+Y\r\nSHIFT+CTRL+Z")));
 
         const SideBySide places = sideBySide(Twips::screenSize(&editor.form), QSize(7965, 8295), 3510);
-        QCOMPARE(editor.form.pos(), QPoint(Twips::toPixelsX(places.mainWindow.x()), Twips::toPixelsY(places.mainWindow.y())));
-        QCOMPARE(help->pos(), QPoint(Twips::toPixelsX(places.reference.x()), Twips::toPixelsY(places.reference.y())));
+        QCOMPARE(editor.form.pos(),
+                 QPoint(Twips::toPixelsX(places.mainWindow.x()), Twips::toPixelsY(places.mainWindow.y())));
+        QCOMPARE(help->pos(),
+                 QPoint(Twips::toPixelsX(places.reference.x()), Twips::toPixelsY(places.reference.y())));
         QCOMPARE(help->pos().y(), editor.form.pos().y());
 
         editor.form.close();

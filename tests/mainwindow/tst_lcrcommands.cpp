@@ -130,7 +130,8 @@ QStringList appearance(const Editor& editor)
     const DocumentState& state = editor.form.state();
     const ChecklistDocument& document = editor.form.document();
     return QStringList{editor.form.windowTitle(), document.dirty() ? "dirty" : "clean", state.documentPath,
-                       document.isLoaded() ? document.aircraft() : QString(), QString::number(state.untitledCount)} +
+                       document.isLoaded() ? document.aircraft() : QString(),
+                       QString::number(state.untitledCount)} +
            editor.comboEntries() + editor.challenges() + editor.responses() +
            QStringList{QString::number(editor.form.view().selectedRow())};
 }
@@ -308,8 +309,10 @@ private slots:
     {
         QTest::addColumn<QString>("aircraft");
         QTest::addColumn<QString>("decoy"); // what the name box would have taken as a list of names
-        QTest::newRow("quoted word") << "Piper \"Cub\" Special" << "Cub.txt";
-        QTest::newRow("inch mark") << "Cessna 12\" prop" << " prop.txt";
+        QTest::newRow("quoted word") << "Piper \"Cub\" Special"
+                                     << "Cub.txt";
+        QTest::newRow("inch mark") << "Cessna 12\" prop"
+                                   << " prop.txt";
     }
     void exportSuggestsTheWholeName()
     {
@@ -318,7 +321,8 @@ private slots:
         Folder folder;
         folder.write(decoy, "decoy");
         Editor editor;
-        import(editor, folder.write(QStringLiteral("in.txt"), "A:" + aircraft.toUtf8() + "\r\nL:Run Up\r\nC:a\r\nR:1\r\n"));
+        import(editor, folder.write(QStringLiteral("in.txt"),
+                                    "A:" + aircraft.toUtf8() + "\r\nL:Run Up\r\nC:a\r\nR:1\r\n"));
         QCOMPARE(editor.form.document().aircraft(), aircraft);
 
         editor.responder.expectDialog<QFileDialog>([&](QFileDialog& dialog) {

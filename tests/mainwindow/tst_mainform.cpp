@@ -28,7 +28,8 @@
 namespace {
 
 const QString savePromptTitle = QStringLiteral("Leaving Tallyrun Editor");
-const QMessageBox::StandardButtons savePromptButtons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+const QMessageBox::StandardButtons savePromptButtons =
+    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
 
 QAction* action(const MainForm& form, const char* name)
 {
@@ -108,7 +109,8 @@ private slots:
             QCOMPARE(box->text(), text);
             box->button(QMessageBox::Ok)->click();
         });
-        QCOMPARE(responder.message(nullptr, QMessageBox::Critical, QStringLiteral("Load Checklist"), text, QMessageBox::Ok),
+        QCOMPARE(responder.message(nullptr, QMessageBox::Critical, QStringLiteral("Load Checklist"), text,
+                                   QMessageBox::Ok),
                  QMessageBox::Ok);
         QCOMPARE(responder.pending(), 0);
     }
@@ -116,7 +118,8 @@ private slots:
     void dialogLabelsShowTextAsIs_data()
     {
         QTest::addColumn<QString>("dialog");
-        for (const char* name : {"frmNewItem", "frmNew", "frmAuthor", "frmOrganize", "frmKeyHelp", "frmAbout"})
+        for (const char* name :
+             {"frmNewItem", "frmNew", "frmAuthor", "frmOrganize", "frmKeyHelp", "frmAbout"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void dialogLabelsShowTextAsIs()
@@ -163,7 +166,8 @@ private slots:
         for (const char* name : {"mnuClose", "mnuSave", "mnuSaveAs", "mnuPrint"})
             QVERIFY2(!action(form, name)->isEnabled(), name);
         QVERIFY(!form.findChild<QMenu*>("mnuProject")->menuAction()->isEnabled());
-        for (const char* name : {"mnuNew", "mnuOpen", "mnuImport", "mnuExport", "mnuExit", "mnuKeyHelp", "mnuAbout"})
+        for (const char* name :
+             {"mnuNew", "mnuOpen", "mnuImport", "mnuExport", "mnuExit", "mnuKeyHelp", "mnuAbout"})
             QVERIFY2(action(form, name)->isEnabled(), name);
         QVERIFY(!form.document().isLoaded());
         QVERIFY(!form.document().dirty());
@@ -175,15 +179,34 @@ private slots:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("items");
-        QTest::newRow("File") << "mnuFile" << "&File"
-                              << QStringList{"&New...\tCtrl+N", "&Open...\tCtrl+O", "&Close", "-", "&Save\tCtrl+S",
-                                             "Save &As...", "-", "&Import LCR Format...", "&Export LCR Format...", "-",
-                                             "&Print...\tCtrl+P", "-", "E&xit"};
-        QTest::newRow("Project") << "mnuProject" << "&Project"
-                                 << QStringList{"&Add Checklist...", "&Remove Checklist", "-", "&Edit Checklist...",
-                                                "&Organize Checklists...", "-", "Rename A&ircraft", "-",
+        QTest::newRow("File") << "mnuFile"
+                              << "&File"
+                              << QStringList{"&New...\tCtrl+N",
+                                             "&Open...\tCtrl+O",
+                                             "&Close",
+                                             "-",
+                                             "&Save\tCtrl+S",
+                                             "Save &As...",
+                                             "-",
+                                             "&Import LCR Format...",
+                                             "&Export LCR Format...",
+                                             "-",
+                                             "&Print...\tCtrl+P",
+                                             "-",
+                                             "E&xit"};
+        QTest::newRow("Project") << "mnuProject"
+                                 << "&Project"
+                                 << QStringList{"&Add Checklist...",
+                                                "&Remove Checklist",
+                                                "-",
+                                                "&Edit Checklist...",
+                                                "&Organize Checklists...",
+                                                "-",
+                                                "Rename A&ircraft",
+                                                "-",
                                                 "Author In&formation"};
-        QTest::newRow("Help") << "mnuHelp" << "&Help" << QStringList{"&Keyboard Reference...", "-", "&About"};
+        QTest::newRow("Help") << "mnuHelp"
+                              << "&Help" << QStringList{"&Keyboard Reference...", "-", "&About"};
     }
     void menus()
     {
@@ -229,8 +252,8 @@ private slots:
         QPoint expectedCorner;
         responder.expectDialog<frmNew>([&](frmNew& dialog) {
             dialogCorner = dialog.pos();
-            const QPoint twips = dialogPosition(Twips::windowRect(&form), QSize(5820, 2460),
-                                                Twips::screenSize(&form), false);
+            const QPoint twips =
+                dialogPosition(Twips::windowRect(&form), QSize(5820, 2460), Twips::screenSize(&form), false);
             expectedCorner = QPoint(Twips::toPixelsX(twips.x()), Twips::toPixelsY(twips.y()));
             QTest::keyClicks(control<QLineEdit>(dialog, "aircraft"), QStringLiteral("Socata TBM-700"));
             control<QCheckBox>(dialog, "chkUseDefault")->setChecked(useDefaults);
@@ -263,7 +286,8 @@ private slots:
         QVERIFY(state.documentPath.isEmpty());
 
         QVERIFY(form.findChild<QMenu*>("mnuProject")->menuAction()->isEnabled());
-        for (const char* name : {"mnuClose", "mnuSave", "mnuSaveAs", "mnuPrint", "mnuAdd", "mnuRenameAircraft"})
+        for (const char* name :
+             {"mnuClose", "mnuSave", "mnuSaveAs", "mnuPrint", "mnuAdd", "mnuRenameAircraft"})
             QVERIFY2(action(form, name)->isEnabled(), name);
         QCOMPARE(action(form, "mnuOrganize")->isEnabled(), useDefaults);
         QCOMPARE(form.findChild<QPushButton*>("add")->isEnabled(), useDefaults);
@@ -400,17 +424,18 @@ private slots:
         QTest::addColumn<QPoint>("corner");
         const QRect main(1000, 1000, 7965, 8295);
         // The centre 4982.5, 5147.5 rounds to the even neighbours 4982, 5148.
-        QTest::newRow("beside the centre") << main << QSize(5820, 2910) << QSize(12000, 9000) << false
-                                           << QPoint(4982, 5148);
-        QTest::newRow("too wide: left of the centre") << main << QSize(5820, 2910) << QSize(9000, 9000) << false
-                                                      << QPoint(-838, 5148);
-        QTest::newRow("too low: above the centre") << main << QSize(5820, 2910) << QSize(12000, 7000) << false
-                                                   << QPoint(4982, 2238);
-        QTest::newRow("above the screen: half back down")
-            << QRect(0, -2000, 7965, 8295) << QSize(5820, 2910) << QSize(12000, 4000) << false << QPoint(3982, 693);
-        QTest::newRow("centred") << main << QSize(5820, 2910) << QSize(12000, 9000) << true << QPoint(2072, 3693);
-        QTest::newRow("centred, halves to even") << main << QSize(4395, 3105) << QSize(12000, 9000) << true
-                                                 << QPoint(2784, 3596);
+        QTest::newRow("beside the centre")
+            << main << QSize(5820, 2910) << QSize(12000, 9000) << false << QPoint(4982, 5148);
+        QTest::newRow("too wide: left of the centre")
+            << main << QSize(5820, 2910) << QSize(9000, 9000) << false << QPoint(-838, 5148);
+        QTest::newRow("too low: above the centre")
+            << main << QSize(5820, 2910) << QSize(12000, 7000) << false << QPoint(4982, 2238);
+        QTest::newRow("above the screen: half back down") << QRect(0, -2000, 7965, 8295) << QSize(5820, 2910)
+                                                          << QSize(12000, 4000) << false << QPoint(3982, 693);
+        QTest::newRow("centred") << main << QSize(5820, 2910) << QSize(12000, 9000) << true
+                                 << QPoint(2072, 3693);
+        QTest::newRow("centred, halves to even")
+            << main << QSize(4395, 3105) << QSize(12000, 9000) << true << QPoint(2784, 3596);
     }
     void placement()
     {

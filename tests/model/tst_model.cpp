@@ -15,8 +15,8 @@ Checkitems itemsNamed(const QStringList& challenges)
 {
     Checkitems items;
     for (const QString& challenge : challenges) {
-        Checkitem& item = items.add(QStringLiteral("CI%1").arg(items.Count()), challenge, QString(), QString(),
-                                    QString(), CheckitemKind::CR);
+        Checkitem& item = items.add(QStringLiteral("CI%1").arg(items.Count()), challenge, QString(),
+                                    QString(), QString(), CheckitemKind::CR);
         item.zorder = static_cast<qint16>(items.Count() - 1);
     }
     return items;
@@ -59,8 +59,9 @@ private slots:
     void addKeepsValuesAndAppends()
     {
         Checkitems items;
-        Checkitem& link = items.add(QStringLiteral("CI7"), QStringLiteral("Takeoff"), QStringLiteral("COMPLETE"),
-                                    QStringLiteral("t.wav"), QStringLiteral("n\r\nm"), CheckitemKind::Link);
+        Checkitem& link =
+            items.add(QStringLiteral("CI7"), QStringLiteral("Takeoff"), QStringLiteral("COMPLETE"),
+                      QStringLiteral("t.wav"), QStringLiteral("n\r\nm"), CheckitemKind::Link);
         QCOMPARE(items.Count(), 1);
         QCOMPARE(&items.Item(1), &link);
         QCOMPARE(link.key, QStringLiteral("CI7"));
@@ -268,8 +269,8 @@ private slots:
         Checkitems items;
         const int count = 32767;
         for (int i = 0; i < count; ++i)
-            items.add(QString(), QString::number(i), QString(), QString(), QString(), CheckitemKind::CR).zorder =
-                static_cast<qint16>(count - 1 - i);
+            items.add(QString(), QString::number(i), QString(), QString(), QString(), CheckitemKind::CR)
+                .zorder = static_cast<qint16>(count - 1 - i);
         QElapsedTimer timer;
         timer.start();
         const auto ordered = items.inZorder();

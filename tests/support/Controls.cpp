@@ -33,6 +33,7 @@ QString controlProblem(const QObject& dialog, const QString& name, const QString
     if (found.size() != 1)
         return QStringLiteral("%1 controls named %2").arg(found.size()).arg(name);
     if (!found.front()->inherits(kind.toLatin1().constData()))
-        return QStringLiteral("%1 is a %2").arg(name, QLatin1String(found.front()->metaObject()->className()));
+        return QStringLiteral("%1 is a %2")
+            .arg(name, QLatin1String(found.front()->metaObject()->className()));
     return QString();
 }

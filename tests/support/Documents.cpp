@@ -10,8 +10,8 @@ Checklist& addChecklist(Checklists& document, const QString& name, const std::ve
     Checkitems& collection = checklist.ensureItems();
     for (const ItemSpec& wanted : items) {
         const int index = collection.Count();
-        Checkitem& item = collection.add(QStringLiteral("CI%1").arg(index), wanted.challenge, wanted.response, QString(),
-                                         wanted.notes, wanted.kind);
+        Checkitem& item = collection.add(QStringLiteral("CI%1").arg(index), wanted.challenge, wanted.response,
+                                         QString(), wanted.notes, wanted.kind);
         item.zorder = static_cast<qint16>(zorders.empty() ? index : zorders.at(std::size_t(index)));
     }
     return checklist;

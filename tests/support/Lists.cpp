@@ -27,7 +27,8 @@ int currentRow(const RowList* list)
 
 void setCurrentRow(RowList* list, int row)
 {
-    list->selectionModel()->setCurrentIndex(list->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
+    list->selectionModel()->setCurrentIndex(list->model()->index(row, 0),
+                                            QItemSelectionModel::ClearAndSelect);
 }
 
 QRect rowRect(const RowList* list, int row)
@@ -51,11 +52,16 @@ ModelChanges::ModelChanges(const QAbstractItemModel& model)
         return QStringLiteral("%1 %2-%3").arg(QLatin1String(what)).arg(first).arg(last);
     };
     connect(&model, &QAbstractItemModel::modelReset, this, [this] { log.append(QStringLiteral("reset")); });
-    connect(&model, &QAbstractItemModel::layoutChanged, this, [this] { log.append(QStringLiteral("layout")); });
+    connect(&model, &QAbstractItemModel::layoutChanged, this,
+            [this] { log.append(QStringLiteral("layout")); });
     connect(&model, &QAbstractItemModel::rowsInserted, this,
-            [this, range](const QModelIndex&, int first, int last) { log.append(range("inserted", first, last)); });
+            [this, range](const QModelIndex&, int first, int last) {
+                log.append(range("inserted", first, last));
+            });
     connect(&model, &QAbstractItemModel::rowsRemoved, this,
-            [this, range](const QModelIndex&, int first, int last) { log.append(range("removed", first, last)); });
+            [this, range](const QModelIndex&, int first, int last) {
+                log.append(range("removed", first, last));
+            });
     connect(&model, &QAbstractItemModel::dataChanged, this,
             [this, range](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
                 log.append(range("changed", topLeft.row(), bottomRight.row()));

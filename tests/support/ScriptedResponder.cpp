@@ -64,8 +64,8 @@ int ScriptedResponder::run(QDialog& dialog)
     answer(dialog);
     QObject::disconnect(connection);
     if (!finished) {
-        QTest::qFail(qPrintable(QStringLiteral("the answer left the dialog open: ") + describe(dialog)), __FILE__,
-                     __LINE__);
+        QTest::qFail(qPrintable(QStringLiteral("the answer left the dialog open: ") + describe(dialog)),
+                     __FILE__, __LINE__);
         dialog.reject();
     }
     return dialog.result();
@@ -73,8 +73,8 @@ int ScriptedResponder::run(QDialog& dialog)
 
 void ScriptedResponder::failUnexpected(QDialog& dialog, const char* expected)
 {
-    QTest::qFail(qPrintable(QStringLiteral("unexpected prompt ") + describe(dialog) + QStringLiteral(" (expected ") +
-                            QString::fromLatin1(expected) + QLatin1Char(')')),
+    QTest::qFail(qPrintable(QStringLiteral("unexpected prompt ") + describe(dialog) +
+                            QStringLiteral(" (expected ") + QString::fromLatin1(expected) + QLatin1Char(')')),
                  __FILE__, __LINE__);
     dialog.reject();
 }

@@ -24,8 +24,7 @@ public:
     void expect(const QString& what, Answer answer);
 
     // A dialog of type D; act fills its controls and closes it.
-    template <class D>
-    void expectDialog(std::function<void(D&)> act)
+    template <class D> void expectDialog(std::function<void(D&)> act)
     {
         expect(QString::fromLatin1(D::staticMetaObject.className()), [act](QDialog& dialog) {
             auto* typed = qobject_cast<D*>(&dialog);

@@ -745,9 +745,9 @@ Line 3</Description>
         const QString invalid = folder.write(prolog13 + "<Aircraft/>", QStringLiteral("invalid.xml"));
         const QString broken = folder.write(prolog13 + "<Aircraft name='a'>", QStringLiteral("broken.xml"));
         // libxml2 reports a failed encoding conversion on its global channel, not the parse's.
-        const QString undecodable = folder.write(
-            "<?xml version=\"1.0\" encoding=\"SHIFT_JIS\"?>\n<Aircraft name=\"\xff\xfe\x81\"/>",
-            QStringLiteral("undecodable.xml"));
+        const QString undecodable =
+            folder.write("<?xml version=\"1.0\" encoding=\"SHIFT_JIS\"?>\n<Aircraft name=\"\xff\xfe\x81\"/>",
+                         QStringLiteral("undecodable.xml"));
         QTemporaryDir noDtd;
         const QString missing = noDtd.filePath(QStringLiteral("missing.xml"));
         writeBytes(missing, prolog13 + "<Aircraft name='a'/>");
@@ -839,7 +839,8 @@ Line 3</Description>
         const ReadResult result = readChecklistFile(path);
         QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
         QCOMPARE(namesInCollectionOrder(*result.document), QStringList({"F", "M", "L", "M"}));
-        QCOMPARE(itemsOf(result.document->Item(1)), QList<Item>({cr(0, "1", "a"), cr(1, "2", "b"), cr(2, "3", "c")}));
+        QCOMPARE(itemsOf(result.document->Item(1)),
+                 QList<Item>({cr(0, "1", "a"), cr(1, "2", "b"), cr(2, "3", "c")}));
         QCOMPARE(result.document->Item(1).sound, QStringLiteral("s"));
         QCOMPARE(itemsOf(result.document->Item(2)), QList<Item>({cr(0, "2", "b")}));
         QCOMPARE(result.document->Item(4).zorder, 3);
@@ -855,10 +856,10 @@ Line 3</Description>
             items += "<CheckItem><Challenge>" + challenge.left(i % 37 + 1).toUtf8() +
                      "</Challenge><Response>&lt;" + QByteArray::number(i) + "&gt;</Response></CheckItem>";
         Folder folder;
-        const QString path = folder.write(prolog13 + "<Aircraft name=\"A\"><Checklist name=\"L\"><CheckItem><Challenge>" +
-                                          challenge.toUtf8() + "</Challenge><Response/><Notes>" +
-                                          notes.toUtf8().replace("\r", "&#13;") + "</Notes></CheckItem>" + items +
-                                          "</Checklist></Aircraft>");
+        const QString path = folder.write(
+            prolog13 + "<Aircraft name=\"A\"><Checklist name=\"L\"><CheckItem><Challenge>" +
+            challenge.toUtf8() + "</Challenge><Response/><Notes>" + notes.toUtf8().replace("\r", "&#13;") +
+            "</Notes></CheckItem>" + items + "</Checklist></Aircraft>");
         const ReadResult result = readChecklistFile(path);
         QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
         const Checkitems& read = *result.document->Item(1).items;
@@ -880,13 +881,17 @@ Line 3</Description>
         QTest::addColumn<QByteArray>("tail");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<int>("lineAfterLast"); // the error's line less the last item's
-        const QByteArray good = "<CheckItem version=\"1.3\"><Challenge>c</Challenge><Response>r</Response></CheckItem>";
+        const QByteArray good =
+            "<CheckItem version=\"1.3\"><Challenge>c</Challenge><Response>r</Response></CheckItem>";
         QTest::newRow("invalid against the definition")
             << prolog13 << QByteArray("<CheckItem><Challenge>c</Challenge></CheckItem>")
-            << QByteArray("</Checklist></Aircraft>") << "Element CheckItem content does not follow the DTD" << 0;
+            << QByteArray("</Checklist></Aircraft>") << "Element CheckItem content does not follow the DTD"
+            << 0;
         QTest::newRow("unvalidated: missing version")
-            << QByteArray("<?xml version=\"1.0\"?>\n\n") << QByteArray("<CheckItem><Challenge>c</Challenge></CheckItem>")
-            << QByteArray("</Checklist></Aircraft>") << "Element CheckItem does not carry attribute version" << 0;
+            << QByteArray("<?xml version=\"1.0\"?>\n\n")
+            << QByteArray("<CheckItem><Challenge>c</Challenge></CheckItem>")
+            << QByteArray("</Checklist></Aircraft>") << "Element CheckItem does not carry attribute version"
+            << 0;
         QTest::newRow("not well-formed after a reading failure")
             << QByteArray("<?xml version=\"1.0\"?>\n\n") << QByteArray("<CheckItem/>") + good
             << QByteArray("</Checklist>") << "Premature end of data" << 2;
@@ -894,8 +899,9 @@ Line 3</Description>
             << prolog13 << good << QByteArray("</Checklist></Aircraft>") << "" << 0;
         // Straight after a checklist already read and freed, with nothing between them.
         QTest::newRow("unvalidated: checklist without name")
-            << QByteArray("<?xml version=\"1.0\"?>\n\n") << QByteArray("</Checklist><Checklist version=\"1.3\">")
-            << QByteArray("</Checklist></Aircraft>") << "Element Checklist does not carry attribute name" << 0;
+            << QByteArray("<?xml version=\"1.0\"?>\n\n")
+            << QByteArray("</Checklist><Checklist version=\"1.3\">") << QByteArray("</Checklist></Aircraft>")
+            << "Element Checklist does not carry attribute name" << 0;
     }
     void errorsDeepInALargeFile()
     {
@@ -904,7 +910,8 @@ Line 3</Description>
         QFETCH(QByteArray, tail);
         QFETCH(QString, reason);
         QFETCH(int, lineAfterLast);
-        const QByteArray good = "<CheckItem version=\"1.3\"><Challenge>c</Challenge><Response>r</Response></CheckItem>\n";
+        const QByteArray good =
+            "<CheckItem version=\"1.3\"><Challenge>c</Challenge><Response>r</Response></CheckItem>\n";
         QByteArray before = prolog + "<Aircraft name=\"A\" version=\"1.3\">\n";
         for (const int count : {32000, 32000, 6000})
             before += "<Checklist name=\"L\" version=\"1.3\">\n" + repeated(good, count) + "</Checklist>\n";
@@ -939,13 +946,14 @@ Line 3</Description>
         QFETCH(bool, loads);
         const QByteArray item = "<CheckItem><Challenge>c</Challenge><Response>r</Response></CheckItem>";
         Folder folder;
-        const QString path = folder.write("<?xml version=\"1.0\"?>\n<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n"
-                                          "<!ATTLIST CheckItem id ID #IMPLIED ref IDREF #IMPLIED>\n]>\n"
-                                          "<Aircraft name=\"A\"><Checklist name=\"L\">" + repeated(item, 50) +
-                                          "<CheckItem id=\"first\"><Challenge>c</Challenge><Response>r</Response></CheckItem>" +
-                                          repeated(item, 50) + "</Checklist><Checklist name=\"M\"><CheckItem ref=\"" +
-                                          reference + "\"><Challenge>c</Challenge><Response>r</Response></CheckItem>" +
-                                          "</Checklist></Aircraft>");
+        const QString path = folder.write(
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n"
+            "<!ATTLIST CheckItem id ID #IMPLIED ref IDREF #IMPLIED>\n]>\n"
+            "<Aircraft name=\"A\"><Checklist name=\"L\">" +
+            repeated(item, 50) +
+            "<CheckItem id=\"first\"><Challenge>c</Challenge><Response>r</Response></CheckItem>" +
+            repeated(item, 50) + "</Checklist><Checklist name=\"M\"><CheckItem ref=\"" + reference +
+            "\"><Challenge>c</Challenge><Response>r</Response></CheckItem>" + "</Checklist></Aircraft>");
         const ReadResult result = readChecklistFile(path);
         QCOMPARE(!result.error, loads);
         if (loads)

@@ -158,13 +158,15 @@ void limitDocument(const QString& shape, qint64 amount, Checklists& document, Pr
     };
     if (shape == QLatin1String("items")) {
         for (qint64 i = 0; i < amount; ++i)
-            addItem(first, static_cast<qint16>(i), CheckitemKind::CR, QStringLiteral("x"), QStringLiteral("y"));
+            addItem(first, static_cast<qint16>(i), CheckitemKind::CR, QStringLiteral("x"),
+                    QStringLiteral("y"));
     } else if (shape == QLatin1String("checklists")) {
         addItem(first, 0, CheckitemKind::CR, QStringLiteral("x"), QStringLiteral("y"));
         for (qint64 i = 1; i < amount; ++i)
             addChecklist(document, QStringLiteral("L%1").arg(i), static_cast<qint16>(i));
     } else if (shape == QLatin1String("challenge")) {
-        addItem(first, 0, CheckitemKind::CR, QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("s.wav"));
+        addItem(first, 0, CheckitemKind::CR, QStringLiteral("x"), QStringLiteral("y"),
+                QStringLiteral("s.wav"));
         addItem(first, 1, CheckitemKind::CR, QString(amount, QLatin1Char('c')), QStringLiteral("y"));
     } else if (shape == QLatin1String("notes")) {
         addItem(first, 0, CheckitemKind::Break, QStringLiteral("x"), QString(), QString(),
@@ -333,9 +335,10 @@ private slots:
             Checklist& list = addChecklist(document, QStringLiteral("K–\n"), 0);
             addItem(list, 0, CheckitemKind::Pause, QStringLiteral("STOP UNTIL"), QStringLiteral("FL180 ✈"));
             addItem(list, 1, CheckitemKind::Query, QStringLiteral("Q?"), QStringLiteral("B1"));
-            addItem(list, 2, CheckitemKind::Break, QStringLiteral("B1"), QString(), QString(), QStringLiteral("x"));
-            addItem(list, 3, CheckitemKind::CR, QString::fromUcs4(U"\U0001F600") + QChar(0xD800) + u'z', QString(),
-                    QStringLiteral("s.wav"));
+            addItem(list, 2, CheckitemKind::Break, QStringLiteral("B1"), QString(), QString(),
+                    QStringLiteral("x"));
+            addItem(list, 3, CheckitemKind::CR, QString::fromUcs4(U"\U0001F600") + QChar(0xD800) + u'z',
+                    QString(), QStringLiteral("s.wav"));
             addChecklist(document, QStringLiteral("Empty"), 1, false, QStringLiteral("e.wav")).ensureItems();
             addChecklist(document, QStringLiteral("None"), 2).ensureItems();
         } else {
@@ -633,33 +636,38 @@ private slots:
         QTest::newRow("32768 items") << "items" << count + 1
                                      << "checklist \"A\" holds more than 32767 check items.";
         QTest::newRow("32767 checklists") << "checklists" << count << "";
-        QTest::newRow("32768 checklists") << "checklists" << count + 1 << "it holds more than 32767 checklists.";
+        QTest::newRow("32768 checklists")
+            << "checklists" << count + 1 << "it holds more than 32767 checklists.";
         QTest::newRow("challenge at the text limit") << "challenge" << maxXmlTextBytes << "";
-        QTest::newRow("challenge above the text limit")
-            << "challenge" << maxXmlTextBytes + 1
-            << "the challenge of check item 2 of checklist \"A\" is 10000001 bytes long, and a checklist file "
-               "can hold at most 10000000 bytes in one text.";
+        QTest::newRow("challenge above the text limit") << "challenge" << maxXmlTextBytes + 1
+                                                        << "the challenge of check item 2 of checklist \"A\" "
+                                                           "is 10000001 bytes long, and a checklist file "
+                                                           "can hold at most 10000000 bytes in one text.";
         QTest::newRow("notes of references and wide characters at the text limit")
             << "notes" << maxXmlTextBytes << "";
         QTest::newRow("notes of references and wide characters above the text limit")
-            << "notes" << maxXmlTextBytes + 1 << "the notes of check item 1 of checklist \"A\" is 10000001 bytes";
-        QTest::newRow("checklist name at the attribute limit") << "checklist name" << maxXmlAttributeBytes << "";
+            << "notes" << maxXmlTextBytes + 1
+            << "the notes of check item 1 of checklist \"A\" is 10000001 bytes";
+        QTest::newRow("checklist name at the attribute limit")
+            << "checklist name" << maxXmlAttributeBytes << "";
         QTest::newRow("checklist name above the attribute limit")
             << "checklist name" << maxXmlAttributeBytes + 1
             << QStringLiteral("the name of checklist 2 is %1 bytes long").arg(maxXmlAttributeBytes + 1);
-        QTest::newRow("aircraft name at the attribute limit") << "aircraft name" << maxXmlAttributeBytes << "";
+        QTest::newRow("aircraft name at the attribute limit")
+            << "aircraft name" << maxXmlAttributeBytes << "";
         QTest::newRow("aircraft name above the attribute limit")
             << "aircraft name" << maxXmlAttributeBytes + 1
             << QStringLiteral("the aircraft name is %1 bytes long").arg(maxXmlAttributeBytes + 1);
         QTest::newRow("header comment at the text limit") << "comment" << maxXmlTextBytes << "";
         QTest::newRow("header comment above the text limit")
-            << "comment" << maxXmlTextBytes + 1 << "the header comment, which holds the aircraft name, the "
-                                                   "author's name and the e-mail address, is 10000001 bytes long";
+            << "comment" << maxXmlTextBytes + 1
+            << "the header comment, which holds the aircraft name, the "
+               "author's name and the e-mail address, is 10000001 bytes long";
         QTest::newRow("file at the size cap") << "file" << maxXmlFileSize << "";
-        QTest::newRow("file above the size cap")
-            << "file" << maxXmlFileSize + 1
-            << "The checklist cannot be saved: the file would be larger than 64 MB, the largest checklist file "
-               "that can be opened.";
+        QTest::newRow("file above the size cap") << "file" << maxXmlFileSize + 1
+                                                 << "The checklist cannot be saved: the file would be larger "
+                                                    "than 64 MB, the largest checklist file "
+                                                    "that can be opened.";
     }
     void limitsOfTheFile()
     {
@@ -706,15 +714,16 @@ private slots:
         QTest::addColumn<qint64>("beyond"); // an n that it refuses
         // Most XML for what Import counts: "&amp;" in the texts of many items.
         QTest::newRow("ampersands in line breaks")
-            << QByteArray("L:\r") << "B:" + QByteArray(1000, '&') + "\r" << QByteArray() << 10'000LL << 12'000LL;
+            << QByteArray("L:\r") << "B:" + QByteArray(1000, '&') + "\r" << QByteArray() << 10'000LL
+            << 12'000LL;
         // 6 bytes each in the attribute, and the name is in the header comment too.
         QTest::newRow("quotes in the aircraft name")
             << QByteArray("A:") << QByteArray("\"") << QByteArray("\r") << 1'600'000LL << 1'700'000LL;
         QTest::newRow("quotes in a checklist name")
             << QByteArray("L:") << QByteArray("\"") << QByteArray("\r") << 1'600'000LL << 1'700'000LL;
         // The euro sign is one byte of Windows-1252, three of UTF-8.
-        QTest::newRow("euro signs in a challenge")
-            << QByteArray("L:a\rC:") << QByteArray("\x80") << QByteArray("\rR:\r") << 3'300'000LL << 3'400'000LL;
+        QTest::newRow("euro signs in a challenge") << QByteArray("L:a\rC:") << QByteArray("\x80")
+                                                   << QByteArray("\rR:\r") << 3'300'000LL << 3'400'000LL;
     }
     void largestImportSavesAndReopens()
     {
@@ -743,7 +752,8 @@ private slots:
         const ReadResult reopened = readBack(folders.file());
         QVERIFY2(!reopened.error,
                  qPrintable(reopened.error ? loadErrorMessage(*reopened.error).left(300) : QString()));
-        QVERIFY(contentsOf(*reopened.document) == contentsOf(*read.document)); // QCOMPARE would print megabytes
+        QVERIFY(contentsOf(*reopened.document) ==
+                contentsOf(*read.document)); // QCOMPARE would print megabytes
     }
 
     // The text limit is libxml2's own, to the byte: one more byte in a file is refused.
@@ -753,9 +763,11 @@ private slots:
         QTest::addColumn<QByteArray>("after");
         const QByteArray head = "<?xml version=\"1.0\"?>\n";
         const QByteArray doctype = "<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\">\n";
-        QTest::newRow("text") << head + doctype + "<Aircraft name=\"A\"><Checklist name=\"A\"><CheckItem><Challenge>"
+        QTest::newRow("text") << head + doctype +
+                                     "<Aircraft name=\"A\"><Checklist name=\"A\"><CheckItem><Challenge>"
                               << QByteArray("</Challenge><Response/></CheckItem></Checklist></Aircraft>\n");
-        QTest::newRow("comment") << head + "<!--" << "-->\n" + doctype + "<Aircraft name=\"A\"/>\n";
+        QTest::newRow("comment") << head + "<!--"
+                                 << "-->\n" + doctype + "<Aircraft name=\"A\"/>\n";
     }
     void readerRefusesJustAboveTheTextLimit()
     {

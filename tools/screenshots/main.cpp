@@ -58,7 +58,8 @@ QImage withCaption(QWidget& window)
     QFont font = window.font();
     font.setBold(true);
     painter.setFont(font);
-    painter.drawText(QRect(8, 0, image.width() - 16, bar), Qt::AlignVCenter | Qt::AlignLeft, window.windowTitle());
+    painter.drawText(QRect(8, 0, image.width() - 16, bar), Qt::AlignVCenter | Qt::AlignLeft,
+                     window.windowTitle());
     painter.drawPixmap(1, bar, client);
     return image;
 }
@@ -91,9 +92,11 @@ std::unique_ptr<Checklists> sampleDocument()
         const char* notes;
     };
     const Row rows[] = {
-        {CheckitemKind::CR, "Parking Brake", "SET", "Check the brake pressure indicator before releasing the pedals."},
+        {CheckitemKind::CR, "Parking Brake", "SET",
+         "Check the brake pressure indicator before releasing the pedals."},
         {CheckitemKind::CR, "Flaps", "UP", ""},
-        {CheckitemKind::Query, "Aircraft Is Powered", "Engine Start", "Skip the external checks when powered."},
+        {CheckitemKind::Query, "Aircraft Is Powered", "Engine Start",
+         "Skip the external checks when powered."},
         {CheckitemKind::Pause, "STOP UNTIL", "Fuel Truck Departed", ""},
         {CheckitemKind::Break, "Engine Start", "", ""},
         {CheckitemKind::CR, "Battery", "ON", ""},
@@ -101,9 +104,9 @@ std::unique_ptr<Checklists> sampleDocument()
     };
     Checkitems& items = *document->Item(1).items;
     for (const Row& row : rows) {
-        Checkitem& item = items.add(QStringLiteral("CI%1").arg(items.Count()), QString::fromLatin1(row.challenge),
-                                    QString::fromLatin1(row.response), QString(), QString::fromLatin1(row.notes),
-                                    row.kind);
+        Checkitem& item =
+            items.add(QStringLiteral("CI%1").arg(items.Count()), QString::fromLatin1(row.challenge),
+                      QString::fromLatin1(row.response), QString(), QString::fromLatin1(row.notes), row.kind);
         item.zorder = static_cast<qint16>(items.Count() - 1);
     }
     return document;
@@ -137,7 +140,8 @@ bool saveCheckItemDialogs(const QDir& folder)
                             .notes = QStringLiteral("First line of the notes\r\nSecond line"),
                             .kind = sample.kind});
             ok &= save(withCaption(dialog), folder,
-                       QStringLiteral("frmNewItem-%1-%2").arg(mode == frmNewItem::Add ? "add" : "edit", sample.name));
+                       QStringLiteral("frmNewItem-%1-%2")
+                           .arg(mode == frmNewItem::Add ? "add" : "edit", sample.name));
         }
     }
     return ok;
@@ -147,18 +151,19 @@ bool saveCheckItemDialogs(const QDir& folder)
 std::unique_ptr<Checklists> printoutDocument()
 {
     auto document = sampleDocument();
-    const char* names[] = {"Starting Engine", "Run Up", "Line Up", "Top of Climb", "Top of Descent",
-                           "After Landing", "Shutdown"};
-    const char* lines[][2] = {{"Beacon", "ON"},       {"Fuel Pump", "AUX"},      {"Mixture", "RICH"},
+    const char* names[] = {"Starting Engine", "Run Up",        "Line Up", "Top of Climb",
+                           "Top of Descent",  "After Landing", "Shutdown"};
+    const char* lines[][2] = {{"Beacon", "ON"},          {"Fuel Pump", "AUX"},     {"Mixture", "RICH"},
                               {"Propeller", "HIGH RPM"}, {"Throttle", "1000 RPM"}, {"Oil Pressure", "CHECK"},
-                              {"Transponder", "ALT"},  {"Landing Lights", "ON"}};
+                              {"Transponder", "ALT"},    {"Landing Lights", "ON"}};
     for (const char* name : names) {
         Checklist& checklist = document->add(QString::fromLatin1(name), QString(), false, false);
         checklist.zorder = static_cast<qint16>(document->Count() - 1);
         Checkitems& items = checklist.ensureItems();
         for (const auto& line : lines) {
-            Checkitem& item = items.add(QStringLiteral("CI%1").arg(items.Count()), QString::fromLatin1(line[0]),
-                                        QString::fromLatin1(line[1]), QString(), QString(), CheckitemKind::CR);
+            Checkitem& item =
+                items.add(QStringLiteral("CI%1").arg(items.Count()), QString::fromLatin1(line[0]),
+                          QString::fromLatin1(line[1]), QString(), QString(), CheckitemKind::CR);
             item.zorder = static_cast<qint16>(items.Count() - 1);
         }
     }
@@ -182,7 +187,8 @@ bool savePrintout(MainForm& form, const QDir& folder)
     });
     QProcess pdftoppm;
     pdftoppm.start(QStringLiteral("pdftoppm"),
-                   {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"), pdf, folder.filePath(QStringLiteral("printout"))});
+                   {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"), pdf,
+                    folder.filePath(QStringLiteral("printout"))});
     if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0) {
         std::fprintf(stderr, "pdftoppm failed: %s\n", qPrintable(pdftoppm.readAllStandardError()));
         return false;
