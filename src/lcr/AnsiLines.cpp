@@ -37,7 +37,7 @@ bool windows1252Holds(char16_t character)
     return upperControlRange().contains(QChar(character));
 }
 
-void appendWindows1252Line(QString& out, QStringView text)
+char16_t* toWindows1252Line(char16_t* out, QStringView text)
 {
     const char16_t* in = text.utf16();
     const char16_t* const end = in + text.size();
@@ -46,7 +46,7 @@ void appendWindows1252Line(QString& out, QStringView text)
         const char16_t* const plain = std::find_if(in, end, [](char16_t c) {
             return c == u'\r' || c == u'\n' || (c >= 0x80 && (c < 0xA0 || c > 0xFF));
         });
-        out.append(QStringView(in, plain));
+        out = std::copy(in, plain, out);
         in = plain;
         if (in == end)
             break;
@@ -54,23 +54,32 @@ void appendWindows1252Line(QString& out, QStringView text)
         if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && in < end && *in == u'\n')
                 ++in; // the LF that follows stands for both
-            out.append(QLatin1Char(' '));
+            *out++ = u' ';
         } else if (QChar::isSurrogate(c)) {
             if (QChar::isHighSurrogate(c) && in < end && QChar::isLowSurrogate(*in))
                 ++in;
-            out.append(QLatin1Char('?'));
+            *out++ = u'?';
         } else {
-            out.append(windows1252Holds(c) ? QChar(c) : QLatin1Char('?'));
+            *out++ = windows1252Holds(c) ? c : u'?';
         }
     }
+    return out;
 }
 
 std::optional<QByteArray> encodeWindows1252(QStringView text)
 {
-    QStringEncoder encoder(windows1252);
-    if (!encoder.isValid())
+    if (!QStringEncoder(windows1252).isValid())
         return std::nullopt;
-    return QByteArray(encoder.encode(text));
+    // Qt's Windows-1252 encoder took longer than all the rest of an export. Its Latin-1 encoder
+    // is exact below U+0100 and writes "?" for the rest, of which only the characters of
+    // 0x80-0x9F can be left here; the tests hold this against the Windows-1252 encoder.
+    QByteArray bytes = text.toLatin1();
+    for (qsizetype at = bytes.indexOf('?'); at >= 0; at = bytes.indexOf('?', at + 1)) {
+        const qsizetype upper = upperControlRange().indexOf(text[at]);
+        if (upper >= 0)
+            bytes[at] = static_cast<char>(0x80 + upper);
+    }
+    return bytes;
 }
 
 bool AnsiLineReader::open(const QString& path, qint64 maxSize)

@@ -12,13 +12,14 @@
 // others, which the format writes as "?".
 bool windows1252Holds(char16_t character);
 
-// Appends `text` to `out` as it can stand on one line of Windows-1252: "?" for a character
-// Windows-1252 cannot hold (a surrogate pair is one), and one space for a line break inside the
-// text (CR LF, a lone CR or a lone LF). Every character appended is one windows1252Holds.
-void appendWindows1252Line(QString& out, QStringView text);
+// Writes `text` at `out` as it can stand on one line of Windows-1252 and returns the end of what
+// it wrote: at most one unit per unit of `text`, "?" for a character Windows-1252 cannot hold (a
+// surrogate pair is one), and one space for a line break inside the text (CR LF, a lone CR or a
+// lone LF). Every character written is one windows1252Holds.
+char16_t* toWindows1252Line(char16_t* out, QStringView text);
 
-// The bytes of text that appendWindows1252Line made, or nothing when this system has no
-// Windows-1252 converter.
+// The bytes of text that toWindows1252Line wrote (a unit that is not one windows1252Holds, or
+// half a surrogate pair, is one "?"), or nothing when this system has no Windows-1252 converter.
 std::optional<QByteArray> encodeWindows1252(QStringView text);
 
 // Reads a file whole and hands it out line by line. CR LF, a lone CR and a lone LF each end a

@@ -147,8 +147,8 @@ private:
             notes = lcrText;
             readLcrRecord();
         }
-        Checkitem& item =
-            items.add(QStringLiteral("CI%1").arg(counter), challenge, response, sound, notes, kind);
+        Checkitem& item = items.add(QStringLiteral("CI") + QString::number(counter), challenge, response,
+                                    sound, notes, kind);
         item.zorder = static_cast<qint16>(counter);
     }
 

@@ -27,7 +27,7 @@ public:
     // Why Import would refuse the file, which then was not gathered whole; empty when it would not.
     const QString& refusal() const { return m_refusal; }
     // The whole file as Windows-1252, once nothing was refused.
-    std::optional<QByteArray> bytes() const { return encodeWindows1252(m_text); }
+    std::optional<QByteArray> bytes() const { return encodeWindows1252(QStringView(m_text).first(m_used)); }
 
 private:
     // What Import refuses, counted as Import counts it; the text here is at least as long as
@@ -66,14 +66,25 @@ private:
         check(tag, text);
         if (!m_refusal.isEmpty())
             return;
-        m_text.append(tag);
-        if (textColumn > tag.size())
-            m_text.resize(m_text.size() + textColumn - tag.size(), QLatin1Char(' '));
-        appendWindows1252Line(m_text, text);
-        m_text.append(QLatin1StringView("\r\n"));
+        const qsizetype head = std::max(tag.size(), textColumn);
+        // At most one unit per character.
+        const qsizetype needed = head + text.size() + 2;
+        if (m_used + needed > m_text.size())
+            m_text.resize(std::max(m_used + needed, 2 * m_text.size() + minimumRoom));
+        char16_t* out = textData() + m_used;
+        out = std::copy(tag.begin(), tag.end(), out);
+        out = std::fill_n(out, head - tag.size(), u' ');
+        out = toWindows1252Line(out, text);
+        out[0] = u'\r';
+        out[1] = u'\n';
+        m_used = out + 2 - textData();
     }
 
+    char16_t* textData() { return reinterpret_cast<char16_t*>(m_text.data()); }
+
+    static constexpr qsizetype minimumRoom = 64 * 1024;
     QString m_text;
+    qsizetype m_used = 0;
     qint64 m_lines = 0;
     qint64 m_xmlBytes = lcrHeaderXmlBytes;
     QString m_refusal;

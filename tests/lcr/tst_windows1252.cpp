@@ -60,6 +60,19 @@ private slots:
         }
     }
 
+    // An export encodes its whole file at once: every character Windows-1252 holds, each beside a
+    // real "?", in one text.
+    void aWholeTextIsEncodedAsTheConverterEncodesIt()
+    {
+        QString text;
+        for (int u = 0; u < 0x10000; ++u)
+            if (!QChar::isSurrogate(static_cast<char16_t>(u)) && windows1252Holds(static_cast<char16_t>(u)))
+                text.append(QChar(u)).append(QLatin1Char('?'));
+        QCOMPARE(text.size(), 2 * 256);
+        QCOMPARE(encodeWindows1252(text).value_or(QByteArray()),
+                 QByteArray(QStringEncoder("windows-1252").encode(text)));
+    }
+
     void aSurrogatePairIsOneQuestionMark()
     {
         const QString text = QStringLiteral("a") + QChar(0xD83D) + QChar(0xDE00) + QChar(0xDC00) +
@@ -77,8 +90,9 @@ private:
     // One line as the writer encodes it.
     static QByteArray line(QStringView text)
     {
-        QString converted;
-        appendWindows1252Line(converted, text);
+        QString converted(text.size(), Qt::Uninitialized);
+        char16_t* const begin = reinterpret_cast<char16_t*>(converted.data());
+        converted.truncate(toWindows1252Line(begin, text) - begin);
         return encodeWindows1252(converted).value_or(QByteArray());
     }
 };
