@@ -5,8 +5,8 @@
 
 #include <optional>
 
-// Windows-1252 text files, the ANSI code page LCR files come from. Qt's converter does the
-// conversion, a whole file at a time: a line at a time, its cost per call was most of the read.
+// Windows-1252 text files, the ANSI code page LCR files come from, converted by Qt a whole file
+// at a time.
 
 // Whether Windows-1252 has a byte for the character: Qt's encoder writes SUB (0x1A) for the
 // others, which the format writes as "?".
