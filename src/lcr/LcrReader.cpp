@@ -147,8 +147,8 @@ private:
             notes = lcrText;
             readLcrRecord();
         }
-        Checkitem& item =
-            items.add(QStringLiteral("CI%1").arg(counter), challenge, response, sound, notes, kind);
+        Checkitem& item = items.add(QStringLiteral("CI") + QString::number(counter), challenge, response,
+                                    sound, notes, kind);
         item.zorder = static_cast<qint16>(counter);
     }
 
@@ -158,8 +158,6 @@ private:
     {
         for (;;) {
             if (!m_file.readLine(m_line)) {
-                if (m_file.failed())
-                    throw ReadFailure{{LcrReadError::Unreadable, m_file.errorString(), 0}};
                 lcrTag = endOfFileTag;
                 lcrText.clear();
                 return;
@@ -212,8 +210,8 @@ private:
     }
 
     AnsiLineReader m_file;
-    QString m_line;
-    QStringView lcrTag; // in m_line, until the next record is read
+    QStringView m_line;
+    QStringView lcrTag; // in the file's text
     QString lcrText;
     qint64 lcrLineNumber = 0;              // physical lines read, blank and comment lines included
     qint64 m_xmlBytes = lcrHeaderXmlBytes; // the most XML the records so far make

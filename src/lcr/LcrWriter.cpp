@@ -7,7 +7,7 @@
 #include <QDir>
 
 #include <algorithm>
-#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -26,7 +26,8 @@ public:
 
     // Why Import would refuse the file, which then was not gathered whole; empty when it would not.
     const QString& refusal() const { return m_refusal; }
-    QByteArrayView bytes() const { return QByteArrayView(m_buffer.constData(), m_used); }
+    // The whole file as Windows-1252, once nothing was refused.
+    std::optional<QByteArray> bytes() const { return encodeWindows1252(QStringView(m_text).first(m_used)); }
 
 private:
     // What Import refuses, counted as Import counts it; the text here is at least as long as
@@ -66,20 +67,23 @@ private:
         if (!m_refusal.isEmpty())
             return;
         const qsizetype head = std::max(tag.size(), textColumn);
-        // At most one byte per character.
+        // At most one unit per character.
         const qsizetype needed = head + text.size() + 2;
-        if (m_used + needed > m_buffer.size())
-            m_buffer.resize(std::max(m_used + needed, 2 * m_buffer.size() + DurableFile::pieceBytes));
-        char* out = m_buffer.data() + m_used;
-        std::memcpy(out, tag.data(), tag.size());
-        std::memset(out + tag.size(), ' ', head - tag.size());
-        out = toWindows1252Line(out + head, text);
-        out[0] = '\r';
-        out[1] = '\n';
-        m_used = out + 2 - m_buffer.constData();
+        if (m_used + needed > m_text.size())
+            m_text.resize(std::max(m_used + needed, 2 * m_text.size() + minimumRoom));
+        char16_t* out = textData() + m_used;
+        out = std::copy(tag.begin(), tag.end(), out);
+        out = std::fill_n(out, head - tag.size(), u' ');
+        out = toWindows1252Line(out, text);
+        out[0] = u'\r';
+        out[1] = u'\n';
+        m_used = out + 2 - textData();
     }
 
-    QByteArray m_buffer;
+    char16_t* textData() { return reinterpret_cast<char16_t*>(m_text.data()); }
+
+    static constexpr qsizetype minimumRoom = 64 * 1024;
+    QString m_text;
     qsizetype m_used = 0;
     qint64 m_lines = 0;
     qint64 m_xmlBytes = lcrHeaderXmlBytes;
@@ -156,11 +160,14 @@ LcrWriteResult writeLcrFile(const Checklists& document, const QString& path)
     if (!out.refusal().isEmpty())
         return LcrWriteResult{QStringLiteral("The checklists cannot be exported: ") + out.refusal()};
 
+    const std::optional<QByteArray> encoded = out.bytes();
+    if (!encoded)
+        return writeFailure(path, QStringLiteral("this system has no Windows-1252 converter"));
     DurableFile file(path);
     if (const QString refused = file.open(); !refused.isEmpty())
         return writeFailure(path, refused);
     // In pieces, so that the disk can start on the first while the others are handed over.
-    const QByteArrayView bytes = out.bytes();
+    const QByteArrayView bytes(*encoded);
     for (qsizetype at = 0; at < bytes.size(); at += DurableFile::pieceBytes)
         if (!file.write(bytes.sliced(at, std::min(DurableFile::pieceBytes, bytes.size() - at))))
             return writeFailure(path, file.errorString());

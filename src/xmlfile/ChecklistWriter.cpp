@@ -1,12 +1,12 @@
 #include "xmlfile/ChecklistWriter.h"
 
 #include "fileio/DurableFile.h"
-#include "fileio/PrintableAscii.h"
 #include "model/Limits.h"
 #include "xmlfile/ApplicationFolder.h"
 #include "xmlfile/LibXml.h"
 
 #include <QDir>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <array>
@@ -192,12 +192,13 @@ template <bool inAttribute> qsizetype XmlBytes::escapeInto(char* const begin, QS
     const char16_t* const first = text.utf16();
     const char16_t* in = first;
     const char16_t* const end = in + text.size();
+    // ASCII that stands for itself is most of every text, and Qt converts a run of it at once.
+    QStringEncoder latin1(QStringConverter::Latin1);
     while (in < end) {
-        // Printable ASCII without < > & (and ") is most of every text.
-        const qsizetype plain = inAttribute ? copyPrintableAscii<u'<', u'>', u'&', u'"'>(in, end, out)
-                                            : copyPrintableAscii<u'<', u'>', u'&'>(in, end, out);
-        in += plain;
-        out += plain;
+        const char16_t* const plain =
+            std::find_if(in, end, [](char16_t c) { return c >= 0x80 || classes[c] != 0; });
+        out = latin1.appendToBuffer(out, QStringView(in, plain));
+        in = plain;
         if (in == end)
             break;
         const char16_t c = *in;

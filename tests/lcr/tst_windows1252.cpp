@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// The line files convert by their own Windows-1252 table; these tests hold it against Qt's
-// converter for every byte and every character.
+// Every byte and every character through the line files, held against Qt's converter one at a
+// time, where its SUB for a character Windows-1252 cannot hold is the format's "?".
 class TestWindows1252 : public QObject
 {
     Q_OBJECT
@@ -34,17 +34,15 @@ private slots:
         AnsiLineReader reader;
         QVERIFY(reader.open(path, 1 << 20));
         QStringDecoder decoder("windows-1252");
-        QString line;
+        QStringView line;
         for (int b = 0; b < 256; ++b) {
             if (b == '\r' || b == '\n')
                 continue;
             QVERIFY(reader.readLine(line));
             const char byte = static_cast<char>(b);
-            QCOMPARE(line, decoder.decode(QByteArrayView(&byte, 1)));
-            QCOMPARE(line, QString(windows1252ToUnicode(static_cast<uchar>(b))));
+            QCOMPARE(line.toString(), QString(decoder.decode(QByteArrayView(&byte, 1))));
         }
         QVERIFY(!reader.readLine(line));
-        QVERIFY(!reader.failed());
     }
 
     void everyCharacterIsWrittenAsTheConverterWritesIt()
@@ -58,9 +56,21 @@ private slots:
             // The converter writes its own substitute, SUB, for a character it cannot hold.
             const bool held = !encoder.hasError() && byte.size() == 1 && (byte.at(0) != '\x1a' || u == 0x1a);
             QCOMPARE(line(QStringView(&c, 1)), held ? byte : QByteArray("?"));
-            QCOMPARE(unicodeToWindows1252(static_cast<char16_t>(u)),
-                     held ? static_cast<uchar>(byte.at(0)) : -1);
+            QCOMPARE(windows1252Holds(static_cast<char16_t>(u)), held);
         }
+    }
+
+    // An export encodes its whole file at once: every character Windows-1252 holds, each beside a
+    // real "?", in one text.
+    void aWholeTextIsEncodedAsTheConverterEncodesIt()
+    {
+        QString text;
+        for (int u = 0; u < 0x10000; ++u)
+            if (!QChar::isSurrogate(static_cast<char16_t>(u)) && windows1252Holds(static_cast<char16_t>(u)))
+                text.append(QChar(u)).append(QLatin1Char('?'));
+        QCOMPARE(text.size(), 2 * 256);
+        QCOMPARE(encodeWindows1252(text).value_or(QByteArray()),
+                 QByteArray(QStringEncoder("windows-1252").encode(text)));
     }
 
     void aSurrogatePairIsOneQuestionMark()
@@ -77,12 +87,13 @@ private slots:
     }
 
 private:
-    // One line as toWindows1252Line writes it, into room for one byte per character.
+    // One line as the writer encodes it.
     static QByteArray line(QStringView text)
     {
-        QByteArray bytes(text.size(), '\0');
-        bytes.truncate(toWindows1252Line(bytes.data(), text) - bytes.data());
-        return bytes;
+        QString converted(text.size(), Qt::Uninitialized);
+        char16_t* const begin = reinterpret_cast<char16_t*>(converted.data());
+        converted.truncate(toWindows1252Line(begin, text) - begin);
+        return encodeWindows1252(converted).value_or(QByteArray());
     }
 };
 
