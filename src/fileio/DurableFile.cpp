@@ -8,7 +8,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -121,44 +120,18 @@ QString DurableFile::keepAccess(const struct stat& target)
 
 bool DurableFile::write(QByteArrayView bytes)
 {
-    if (!finishPiece())
+    if (m_failed)
         return false;
-    // The copy into the system's cache was a good part of an export; another thread makes it
-    // while the next piece is encoded.
-    try {
-        m_piece = std::async(std::launch::async, [this, bytes] { return writePiece(bytes); });
-    } catch (const std::system_error&) {
-        // No thread to spare: the piece is written here instead.
-        std::promise<bool> written;
-        written.set_value(writePiece(bytes));
-        m_piece = written.get_future();
-    }
-    return true;
-}
-
-bool DurableFile::writePiece(QByteArrayView bytes)
-{
     // A write that the disk filling up cuts short carries no reason; the next one fails with it.
     while (!bytes.isEmpty()) {
         const qint64 written = m_file.write(bytes.data(), bytes.size());
-        if (written <= 0)
+        if (written <= 0) {
+            m_failed = true;
             return false;
+        }
         bytes = bytes.sliced(written);
-        m_written += written;
     }
-#ifdef Q_OS_LINUX
-    if (m_written - m_handedToDisk >= pieceBytes) {
-        // Only a hint: whether it worked shows in commit()'s sync.
-        ::sync_file_range(m_file.handle(), m_handedToDisk, m_written - m_handedToDisk, SYNC_FILE_RANGE_WRITE);
-        m_handedToDisk = m_written;
-    }
-#endif
     return true;
-}
-
-bool DurableFile::finishPiece()
-{
-    return !m_piece.valid() || m_piece.get();
 }
 
 bool DurableFile::stillOurs() const
@@ -174,7 +147,7 @@ QString DurableFile::commit()
 {
     if (!m_open)
         return QStringLiteral("it is not open");
-    if (!finishPiece()) {
+    if (m_failed) {
         const QString failed = m_file.errorString();
         discard();
         return failed;
@@ -205,8 +178,6 @@ QString DurableFile::commit()
 
 void DurableFile::discard()
 {
-    if (m_piece.valid())
-        m_piece.wait();
     if (!m_open)
         return;
     const bool ours = stillOurs();

@@ -166,11 +166,8 @@ LcrWriteResult writeLcrFile(const Checklists& document, const QString& path)
     DurableFile file(path);
     if (const QString refused = file.open(); !refused.isEmpty())
         return writeFailure(path, refused);
-    // In pieces, so that the disk can start on the first while the others are handed over.
-    const QByteArrayView bytes(*encoded);
-    for (qsizetype at = 0; at < bytes.size(); at += DurableFile::pieceBytes)
-        if (!file.write(bytes.sliced(at, std::min(DurableFile::pieceBytes, bytes.size() - at))))
-            return writeFailure(path, file.errorString());
+    if (!file.write(*encoded))
+        return writeFailure(path, file.errorString());
     if (const QString failed = file.commit(); !failed.isEmpty())
         return writeFailure(path, failed);
     return LcrWriteResult{};

@@ -445,11 +445,8 @@ SaveResult writeChecklistFile(const Checklists& document, const QString& aircraf
     DurableFile file(path);
     if (const QString refused = file.open(); !refused.isEmpty())
         return writeFailure(path, refused);
-    // In pieces, so that the disk can start on the first while the others are handed over.
-    for (qsizetype at = 0; at < bytes.size(); at += DurableFile::pieceBytes)
-        if (!file.write(
-                QByteArrayView(bytes).sliced(at, std::min(DurableFile::pieceBytes, bytes.size() - at))))
-            return writeFailure(path, file.errorString());
+    if (!file.write(bytes))
+        return writeFailure(path, file.errorString());
     if (const QString failed = file.commit(); !failed.isEmpty())
         return writeFailure(path, failed);
     return SaveResult{};
