@@ -185,7 +185,7 @@ void MainForm::followDocument()
     };
     connect(&m_document, &ChecklistDocument::itemInserted, this, item(Touched::Item));
     connect(&m_document, &ChecklistDocument::itemChanged, this, item(Touched::Item));
-    connect(&m_document, &ChecklistDocument::itemRemoved, this, item(Touched::RemovedItem));
+    connect(&m_document, &ChecklistDocument::itemRemoved, this, item(Touched::Item));
     connect(&m_document, &ChecklistDocument::itemMoved, this,
             [this](const Checklist* checklist, int, int to) {
                 m_touched = {checklist, to, Touched::Item};
@@ -390,8 +390,9 @@ void MainForm::apply(std::unique_ptr<QUndoCommand> edit, Show show)
     m_touched = {};
     m_history.push(std::move(edit));
     if (show == Show::Changes)
-        showChanges();
-    m_touched = {};
+        showChanges(); // which takes the change it shows
+    else
+        m_touched = {};
 }
 
 void MainForm::showChanges()
@@ -410,7 +411,6 @@ void MainForm::showChanges()
         selectNoChecklist();
         break;
     case Touched::Item:
-    case Touched::RemovedItem:
         // Shown already, perhaps under a later entry of the same name, which stays chosen.
         if (m_view->items()->checklist() != touched.checklist)
             showChecklist(*touched.checklist);

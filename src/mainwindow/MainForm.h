@@ -118,9 +118,9 @@ private:
     // What the last edit changed, for the window to show once the edit is done.
     struct Touched
     {
-        enum Kind { Nothing, Item, RemovedItem, AddedChecklist, EditedChecklist, RemovedChecklist };
+        enum Kind { Nothing, Item, AddedChecklist, EditedChecklist, RemovedChecklist };
         const Checklist* checklist = nullptr; // never read for a removed checklist
-        int row = -1;
+        int row = -1;                         // an item's: where it now stands, or stood when it was removed
         Kind kind = Nothing;
     } m_touched;
 

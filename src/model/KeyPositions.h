@@ -42,15 +42,18 @@ public:
         }
     }
 
-    // Adds the position of its key unless the key has one already: the first stays.
+    // Adds the position of its key; of equal keys the first position stays.
     template <class KeyAt> void insert(int position, const KeyAt& keyAt)
     {
         reserve(m_count + 1, keyAt);
         const QString& key = keyAt(position);
         std::size_t slot = home(key);
-        for (; m_slots[slot] != 0; slot = next(slot))
-            if (keyAt(m_slots[slot]) == key)
+        for (; m_slots[slot] != 0; slot = next(slot)) {
+            if (keyAt(m_slots[slot]) == key) {
+                m_slots[slot] = std::min(m_slots[slot], position);
                 return;
+            }
+        }
         m_slots[slot] = position;
         ++m_count;
     }
@@ -79,17 +82,7 @@ public:
         for (int& held : m_slots)
             if (held >= position)
                 ++held;
-        reserve(m_count + 1, keyAt);
-        const QString& key = keyAt(position);
-        std::size_t slot = home(key);
-        for (; m_slots[slot] != 0; slot = next(slot)) {
-            if (keyAt(m_slots[slot]) == key) {
-                m_slots[slot] = std::min(m_slots[slot], position);
-                return;
-            }
-        }
-        m_slots[slot] = position;
-        ++m_count;
+        insert(position, keyAt);
     }
 
 private:

@@ -149,11 +149,17 @@ private slots:
         Editor editor;
         editor.newDocument(QStringLiteral("Piper"));
         QVERIFY(editor.form.document().editAuthor({QStringLiteral("Ann"), QString(), QString()}));
+        answerName(editor.responder, QStringLiteral("Climb"));
+        editor.action("mnuAdd")->trigger();
+        QVERIFY(editor.action("mnuUndo")->isEnabled());
         expectSavePrompt(editor, QStringLiteral("Aircraft 1"), QMessageBox::No);
         expectImport(editor, path, true);
         editor.action("mnuImport")->trigger();
 
         QCOMPARE(editor.responder.pending(), 0);
+        // The imported document starts an empty history.
+        QVERIFY(!editor.action("mnuUndo")->isEnabled());
+        QVERIFY(!editor.action("mnuRedo")->isEnabled());
         QCOMPARE(editor.form.windowTitle(), QStringLiteral("Tallyrun Editor v1.0 - Aircraft 2"));
         const DocumentState& state = editor.form.state();
         const ChecklistDocument& document = editor.form.document();
