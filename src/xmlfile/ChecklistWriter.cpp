@@ -1,17 +1,16 @@
 #include "xmlfile/ChecklistWriter.h"
 
-#include "fileio/DurableFile.h"
+#include "fileio/SaveFile.h"
 #include "model/Limits.h"
 #include "xmlfile/ApplicationFolder.h"
 #include "xmlfile/LibXml.h"
 
-#include <QDir>
-#include <QStringEncoder>
+#include <libxml/tree.h>
+#include <libxml/xmlsave.h>
 
-#include <algorithm>
-#include <array>
-#include <cstring>
-#include <string_view>
+#include <QDir>
+
+#include <memory>
 #include <type_traits>
 
 namespace {
@@ -21,6 +20,11 @@ namespace {
 struct Unsavable
 {
     QString message;
+};
+
+// libxml2 had no memory for a node or for the bytes.
+struct OutOfMemory
+{
 };
 
 // Where a refused text stands. Worded only when a text is refused: a save checks every text of
@@ -65,179 +69,106 @@ template <class Where> void checkSavable(QStringView text, const Where& where)
     }
 }
 
-// The document as the bytes of its file, written straight into one buffer: building a libxml2
-// tree and serialising it cost several times the writing of the bytes. The bytes are those that
-// libxml2's serialiser wrote: references for < > & and CR in text, and also for " tab and LF in
-// attribute values; every other character as UTF-8, a lone surrogate as "?".
-class XmlBytes
+[[noreturn]] void refuseFileSize()
+{
+    throw Unsavable{QStringLiteral("The checklist cannot be saved: the file would be larger than %1 MB, "
+                                   "the largest checklist file that can be opened.")
+                        .arg(maxXmlFileSize >> 20)};
+}
+
+template <class T> T* made(T* node)
+{
+    if (!node)
+        throw OutOfMemory{};
+    return node;
+}
+
+const xmlChar* xmlName(const char* name)
+{
+    return reinterpret_cast<const xmlChar*>(name);
+}
+
+struct BufferFree
+{
+    void operator()(xmlBuffer* buffer) const { xmlBufferFree(buffer); }
+};
+using BufferPtr = std::unique_ptr<xmlBuffer, BufferFree>;
+
+// The document as libxml2's tree, every text checked on the way in, so that libxml2's serialiser
+// writes what the reader opens again: references for < > & and CR in text, and also for " tab and
+// LF in attribute values.
+class TreeBuilder
 {
 public:
-    // The bytes written so far; the buffer is left empty.
-    QByteArray take()
+    TreeBuilder() : m_doc(made(xmlNewDoc(xmlName("1.0")))) {}
+
+    xmlDoc* doc() const { return m_doc.get(); }
+
+    xmlNode* element(xmlNode* parent, const char* name)
     {
-        m_bytes.resize(m_used);
-        m_used = 0;
-        return std::move(m_bytes);
+        xmlNode* node = made(xmlNewDocNode(m_doc.get(), nullptr, xmlName(name), nullptr));
+        xmlAddChild(parent, node);
+        return node;
     }
 
-    void raw(std::string_view text)
+    // Text goes in as a text node, never as raw content: the serialiser escapes it then.
+    template <class Where> void textElement(xmlNode* parent, const char* name, QStringView text, const Where& where)
     {
-        char* out = room(static_cast<qsizetype>(text.size()));
-        std::memcpy(out, text.data(), text.size());
-        m_used += static_cast<qsizetype>(text.size());
-    }
-    void rawBytes(const QByteArray& text) { raw(std::string_view(text.constData(), text.size())); }
-
-    // `<name>text</name>`; an empty text still has both tags.
-    template <class Where> void textElement(std::string_view name, QStringView text, const Where& where)
-    {
-        raw("<");
-        raw(name);
-        raw(">");
-        escaped<false>(text, where);
+        checkSavable(text, where);
         // No unit makes more than three bytes, so only a long text needs counting.
         if (3 * text.size() > maxXmlTextBytes)
             if (const qint64 bytes = xmlTextBytes(text); bytes > maxXmlTextBytes)
                 refuseSize(placeOf(where), bytes, maxXmlTextBytes);
-        raw("</");
-        raw(name);
-        raw(">");
+        made(xmlNewTextChild(parent, nullptr, xmlName(name), utf8(text)));
     }
 
-    // ` name="value"`.
-    template <class Where> void attribute(std::string_view name, QStringView value, const Where& where)
+    template <class Where> void attribute(xmlNode* element, const char* name, QStringView value, const Where& where)
     {
-        raw(" ");
-        raw(name);
-        raw("=\"");
-        const qsizetype start = m_used;
-        escaped<true>(value, where);
-        if (m_used - start > maxXmlAttributeBytes)
-            refuseSize(placeOf(where), m_used - start, maxXmlAttributeBytes);
-        raw("\"");
+        checkSavable(value, where);
+        // No unit makes more than six bytes ("&quot;").
+        if (6 * value.size() > maxXmlAttributeBytes)
+            if (const qint64 bytes = xmlAttributeBytes(value); bytes > maxXmlAttributeBytes)
+                refuseSize(placeOf(where), bytes, maxXmlAttributeBytes);
+        made(xmlNewProp(element, xmlName(name), utf8(value)));
     }
 
-    // Gives up as soon as the file has grown beyond what the reader opens.
-    void checkFileSize() const
+    void attribute(xmlNode* element, const char* name, const char* value)
     {
-        if (m_used > maxXmlFileSize)
-            throw Unsavable{
-                QStringLiteral("The checklist cannot be saved: the file would be larger than %1 MB, "
-                               "the largest checklist file that can be opened.")
-                    .arg(maxXmlFileSize >> 20)};
-    }
-
-    template <bool inAttribute, class Where> void escaped(QStringView text, const Where& where)
-    {
-        // A reference is at most six bytes, UTF-8 at most three per UTF-16 unit.
-        const qsizetype refused = escapeInto<inAttribute>(room(6 * text.size()), text);
-        if (refused >= 0)
-            refuse(text.at(refused).unicode(), placeOf(where));
+        made(xmlNewProp(element, xmlName(name), xmlName(value)));
     }
 
 private:
-    // Writes `text` at m_used; the index of the first unit XML 1.0 cannot hold, or -1.
-    template <bool inAttribute> qsizetype escapeInto(char* out, QStringView text);
-
-    char* room(qsizetype bytes)
+    const xmlChar* utf8(QStringView text)
     {
-        if (m_used + bytes > m_bytes.size())
-            m_bytes.resize(std::max(m_used + bytes, 2 * m_bytes.size() + 64 * 1024));
-        return m_bytes.data() + m_used;
+        m_utf8 = text.toUtf8(); // a lone surrogate becomes "?"
+        // The file holds at least the texts: a document far beyond what the reader opens is
+        // given up before all of it is in the tree.
+        m_textBytes += m_utf8.size();
+        if (m_textBytes > maxXmlFileSize)
+            refuseFileSize();
+        return reinterpret_cast<const xmlChar*>(m_utf8.constData());
     }
 
-    QByteArray m_bytes;
-    qsizetype m_used = 0;
+    libxml::DocPtr m_doc;
+    QByteArray m_utf8;
+    qint64 m_textBytes = 0;
 };
 
-// What an ASCII unit becomes: 0 itself, 1 a reference, 2 refused.
-template <bool inAttribute> constexpr std::array<uchar, 128> asciiClasses()
+// The tree's bytes after `prefix`, as libxml2's serialiser writes them in UTF-8, without
+// indentation.
+BufferPtr serialised(xmlDoc* doc, const char* prefix)
 {
-    std::array<uchar, 128> classes{};
-    for (int c = 0; c < 0x20; ++c)
-        classes[c] = 2;
-    classes['\t'] = inAttribute ? 1 : 0;
-    classes['\n'] = inAttribute ? 1 : 0;
-    classes['\r'] = 1;
-    classes['<'] = classes['>'] = classes['&'] = 1;
-    if (inAttribute)
-        classes['"'] = 1;
-    return classes;
-}
-
-std::string_view reference(char16_t c)
-{
-    switch (c) {
-    case '<':
-        return "&lt;";
-    case '>':
-        return "&gt;";
-    case '&':
-        return "&amp;";
-    case '"':
-        return "&quot;";
-    case '\t':
-        return "&#9;";
-    case '\n':
-        return "&#10;";
-    default:
-        return "&#13;";
-    }
-}
-
-template <bool inAttribute> qsizetype XmlBytes::escapeInto(char* const begin, QStringView text)
-{
-    static constexpr std::array<uchar, 128> classes = asciiClasses<inAttribute>();
-    char* out = begin;
-    const char16_t* const first = text.utf16();
-    const char16_t* in = first;
-    const char16_t* const end = in + text.size();
-    // ASCII that stands for itself is most of every text, and Qt converts a run of it at once.
-    QStringEncoder latin1(QStringConverter::Latin1);
-    while (in < end) {
-        const char16_t* const plain =
-            std::find_if(in, end, [](char16_t c) { return c >= 0x80 || classes[c] != 0; });
-        out = latin1.appendToBuffer(out, QStringView(in, plain));
-        in = plain;
-        if (in == end)
-            break;
-        const char16_t c = *in;
-        if (c < 0x80) {
-            const uchar kind = classes[c];
-            if (kind == 0) {
-                *out++ = static_cast<char>(c);
-            } else if (kind == 1) {
-                const std::string_view ref = reference(c);
-                std::memcpy(out, ref.data(), ref.size());
-                out += ref.size();
-            } else {
-                return in - first;
-            }
-        } else if (c < 0x800) {
-            *out++ = static_cast<char>(0xC0 | (c >> 6));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (QChar::isSurrogate(c)) {
-            if (QChar::isHighSurrogate(c) && end - in >= 2 && QChar::isLowSurrogate(in[1])) {
-                const char32_t u = QChar::surrogateToUcs4(c, in[1]);
-                *out++ = static_cast<char>(0xF0 | (u >> 18));
-                *out++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-                *out++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-                *out++ = static_cast<char>(0x80 | (u & 0x3F));
-                ++in;
-            } else {
-                *out++ = '?';
-            }
-        } else if (c >= 0xFFFE) {
-            return in - first;
-        } else {
-            *out++ = static_cast<char>(0xE0 | (c >> 12));
-            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
-        }
-        ++in;
-    }
-    m_used += out - begin;
-    return -1;
+    BufferPtr buffer(made(xmlBufferCreate()));
+    xmlBufferSetAllocationScheme(buffer.get(), XML_BUFFER_ALLOC_DOUBLEIT);
+    if (xmlBufferCCat(buffer.get(), prefix) != 0)
+        throw OutOfMemory{};
+    // Told UTF-8, libxml2 writes characters as themselves rather than as references, and would
+    // name the encoding in a declaration of its own; the file's declaration names none.
+    xmlSaveCtxt* save = made(xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_DECL));
+    const long written = xmlSaveDoc(save, doc);
+    if (xmlSaveClose(save) < 0 || written < 0)
+        throw OutOfMemory{};
+    return buffer;
 }
 
 // Two hyphens in a row would end the comment early; the comment only informs people, so the
@@ -254,16 +185,26 @@ QString commentSafe(const QString& text)
     return safe;
 }
 
-// The skeleton parse is also the test that the definition is at hand.
-bool skeletonValidates(const QString& aircraft, const QString& applicationFolder)
+// The root element, under the document type, with the name and version: all that the file has
+// before the author block and the checklists.
+xmlNode* addRoot(TreeBuilder& tree, const QString& aircraft)
 {
-    XmlBytes skeleton;
-    skeleton.raw("<!DOCTYPE Aircraft SYSTEM \"");
-    skeleton.raw(dtdFileName);
-    skeleton.raw("\"><Aircraft");
-    skeleton.attribute("name", aircraft, QStringLiteral("the aircraft name"));
-    skeleton.raw(" version=\"1.3\"></Aircraft>");
-    const libxml::ParseResult parsed = libxml::parse(skeleton.take(), libxml::folderUrl(applicationFolder));
+    xmlNode* root = made(xmlNewDocNode(tree.doc(), nullptr, xmlName("Aircraft"), nullptr));
+    xmlDocSetRootElement(tree.doc(), root);
+    tree.attribute(root, "name", aircraft, QStringLiteral("the aircraft name"));
+    tree.attribute(root, "version", "1.3");
+    made(xmlCreateIntSubset(tree.doc(), xmlName("Aircraft"), nullptr, xmlName(dtdFileName)));
+    return root;
+}
+
+// The skeleton parse is also the test that the definition is at hand.
+bool skeletonValidates(xmlDoc* skeleton, const QString& applicationFolder)
+{
+    const BufferPtr bytes = serialised(skeleton, "");
+    const libxml::ParseResult parsed =
+        libxml::parse(QByteArray(reinterpret_cast<const char*>(xmlBufferContent(bytes.get())),
+                                 xmlBufferLength(bytes.get())),
+                      libxml::folderUrl(applicationFolder));
     return parsed.doc && parsed.validated;
 }
 
@@ -275,92 +216,83 @@ QString itemPlace(const Checklist& checklist, const Checkitem& item, const char*
         .arg(checklist.key);
 }
 
-void writePrologue(XmlBytes& out, const Prologue& prologue)
+void addPrologue(TreeBuilder& tree, xmlNode* root, const Prologue& prologue)
 {
     if (prologue.Author.isEmpty() && prologue.Description.isEmpty())
         return;
-    out.raw("<Prologue version=\"1.3\">");
+    xmlNode* element = tree.element(root, "Prologue");
+    tree.attribute(element, "version", "1.3");
     if (!prologue.Author.isEmpty()) {
-        out.raw("<Author version=\"1.3\">");
-        out.textElement("Name", prologue.Author, QStringLiteral("the author's name"));
+        xmlNode* author = tree.element(element, "Author");
+        tree.attribute(author, "version", "1.3");
+        tree.textElement(author, "Name", prologue.Author, QStringLiteral("the author's name"));
         if (!prologue.eMail.isEmpty())
-            out.textElement("e-mail", prologue.eMail, QStringLiteral("the author's e-mail address"));
-        out.raw("</Author>");
+            tree.textElement(author, "e-mail", prologue.eMail, QStringLiteral("the author's e-mail address"));
     }
     if (!prologue.Description.isEmpty())
-        out.textElement("Description", prologue.Description, QStringLiteral("the description"));
-    out.raw("</Prologue>");
+        tree.textElement(element, "Description", prologue.Description, QStringLiteral("the description"));
 }
 
-void writeItem(XmlBytes& out, const Checklist& checklist, const Checkitem& item)
+void addItem(TreeBuilder& tree, xmlNode* parent, const Checklist& checklist, const Checkitem& item)
 {
     const auto place = [&](const char* field) {
         return [&, field] { return itemPlace(checklist, item, field); };
     };
-    out.raw("<CheckItem version=\"1.3\">");
+    xmlNode* element = tree.element(parent, "CheckItem");
+    tree.attribute(element, "version", "1.3");
     switch (item.kind) {
     case CheckitemKind::Link:
-        out.textElement("Link", item.challenge, place("link"));
+        tree.textElement(element, "Link", item.challenge, place("link"));
         break;
     case CheckitemKind::Pause:
-        out.textElement("Pause", item.response, place("condition"));
+        tree.textElement(element, "Pause", item.response, place("condition"));
         break;
     case CheckitemKind::Query:
-        out.textElement("Query", item.challenge, place("condition"));
-        out.textElement("Response", item.response, place("line break"));
+        tree.textElement(element, "Query", item.challenge, place("condition"));
+        tree.textElement(element, "Response", item.response, place("line break"));
         break;
     case CheckitemKind::Break:
-        out.textElement("Break", item.challenge, place("line break"));
+        tree.textElement(element, "Break", item.challenge, place("line break"));
         break;
     case CheckitemKind::CR:
     default: // a kind code outside 0 to 4 is stored as a challenge and response
-        out.textElement("Challenge", item.challenge, place("challenge"));
-        out.textElement("Response", item.response, place("response"));
+        tree.textElement(element, "Challenge", item.challenge, place("challenge"));
+        tree.textElement(element, "Response", item.response, place("response"));
         break;
     }
     if (!item.sound.isEmpty())
-        out.textElement("SoundFile", item.sound, place("sound"));
+        tree.textElement(element, "SoundFile", item.sound, place("sound"));
     if (!item.notes.isEmpty())
-        out.textElement("Notes", item.notes, place("notes"));
-    out.raw("</CheckItem>");
+        tree.textElement(element, "Notes", item.notes, place("notes"));
 }
 
-void writeChecklists(XmlBytes& out, const Checklists& document)
+// A checklist without items or sound is an empty element.
+void addChecklists(TreeBuilder& tree, xmlNode* root, const Checklists& document)
 {
     if (document.Count() > maxElementCount)
         throw Unsavable{QStringLiteral("The checklist cannot be saved: it holds more than %1 checklists.")
                             .arg(maxElementCount)};
     for (const Checklist* checklist : document.inZorder()) {
-        out.raw("<Checklist");
-        out.attribute("name", checklist->key,
-                      [&] { return QStringLiteral("the name of checklist %1").arg(checklist->zorder + 1); });
-        out.raw(" version=\"1.3\"");
+        xmlNode* element = tree.element(root, "Checklist");
+        tree.attribute(element, "name", checklist->key,
+                       [&] { return QStringLiteral("the name of checklist %1").arg(checklist->zorder + 1); });
+        tree.attribute(element, "version", "1.3");
         if (checklist->separator)
-            out.raw(" separator=\"yes\"");
-        const bool items = checklist->items && checklist->items->Count() > 0;
-        if (!items && checklist->sound.isEmpty()) {
-            out.raw("/>");
-            continue;
-        }
-        out.raw(">");
-        if (items) {
+            tree.attribute(element, "separator", "yes");
+        if (checklist->items) {
             if (checklist->items->Count() > maxElementCount)
                 throw Unsavable{
                     QStringLiteral("The checklist cannot be saved: checklist \"%1\" holds more than %2 "
                                    "check items.")
                         .arg(checklist->key)
                         .arg(maxElementCount)};
-            for (const Checkitem* item : checklist->items->inZorder()) {
-                writeItem(out, *checklist, *item);
-                out.checkFileSize();
-            }
+            for (const Checkitem* item : checklist->items->inZorder())
+                addItem(tree, element, *checklist, *item);
         }
         if (!checklist->sound.isEmpty())
-            out.textElement("SoundFile", checklist->sound, [&] {
+            tree.textElement(element, "SoundFile", checklist->sound, [&] {
                 return QStringLiteral("the sound of checklist \"%1\"").arg(checklist->key);
             });
-        out.raw("</Checklist>");
-        out.checkFileSize();
     }
 }
 
@@ -376,13 +308,9 @@ QString headerComment(const QString& aircraft, const Prologue& prologue, const Q
     return commentSafe(text);
 }
 
-// Everything up to the root element's end, as one block of bytes.
-QByteArray documentBytes(const Checklists& document, const QString& aircraft, const Prologue& prologue,
-                         const QDate& date)
+// The header comment before the document type.
+void addComment(TreeBuilder& tree, const QString& aircraft, const Prologue& prologue, const QDate& date)
 {
-    XmlBytes out;
-    // libxml2 wrote the declaration without an encoding; ours names none either.
-    out.raw("<?xml version=\"1.0\"?>\n<!--");
     checkSavable(prologue.eMail, QStringLiteral("the author's e-mail address"));
     // The comment is written as it is: it holds no markup, and its texts were checked.
     const QByteArray comment = headerComment(aircraft, prologue, date).toUtf8();
@@ -392,23 +320,8 @@ QByteArray documentBytes(const Checklists& document, const QString& aircraft, co
             QStringLiteral("the header comment, which holds the aircraft name, the author's name and the "
                            "e-mail address,"),
             parsed, maxXmlTextBytes);
-    out.rawBytes(comment);
-    out.raw("-->\n<!DOCTYPE Aircraft SYSTEM \"");
-    out.raw(dtdFileName);
-    out.raw("\">\n<Aircraft");
-    out.attribute("name", aircraft, QStringLiteral("the aircraft name"));
-    out.raw(" version=\"1.3\"");
-    const bool prologueWritten = !prologue.Author.isEmpty() || !prologue.Description.isEmpty();
-    if (!prologueWritten && document.Count() == 0) {
-        out.raw("/>\n");
-        return out.take();
-    }
-    out.raw(">");
-    writePrologue(out, prologue);
-    writeChecklists(out, document);
-    out.raw("</Aircraft>\n");
-    out.checkFileSize();
-    return out.take();
+    xmlNode* node = made(xmlNewDocComment(tree.doc(), reinterpret_cast<const xmlChar*>(comment.constData())));
+    xmlAddPrevSibling(reinterpret_cast<xmlNode*>(xmlGetIntSubset(tree.doc())), node);
 }
 
 SaveResult writeFailure(const QString& path, const QString& reason)
@@ -430,24 +343,28 @@ QString headerDate(const QDate& date, const QLocale& locale)
 SaveResult writeChecklistFile(const Checklists& document, const QString& aircraft, const Prologue& prologue,
                               const QString& path, const QString& applicationFolder, const QDate& date)
 {
-    QByteArray bytes;
+    BufferPtr bytes;
     try {
+        TreeBuilder tree;
         // The name goes into the skeleton; a character XML cannot hold must not pass for a
         // missing definition.
-        checkSavable(aircraft, QStringLiteral("the aircraft name"));
-        if (!skeletonValidates(aircraft, applicationFolder))
+        xmlNode* root = addRoot(tree, aircraft);
+        if (!skeletonValidates(tree.doc(), applicationFolder))
             return SaveResult{SaveStatus::DtdMissing, QString::fromLatin1(dtdMissingMessage)};
-        bytes = documentBytes(document, aircraft, prologue, date);
+        addComment(tree, aircraft, prologue, date);
+        addPrologue(tree, root, prologue);
+        addChecklists(tree, root, document);
+        // libxml2 wrote the declaration without an encoding; ours names none either.
+        bytes = serialised(tree.doc(), "<?xml version=\"1.0\"?>\n");
+        if (xmlBufferLength(bytes.get()) > maxXmlFileSize)
+            refuseFileSize();
     } catch (const Unsavable& unsavable) {
         return SaveResult{SaveStatus::Failed, unsavable.message};
+    } catch (const OutOfMemory&) {
+        return writeFailure(path, QStringLiteral("Out of memory."));
     }
-
-    DurableFile file(path);
-    if (const QString refused = file.open(); !refused.isEmpty())
-        return writeFailure(path, refused);
-    if (!file.write(bytes))
-        return writeFailure(path, file.errorString());
-    if (const QString failed = file.commit(); !failed.isEmpty())
+    const QByteArrayView file(xmlBufferContent(bytes.get()), xmlBufferLength(bytes.get()));
+    if (const QString failed = saveFileAtomically(path, file); !failed.isEmpty())
         return writeFailure(path, failed);
     return SaveResult{};
 }
