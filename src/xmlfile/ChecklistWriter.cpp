@@ -45,7 +45,7 @@ template <class Where> QString placeOf(const Where& where)
                  place)};
 }
 
-// A text that libxml2 would refuse as too long, or a file larger than the reader opens.
+// A text that libxml2 would refuse as too long.
 [[noreturn]] void refuseSize(const QString& what, qint64 bytes, qint64 most)
 {
     throw Unsavable{
@@ -69,6 +69,7 @@ template <class Where> void checkSavable(QStringView text, const Where& where)
     }
 }
 
+// A file larger than the reader opens.
 [[noreturn]] void refuseFileSize()
 {
     throw Unsavable{QStringLiteral("The checklist cannot be saved: the file would be larger than %1 MB, "
@@ -76,6 +77,7 @@ template <class Where> void checkSavable(QStringView text, const Where& where)
                         .arg(maxXmlFileSize >> 20)};
 }
 
+// libxml2 returns null where it had no memory left.
 template <class T> T* made(T* node)
 {
     if (!node)
@@ -112,7 +114,8 @@ public:
     }
 
     // Text goes in as a text node, never as raw content: the serialiser escapes it then.
-    template <class Where> void textElement(xmlNode* parent, const char* name, QStringView text, const Where& where)
+    template <class Where>
+    void textElement(xmlNode* parent, const char* name, QStringView text, const Where& where)
     {
         checkSavable(text, where);
         // No unit makes more than three bytes, so only a long text needs counting.
@@ -122,7 +125,8 @@ public:
         made(xmlNewTextChild(parent, nullptr, xmlName(name), utf8(text)));
     }
 
-    template <class Where> void attribute(xmlNode* element, const char* name, QStringView value, const Where& where)
+    template <class Where>
+    void attribute(xmlNode* element, const char* name, QStringView value, const Where& where)
     {
         checkSavable(value, where);
         // No unit makes more than six bytes ("&quot;").
@@ -354,7 +358,7 @@ SaveResult writeChecklistFile(const Checklists& document, const QString& aircraf
         addComment(tree, aircraft, prologue, date);
         addPrologue(tree, root, prologue);
         addChecklists(tree, root, document);
-        // libxml2 wrote the declaration without an encoding; ours names none either.
+        // The declaration of every checklist file, which names no encoding.
         bytes = serialised(tree.doc(), "<?xml version=\"1.0\"?>\n");
         if (xmlBufferLength(bytes.get()) > maxXmlFileSize)
             refuseFileSize();

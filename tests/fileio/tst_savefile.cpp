@@ -214,7 +214,8 @@ private slots:
         QCOMPARE(::waitpid(child, &status, 0), child);
         tracer.waitForFinished(10000);
         if (!attached)
-            QSKIP(qPrintable(QStringLiteral("strace cannot trace here: %1").arg(QString::fromLocal8Bit(told))));
+            QSKIP(
+                qPrintable(QStringLiteral("strace cannot trace here: %1").arg(QString::fromLocal8Bit(told))));
         QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, qPrintable(QString::number(status)));
 
         QCOMPARE(entries(dir.path()), QStringList{name});
