@@ -9,9 +9,12 @@
 #include <libxml/xmlsave.h>
 
 #include <QDir>
+#include <QStringEncoder>
 
+#include <algorithm>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -96,83 +99,220 @@ struct BufferFree
 };
 using BufferPtr = std::unique_ptr<xmlBuffer, BufferFree>;
 
-// The document as libxml2's tree, every text checked on the way in, so that libxml2's serialiser
-// writes what the reader opens again: references for < > & and CR in text, and also for " tab and
-// LF in attribute values.
-class TreeBuilder
+// The declaration of every checklist file, which names no encoding.
+constexpr const char* declaration = "<?xml version=\"1.0\"?>\n";
+
+// Where the document goes, element by element: libxml2's tree, which its serialiser then writes
+// with references for < > & and CR in text, and also for " tab and LF in attribute values. The
+// texts come checked; a lone surrogate becomes "?", as QString::toUtf8 writes it.
+class TreeSink
 {
 public:
-    TreeBuilder() : m_doc(made(xmlNewDoc(xmlName("1.0")))) {}
+    TreeSink() : m_doc(made(xmlNewDoc(xmlName("1.0")))) {}
 
-    xmlDoc* doc() const { return m_doc.get(); }
+    // Before the document type.
+    void comment(const QByteArray& utf8)
+    {
+        xmlAddChild(reinterpret_cast<xmlNode*>(m_doc.get()),
+                    made(xmlNewDocComment(m_doc.get(), reinterpret_cast<const xmlChar*>(utf8.constData()))));
+    }
 
-    xmlNode* element(xmlNode* parent, const char* name)
+    // The first element is the root, and the document type names it.
+    void start(const char* name)
     {
         xmlNode* node = made(xmlNewDocNode(m_doc.get(), nullptr, xmlName(name), nullptr));
-        xmlAddChild(parent, node);
-        return node;
+        if (m_open.empty()) {
+            xmlDocSetRootElement(m_doc.get(), node);
+            made(xmlCreateIntSubset(m_doc.get(), xmlName(name), nullptr, xmlName(dtdFileName)));
+        } else {
+            xmlAddChild(m_open.back(), node);
+        }
+        m_open.push_back(node);
     }
-
-    // Text goes in as a text node, never as raw content: the serialiser escapes it then.
-    template <class Where>
-    void textElement(xmlNode* parent, const char* name, QStringView text, const Where& where)
+    void attribute(const char* name, QStringView value)
     {
-        checkSavable(text, where);
-        // No unit makes more than three bytes, so only a long text needs counting.
-        if (3 * text.size() > maxXmlTextBytes)
-            if (const qint64 bytes = xmlTextBytes(text); bytes > maxXmlTextBytes)
-                refuseSize(placeOf(where), bytes, maxXmlTextBytes);
-        made(xmlNewTextChild(parent, nullptr, xmlName(name), utf8(text)));
+        made(xmlNewProp(m_open.back(), xmlName(name), utf8(value)));
     }
-
-    template <class Where>
-    void attribute(xmlNode* element, const char* name, QStringView value, const Where& where)
+    void attribute(const char* name, const char* value)
     {
-        checkSavable(value, where);
-        // No unit makes more than six bytes ("&quot;").
-        if (6 * value.size() > maxXmlAttributeBytes)
-            if (const qint64 bytes = xmlAttributeBytes(value); bytes > maxXmlAttributeBytes)
-                refuseSize(placeOf(where), bytes, maxXmlAttributeBytes);
-        made(xmlNewProp(element, xmlName(name), utf8(value)));
+        made(xmlNewProp(m_open.back(), xmlName(name), xmlName(value)));
     }
-
-    void attribute(xmlNode* element, const char* name, const char* value)
+    // A text node, never raw content: the serialiser escapes it then.
+    void textElement(const char* name, QStringView text)
     {
-        made(xmlNewProp(element, xmlName(name), xmlName(value)));
+        made(xmlNewTextChild(m_open.back(), nullptr, xmlName(name), utf8(text)));
+    }
+    void end() { m_open.pop_back(); }
+
+    // The tree's bytes after `prefix`, as libxml2's serialiser writes them in UTF-8, without
+    // indentation.
+    BufferPtr bytes(const char* prefix) const
+    {
+        BufferPtr buffer(made(xmlBufferCreate()));
+        xmlBufferSetAllocationScheme(buffer.get(), XML_BUFFER_ALLOC_DOUBLEIT);
+        if (xmlBufferCCat(buffer.get(), prefix) != 0)
+            throw OutOfMemory{};
+        // Told UTF-8, libxml2 writes characters as themselves rather than as references, and
+        // would name the encoding in a declaration of its own; the file's declaration names none.
+        xmlSaveCtxt* save = made(xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_DECL));
+        const long written = xmlSaveDoc(save, m_doc.get());
+        if (xmlSaveClose(save) < 0 || written < 0)
+            throw OutOfMemory{};
+        return buffer;
     }
 
 private:
     const xmlChar* utf8(QStringView text)
     {
-        m_utf8 = text.toUtf8(); // a lone surrogate becomes "?"
-        // The file holds at least the texts: a document far beyond what the reader opens is
-        // given up before all of it is in the tree.
-        m_textBytes += m_utf8.size();
-        if (m_textBytes > maxXmlFileSize)
-            refuseFileSize();
+        m_utf8 = text.toUtf8();
         return reinterpret_cast<const xmlChar*>(m_utf8.constData());
     }
 
     libxml::DocPtr m_doc;
+    std::vector<xmlNode*> m_open;
     QByteArray m_utf8;
-    qint64 m_textBytes = 0;
 };
 
-// The tree's bytes after `prefix`, as libxml2's serialiser writes them in UTF-8, without
-// indentation.
-BufferPtr serialised(xmlDoc* doc, const char* prefix)
+// The bytes that libxml2's serialiser writes for TreeSink's tree, written directly: building the
+// tree and freeing it again took more than twice as long as serialising it, so Save goes this
+// way, and the tests hold it to the tree's bytes.
+class ByteSink
 {
-    BufferPtr buffer(made(xmlBufferCreate()));
-    xmlBufferSetAllocationScheme(buffer.get(), XML_BUFFER_ALLOC_DOUBLEIT);
-    if (xmlBufferCCat(buffer.get(), prefix) != 0)
-        throw OutOfMemory{};
-    // Told UTF-8, libxml2 writes characters as themselves rather than as references, and would
-    // name the encoding in a declaration of its own; the file's declaration names none.
-    xmlSaveCtxt* save = made(xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_DECL));
-    const long written = xmlSaveDoc(save, doc);
-    if (xmlSaveClose(save) < 0 || written < 0)
-        throw OutOfMemory{};
-    return buffer;
+public:
+    ByteSink() { m_bytes.append(declaration); }
+
+    void comment(const QByteArray& utf8) { m_bytes.append("<!--").append(utf8).append("-->\n"); }
+    void start(const char* name)
+    {
+        if (m_open.empty())
+            m_bytes.append("<!DOCTYPE ")
+                .append(name)
+                .append(" SYSTEM \"")
+                .append(dtdFileName)
+                .append("\">\n");
+        closeStartTag();
+        m_bytes.append('<').append(name);
+        m_open.push_back(name);
+        m_startTagOpen = true;
+    }
+    void attribute(const char* name, QStringView value)
+    {
+        m_bytes.append(' ').append(name).append("=\"");
+        appendEscaped(value, true);
+        m_bytes.append('"');
+    }
+    void attribute(const char* name, const char* value)
+    {
+        m_bytes.append(' ').append(name).append("=\"").append(value).append('"');
+    }
+    void textElement(const char* name, QStringView text)
+    {
+        closeStartTag();
+        m_bytes.append('<').append(name).append('>');
+        appendEscaped(text, false);
+        m_bytes.append("</").append(name).append('>');
+        // Given up as soon as the file outgrows what the reader opens.
+        if (m_bytes.size() > maxXmlFileSize)
+            refuseFileSize();
+    }
+    // An element without children is written as an empty-element tag.
+    void end()
+    {
+        if (m_startTagOpen)
+            m_bytes.append("/>");
+        else
+            m_bytes.append("</").append(m_open.back()).append('>');
+        m_startTagOpen = false;
+        m_open.pop_back();
+        if (m_open.empty())
+            m_bytes.append('\n');
+    }
+
+    QByteArray take() { return std::move(m_bytes); }
+
+private:
+    void closeStartTag()
+    {
+        if (m_startTagOpen)
+            m_bytes.append('>');
+        m_startTagOpen = false;
+    }
+
+    void appendEscaped(QStringView text, bool inAttribute)
+    {
+        // The encoder would hold back a lone surrogate at the end instead of writing "?".
+        if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); })) {
+            m_utf8 = text.toUtf8();
+        } else {
+            m_utf8.resize(3 * text.size());
+            m_utf8.truncate(m_encoder.appendToBuffer(m_utf8.data(), text) - m_utf8.constData());
+        }
+        const char* run = m_utf8.constBegin();
+        for (const char* c = run; c != m_utf8.constEnd(); ++c) {
+            const char* reference = nullptr;
+            switch (*c) {
+            case '<':
+                reference = "&lt;";
+                break;
+            case '>':
+                reference = "&gt;";
+                break;
+            case '&':
+                reference = "&amp;";
+                break;
+            case '\r':
+                reference = "&#13;";
+                break;
+            case '"':
+                reference = inAttribute ? "&quot;" : nullptr;
+                break;
+            case '\t':
+                reference = inAttribute ? "&#9;" : nullptr;
+                break;
+            case '\n':
+                reference = inAttribute ? "&#10;" : nullptr;
+                break;
+            default:
+                break;
+            }
+            if (reference) {
+                m_bytes.append(run, c - run).append(reference);
+                run = c + 1;
+            }
+        }
+        m_bytes.append(run, m_utf8.constEnd() - run);
+    }
+
+    QByteArray m_bytes;
+    QByteArray m_utf8;
+    QStringEncoder m_encoder{QStringEncoder::Utf8};
+    std::vector<const char*> m_open;
+    bool m_startTagOpen = false;
+};
+
+// A text that libxml2 can hold, in an element and in an attribute value.
+template <class Where> void checkText(QStringView text, const Where& where)
+{
+    checkSavable(text, where);
+    // No unit makes more than three bytes, so only a long text needs counting.
+    if (3 * text.size() > maxXmlTextBytes)
+        if (const qint64 bytes = xmlTextBytes(text); bytes > maxXmlTextBytes)
+            refuseSize(placeOf(where), bytes, maxXmlTextBytes);
+}
+template <class Where> void checkAttribute(QStringView value, const Where& where)
+{
+    checkSavable(value, where);
+    // No unit makes more than six bytes ("&quot;").
+    if (6 * value.size() > maxXmlAttributeBytes)
+        if (const qint64 bytes = xmlAttributeBytes(value); bytes > maxXmlAttributeBytes)
+            refuseSize(placeOf(where), bytes, maxXmlAttributeBytes);
+}
+
+template <class Sink, class Where>
+void textElement(Sink& out, const char* name, QStringView text, const Where& where)
+{
+    checkText(text, where);
+    out.textElement(name, text);
 }
 
 // Two hyphens in a row would end the comment early; the comment only informs people, so the
@@ -189,22 +329,23 @@ QString commentSafe(const QString& text)
     return safe;
 }
 
-// The root element, under the document type, with the name and version: all that the file has
-// before the author block and the checklists.
-xmlNode* addRoot(TreeBuilder& tree, const QString& aircraft)
+// The root element with the name and version: all that the file has besides the header comment,
+// the author block and the checklists.
+template <class Sink> void startRoot(Sink& out, const QString& aircraft)
 {
-    xmlNode* root = made(xmlNewDocNode(tree.doc(), nullptr, xmlName("Aircraft"), nullptr));
-    xmlDocSetRootElement(tree.doc(), root);
-    tree.attribute(root, "name", aircraft, QStringLiteral("the aircraft name"));
-    tree.attribute(root, "version", "1.3");
-    made(xmlCreateIntSubset(tree.doc(), xmlName("Aircraft"), nullptr, xmlName(dtdFileName)));
-    return root;
+    out.start("Aircraft");
+    checkAttribute(aircraft, QStringLiteral("the aircraft name"));
+    out.attribute("name", aircraft);
+    out.attribute("version", "1.3");
 }
 
 // The skeleton parse is also the test that the definition is at hand.
-bool skeletonValidates(xmlDoc* skeleton, const QString& applicationFolder)
+bool skeletonValidates(const QString& aircraft, const QString& applicationFolder)
 {
-    const BufferPtr bytes = serialised(skeleton, "");
+    TreeSink skeleton;
+    startRoot(skeleton, aircraft);
+    skeleton.end();
+    const BufferPtr bytes = skeleton.bytes("");
     const libxml::ParseResult parsed =
         libxml::parse(QByteArray(reinterpret_cast<const char*>(xmlBufferContent(bytes.get())),
                                  xmlBufferLength(bytes.get())),
@@ -220,69 +361,72 @@ QString itemPlace(const Checklist& checklist, const Checkitem& item, const char*
         .arg(checklist.key);
 }
 
-void addPrologue(TreeBuilder& tree, xmlNode* root, const Prologue& prologue)
+template <class Sink> void writePrologue(Sink& out, const Prologue& prologue)
 {
     if (prologue.Author.isEmpty() && prologue.Description.isEmpty())
         return;
-    xmlNode* element = tree.element(root, "Prologue");
-    tree.attribute(element, "version", "1.3");
+    out.start("Prologue");
+    out.attribute("version", "1.3");
     if (!prologue.Author.isEmpty()) {
-        xmlNode* author = tree.element(element, "Author");
-        tree.attribute(author, "version", "1.3");
-        tree.textElement(author, "Name", prologue.Author, QStringLiteral("the author's name"));
+        out.start("Author");
+        out.attribute("version", "1.3");
+        textElement(out, "Name", prologue.Author, QStringLiteral("the author's name"));
         if (!prologue.eMail.isEmpty())
-            tree.textElement(author, "e-mail", prologue.eMail, QStringLiteral("the author's e-mail address"));
+            textElement(out, "e-mail", prologue.eMail, QStringLiteral("the author's e-mail address"));
+        out.end();
     }
     if (!prologue.Description.isEmpty())
-        tree.textElement(element, "Description", prologue.Description, QStringLiteral("the description"));
+        textElement(out, "Description", prologue.Description, QStringLiteral("the description"));
+    out.end();
 }
 
-void addItem(TreeBuilder& tree, xmlNode* parent, const Checklist& checklist, const Checkitem& item)
+template <class Sink> void writeItem(Sink& out, const Checklist& checklist, const Checkitem& item)
 {
     const auto place = [&](const char* field) {
         return [&, field] { return itemPlace(checklist, item, field); };
     };
-    xmlNode* element = tree.element(parent, "CheckItem");
-    tree.attribute(element, "version", "1.3");
+    out.start("CheckItem");
+    out.attribute("version", "1.3");
     switch (item.kind) {
     case CheckitemKind::Link:
-        tree.textElement(element, "Link", item.challenge, place("link"));
+        textElement(out, "Link", item.challenge, place("link"));
         break;
     case CheckitemKind::Pause:
-        tree.textElement(element, "Pause", item.response, place("condition"));
+        textElement(out, "Pause", item.response, place("condition"));
         break;
     case CheckitemKind::Query:
-        tree.textElement(element, "Query", item.challenge, place("condition"));
-        tree.textElement(element, "Response", item.response, place("line break"));
+        textElement(out, "Query", item.challenge, place("condition"));
+        textElement(out, "Response", item.response, place("line break"));
         break;
     case CheckitemKind::Break:
-        tree.textElement(element, "Break", item.challenge, place("line break"));
+        textElement(out, "Break", item.challenge, place("line break"));
         break;
     case CheckitemKind::CR:
     default: // a kind code outside 0 to 4 is stored as a challenge and response
-        tree.textElement(element, "Challenge", item.challenge, place("challenge"));
-        tree.textElement(element, "Response", item.response, place("response"));
+        textElement(out, "Challenge", item.challenge, place("challenge"));
+        textElement(out, "Response", item.response, place("response"));
         break;
     }
     if (!item.sound.isEmpty())
-        tree.textElement(element, "SoundFile", item.sound, place("sound"));
+        textElement(out, "SoundFile", item.sound, place("sound"));
     if (!item.notes.isEmpty())
-        tree.textElement(element, "Notes", item.notes, place("notes"));
+        textElement(out, "Notes", item.notes, place("notes"));
+    out.end();
 }
 
-// A checklist without items or sound is an empty element.
-void addChecklists(TreeBuilder& tree, xmlNode* root, const Checklists& document)
+template <class Sink> void writeChecklists(Sink& out, const Checklists& document)
 {
     if (document.Count() > maxElementCount)
         throw Unsavable{QStringLiteral("The checklist cannot be saved: it holds more than %1 checklists.")
                             .arg(maxElementCount)};
     for (const Checklist* checklist : document.inZorder()) {
-        xmlNode* element = tree.element(root, "Checklist");
-        tree.attribute(element, "name", checklist->key,
+        out.start("Checklist");
+        checkAttribute(checklist->key,
                        [&] { return QStringLiteral("the name of checklist %1").arg(checklist->zorder + 1); });
-        tree.attribute(element, "version", "1.3");
+        out.attribute("name", checklist->key);
+        out.attribute("version", "1.3");
         if (checklist->separator)
-            tree.attribute(element, "separator", "yes");
+            out.attribute("separator", "yes");
         if (checklist->items) {
             if (checklist->items->Count() > maxElementCount)
                 throw Unsavable{
@@ -291,12 +435,12 @@ void addChecklists(TreeBuilder& tree, xmlNode* root, const Checklists& document)
                         .arg(checklist->key)
                         .arg(maxElementCount)};
             for (const Checkitem* item : checklist->items->inZorder())
-                addItem(tree, element, *checklist, *item);
+                writeItem(out, *checklist, *item);
         }
         if (!checklist->sound.isEmpty())
-            tree.textElement(element, "SoundFile", checklist->sound, [&] {
-                return QStringLiteral("the sound of checklist \"%1\"").arg(checklist->key);
-            });
+            textElement(out, "SoundFile", checklist->sound,
+                        [&] { return QStringLiteral("the sound of checklist \"%1\"").arg(checklist->key); });
+        out.end();
     }
 }
 
@@ -312,8 +456,10 @@ QString headerComment(const QString& aircraft, const Prologue& prologue, const Q
     return commentSafe(text);
 }
 
-// The header comment before the document type.
-void addComment(TreeBuilder& tree, const QString& aircraft, const Prologue& prologue, const QDate& date)
+// The header comment, then the root element with all it holds.
+template <class Sink>
+void writeDocument(Sink& out, const Checklists& document, const QString& aircraft, const Prologue& prologue,
+                   const QDate& date)
 {
     checkSavable(prologue.eMail, QStringLiteral("the author's e-mail address"));
     // The comment is written as it is: it holds no markup, and its texts were checked.
@@ -324,8 +470,11 @@ void addComment(TreeBuilder& tree, const QString& aircraft, const Prologue& prol
             QStringLiteral("the header comment, which holds the aircraft name, the author's name and the "
                            "e-mail address,"),
             parsed, maxXmlTextBytes);
-    xmlNode* node = made(xmlNewDocComment(tree.doc(), reinterpret_cast<const xmlChar*>(comment.constData())));
-    xmlAddPrevSibling(reinterpret_cast<xmlNode*>(xmlGetIntSubset(tree.doc())), node);
+    out.comment(comment);
+    startRoot(out, aircraft);
+    writePrologue(out, prologue);
+    writeChecklists(out, document);
+    out.end();
 }
 
 SaveResult writeFailure(const QString& path, const QString& reason)
@@ -344,31 +493,57 @@ QString headerDate(const QDate& date, const QLocale& locale)
         .arg(date.year(), 4, 10, QLatin1Char('0'));
 }
 
+ChecklistBytes checklistFileBytes(const Checklists& document, const QString& aircraft,
+                                  const Prologue& prologue, const QDate& date)
+{
+    try {
+        ByteSink out;
+        writeDocument(out, document, aircraft, prologue, date);
+        QByteArray bytes = out.take();
+        if (bytes.size() > maxXmlFileSize)
+            refuseFileSize();
+        return ChecklistBytes{std::move(bytes), QString()};
+    } catch (const Unsavable& unsavable) {
+        return ChecklistBytes{QByteArray(), unsavable.message};
+    }
+}
+
+ChecklistBytes checklistFileBytesByLibxml(const Checklists& document, const QString& aircraft,
+                                          const Prologue& prologue, const QDate& date)
+{
+    try {
+        TreeSink out;
+        writeDocument(out, document, aircraft, prologue, date);
+        const BufferPtr buffer = out.bytes(declaration);
+        QByteArray bytes(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
+                         xmlBufferLength(buffer.get()));
+        if (bytes.size() > maxXmlFileSize)
+            refuseFileSize();
+        return ChecklistBytes{std::move(bytes), QString()};
+    } catch (const Unsavable& unsavable) {
+        return ChecklistBytes{QByteArray(), unsavable.message};
+    } catch (const OutOfMemory&) {
+        return ChecklistBytes{QByteArray(), QStringLiteral("Out of memory.")};
+    }
+}
+
 SaveResult writeChecklistFile(const Checklists& document, const QString& aircraft, const Prologue& prologue,
                               const QString& path, const QString& applicationFolder, const QDate& date)
 {
-    BufferPtr bytes;
     try {
-        TreeBuilder tree;
         // The name goes into the skeleton; a character XML cannot hold must not pass for a
         // missing definition.
-        xmlNode* root = addRoot(tree, aircraft);
-        if (!skeletonValidates(tree.doc(), applicationFolder))
+        if (!skeletonValidates(aircraft, applicationFolder))
             return SaveResult{SaveStatus::DtdMissing, QString::fromLatin1(dtdMissingMessage)};
-        addComment(tree, aircraft, prologue, date);
-        addPrologue(tree, root, prologue);
-        addChecklists(tree, root, document);
-        // The declaration of every checklist file, which names no encoding.
-        bytes = serialised(tree.doc(), "<?xml version=\"1.0\"?>\n");
-        if (xmlBufferLength(bytes.get()) > maxXmlFileSize)
-            refuseFileSize();
     } catch (const Unsavable& unsavable) {
         return SaveResult{SaveStatus::Failed, unsavable.message};
     } catch (const OutOfMemory&) {
         return writeFailure(path, QStringLiteral("Out of memory."));
     }
-    const QByteArrayView file(xmlBufferContent(bytes.get()), xmlBufferLength(bytes.get()));
-    if (const QString failed = saveFileAtomically(path, file); !failed.isEmpty())
+    const ChecklistBytes file = checklistFileBytes(document, aircraft, prologue, date);
+    if (!file.refusal.isEmpty())
+        return SaveResult{SaveStatus::Failed, file.refusal};
+    if (const QString failed = saveFileAtomically(path, file.bytes); !failed.isEmpty())
         return writeFailure(path, failed);
     return SaveResult{};
 }
