@@ -44,6 +44,51 @@ QStringList entries(const QString& folder)
                                   QDir::Name);
 }
 
+struct KilledSave
+{
+    QString skipped; // why strace could not kill it here
+    bool killed = false;
+};
+
+// Saves 256 KiB to `path` in a child process that strace kills at the first of `calls`.
+KilledSave saveKilledAt(const QString& calls, const QString& path)
+{
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        return {QStringLiteral("strace is not installed")};
+    int go[2];
+    if (::pipe(go) != 0)
+        return {QStringLiteral("no pipe")};
+    const pid_t child = ::fork();
+    if (child < 0)
+        return {QStringLiteral("no fork")};
+    if (child == 0) {
+        char byte = 0;
+        if (::read(go[0], &byte, 1) != 1)
+            ::_exit(2);
+        ::_exit(save(path, QByteArray(256 * 1024, 'x')).isEmpty() ? 0 : 1);
+    }
+    ::close(go[0]);
+    QProcess tracer;
+    tracer.setProcessChannelMode(QProcess::MergedChannels);
+    tracer.start(strace, {QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                          QStringLiteral("trace=") + calls, QStringLiteral("-e"),
+                          QStringLiteral("inject=%1:signal=KILL").arg(calls), QStringLiteral("-p"),
+                          QString::number(child)});
+    // strace says so once the child is in its hands.
+    QByteArray told;
+    while (!told.contains("attached") && tracer.waitForReadyRead(10000))
+        told += tracer.readAll();
+    const bool attached = told.contains("attached");
+    const bool started = ::write(go[1], "g", 1) == 1;
+    ::close(go[1]);
+    int status = 0;
+    const bool waited = ::waitpid(child, &status, 0) == child;
+    tracer.waitForFinished(10000);
+    if (!attached)
+        return {QStringLiteral("strace cannot trace here: %1").arg(QString::fromLocal8Bit(told))};
+    return {QString(), started && waited && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL};
+}
 } // namespace
 
 class TestSaveFile : public QObject
@@ -179,47 +224,59 @@ private slots:
     void killedSaveLeavesNothingBehind()
     {
         QFETCH(QString, name);
-        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
-        if (strace.isEmpty())
-            QSKIP("strace is not installed");
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
         writeBytes(path, "old");
-
-        int go[2];
-        QCOMPARE(::pipe(go), 0);
-        const pid_t child = ::fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            char byte = 0;
-            if (::read(go[0], &byte, 1) != 1)
-                ::_exit(2);
-            ::_exit(save(path, QByteArray(256 * 1024, 'x')).isEmpty() ? 0 : 1);
-        }
-        ::close(go[0]);
         // The kernel kills the save as it asks for the data to be put on the disk.
-        QProcess tracer;
-        tracer.setProcessChannelMode(QProcess::MergedChannels);
-        tracer.start(strace, {QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
-                              QStringLiteral("trace=fsync,fdatasync"), QStringLiteral("-e"),
-                              QStringLiteral("inject=fsync,fdatasync:signal=KILL"), QStringLiteral("-p"),
-                              QString::number(child)});
-        QByteArray told;
-        while (!told.contains("attached") && tracer.waitForReadyRead(10000))
-            told += tracer.readAll();
-        const bool attached = told.contains("attached");
-        QCOMPARE(::write(go[1], "g", 1), 1);
-        ::close(go[1]);
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
-        tracer.waitForFinished(10000);
-        if (!attached)
-            QSKIP(
-                qPrintable(QStringLiteral("strace cannot trace here: %1").arg(QString::fromLocal8Bit(told))));
-        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, qPrintable(QString::number(status)));
+        const KilledSave killed = saveKilledAt(QStringLiteral("fsync,fdatasync"), path);
+        if (!killed.skipped.isEmpty())
+            QSKIP(qPrintable(killed.skipped));
+        QVERIFY(killed.killed);
 
         QCOMPARE(entries(dir.path()), QStringList{name});
         QCOMPARE(readBytes(path), QByteArray("old"));
+        QCOMPARE(save(path, "new"), QString());
+        QCOMPARE(entries(dir.path()), QStringList{name});
+        QCOMPARE(readBytes(path), QByteArray("new"));
+    }
+
+    // A name too long for QSaveFile's own detour is replaced from a file beside it, which a save
+    // killed just before the replacement leaves. The next save removes it, unless it is not a
+    // plain file and so not the save's.
+    void leftOverNewFileOfLongName_data()
+    {
+        QTest::addColumn<bool>("linked"); // the left-over file replaced by a link to another file
+        QTest::newRow("left as it was") << false;
+        QTest::newRow("replaced by a link") << true;
+    }
+    void leftOverNewFileOfLongName()
+    {
+        QFETCH(bool, linked);
+        QTemporaryDir dir;
+        const QString name = QString(251, QLatin1Char('a')) + QStringLiteral(".xml");
+        const QString path = dir.filePath(name);
+        writeBytes(path, "old");
+        const KilledSave killed = saveKilledAt(QStringLiteral("rename,renameat,renameat2"), path);
+        if (!killed.skipped.isEmpty())
+            QSKIP(qPrintable(killed.skipped));
+        QVERIFY(killed.killed);
+        QStringList left = entries(dir.path());
+        QCOMPARE(left.size(), 2);
+        QVERIFY(left.removeOne(name));
+        const QString leftOver = dir.filePath(left.first());
+        QCOMPARE(readBytes(leftOver).size(), 256 * 1024);
+        QCOMPARE(readBytes(path), QByteArray("old"));
+
+        if (linked) {
+            writeBytes(dir.filePath(QStringLiteral("other.xml")), "other");
+            QVERIFY(QFile::remove(leftOver));
+            QVERIFY(QFile::link(QStringLiteral("other.xml"), leftOver));
+            const auto before = snapshot(dir.path());
+            QCOMPARE(save(path, "new"), QStringLiteral("\"%1\" is in the way").arg(leftOver));
+            QCOMPARE(snapshot(dir.path()), before);
+            QVERIFY(QFileInfo(leftOver).isSymLink());
+            return;
+        }
         QCOMPARE(save(path, "new"), QString());
         QCOMPARE(entries(dir.path()), QStringList{name});
         QCOMPARE(readBytes(path), QByteArray("new"));
