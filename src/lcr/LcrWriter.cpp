@@ -1,6 +1,6 @@
 #include "lcr/LcrWriter.h"
 
-#include "fileio/DurableFile.h"
+#include "fileio/SaveFile.h"
 #include "lcr/AnsiLines.h"
 #include "model/Limits.h"
 
@@ -163,12 +163,7 @@ LcrWriteResult writeLcrFile(const Checklists& document, const QString& path)
     const std::optional<QByteArray> encoded = out.bytes();
     if (!encoded)
         return writeFailure(path, QStringLiteral("this system has no Windows-1252 converter"));
-    DurableFile file(path);
-    if (const QString refused = file.open(); !refused.isEmpty())
-        return writeFailure(path, refused);
-    if (!file.write(*encoded))
-        return writeFailure(path, file.errorString());
-    if (const QString failed = file.commit(); !failed.isEmpty())
+    if (const QString failed = saveFileAtomically(path, *encoded); !failed.isEmpty())
         return writeFailure(path, failed);
     return LcrWriteResult{};
 }

@@ -1,18 +1,20 @@
 #include "xmlfile/ChecklistWriter.h"
 
-#include "fileio/DurableFile.h"
+#include "fileio/SaveFile.h"
 #include "model/Limits.h"
 #include "xmlfile/ApplicationFolder.h"
 #include "xmlfile/LibXml.h"
+
+#include <libxml/tree.h>
+#include <libxml/xmlsave.h>
 
 #include <QDir>
 #include <QStringEncoder>
 
 #include <algorithm>
-#include <array>
-#include <cstring>
-#include <string_view>
+#include <memory>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -21,6 +23,11 @@ namespace {
 struct Unsavable
 {
     QString message;
+};
+
+// libxml2 had no memory for a node or for the bytes.
+struct OutOfMemory
+{
 };
 
 // Where a refused text stands. Worded only when a text is refused: a save checks every text of
@@ -41,7 +48,7 @@ template <class Where> QString placeOf(const Where& where)
                  place)};
 }
 
-// A text that libxml2 would refuse as too long, or a file larger than the reader opens.
+// A text that libxml2 would refuse as too long.
 [[noreturn]] void refuseSize(const QString& what, qint64 bytes, qint64 most)
 {
     throw Unsavable{
@@ -65,179 +72,247 @@ template <class Where> void checkSavable(QStringView text, const Where& where)
     }
 }
 
-// The document as the bytes of its file, written straight into one buffer: building a libxml2
-// tree and serialising it cost several times the writing of the bytes. The bytes are those that
-// libxml2's serialiser wrote: references for < > & and CR in text, and also for " tab and LF in
-// attribute values; every other character as UTF-8, a lone surrogate as "?".
-class XmlBytes
+// A file larger than the reader opens.
+[[noreturn]] void refuseFileSize()
+{
+    throw Unsavable{QStringLiteral("The checklist cannot be saved: the file would be larger than %1 MB, "
+                                   "the largest checklist file that can be opened.")
+                        .arg(maxXmlFileSize >> 20)};
+}
+
+// libxml2 returns null where it had no memory left.
+template <class T> T* made(T* node)
+{
+    if (!node)
+        throw OutOfMemory{};
+    return node;
+}
+
+const xmlChar* xmlName(const char* name)
+{
+    return reinterpret_cast<const xmlChar*>(name);
+}
+
+struct BufferFree
+{
+    void operator()(xmlBuffer* buffer) const { xmlBufferFree(buffer); }
+};
+using BufferPtr = std::unique_ptr<xmlBuffer, BufferFree>;
+
+// The declaration of every checklist file, which names no encoding.
+constexpr const char* declaration = "<?xml version=\"1.0\"?>\n";
+
+// Where the document goes, element by element: libxml2's tree, which its serialiser then writes
+// with references for < > & and CR in text, and also for " tab and LF in attribute values. The
+// texts come checked; a lone surrogate becomes "?", as QString::toUtf8 writes it.
+class TreeSink
 {
 public:
-    // The bytes written so far; the buffer is left empty.
-    QByteArray take()
+    TreeSink() : m_doc(made(xmlNewDoc(xmlName("1.0")))) {}
+
+    // Before the document type.
+    void comment(const QByteArray& utf8)
     {
-        m_bytes.resize(m_used);
-        m_used = 0;
-        return std::move(m_bytes);
+        xmlAddChild(reinterpret_cast<xmlNode*>(m_doc.get()),
+                    made(xmlNewDocComment(m_doc.get(), reinterpret_cast<const xmlChar*>(utf8.constData()))));
     }
 
-    void raw(std::string_view text)
+    // The first element is the root, and the document type names it.
+    void start(const char* name)
     {
-        char* out = room(static_cast<qsizetype>(text.size()));
-        std::memcpy(out, text.data(), text.size());
-        m_used += static_cast<qsizetype>(text.size());
+        xmlNode* node = made(xmlNewDocNode(m_doc.get(), nullptr, xmlName(name), nullptr));
+        if (m_open.empty()) {
+            xmlDocSetRootElement(m_doc.get(), node);
+            made(xmlCreateIntSubset(m_doc.get(), xmlName(name), nullptr, xmlName(dtdFileName)));
+        } else {
+            xmlAddChild(m_open.back(), node);
+        }
+        m_open.push_back(node);
     }
-    void rawBytes(const QByteArray& text) { raw(std::string_view(text.constData(), text.size())); }
-
-    // `<name>text</name>`; an empty text still has both tags.
-    template <class Where> void textElement(std::string_view name, QStringView text, const Where& where)
+    void attribute(const char* name, QStringView value)
     {
-        raw("<");
-        raw(name);
-        raw(">");
-        escaped<false>(text, where);
-        // No unit makes more than three bytes, so only a long text needs counting.
-        if (3 * text.size() > maxXmlTextBytes)
-            if (const qint64 bytes = xmlTextBytes(text); bytes > maxXmlTextBytes)
-                refuseSize(placeOf(where), bytes, maxXmlTextBytes);
-        raw("</");
-        raw(name);
-        raw(">");
+        made(xmlNewProp(m_open.back(), xmlName(name), utf8(value)));
     }
-
-    // ` name="value"`.
-    template <class Where> void attribute(std::string_view name, QStringView value, const Where& where)
+    void attribute(const char* name, const char* value)
     {
-        raw(" ");
-        raw(name);
-        raw("=\"");
-        const qsizetype start = m_used;
-        escaped<true>(value, where);
-        if (m_used - start > maxXmlAttributeBytes)
-            refuseSize(placeOf(where), m_used - start, maxXmlAttributeBytes);
-        raw("\"");
+        made(xmlNewProp(m_open.back(), xmlName(name), xmlName(value)));
     }
-
-    // Gives up as soon as the file has grown beyond what the reader opens.
-    void checkFileSize() const
+    // A text node, never raw content: the serialiser escapes it then.
+    void textElement(const char* name, QStringView text)
     {
-        if (m_used > maxXmlFileSize)
-            throw Unsavable{
-                QStringLiteral("The checklist cannot be saved: the file would be larger than %1 MB, "
-                               "the largest checklist file that can be opened.")
-                    .arg(maxXmlFileSize >> 20)};
+        made(xmlNewTextChild(m_open.back(), nullptr, xmlName(name), utf8(text)));
     }
+    void end() { m_open.pop_back(); }
 
-    template <bool inAttribute, class Where> void escaped(QStringView text, const Where& where)
+    // The tree's bytes after `prefix`, as libxml2's serialiser writes them in UTF-8, without
+    // indentation.
+    BufferPtr bytes(const char* prefix) const
     {
-        // A reference is at most six bytes, UTF-8 at most three per UTF-16 unit.
-        const qsizetype refused = escapeInto<inAttribute>(room(6 * text.size()), text);
-        if (refused >= 0)
-            refuse(text.at(refused).unicode(), placeOf(where));
+        BufferPtr buffer(made(xmlBufferCreate()));
+        xmlBufferSetAllocationScheme(buffer.get(), XML_BUFFER_ALLOC_DOUBLEIT);
+        if (xmlBufferCCat(buffer.get(), prefix) != 0)
+            throw OutOfMemory{};
+        // Told UTF-8, libxml2 writes characters as themselves rather than as references, and
+        // would name the encoding in a declaration of its own; the file's declaration names none.
+        xmlSaveCtxt* save = made(xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_DECL));
+        const long written = xmlSaveDoc(save, m_doc.get());
+        if (xmlSaveClose(save) < 0 || written < 0)
+            throw OutOfMemory{};
+        return buffer;
     }
 
 private:
-    // Writes `text` at m_used; the index of the first unit XML 1.0 cannot hold, or -1.
-    template <bool inAttribute> qsizetype escapeInto(char* out, QStringView text);
-
-    char* room(qsizetype bytes)
+    const xmlChar* utf8(QStringView text)
     {
-        if (m_used + bytes > m_bytes.size())
-            m_bytes.resize(std::max(m_used + bytes, 2 * m_bytes.size() + 64 * 1024));
-        return m_bytes.data() + m_used;
+        m_utf8 = text.toUtf8();
+        return reinterpret_cast<const xmlChar*>(m_utf8.constData());
+    }
+
+    libxml::DocPtr m_doc;
+    std::vector<xmlNode*> m_open;
+    QByteArray m_utf8;
+};
+
+// The bytes that libxml2's serialiser writes for TreeSink's tree, written directly: building the
+// tree and freeing it again took more than twice as long as serialising it, so Save goes this
+// way, and the tests hold it to the tree's bytes.
+class ByteSink
+{
+public:
+    ByteSink() { m_bytes.append(declaration); }
+
+    void comment(const QByteArray& utf8) { m_bytes.append("<!--").append(utf8).append("-->\n"); }
+    void start(const char* name)
+    {
+        if (m_open.empty())
+            m_bytes.append("<!DOCTYPE ")
+                .append(name)
+                .append(" SYSTEM \"")
+                .append(dtdFileName)
+                .append("\">\n");
+        closeStartTag();
+        m_bytes.append('<').append(name);
+        m_open.push_back(name);
+        m_startTagOpen = true;
+    }
+    void attribute(const char* name, QStringView value)
+    {
+        m_bytes.append(' ').append(name).append("=\"");
+        appendEscaped(value, true);
+        m_bytes.append('"');
+    }
+    void attribute(const char* name, const char* value)
+    {
+        m_bytes.append(' ').append(name).append("=\"").append(value).append('"');
+    }
+    void textElement(const char* name, QStringView text)
+    {
+        closeStartTag();
+        m_bytes.append('<').append(name).append('>');
+        appendEscaped(text, false);
+        m_bytes.append("</").append(name).append('>');
+        // Given up as soon as the file outgrows what the reader opens.
+        if (m_bytes.size() > maxXmlFileSize)
+            refuseFileSize();
+    }
+    // An element without children is written as an empty-element tag.
+    void end()
+    {
+        if (m_startTagOpen)
+            m_bytes.append("/>");
+        else
+            m_bytes.append("</").append(m_open.back()).append('>');
+        m_startTagOpen = false;
+        m_open.pop_back();
+        if (m_open.empty())
+            m_bytes.append('\n');
+    }
+
+    QByteArray take() { return std::move(m_bytes); }
+
+private:
+    void closeStartTag()
+    {
+        if (m_startTagOpen)
+            m_bytes.append('>');
+        m_startTagOpen = false;
+    }
+
+    void appendEscaped(QStringView text, bool inAttribute)
+    {
+        // The encoder would hold back a lone surrogate at the end instead of writing "?".
+        if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); })) {
+            m_utf8 = text.toUtf8();
+        } else {
+            m_utf8.resize(3 * text.size());
+            m_utf8.truncate(m_encoder.appendToBuffer(m_utf8.data(), text) - m_utf8.constData());
+        }
+        const char* run = m_utf8.constBegin();
+        for (const char* c = run; c != m_utf8.constEnd(); ++c) {
+            const char* reference = nullptr;
+            switch (*c) {
+            case '<':
+                reference = "&lt;";
+                break;
+            case '>':
+                reference = "&gt;";
+                break;
+            case '&':
+                reference = "&amp;";
+                break;
+            case '\r':
+                reference = "&#13;";
+                break;
+            case '"':
+                reference = inAttribute ? "&quot;" : nullptr;
+                break;
+            case '\t':
+                reference = inAttribute ? "&#9;" : nullptr;
+                break;
+            case '\n':
+                reference = inAttribute ? "&#10;" : nullptr;
+                break;
+            default:
+                break;
+            }
+            if (reference) {
+                m_bytes.append(run, c - run).append(reference);
+                run = c + 1;
+            }
+        }
+        m_bytes.append(run, m_utf8.constEnd() - run);
     }
 
     QByteArray m_bytes;
-    qsizetype m_used = 0;
+    QByteArray m_utf8;
+    QStringEncoder m_encoder{QStringEncoder::Utf8};
+    std::vector<const char*> m_open;
+    bool m_startTagOpen = false;
 };
 
-// What an ASCII unit becomes: 0 itself, 1 a reference, 2 refused.
-template <bool inAttribute> constexpr std::array<uchar, 128> asciiClasses()
+// A text that libxml2 can hold, in an element and in an attribute value.
+template <class Where> void checkText(QStringView text, const Where& where)
 {
-    std::array<uchar, 128> classes{};
-    for (int c = 0; c < 0x20; ++c)
-        classes[c] = 2;
-    classes['\t'] = inAttribute ? 1 : 0;
-    classes['\n'] = inAttribute ? 1 : 0;
-    classes['\r'] = 1;
-    classes['<'] = classes['>'] = classes['&'] = 1;
-    if (inAttribute)
-        classes['"'] = 1;
-    return classes;
+    checkSavable(text, where);
+    // No unit makes more than three bytes, so only a long text needs counting.
+    if (3 * text.size() > maxXmlTextBytes)
+        if (const qint64 bytes = xmlTextBytes(text); bytes > maxXmlTextBytes)
+            refuseSize(placeOf(where), bytes, maxXmlTextBytes);
+}
+template <class Where> void checkAttribute(QStringView value, const Where& where)
+{
+    checkSavable(value, where);
+    // No unit makes more than six bytes ("&quot;").
+    if (6 * value.size() > maxXmlAttributeBytes)
+        if (const qint64 bytes = xmlAttributeBytes(value); bytes > maxXmlAttributeBytes)
+            refuseSize(placeOf(where), bytes, maxXmlAttributeBytes);
 }
 
-std::string_view reference(char16_t c)
+template <class Sink, class Where>
+void textElement(Sink& out, const char* name, QStringView text, const Where& where)
 {
-    switch (c) {
-    case '<':
-        return "&lt;";
-    case '>':
-        return "&gt;";
-    case '&':
-        return "&amp;";
-    case '"':
-        return "&quot;";
-    case '\t':
-        return "&#9;";
-    case '\n':
-        return "&#10;";
-    default:
-        return "&#13;";
-    }
-}
-
-template <bool inAttribute> qsizetype XmlBytes::escapeInto(char* const begin, QStringView text)
-{
-    static constexpr std::array<uchar, 128> classes = asciiClasses<inAttribute>();
-    char* out = begin;
-    const char16_t* const first = text.utf16();
-    const char16_t* in = first;
-    const char16_t* const end = in + text.size();
-    // ASCII that stands for itself is most of every text, and Qt converts a run of it at once.
-    QStringEncoder latin1(QStringConverter::Latin1);
-    while (in < end) {
-        const char16_t* const plain =
-            std::find_if(in, end, [](char16_t c) { return c >= 0x80 || classes[c] != 0; });
-        out = latin1.appendToBuffer(out, QStringView(in, plain));
-        in = plain;
-        if (in == end)
-            break;
-        const char16_t c = *in;
-        if (c < 0x80) {
-            const uchar kind = classes[c];
-            if (kind == 0) {
-                *out++ = static_cast<char>(c);
-            } else if (kind == 1) {
-                const std::string_view ref = reference(c);
-                std::memcpy(out, ref.data(), ref.size());
-                out += ref.size();
-            } else {
-                return in - first;
-            }
-        } else if (c < 0x800) {
-            *out++ = static_cast<char>(0xC0 | (c >> 6));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (QChar::isSurrogate(c)) {
-            if (QChar::isHighSurrogate(c) && end - in >= 2 && QChar::isLowSurrogate(in[1])) {
-                const char32_t u = QChar::surrogateToUcs4(c, in[1]);
-                *out++ = static_cast<char>(0xF0 | (u >> 18));
-                *out++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-                *out++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-                *out++ = static_cast<char>(0x80 | (u & 0x3F));
-                ++in;
-            } else {
-                *out++ = '?';
-            }
-        } else if (c >= 0xFFFE) {
-            return in - first;
-        } else {
-            *out++ = static_cast<char>(0xE0 | (c >> 12));
-            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
-        }
-        ++in;
-    }
-    m_used += out - begin;
-    return -1;
+    checkText(text, where);
+    out.textElement(name, text);
 }
 
 // Two hyphens in a row would end the comment early; the comment only informs people, so the
@@ -254,16 +329,27 @@ QString commentSafe(const QString& text)
     return safe;
 }
 
+// The root element with the name and version: all that the file has besides the header comment,
+// the author block and the checklists.
+template <class Sink> void startRoot(Sink& out, const QString& aircraft)
+{
+    out.start("Aircraft");
+    checkAttribute(aircraft, QStringLiteral("the aircraft name"));
+    out.attribute("name", aircraft);
+    out.attribute("version", "1.3");
+}
+
 // The skeleton parse is also the test that the definition is at hand.
 bool skeletonValidates(const QString& aircraft, const QString& applicationFolder)
 {
-    XmlBytes skeleton;
-    skeleton.raw("<!DOCTYPE Aircraft SYSTEM \"");
-    skeleton.raw(dtdFileName);
-    skeleton.raw("\"><Aircraft");
-    skeleton.attribute("name", aircraft, QStringLiteral("the aircraft name"));
-    skeleton.raw(" version=\"1.3\"></Aircraft>");
-    const libxml::ParseResult parsed = libxml::parse(skeleton.take(), libxml::folderUrl(applicationFolder));
+    TreeSink skeleton;
+    startRoot(skeleton, aircraft);
+    skeleton.end();
+    const BufferPtr bytes = skeleton.bytes("");
+    const libxml::ParseResult parsed =
+        libxml::parse(QByteArray(reinterpret_cast<const char*>(xmlBufferContent(bytes.get())),
+                                 xmlBufferLength(bytes.get())),
+                      libxml::folderUrl(applicationFolder));
     return parsed.doc && parsed.validated;
 }
 
@@ -275,92 +361,86 @@ QString itemPlace(const Checklist& checklist, const Checkitem& item, const char*
         .arg(checklist.key);
 }
 
-void writePrologue(XmlBytes& out, const Prologue& prologue)
+template <class Sink> void writePrologue(Sink& out, const Prologue& prologue)
 {
     if (prologue.Author.isEmpty() && prologue.Description.isEmpty())
         return;
-    out.raw("<Prologue version=\"1.3\">");
+    out.start("Prologue");
+    out.attribute("version", "1.3");
     if (!prologue.Author.isEmpty()) {
-        out.raw("<Author version=\"1.3\">");
-        out.textElement("Name", prologue.Author, QStringLiteral("the author's name"));
+        out.start("Author");
+        out.attribute("version", "1.3");
+        textElement(out, "Name", prologue.Author, QStringLiteral("the author's name"));
         if (!prologue.eMail.isEmpty())
-            out.textElement("e-mail", prologue.eMail, QStringLiteral("the author's e-mail address"));
-        out.raw("</Author>");
+            textElement(out, "e-mail", prologue.eMail, QStringLiteral("the author's e-mail address"));
+        out.end();
     }
     if (!prologue.Description.isEmpty())
-        out.textElement("Description", prologue.Description, QStringLiteral("the description"));
-    out.raw("</Prologue>");
+        textElement(out, "Description", prologue.Description, QStringLiteral("the description"));
+    out.end();
 }
 
-void writeItem(XmlBytes& out, const Checklist& checklist, const Checkitem& item)
+template <class Sink> void writeItem(Sink& out, const Checklist& checklist, const Checkitem& item)
 {
     const auto place = [&](const char* field) {
         return [&, field] { return itemPlace(checklist, item, field); };
     };
-    out.raw("<CheckItem version=\"1.3\">");
+    out.start("CheckItem");
+    out.attribute("version", "1.3");
     switch (item.kind) {
     case CheckitemKind::Link:
-        out.textElement("Link", item.challenge, place("link"));
+        textElement(out, "Link", item.challenge, place("link"));
         break;
     case CheckitemKind::Pause:
-        out.textElement("Pause", item.response, place("condition"));
+        textElement(out, "Pause", item.response, place("condition"));
         break;
     case CheckitemKind::Query:
-        out.textElement("Query", item.challenge, place("condition"));
-        out.textElement("Response", item.response, place("line break"));
+        textElement(out, "Query", item.challenge, place("condition"));
+        textElement(out, "Response", item.response, place("line break"));
         break;
     case CheckitemKind::Break:
-        out.textElement("Break", item.challenge, place("line break"));
+        textElement(out, "Break", item.challenge, place("line break"));
         break;
     case CheckitemKind::CR:
     default: // a kind code outside 0 to 4 is stored as a challenge and response
-        out.textElement("Challenge", item.challenge, place("challenge"));
-        out.textElement("Response", item.response, place("response"));
+        textElement(out, "Challenge", item.challenge, place("challenge"));
+        textElement(out, "Response", item.response, place("response"));
         break;
     }
     if (!item.sound.isEmpty())
-        out.textElement("SoundFile", item.sound, place("sound"));
+        textElement(out, "SoundFile", item.sound, place("sound"));
     if (!item.notes.isEmpty())
-        out.textElement("Notes", item.notes, place("notes"));
-    out.raw("</CheckItem>");
+        textElement(out, "Notes", item.notes, place("notes"));
+    out.end();
 }
 
-void writeChecklists(XmlBytes& out, const Checklists& document)
+template <class Sink> void writeChecklists(Sink& out, const Checklists& document)
 {
     if (document.Count() > maxElementCount)
         throw Unsavable{QStringLiteral("The checklist cannot be saved: it holds more than %1 checklists.")
                             .arg(maxElementCount)};
     for (const Checklist* checklist : document.inZorder()) {
-        out.raw("<Checklist");
-        out.attribute("name", checklist->key,
-                      [&] { return QStringLiteral("the name of checklist %1").arg(checklist->zorder + 1); });
-        out.raw(" version=\"1.3\"");
+        out.start("Checklist");
+        checkAttribute(checklist->key,
+                       [&] { return QStringLiteral("the name of checklist %1").arg(checklist->zorder + 1); });
+        out.attribute("name", checklist->key);
+        out.attribute("version", "1.3");
         if (checklist->separator)
-            out.raw(" separator=\"yes\"");
-        const bool items = checklist->items && checklist->items->Count() > 0;
-        if (!items && checklist->sound.isEmpty()) {
-            out.raw("/>");
-            continue;
-        }
-        out.raw(">");
-        if (items) {
+            out.attribute("separator", "yes");
+        if (checklist->items) {
             if (checklist->items->Count() > maxElementCount)
                 throw Unsavable{
                     QStringLiteral("The checklist cannot be saved: checklist \"%1\" holds more than %2 "
                                    "check items.")
                         .arg(checklist->key)
                         .arg(maxElementCount)};
-            for (const Checkitem* item : checklist->items->inZorder()) {
+            for (const Checkitem* item : checklist->items->inZorder())
                 writeItem(out, *checklist, *item);
-                out.checkFileSize();
-            }
         }
         if (!checklist->sound.isEmpty())
-            out.textElement("SoundFile", checklist->sound, [&] {
-                return QStringLiteral("the sound of checklist \"%1\"").arg(checklist->key);
-            });
-        out.raw("</Checklist>");
-        out.checkFileSize();
+            textElement(out, "SoundFile", checklist->sound,
+                        [&] { return QStringLiteral("the sound of checklist \"%1\"").arg(checklist->key); });
+        out.end();
     }
 }
 
@@ -376,13 +456,11 @@ QString headerComment(const QString& aircraft, const Prologue& prologue, const Q
     return commentSafe(text);
 }
 
-// Everything up to the root element's end, as one block of bytes.
-QByteArray documentBytes(const Checklists& document, const QString& aircraft, const Prologue& prologue,
-                         const QDate& date)
+// The header comment, then the root element with all it holds.
+template <class Sink>
+void writeDocument(Sink& out, const Checklists& document, const QString& aircraft, const Prologue& prologue,
+                   const QDate& date)
 {
-    XmlBytes out;
-    // libxml2 wrote the declaration without an encoding; ours names none either.
-    out.raw("<?xml version=\"1.0\"?>\n<!--");
     checkSavable(prologue.eMail, QStringLiteral("the author's e-mail address"));
     // The comment is written as it is: it holds no markup, and its texts were checked.
     const QByteArray comment = headerComment(aircraft, prologue, date).toUtf8();
@@ -392,23 +470,11 @@ QByteArray documentBytes(const Checklists& document, const QString& aircraft, co
             QStringLiteral("the header comment, which holds the aircraft name, the author's name and the "
                            "e-mail address,"),
             parsed, maxXmlTextBytes);
-    out.rawBytes(comment);
-    out.raw("-->\n<!DOCTYPE Aircraft SYSTEM \"");
-    out.raw(dtdFileName);
-    out.raw("\">\n<Aircraft");
-    out.attribute("name", aircraft, QStringLiteral("the aircraft name"));
-    out.raw(" version=\"1.3\"");
-    const bool prologueWritten = !prologue.Author.isEmpty() || !prologue.Description.isEmpty();
-    if (!prologueWritten && document.Count() == 0) {
-        out.raw("/>\n");
-        return out.take();
-    }
-    out.raw(">");
+    out.comment(comment);
+    startRoot(out, aircraft);
     writePrologue(out, prologue);
     writeChecklists(out, document);
-    out.raw("</Aircraft>\n");
-    out.checkFileSize();
-    return out.take();
+    out.end();
 }
 
 SaveResult writeFailure(const QString& path, const QString& reason)
@@ -427,27 +493,57 @@ QString headerDate(const QDate& date, const QLocale& locale)
         .arg(date.year(), 4, 10, QLatin1Char('0'));
 }
 
+ChecklistBytes checklistFileBytes(const Checklists& document, const QString& aircraft,
+                                  const Prologue& prologue, const QDate& date)
+{
+    try {
+        ByteSink out;
+        writeDocument(out, document, aircraft, prologue, date);
+        QByteArray bytes = out.take();
+        if (bytes.size() > maxXmlFileSize)
+            refuseFileSize();
+        return ChecklistBytes{std::move(bytes), QString()};
+    } catch (const Unsavable& unsavable) {
+        return ChecklistBytes{QByteArray(), unsavable.message};
+    }
+}
+
+ChecklistBytes checklistFileBytesByLibxml(const Checklists& document, const QString& aircraft,
+                                          const Prologue& prologue, const QDate& date)
+{
+    try {
+        TreeSink out;
+        writeDocument(out, document, aircraft, prologue, date);
+        const BufferPtr buffer = out.bytes(declaration);
+        QByteArray bytes(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
+                         xmlBufferLength(buffer.get()));
+        if (bytes.size() > maxXmlFileSize)
+            refuseFileSize();
+        return ChecklistBytes{std::move(bytes), QString()};
+    } catch (const Unsavable& unsavable) {
+        return ChecklistBytes{QByteArray(), unsavable.message};
+    } catch (const OutOfMemory&) {
+        return ChecklistBytes{QByteArray(), QStringLiteral("Out of memory.")};
+    }
+}
+
 SaveResult writeChecklistFile(const Checklists& document, const QString& aircraft, const Prologue& prologue,
                               const QString& path, const QString& applicationFolder, const QDate& date)
 {
-    QByteArray bytes;
     try {
         // The name goes into the skeleton; a character XML cannot hold must not pass for a
         // missing definition.
-        checkSavable(aircraft, QStringLiteral("the aircraft name"));
         if (!skeletonValidates(aircraft, applicationFolder))
             return SaveResult{SaveStatus::DtdMissing, QString::fromLatin1(dtdMissingMessage)};
-        bytes = documentBytes(document, aircraft, prologue, date);
     } catch (const Unsavable& unsavable) {
         return SaveResult{SaveStatus::Failed, unsavable.message};
+    } catch (const OutOfMemory&) {
+        return writeFailure(path, QStringLiteral("Out of memory."));
     }
-
-    DurableFile file(path);
-    if (const QString refused = file.open(); !refused.isEmpty())
-        return writeFailure(path, refused);
-    if (!file.write(bytes))
-        return writeFailure(path, file.errorString());
-    if (const QString failed = file.commit(); !failed.isEmpty())
+    const ChecklistBytes file = checklistFileBytes(document, aircraft, prologue, date);
+    if (!file.refusal.isEmpty())
+        return SaveResult{SaveStatus::Failed, file.refusal};
+    if (const QString failed = saveFileAtomically(path, file.bytes); !failed.isEmpty())
         return writeFailure(path, failed);
     return SaveResult{};
 }

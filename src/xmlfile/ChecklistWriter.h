@@ -3,6 +3,7 @@
 #include "model/Checklists.h"
 #include "model/Prologue.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QLocale>
 #include <QString>
@@ -27,6 +28,21 @@ struct SaveResult
 // everything succeeded, so after a failure it is as it was. Shows nothing.
 SaveResult writeChecklistFile(const Checklists& document, const QString& aircraft, const Prologue& prologue,
                               const QString& path, const QString& applicationFolder, const QDate& date);
+
+// The bytes of the file that writeChecklistFile writes, or why the document cannot be saved.
+struct ChecklistBytes
+{
+    QByteArray bytes;
+    QString refusal; // what to tell the user, titled saveChecklistTitle; empty when `bytes` is the file
+};
+
+// The file's bytes as writeChecklistFile writes them: directly, as libxml2's serialiser writes the
+// document's tree, which took more than twice as long to build and serialise.
+ChecklistBytes checklistFileBytes(const Checklists& document, const QString& aircraft,
+                                  const Prologue& prologue, const QDate& date);
+// The same from libxml2's tree and serialiser, which the direct bytes must equal.
+ChecklistBytes checklistFileBytesByLibxml(const Checklists& document, const QString& aircraft,
+                                          const Prologue& prologue, const QDate& date);
 
 // The header comment's date: day without leading zero, the locale's month abbreviation, the
 // four-digit year ("5 Mar 2002").

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -207,6 +208,66 @@ QStringList contentsOf(const Checklists& document)
     return contents;
 }
 
+// A text of up to `most` characters, drawn from those that the escaping, UTF-8 and the refusals
+// treat apart: markup, quotes, white space, two- to four-byte characters, lone surrogates
+// anywhere, hyphens for the comment, and once in a while a character XML cannot hold.
+QString randomText(QRandomGenerator& random, int most, bool refusable)
+{
+    static const QList<QString> pieces = {"a",
+                                          "Z",
+                                          " ",
+                                          "<",
+                                          ">",
+                                          "&",
+                                          "\"",
+                                          "'",
+                                          "\t",
+                                          "\n",
+                                          "\r",
+                                          "\r\n",
+                                          "-",
+                                          "--",
+                                          "é",
+                                          "€",
+                                          "✈",
+                                          QString::fromUcs4(U"\U0001F600"),
+                                          QString(QChar(0xD800)),
+                                          QString(QChar(0xDC00)),
+                                          QString(QChar(0xFEFF)),
+                                          QString(QChar(0xFFFD)),
+                                          "&amp;",
+                                          "]]>"};
+    QString text;
+    const int length = random.bounded(most + 1);
+    for (int i = 0; i < length; ++i)
+        text += pieces[random.bounded(pieces.size())];
+    if (refusable && random.bounded(40) == 0)
+        text += QChar(random.bounded(2) ? 0x01 : 0xFFFE);
+    return text;
+}
+
+// A document of a few checklists of every shape, and an author block, at random.
+void randomDocument(quint32 seed, Checklists& document, Prologue& prologue)
+{
+    QRandomGenerator random(seed);
+    document.aircraft = randomText(random, 8, true);
+    const auto maybe = [&](int most) {
+        return random.bounded(2) ? randomText(random, most, true) : QString();
+    };
+    prologue = Prologue{maybe(6), maybe(6), maybe(10)};
+    const int checklists = random.bounded(5);
+    for (int c = 0; c < checklists; ++c) {
+        Checklist& checklist =
+            addChecklist(document, randomText(random, 6, true) + QString::number(c),
+                         static_cast<qint16>(checklists - 1 - c), random.bounded(2) == 0, maybe(4));
+        const int items = random.bounded(7) - 1; // -1: no item collection at all
+        if (items == 0)
+            checklist.ensureItems();
+        for (int i = 0; i < items; ++i)
+            addItem(checklist, static_cast<qint16>(i), static_cast<CheckitemKind>(random.bounded(7)),
+                    randomText(random, 10, true), randomText(random, 10, true), maybe(4), maybe(12));
+    }
+}
 } // namespace
 
 class TestXmlWriter : public QObject
@@ -349,6 +410,31 @@ private slots:
         const SaveResult saved = save(document, prologue, folders.file(), folders.app());
         QVERIFY2(saved.ok(), qPrintable(saved.message));
         QCOMPARE(readBytes(folders.file()), expected);
+    }
+
+    // Save writes the bytes directly, and they are libxml2's: its serialiser, given the same
+    // document as a tree, writes the same bytes or refuses with the same message.
+    void directBytesAreLibxmlBytes_data()
+    {
+        QTest::addColumn<quint32>("seed"); // 0: the rich document
+        QTest::newRow("rich document") << 0u;
+        for (quint32 seed = 1; seed <= 400; ++seed)
+            QTest::addRow("random %u", seed) << seed;
+    }
+    void directBytesAreLibxmlBytes()
+    {
+        QFETCH(quint32, seed);
+        auto document = seed == 0 ? richDocument() : std::make_unique<Checklists>();
+        Prologue prologue{QStringLiteral("Jane -- Doe"), QStringLiteral("jane@example.com"),
+                          QStringLiteral("Line 1\r\nLine 2\r\n\r\n  indented & <b>")};
+        if (seed != 0)
+            randomDocument(seed, *document, prologue);
+        const ChecklistBytes direct = checklistFileBytes(*document, document->aircraft, prologue, saveDate);
+        const ChecklistBytes library =
+            checklistFileBytesByLibxml(*document, document->aircraft, prologue, saveDate);
+        QCOMPARE(direct.refusal, library.refusal);
+        QCOMPARE(direct.bytes, library.bytes);
+        QCOMPARE(direct.bytes.isEmpty(), !direct.refusal.isEmpty());
     }
 
     void headerDateFormat_data()

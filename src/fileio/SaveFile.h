@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// Replaces the file at `path` (a link is followed, and stays a link) by `bytes`, with the
+// permission bits, owner and group of the file it replaces, once they are all on the disk.
+// Returns empty, or why the file was left as it was, as a clause ("it is not a file"); after a
+// failure nothing new is left beside it.
+QString saveFileAtomically(const QString& path, QByteArrayView bytes);
