@@ -264,7 +264,7 @@ bool skeletonValidates(const QString& aircraft, const QString& applicationFolder
     skeleton.attribute("name", aircraft, QStringLiteral("the aircraft name"));
     skeleton.raw(" version=\"1.3\"></Aircraft>");
     const libxml::ParseResult parsed = libxml::parse(skeleton.take(), libxml::folderUrl(applicationFolder));
-    return parsed.doc && parsed.validated;
+    return !parsed.error && parsed.validated;
 }
 
 QString itemPlace(const Checklist& checklist, const Checkitem& item, const char* field)

@@ -282,6 +282,10 @@ void InputGuard::scan(unsigned value, bool startsCharacter)
                        m_tagLine, m_tagPosition);
         } else if (value == '>') {
             m_state = State::Text;
+            if (++m_startTags == m_watchedTag)
+                m_watchedLine = m_line;
+            if (m_last != '/')
+                ++m_openElements;
         }
         break;
     case State::TagQuote:
@@ -289,8 +293,10 @@ void InputGuard::scan(unsigned value, bool startsCharacter)
             m_state = State::Tag;
         break;
     case State::EndTag:
-        if (value == '>')
+        if (value == '>') {
             m_state = State::Text;
+            m_openElements = qMax(m_openElements - 1, 0);
+        }
         break;
     case State::Bang:
         if (value == '-') {
