@@ -79,9 +79,12 @@ int InputGuard::skipPlain(const unsigned char* bytes, int at, int size)
         return 0;
     }
     int end = at;
+    while (end < size && !stops->byte[bytes[end]])
+        ++end;
+    // Apart from the search, so that the compiler counts many bytes at once.
     int characters = 0;
-    for (; end < size && !stops->byte[bytes[end]]; ++end)
-        characters += (bytes[end] & 0xC0) != 0x80;
+    for (int i = at; i < end; ++i)
+        characters += (bytes[i] & 0xC0) != 0x80;
     m_position += characters;
     if (end - at >= 2) {
         m_beforeLast = bytes[end - 2];

@@ -16,6 +16,9 @@
 #include <QSet>
 #include <QUrl>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cstring>
 #include <utility>
@@ -155,52 +158,17 @@ QString plainReason(const xmlError& error, const QString& reason, xmlDoc* doc)
     return reason;
 }
 
-// The text in pieces through the guard, bounded in size as a whole: a file may grow while it is
-// read.
-struct Input
+// Hands back the memory of the part of `text` before `end` that the parser has taken: a large
+// file would otherwise be held whole beside the document made of it. The pages read as zeros
+// afterwards.
+void releaseRead(const QByteArray& text, qsizetype from, qsizetype end)
 {
-    QFile* file = nullptr; // the text is the file's, or `text`
-    QByteArrayView text;
-    qint64 at = 0;
-    qint64 total = 0;
-    QString problem;
-    InputGuard guard;
-};
-
-int readPiece(void* context, char* buffer, int length)
-{
-    auto* input = static_cast<Input*>(context);
-    // Zero would tell libxml2 that the text has ended: read on while the guard holds back all.
-    for (;;) {
-        const int held = input->guard.takeHeld(buffer);
-        qint64 n = 0;
-        if (input->file) {
-            n = input->file->read(buffer + held, length - held);
-            if (n < 0) {
-                input->problem = input->file->errorString();
-                return -1;
-            }
-        } else {
-            n = qMin<qint64>(length - held, input->text.size() - input->at);
-            std::memcpy(buffer + held, input->text.data() + input->at, static_cast<std::size_t>(n));
-            input->at += n;
-        }
-        input->total += n;
-        if (input->total > maxFileSize) {
-            input->problem = tooLargeProblem();
-            return -1;
-        }
-        const int given = input->guard.feed(buffer, held + static_cast<int>(n), n == 0);
-        if (input->guard.refusal())
-            return -1;
-        if (given > 0 || n == 0)
-            return given;
-    }
-}
-
-int closeNothing(void*)
-{
-    return 0; // the caller owns the file
+    static const qsizetype page = sysconf(_SC_PAGESIZE);
+    const auto start = reinterpret_cast<quintptr>(text.constData());
+    const quintptr first = (start + from + page - 1) / page * page;
+    const quintptr last = (start + end) / page * page;
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
 // One pass of libxml2 over the text, and what its hooks report. The entity loader is global and
@@ -399,8 +367,8 @@ class DeclarationPass final : public Pass
 public:
     using Pass::Pass;
 
-    // Reads `input` up to the root's start tag; the input's own problems stay in it.
-    void run(Input& input)
+    // Reads `text` up to the root's start tag.
+    void run(const QByteArray& text)
     {
         xmlSAXHandler sax;
         xmlSAXVersion(&sax, 2);
@@ -421,14 +389,11 @@ public:
         xmlCtxtUseOptions(ctxt.get(), parseOptions);
         m_ctxt = ctxt.get();
         PassScope scope(*this);
-        // Pieces of the size the reader asks for, so that the guard refuses at the same place.
-        char piece[4096];
-        while (!m_stopped) {
-            const int size = readPiece(&input, piece, sizeof piece);
-            if (size < 0)
-                break;
-            xmlParseChunk(m_ctxt, piece, size, size == 0);
-            if (size == 0)
+        constexpr qsizetype piece = 4096;
+        for (qsizetype at = 0; !m_stopped; at += piece) {
+            const qsizetype size = qMin(piece, text.size() - at);
+            xmlParseChunk(m_ctxt, text.constData() + at, static_cast<int>(size), size < piece);
+            if (size < piece)
                 break;
         }
         m_ctxt = nullptr;
@@ -673,22 +638,22 @@ struct DocumentStream::Impl final : Pass
         }
     }
 
-    // Checks the declarations, then starts the reader on the text from its beginning.
+    // Guards the text, checks its declarations, then starts the reader on it.
     void start()
     {
         // libxml2's reader calls an empty text extra content.
-        if (path.isEmpty() ? text.isEmpty() : file.size() == 0) {
+        if (text.isEmpty()) {
             problem = LoadError{QStringLiteral("Document is empty"), 1, 1};
+            return;
+        }
+        guard.feed(text.data(), static_cast<int>(text.size()), true);
+        if (const std::optional<Refusal>& refusal = guard.refusal()) {
+            problem = LoadError{refusal->reason, refusal->line, refusal->position};
             return;
         }
         {
             DeclarationPass declarations(url());
-            Input first;
-            first.file = file.isOpen() ? &file : nullptr;
-            first.text = text;
-            declarations.run(first);
-            if (inputProblem(first))
-                return;
+            declarations.run(text);
             if (declarations.error()) {
                 problem = declarations.error();
                 return;
@@ -697,32 +662,17 @@ struct DocumentStream::Impl final : Pass
                 record(XML_ERR_WARNING, *declarations.warning());
             validated = declarations.hasDocumentType();
         }
-        if (file.isOpen() && !file.seek(0)) {
-            problem = unreadable(path, file.errorString());
-            return;
-        }
-        input.file = file.isOpen() ? &file : nullptr;
-        input.text = text;
         // Without a document type nothing is validated; libxml2 would fail it with "no DTD found".
         // COMPACT keeps short texts inside their nodes: one allocation fewer for most values.
         const int options = (validated ? parseOptions : parseOptions & ~XML_PARSE_DTDVALID) | XML_PARSE_COMPACT;
         PassScope scope(*this);
-        reader = xmlReaderForIO(readPiece, closeNothing, &input, url().constData(), nullptr, options);
+        reader = xmlReaderForMemory(text.constData(), static_cast<int>(text.size()), url().constData(), nullptr,
+                                    options);
         if (!reader) {
             problem = LoadError{QStringLiteral("Out of memory."), 0, 0};
             return;
         }
         xmlTextReaderSetStructuredErrorHandler(reader, onStructuredError, nullptr);
-    }
-
-    // What stood in the way of reading the text itself, which libxml2 tells only as a failed read.
-    bool inputProblem(const Input& from)
-    {
-        if (const std::optional<Refusal>& refusal = from.guard.refusal())
-            problem = LoadError{refusal->reason, refusal->line, refusal->position};
-        else if (!from.problem.isEmpty())
-            problem = path.isEmpty() ? LoadError{from.problem, 0, 0} : unreadable(path, from.problem);
-        return problem.has_value();
     }
 
     // Takes the result of one move of the reader.
@@ -732,7 +682,7 @@ struct DocumentStream::Impl final : Pass
             landed();
             return true;
         }
-        if (!problem && !inputProblem(input)) {
+        if (!problem) {
             if (error())
                 problem = error();
             else if (result < 0 || (validated && xmlTextReaderIsValid(reader) != 1))
@@ -746,7 +696,15 @@ struct DocumentStream::Impl final : Pass
         if (problem || !reader)
             return false;
         PassScope scope(*this);
-        return moved(step(reader));
+        const bool onward = moved(step(reader));
+        if (releasing && ++moves % 1024 == 0) {
+            const qsizetype consumed = xmlTextReaderByteConsumed(reader);
+            if (consumed - released >= releaseStep) {
+                releaseRead(text, released, consumed);
+                released = consumed;
+            }
+        }
+        return onward;
     }
 
     // Numbers the elements of the file in document order, for their lines.
@@ -792,23 +750,19 @@ struct DocumentStream::Impl final : Pass
         return found ? number + offset : 0;
     }
 
-    // The line where the `ordinal`-th start tag ends, read from the text once more.
+    // The line where the `ordinal`-th start tag ends, from the text as it was read: the text held
+    // has been handed back as it was parsed.
     int startTagLine(qint64 ordinalWanted) const
     {
-        QFile again;
-        Input scan;
-        if (!path.isEmpty()) {
-            if (!openLocalFile(path, again).isEmpty())
-                return 0;
-            scan.file = &again;
-        } else {
-            scan.text = text;
-        }
-        scan.guard.watchStartTag(ordinalWanted);
-        char piece[64 * 1024];
-        while (!scan.guard.watchedTagLine() && readPiece(&scan, piece, sizeof piece) > 0) {
-        }
-        return scan.guard.watchedTagLine();
+        QByteArray again;
+        if (path.isEmpty())
+            again = original;
+        else if (!readLocalFile(path, again).isEmpty())
+            return 0;
+        InputGuard scan;
+        scan.watchStartTag(ordinalWanted);
+        scan.feed(again.data(), static_cast<int>(again.size()), true);
+        return scan.watchedTagLine();
     }
 
     int lineOf(const xmlNode* node) const
@@ -833,17 +787,21 @@ struct DocumentStream::Impl final : Pass
     int nodeLine(const xmlNode* node) const override { return lineOf(node); }
     std::optional<LoadError> endedInsideAnElement() const override
     {
-        if (input.guard.openElements() == 0)
+        if (guard.openElements() == 0)
             return std::nullopt;
-        return LoadError{QStringLiteral("Premature end of data: the file ends inside an element."),
-                         input.guard.line(), input.guard.position()};
+        return LoadError{QStringLiteral("Premature end of data: the file ends inside an element."), guard.line(),
+                         guard.position()};
     }
     void stop() override {} // the stream moves no further once an error is recorded
 
-    QString path; // empty for a text in memory
-    QFile file;
-    QByteArray text;
-    Input input;
+    QString path;        // empty for a text given in memory
+    QByteArray text;     // as the guard let it through
+    QByteArray original; // a text given in memory, as it was
+    InputGuard guard;
+    bool releasing = false; // the text's memory goes back as it is parsed
+    qsizetype released = 0;
+    quint64 moves = 0;
+    static constexpr qsizetype releaseStep = 1 << 20;
     xmlTextReaderPtr reader = nullptr;
     bool validated = false;
     std::optional<LoadError> problem;
@@ -853,10 +811,11 @@ struct DocumentStream::Impl final : Pass
 
 DocumentStream::DocumentStream(const QString& path) : d(std::make_unique<Impl>(fileUrl(path), path))
 {
-    if (const QString problem = openLocalFile(path, d->file); !problem.isEmpty()) {
+    if (const QString problem = readLocalFile(path, d->text); !problem.isEmpty()) {
         d->problem = unreadable(path, problem);
         return;
     }
+    d->releasing = true;
     d->start();
 }
 
@@ -864,6 +823,7 @@ DocumentStream::DocumentStream(const QByteArray& text, const QByteArray& baseUrl
     : d(std::make_unique<Impl>(baseUrl, QString()))
 {
     d->text = text;
+    d->original = text;
     d->start();
 }
 
