@@ -6,6 +6,7 @@
 
 #include <libxml/entities.h>
 #include <libxml/tree.h>
+#include <libxml/xmlreader.h>
 
 #include <QHash>
 
@@ -57,214 +58,179 @@ QString elementName(const xmlNode* node)
     return libxml::toQString(node->name);
 }
 
-// Builds the document as the parse goes: a checklist when its start tag is read, each of its
-// items when the item ends, anything else below the root when it ends. What has been read is
-// freed at once, so that only the current checklist's element shells and the current item's
-// subtree exist, not the whole tree. The per-generation steps see element children only, with
-// entity references seen through as the validator saw them, and with a budget for entity text.
-class Reader : public libxml::ElementListener
+// Thrown when the stream stops on a problem of the parser's, which the stream keeps.
+struct Stopped
+{
+};
+
+// Builds the document as the stream passes the file: a checklist when its start tag is read,
+// each of its items whole, anything else below the root whole. The stream frees what it has
+// passed, so that only the current item's subtree exists, not the whole tree. The steps of each
+// generation see element children only, with entity references seen through as the validator
+// saw them, and with a budget for entity text.
+class Reader
 {
 public:
-    Reader() : m_document(std::make_unique<Checklists>()) {}
-
-    void elementStarted(xmlNode* element, int depth, int line) override
+    explicit Reader(libxml::DocumentStream& stream) : m_stream(stream), m_document(std::make_unique<Checklists>())
     {
-        m_lines.resize(depth - 1);
-        m_lines.push_back({element, line});
-        if (m_failure)
-            return;
+    }
+
+    ReadResult read()
+    {
+        std::optional<LoadError> failure;
         try {
-            if (depth == 1) {
-                startRoot(element);
-            } else if (depth == 2 && m_aircraft) {
-                flushAircraft(element, false);
-                if (Checklist* checklist = openChecklist(element)) {
-                    m_open = checklist;
-                    m_openElement = element;
-                    m_openDone = nullptr;
-                    m_aircraftDone = element;
-                }
-            }
-        } catch (const ReadFailure& failure) {
-            m_failure = failure.error;
+            readAircraft();
+        } catch (const ReadFailure& found) {
+            failure = found.error;
+        } catch (const Stopped&) {
         }
-    }
-
-    void elementEnded(xmlNode* element, int depth) override
-    {
-        if (!m_failure) {
-            try {
-                if (depth == 3 && m_open && element->parent == m_openElement) {
-                    flushChecklist(element);
-                } else if (depth == 2 && m_aircraft) {
-                    if (element == m_openElement) {
-                        flushChecklist(nullptr);
-                        m_open = nullptr;
-                        m_openElement = nullptr;
-                    } else {
-                        flushAircraft(element, true);
-                    }
-                } else if (depth == 1 && element == m_aircraft) {
-                    flushAircraft(nullptr, true);
-                }
-            } catch (const ReadFailure& failure) {
-                m_failure = failure.error;
-            }
-        }
-        if (depth >= 2 && !stillNeeded(element, depth))
-            prune(element);
-        m_lines.resize(depth - 1);
-    }
-
-    // Once the parse has succeeded: the document, or what the reading steps found wrong.
-    ReadResult finish()
-    {
+        // Read to the end in any case: a parser error later in the file comes before what the
+        // reading steps found earlier.
+        m_stream.finish();
         ReadResult result;
-        if (m_failure) {
-            result.error = m_failure;
-            return result;
+        if (m_stream.problem())
+            result.error = m_stream.problem();
+        else if (failure)
+            result.error = failure;
+        else {
+            result.document = std::move(m_document);
+            result.author = m_author;
         }
-        result.document = std::move(m_document);
-        result.author = m_author;
         return result;
     }
 
 private:
-    enum class Generation { None, Unversioned, V12, V13 };
-
-    void startRoot(xmlNode* root)
+    void readAircraft()
     {
-        m_doc = root->doc;
-        m_validated = m_doc && m_doc->intSubset;
+        while (m_stream.nodeType() != XML_READER_TYPE_ELEMENT)
+            if (!m_stream.read())
+                throw Stopped{};
+        xmlNode* root = m_stream.node();
+        m_doc = m_stream.document();
+        m_validated = m_stream.validated();
         if (!isElement(root, "Aircraft"))
             return;
         const std::optional<QString> version = attribute(root, "version");
-        if (!version)
-            m_generation = Generation::Unversioned;
-        else if (*version == QLatin1String("1.2"))
-            m_generation = Generation::V12;
-        else if (*version == QLatin1String("1.3"))
-            m_generation = Generation::V13;
-        else
+        if (version && *version != QLatin1String("1.2") && *version != QLatin1String("1.3"))
             return;
         m_document->aircraft = requiredAttribute(root, "name");
-        m_aircraft = root;
+        if (!version)
+            readUnversioned();
+        else if (*version == QLatin1String("1.2"))
+            readVersion12();
+        else
+            readVersion13();
     }
 
-    // The root's children up to `until` (all when null), including it or not, that have not been
-    // read yet: entity references, and elements read when they end.
-    void flushAircraft(xmlNode* until, bool including)
+    // Unversioned files: CheckList elements whose CheckItem texts hold challenge and response in one.
+    void readUnversioned()
     {
-        for (xmlNode* node = m_aircraftDone ? m_aircraftDone->next : m_aircraft->children; node;
-             node = node->next) {
-            if (node == until && !including)
-                break;
-            visitChild(node, m_aircraft, 0, [this](xmlNode* child) { visitAircraftChild(child); });
-            m_aircraftDone = node;
-            if (node == until)
-                break;
-        }
-    }
-
-    // The open checklist's children up to and including `until` (all when null).
-    void flushChecklist(xmlNode* until)
-    {
-        for (xmlNode* node = m_openDone ? m_openDone->next : m_openElement->children; node;
-             node = node->next) {
-            visitChild(node, m_openElement, 0,
-                       [this](xmlNode* child) { visitChecklistChild(*m_open, child); });
-            m_openDone = node;
-            if (node == until)
-                break;
-        }
-    }
-
-    // Whether the element's content is still to be read: the children of an item or of anything
-    // below the root but outside the open checklist are read when their ancestor ends.
-    bool stillNeeded(const xmlNode* element, int depth) const
-    {
-        if (m_failure || !m_aircraft)
-            return false;
-        if (depth == 2)
-            return false;
-        if (depth == 3)
-            return element->parent != m_openElement;
-        return true;
-    }
-
-    // Keeps the element itself: its parent is validated against its name when the parent ends.
-    void prune(xmlNode* element)
-    {
-        // The validator's final check of ID references reads the ID attributes wherever they are.
-        if (element->doc && (element->doc->ids || element->doc->refs))
-            return;
-        xmlFreeNodeList(element->children);
-        element->children = nullptr;
-        element->last = nullptr;
-        xmlFreePropList(element->properties);
-        element->properties = nullptr;
-    }
-
-    // A child of the root, read whole.
-    void visitAircraftChild(xmlNode* node)
-    {
-        if (Checklist* checklist = openChecklist(node)) {
-            forEachElement(node, [&](xmlNode* child) { visitChecklistChild(*checklist, child); });
-            return;
-        }
-        if (m_generation == Generation::V12 && isElement(node, "Prologue"))
-            readPrologue12(node);
-        else if (m_generation == Generation::V13 && isElement(node, "Prologue") && isVersion13(node))
-            readPrologue13(node);
-    }
-
-    // The new checklist when `node` is one of this generation's checklists; null otherwise.
-    // Version 1.3 skips elements of another version.
-    Checklist* openChecklist(xmlNode* node)
-    {
-        switch (m_generation) {
-        case Generation::Unversioned:
-            return isElement(node, "CheckList") ? &addChecklist(node, false) : nullptr;
-        case Generation::V12:
-            return isElement(node, "Checklist") ? &addChecklist(node, false) : nullptr;
-        case Generation::V13:
-            if (isElement(node, "Checklist") && isVersion13(node)) {
-                const bool separator = attribute(node, "separator") == QLatin1String("yes");
-                return &addChecklist(node, separator);
-            }
-            return nullptr;
-        case Generation::None:
-            break;
-        }
-        return nullptr;
-    }
-
-    void visitChecklistChild(Checklist& checklist, xmlNode* node)
-    {
-        switch (m_generation) {
-        case Generation::Unversioned:
-            if (isElement(node, "CheckItem"))
-                addItemText(checklist, node);
-            break;
-        case Generation::V12:
-            if (isElement(node, "SoundFile"))
-                checklist.sound = text(node);
-            else if (isElement(node, "CheckItem")) {
-                if (hasElementChild(node))
-                    readItem12(checklist, node);
-                else
+        readChecklists(
+            [this](xmlNode* node) { return isElement(node, "CheckList") ? &addChecklist(node, false) : nullptr; },
+            [this](Checklist& checklist, xmlNode* node) {
+                if (isElement(node, "CheckItem"))
                     addItemText(checklist, node);
+            },
+            [](xmlNode*) {});
+    }
+
+    // Version 1.2: a prologue with the author, a sound file per checklist, and items whose texts
+    // are elements of their own or, as before, one text.
+    void readVersion12()
+    {
+        readChecklists(
+            [this](xmlNode* node) { return isElement(node, "Checklist") ? &addChecklist(node, false) : nullptr; },
+            [this](Checklist& checklist, xmlNode* node) {
+                if (isElement(node, "SoundFile"))
+                    checklist.sound = text(node);
+                else if (isElement(node, "CheckItem") && hasElementChild(node))
+                    readItem12(checklist, node);
+                else if (isElement(node, "CheckItem"))
+                    addItemText(checklist, node);
+            },
+            [this](xmlNode* node) {
+                if (isElement(node, "Prologue"))
+                    readPrologue12(node);
+            });
+    }
+
+    // Version 1.3: items of five kinds, separators, and elements of another version passed over.
+    void readVersion13()
+    {
+        readChecklists(
+            [this](xmlNode* node) -> Checklist* {
+                if (!isElement(node, "Checklist") || !isVersion13(node))
+                    return nullptr;
+                return &addChecklist(node, attribute(node, "separator") == QLatin1String("yes"));
+            },
+            [this](Checklist& checklist, xmlNode* node) {
+                if (isElement(node, "SoundFile"))
+                    checklist.sound = text(node);
+                else if (isElement(node, "CheckItem") && isVersion13(node))
+                    readItem13(checklist, node);
+            },
+            [this](xmlNode* node) {
+                if (isElement(node, "Prologue") && isVersion13(node))
+                    readPrologue13(node);
+            });
+    }
+
+    // The root's children as the stream passes them: a checklist item by item, anything else
+    // whole. What an entity reference stands for is read from the entity, whole.
+    // `openChecklist` adds the checklist an element stands for, or returns null.
+    template <class Open, class ChecklistChild, class OtherChild>
+    void readChecklists(const Open& openChecklist, const ChecklistChild& checklistChild, const OtherChild& otherChild)
+    {
+        xmlNode* root = m_stream.node();
+        const auto readWhole = [&](xmlNode* node) {
+            if (Checklist* checklist = openChecklist(node))
+                forEachElement(node, [&](xmlNode* child) { checklistChild(*checklist, child); });
+            else
+                otherChild(node);
+        };
+        streamChildren([&](xmlNode* node) {
+            if (node->type != XML_ELEMENT_NODE) {
+                visitChild(node, root, 0, readWhole);
+            } else if (Checklist* checklist = openChecklist(node)) {
+                streamChildren([&](xmlNode* child) {
+                    visitChild(child->type == XML_ELEMENT_NODE ? expanded() : child, node, 0,
+                               [&](xmlNode* element) { checklistChild(*checklist, element); });
+                });
+            } else {
+                otherChild(expanded());
             }
-            break;
-        case Generation::V13:
-            if (isElement(node, "SoundFile"))
-                checklist.sound = text(node);
-            else if (isElement(node, "CheckItem") && isVersion13(node))
-                readItem13(checklist, node);
-            break;
-        case Generation::None:
-            break;
+        });
+    }
+
+    // Calls `visit` with each child element or entity reference of the element the stream
+    // stands on, the stream standing on that child.
+    template <class Visit> void streamChildren(const Visit& visit)
+    {
+        const int depth = m_stream.depth();
+        if (m_stream.isEmptyElement())
+            return;
+        bool more = m_stream.read();
+        while (more && m_stream.depth() > depth) {
+            const int type = m_stream.nodeType();
+            if (m_stream.depth() == depth + 1 &&
+                (type == XML_READER_TYPE_ELEMENT || type == XML_READER_TYPE_ENTITY_REFERENCE)) {
+                visit(m_stream.node());
+                // On the child still, or on its end tag once its children were read.
+                more = m_stream.nodeType() == XML_READER_TYPE_ELEMENT ? m_stream.skip() : m_stream.read();
+            } else {
+                more = m_stream.read();
+            }
         }
+        if (!more)
+            throw Stopped{};
+    }
+
+    xmlNode* expanded()
+    {
+        xmlNode* node = m_stream.expand();
+        if (!node)
+            throw Stopped{};
+        return node;
     }
 
     template <class Visit> void visitChild(xmlNode* node, xmlNode* parent, int depth, const Visit& visit)
@@ -282,15 +248,8 @@ private:
             visitChild(node, parent, depth, visit);
     }
 
-    // Where the element's start tag ends: exact for the open elements beyond line 65535 too.
-    int lineOf(const xmlNode* node) const
-    {
-        for (const auto& [element, line] : m_lines)
-            if (element == node)
-                return line;
-        const long line = xmlGetLineNo(node);
-        return line > 0 && line <= INT_MAX ? static_cast<int>(line) : 0;
-    }
+    // Where the element's start tag ends.
+    int lineOf(const xmlNode* node) const { return m_stream.lineOf(node); }
 
     // The node whose children are the entity's replacement. A reference in the file counts the
     // whole expansion; the references inside an entity's text are part of that.
@@ -587,20 +546,13 @@ private:
         });
     }
 
+    libxml::DocumentStream& m_stream;
     xmlDoc* m_doc = nullptr;
     bool m_validated = false;
     std::unique_ptr<Checklists> m_document;
     AuthorFields m_author;
     qsizetype m_expanded = 0;
     QHash<const xmlEntity*, qsizetype> m_expansions;
-    Generation m_generation = Generation::None;
-    xmlNode* m_aircraft = nullptr;     // the root, when it is read
-    xmlNode* m_aircraftDone = nullptr; // its last child read
-    Checklist* m_open = nullptr;       // the checklist whose items are being read
-    xmlNode* m_openElement = nullptr;
-    xmlNode* m_openDone = nullptr;                       // its last child read
-    std::vector<std::pair<const xmlNode*, int>> m_lines; // the open elements by depth, with their lines
-    std::optional<LoadError> m_failure; // the first; the parse goes on so that its own errors come first
     SharedTexts m_texts;
 };
 
@@ -618,14 +570,8 @@ void AuthorFields::applyTo(Prologue& prologue) const
 
 ReadResult readChecklistFile(const QString& path)
 {
-    Reader reader;
-    const libxml::ParseResult parsed = libxml::parseFile(path, &reader);
-    if (!parsed.doc) {
-        ReadResult result;
-        result.error = parsed.error;
-        return result;
-    }
-    return reader.finish();
+    libxml::DocumentStream stream(path);
+    return Reader(stream).read();
 }
 
 QString loadErrorMessage(const LoadError& error)

@@ -350,7 +350,7 @@ bool skeletonValidates(const QString& aircraft, const QString& applicationFolder
         libxml::parse(QByteArray(reinterpret_cast<const char*>(xmlBufferContent(bytes.get())),
                                  xmlBufferLength(bytes.get())),
                       libxml::folderUrl(applicationFolder));
-    return parsed.doc && parsed.validated;
+    return !parsed.error && parsed.validated;
 }
 
 QString itemPlace(const Checklist& checklist, const Checkitem& item, const char* field)

@@ -79,9 +79,12 @@ int InputGuard::skipPlain(const unsigned char* bytes, int at, int size)
         return 0;
     }
     int end = at;
+    while (end < size && !stops->byte[bytes[end]])
+        ++end;
+    // Apart from the search, so that the compiler counts many bytes at once.
     int characters = 0;
-    for (; end < size && !stops->byte[bytes[end]]; ++end)
-        characters += (bytes[end] & 0xC0) != 0x80;
+    for (int i = at; i < end; ++i)
+        characters += (bytes[i] & 0xC0) != 0x80;
     m_position += characters;
     if (end - at >= 2) {
         m_beforeLast = bytes[end - 2];
@@ -282,6 +285,10 @@ void InputGuard::scan(unsigned value, bool startsCharacter)
                        m_tagLine, m_tagPosition);
         } else if (value == '>') {
             m_state = State::Text;
+            if (++m_startTags == m_watchedTag)
+                m_watchedLine = m_line;
+            if (m_last != '/')
+                ++m_openElements;
         }
         break;
     case State::TagQuote:
@@ -289,8 +296,10 @@ void InputGuard::scan(unsigned value, bool startsCharacter)
             m_state = State::Tag;
         break;
     case State::EndTag:
-        if (value == '>')
+        if (value == '>') {
             m_state = State::Text;
+            m_openElements = qMax(m_openElements - 1, 0);
+        }
         break;
     case State::Bang:
         if (value == '-') {

@@ -39,6 +39,15 @@ public:
 
     const std::optional<Refusal>& refusal() const { return m_refusal; }
 
+    // Notes the line where the `ordinal`-th start tag of the text (1-based) ends: libxml2 keeps
+    // an element's line only up to 65535.
+    void watchStartTag(qint64 ordinal) { m_watchedTag = ordinal; }
+    int watchedTagLine() const { return m_watchedLine; } // 0 until it is read
+    // The elements started and not yet ended in what was fed, and where it ends.
+    int openElements() const { return m_openElements; }
+    int line() const { return m_line; }
+    int position() const { return m_position; }
+
     // The same watch over a text that is already whole, as an entity's replacement text, in
     // UTF-8: the first start tag with too many attributes; the line and position are the text's
     // own.
@@ -88,6 +97,9 @@ private:
     int m_attributes = 0;
     int m_tagLine = 0, m_tagPosition = 0;
     int m_line = 1, m_position = 0;
+    qint64 m_startTags = 0, m_watchedTag = 0;
+    int m_watchedLine = 0;
+    int m_openElements = 0;
 
     // The XML declaration, while it is being read from the start of the file.
     bool m_inDeclaration = false;

@@ -3,10 +3,10 @@
 #include "xmlfile/InputGuard.h"
 
 #include <libxml/SAX2.h>
-#include <libxml/globals.h>
+#include <libxml/entities.h>
 #include <libxml/parser.h>
-#include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlreader.h>
 #include <libxml/xmlversion.h>
 
 #include <QDir>
@@ -16,38 +16,20 @@
 #include <QSet>
 #include <QUrl>
 
-#include <optional>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace libxml {
 namespace {
 
 // Never XML_PARSE_NOENT (it would substitute external entities) or XML_PARSE_HUGE (it turns off
-// the entity-loop protection). BIG_LINES keeps element line numbers right beyond line 65535.
+// the entity-loop protection). BIG_LINES keeps text line numbers right beyond line 65535.
 constexpr int parseOptions = XML_PARSE_DTDLOAD | XML_PARSE_DTDVALID | XML_PARSE_NONET | XML_PARSE_BIG_LINES;
-
-struct ParserCtxtFree
-{
-    void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
-};
-using ParserCtxtPtr = std::unique_ptr<xmlParserCtxt, ParserCtxtFree>;
-
-// What one parse collects through its callbacks.
-struct ParseState
-{
-    xmlParserCtxt* ctxt = nullptr;
-    startElementNsSAX2Func startElementNs = nullptr;
-    endElementNsSAX2Func endElementNs = nullptr;
-    startDocumentSAXFunc startDocument = nullptr;
-    ElementListener* listener = nullptr;
-    xmlParserInput* document = nullptr; // the parsed text's own input, not the definition's
-    std::optional<LoadError> firstError;
-    std::optional<LoadError> firstWarning;
-    bool refused = false; // we stopped the parse ourselves
-    // What the document type declares, bounded: libxml2 pays for each more than in proportion.
-    int declarations = 0;
-    int contentParticles = 0;
-    QHash<QByteArray, int> declaredAttributes; // by element
-};
 
 // Checklist13.dtd holds 24 declarations, and a file adds none or a few entities for repeated
 // texts; libxml2 2.9 takes seconds for a few hundred thousand.
@@ -57,63 +39,33 @@ constexpr int maxDeclarations = 4096;
 constexpr int maxParticlesPerModel = 64;
 constexpr int maxParticles = 1024;
 
-// libxml2 calls the entity loader without a way to pass our state, and it is global; the parse
-// runs on one thread and the state is only set while it runs.
-thread_local ParseState* currentParse = nullptr;
+// libxml2's own limits without XML_PARSE_HUGE, which its public headers do not name.
+constexpr int parserMaxDepth = 256;
+constexpr int maxLookup = 10'000'000;
+constexpr int maxNameLength = 50'000;
+
+// libxml2 2.12 hands the structured error handler a const error.
+#if LIBXML_VERSION >= 21200
+using ReportedError = const xmlError*;
+#else
+using ReportedError = xmlError*;
+#endif
+
+struct ParserCtxtFree
+{
+    void operator()(xmlParserCtxt* ctxt) const
+    {
+        xmlCtxtReset(ctxt); // frees the document it built
+        xmlFreeParserCtxt(ctxt);
+    }
+};
+using ParserCtxtPtr = std::unique_ptr<xmlParserCtxt, ParserCtxtFree>;
 
 QString withoutTrailingNewline(QString text)
 {
     while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
         text.chop(1);
     return text;
-}
-
-// While libxml2 reads the external subset it gives that its own input stack, so the text's own
-// input is kept from the start of the document.
-xmlParserInput* documentInput(xmlParserCtxt* ctxt)
-{
-    if (currentParse && currentParse->document)
-        return currentParse->document;
-    if (ctxt->inputNr > 0 && ctxt->inputTab[0])
-        return ctxt->inputTab[0];
-    return ctxt->input;
-}
-
-// Errors inside entity text or another file carry that input's own line; the user needs the
-// place in the file they opened, and the name of the other file.
-LoadError errorAt(xmlParserCtxt* ctxt, QString reason, const char* file, int line, int column)
-{
-    const xmlParserInput* document = ctxt ? documentInput(ctxt) : nullptr;
-    const bool inDocument = file && document && document->filename && qstrcmp(file, document->filename) == 0;
-    if (!inDocument && document) {
-        if (file) {
-            const QUrl url = QUrl::fromEncoded(QByteArray(file));
-            const QString name = url.isLocalFile() ? url.toLocalFile() : QString::fromUtf8(file);
-            reason += QStringLiteral(" (in %1, line %2)").arg(QDir::toNativeSeparators(name)).arg(line);
-        }
-        line = document->line;
-        column = document->col;
-    }
-    return LoadError{reason, line, column};
-}
-
-void record(ParseState& state, xmlErrorLevel level, LoadError error)
-{
-    auto& slot = level == XML_ERR_WARNING ? state.firstWarning : state.firstError;
-    if (!slot)
-        slot = std::move(error);
-}
-
-// Our own refusal: recorded like a parser error at the current place, then the parse stops.
-void refuse(ParseState& state, const QString& reason)
-{
-    xmlParserCtxt* ctxt = state.ctxt;
-    const xmlParserInput* input = ctxt->input;
-    record(state, XML_ERR_FATAL,
-           errorAt(ctxt, reason, input ? input->filename : nullptr, input ? input->line : 0,
-                   input ? input->col : 0));
-    state.refused = true;
-    xmlStopParser(ctxt);
 }
 
 // Whether an entity's replacement text refers to the entity again, directly or through others.
@@ -188,127 +140,208 @@ QString plainReason(const xmlError& error, const QString& reason, xmlDoc* doc)
                    ? QStringLiteral("An entity refers to itself.")
                    : QStringLiteral("Entity references expand to far more text than the file holds.");
     if (reason.startsWith(QLatin1String("Excessive depth in document")))
-        return QStringLiteral("Elements are nested more than %1 deep.").arg(xmlParserMaxDepth);
+        return QStringLiteral("Elements are nested more than %1 deep.").arg(parserMaxDepth);
     if (reason.startsWith(QLatin1String("xmlParseElementChildrenContentDecl")))
         return QStringLiteral("A content model of the document type is nested too deeply.");
     if (reason == QLatin1String("xmlSAX2Characters: huge text node") ||
         reason == QLatin1String("AttValue length too long") ||
         reason == QLatin1String("entity value too long"))
-        return QStringLiteral("A text or attribute value is longer than %1 bytes.").arg(XML_MAX_TEXT_LENGTH);
+        return QStringLiteral("A text or attribute value is longer than %1 bytes.").arg(maxXmlTextBytes);
     if (reason.endsWith(QLatin1String("Huge input lookup")))
         return QStringLiteral("A comment, processing instruction, name or other piece of markup is longer "
                               "than %1 bytes.")
-            .arg(XML_MAX_LOOKUP_LIMIT);
+            .arg(maxLookup);
     if (reason.startsWith(QLatin1String("Name too long")))
-        return QStringLiteral("A name is longer than %1 characters.").arg(XML_MAX_NAME_LENGTH);
+        return QStringLiteral("A name is longer than %1 characters.").arg(maxNameLength);
     if (reason.contains(QLatin1String("XML_PARSE_HUGE")))
         return QStringLiteral("The file goes beyond a limit of the XML parser.");
     return reason;
 }
 
-// libxml2 2.12 hands the structured error handler a const error.
-#if LIBXML_VERSION >= 21200
-using ReportedError = const xmlError*;
-#else
-using ReportedError = xmlError*;
-#endif
+// Hands back the memory of the part of `text` before `end` that the parser has taken: a large
+// file would otherwise be held whole beside the document made of it. The pages read as zeros
+// afterwards.
+void releaseRead(const QByteArray& text, qsizetype from, qsizetype end)
+{
+    static const qsizetype page = sysconf(_SC_PAGESIZE);
+    const auto start = reinterpret_cast<quintptr>(text.constData());
+    const quintptr first = (start + from + page - 1) / page * page;
+    const quintptr last = (start + end) / page * page;
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
+// One pass of libxml2 over the text, and what its hooks report. The entity loader is global and
+// called without a way to pass our state; a pass runs on one thread, and the state is only set
+// while it runs.
+class Pass
+{
+public:
+    explicit Pass(QByteArray url) : m_url(std::move(url)) {}
+    virtual ~Pass() = default;
+
+    const QByteArray& url() const { return m_url; }
+    // The first fatal error, or else the first error: a file that is not even well-formed is
+    // told so before what the validator found.
+    const std::optional<LoadError>& error() const { return m_fatal ? m_fatal : m_error; }
+    const std::optional<LoadError>& warning() const { return m_warning; }
+    bool stopped() const { return m_fatal.has_value(); }
+
+    void record(xmlErrorLevel level, LoadError error)
+    {
+        auto& slot = level == XML_ERR_WARNING ? m_warning : level == XML_ERR_ERROR ? m_error : m_fatal;
+        if (!slot)
+            slot = std::move(error);
+    }
+
+    // Errors inside the document type or an entity's text carry that input's own line; the
+    // user needs the place in the file they opened, and the name of the other file.
+    LoadError placed(QString reason, const char* file, int line, int column) const
+    {
+        if (!file || qstrcmp(file, m_url) != 0) {
+            if (file) {
+                const QUrl url = QUrl::fromEncoded(QByteArray(file));
+                const QString name = url.isLocalFile() ? url.toLocalFile() : QString::fromUtf8(file);
+                reason += QStringLiteral(" (in %1, line %2)").arg(QDir::toNativeSeparators(name)).arg(line);
+            }
+            std::tie(line, column) = documentPlace();
+        }
+        return LoadError{reason, line, column};
+    }
+
+    // Our own refusal, at the place the parser has reached in the text: the pass ends there.
+    void refuse(xmlParserCtxt* ctxt, const QString& reason)
+    {
+        record(XML_ERR_FATAL,
+               placed(reason, m_url.constData(), xmlSAX2GetLineNumber(ctxt), xmlSAX2GetColumnNumber(ctxt)));
+        stop();
+    }
+
+    // The entity loader has read the input at `url`.
+    virtual void loaded(const char*) {}
+
+    void onError(const xmlError& error)
+    {
+        if (error.level == XML_ERR_NONE)
+            return;
+        // The reader's parser takes the text in pieces, and tells a text that ends inside an
+        // element as one with more after its end.
+        if (error.code == XML_ERR_DOCUMENT_END)
+            if (std::optional<LoadError> early = endedInsideAnElement()) {
+                record(XML_ERR_FATAL, *early);
+                stop();
+                return;
+            }
+        const QString reason =
+            plainReason(error, withoutTrailingNewline(QString::fromUtf8(error.message ? error.message : "")),
+                        document());
+        int line = error.line;
+        // The validator names the element but tells the place the parser has reached, which the
+        // reader keeps ahead of the elements it hands out.
+        if (error.domain == XML_FROM_VALID && error.node && error.file && qstrcmp(error.file, m_url) == 0)
+            if (const int own = nodeLine(static_cast<const xmlNode*>(error.node)); own > 0)
+                line = own;
+        record(error.level, placed(reason, error.file, line, error.int2));
+        if (error.level == XML_ERR_FATAL)
+            stop();
+    }
+
+protected:
+    virtual std::pair<int, int> documentPlace() const = 0;
+    virtual xmlDoc* document() const = 0;
+    virtual int nodeLine(const xmlNode*) const { return 0; }
+    virtual std::optional<LoadError> endedInsideAnElement() const { return std::nullopt; }
+
+    // Only the first error is told; after it libxml2 would read on through whatever the rest holds.
+    virtual void stop() = 0;
+
+private:
+    QByteArray m_url;
+    std::optional<LoadError> m_fatal;
+    std::optional<LoadError> m_error;
+    std::optional<LoadError> m_warning;
+};
+
+thread_local Pass* currentPass = nullptr;
 
 void onStructuredError(void*, ReportedError error)
 {
-    ParseState* state = currentParse;
-    if (!state || !error || error->level == XML_ERR_NONE)
-        return;
-    const QString reason =
-        plainReason(*error, withoutTrailingNewline(QString::fromUtf8(error->message ? error->message : "")),
-                    state->ctxt ? state->ctxt->myDoc : nullptr);
-    record(*state, error->level, errorAt(state->ctxt, reason, error->file, error->line, error->int2));
-    // Only the first error is reported; after a fatal one libxml2 would read on regardless, through
-    // whatever the rest of the file holds.
-    if (error->level == XML_ERR_FATAL && state->ctxt && !state->refused) {
-        state->refused = true;
-        xmlStopParser(state->ctxt);
-    }
+    if (currentPass && error)
+        currentPass->onError(*error);
 }
 
-bool tooManyDeclarations(ParseState& state)
+// Reads only regular local files, whole and bounded in size: no network, catalog, pipe or device
+// (a FIFO or /dev/tty named as the document type would hang the program).
+xmlParserInputPtr loadLocalEntity(const char* url, const char*, xmlParserCtxtPtr ctxt)
 {
-    if (++state.declarations <= maxDeclarations)
-        return false;
-    refuse(state, QStringLiteral("The document type holds more than %1 declarations.").arg(maxDeclarations));
-    return true;
+    Pass* pass = currentPass;
+    if (!pass || !url)
+        return nullptr;
+    const QByteArray encoded(url);
+    const QUrl parsed = QUrl::fromEncoded(encoded);
+    QString path;
+    if (parsed.isLocalFile())
+        path = parsed.toLocalFile();
+    else if (parsed.scheme().isEmpty() && QDir::isAbsolutePath(QString::fromUtf8(encoded)))
+        path = QString::fromUtf8(encoded);
+    if (path.isEmpty()) {
+        pass->refuse(ctxt, QStringLiteral("\"%1\" is not a local file; only local files are read.")
+                               .arg(QString::fromUtf8(encoded)));
+        return nullptr;
+    }
+    QByteArray data;
+    const QString problem = readLocalFile(path, data);
+    if (!problem.isEmpty()) {
+        pass->refuse(ctxt, QStringLiteral("\"%1\" could not be loaded: %2.")
+                               .arg(QDir::toNativeSeparators(path), problem));
+        return nullptr;
+    }
+    xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateMem(
+        data.constData(), static_cast<int>(data.size()), XML_CHAR_ENCODING_NONE);
+    if (!buffer)
+        return nullptr;
+    xmlParserInputPtr input = xmlNewIOInputStream(ctxt, buffer, XML_CHAR_ENCODING_NONE);
+    if (!input) {
+        xmlFreeParserInputBuffer(buffer);
+        return nullptr;
+    }
+    // The resolved URL, so that the input's own relative references and messages name it.
+    input->filename = reinterpret_cast<const char*>(xmlStrdup(reinterpret_cast<const xmlChar*>(url)));
+    pass->loaded(url);
+    return input;
 }
 
-void refuseExternalEntity(ParseState& state, const xmlChar* name)
-{
-    refuse(state, QStringLiteral("The external entity \"%1\" is not allowed in a checklist file.")
-                      .arg(toQString(name)));
-}
+// Some failures, a failed encoding conversion among them, go to libxml2's global channel,
+// which prints them; the pass's own handler has already recorded the error the user sees.
+void discardGenericError(void*, const char*, ...) {}
 
-// External entities would let a file pull any local file into the document (and onward into a
-// saved file); the document type itself still loads as the external subset.
-void onEntityDecl(void* ctx, const xmlChar* name, int type, const xmlChar* publicId, const xmlChar* systemId,
-                  xmlChar* content)
+// Installs a pass's state, the entity loader and silence while it runs.
+class PassScope
 {
-    ParseState* state = currentParse;
-    if (state) {
-        if (tooManyDeclarations(*state))
-            return;
-        // The replacement text is parsed where it is referenced, with the same cost as in the file.
-        if (type == XML_INTERNAL_GENERAL_ENTITY && content)
-            if (InputGuard::checkText(QByteArray(reinterpret_cast<const char*>(content)))) {
-                refuse(*state,
-                       QStringLiteral("The entity \"%1\" holds an element with more than %2 attributes.")
-                           .arg(toQString(name))
-                           .arg(maxAttributes));
-                return;
-            }
+public:
+    explicit PassScope(Pass& pass)
+        : m_previousPass(currentPass), m_previousLoader(xmlGetExternalEntityLoader()),
+          m_previousGenericError(xmlGenericError), m_previousGenericContext(xmlGenericErrorContext)
+    {
+        currentPass = &pass;
+        xmlSetExternalEntityLoader(loadLocalEntity);
+        xmlSetGenericErrorFunc(nullptr, discardGenericError);
     }
-    switch (type) {
-    case XML_EXTERNAL_GENERAL_PARSED_ENTITY:
-    case XML_EXTERNAL_GENERAL_UNPARSED_ENTITY:
-    case XML_EXTERNAL_PARAMETER_ENTITY:
-        if (state) {
-            refuseExternalEntity(*state, name);
-            return;
-        }
-        break;
-    default:
-        break;
+    ~PassScope()
+    {
+        xmlSetGenericErrorFunc(m_previousGenericContext, m_previousGenericError);
+        xmlSetExternalEntityLoader(m_previousLoader);
+        currentPass = m_previousPass;
     }
-    xmlSAX2EntityDecl(ctx, name, type, publicId, systemId, content);
-}
+    PassScope(const PassScope&) = delete;
+    PassScope& operator=(const PassScope&) = delete;
 
-// Unparsed entities are external too; nothing in a checklist file has a use for them.
-void onUnparsedEntityDecl(void* ctx, const xmlChar* name, const xmlChar* publicId, const xmlChar* systemId,
-                          const xmlChar* notationName)
-{
-    if (ParseState* state = currentParse)
-        refuseExternalEntity(*state, name);
-    else
-        xmlSAX2UnparsedEntityDecl(ctx, name, publicId, systemId, notationName);
-}
-
-// Declared attributes with a default value are added to every element of their type, each after
-// the same pairwise duplicate check as the attributes in the file.
-void onAttributeDecl(void* ctx, const xmlChar* element, const xmlChar* name, int type, int def,
-                     const xmlChar* defaultValue, xmlEnumeration* values)
-{
-    ParseState* state = currentParse;
-    if (state && tooManyDeclarations(*state)) {
-        xmlFreeEnumeration(values);
-        return;
-    }
-    if (state && element &&
-        ++state->declaredAttributes[QByteArray(reinterpret_cast<const char*>(element))] > maxAttributes) {
-        xmlFreeEnumeration(values);
-        refuse(*state,
-               QStringLiteral("The document type declares more than %1 attributes for element \"%2\".")
-                   .arg(maxAttributes)
-                   .arg(toQString(element)));
-        return;
-    }
-    xmlSAX2AttributeDecl(ctx, element, name, type, def, defaultValue, values);
-}
+private:
+    Pass* m_previousPass;
+    xmlExternalEntityLoader m_previousLoader;
+    xmlGenericErrorFunc m_previousGenericError;
+    void* m_previousGenericContext;
+};
 
 int particles(const xmlElementContent* content)
 {
@@ -324,182 +357,216 @@ int particles(const xmlElementContent* content)
     return count;
 }
 
-void onElementDecl(void* ctx, const xmlChar* name, int type, xmlElementContent* content)
-{
-    ParseState* state = currentParse;
-    if (state && tooManyDeclarations(*state))
-        return;
-    if (state) {
-        const int parts = particles(content);
-        state->contentParticles += parts;
-        if (parts > maxParticlesPerModel || state->contentParticles > maxParticles) {
-            refuse(*state,
-                   parts > maxParticlesPerModel
-                       ? QStringLiteral("The content model of element \"%1\" has more than %2 parts.")
-                             .arg(toQString(name))
-                             .arg(maxParticlesPerModel)
-                       : QStringLiteral(
-                             "The content models of the document type have more than %1 parts in all.")
-                             .arg(maxParticles));
-            return;
-        }
-    }
-    xmlSAX2ElementDecl(ctx, name, type, content);
-}
-
-void onNotationDecl(void* ctx, const xmlChar* name, const xmlChar* publicId, const xmlChar* systemId)
-{
-    if (ParseState* state = currentParse; state && tooManyDeclarations(*state))
-        return;
-    xmlSAX2NotationDecl(ctx, name, publicId, systemId);
-}
-
-void onStartDocument(void* ctx)
-{
-    ParseState* state = currentParse;
-    if (state)
-        state->document = static_cast<xmlParserCtxt*>(ctx)->input;
-    (state && state->startDocument ? state->startDocument : xmlSAX2StartDocument)(ctx);
-}
-
-// libxml2 would fail a file without a document type with "no DTD found"; such a file is read
-// unvalidated. The first start tag is the earliest point at which that is known.
-void onStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
-                      int namespaceCount, const xmlChar** namespaces, int attributeCount, int defaultedCount,
-                      const xmlChar** attributes)
-{
-    auto* ctxt = static_cast<xmlParserCtxt*>(ctx);
-    if (ctxt->myDoc && !ctxt->myDoc->intSubset)
-        ctxt->validate = 0;
-    ParseState* state = currentParse;
-    (state && state->startElementNs ? state->startElementNs : xmlSAX2StartElementNs)(
-        ctx, localname, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount, attributes);
-    // An entity's content is parsed with a context of its own; only the text's own elements count.
-    if (state && state->listener && ctxt == state->ctxt && ctxt->node && ctxt->nodeNr > 0)
-        state->listener->elementStarted(ctxt->node, ctxt->nodeNr, ctxt->input ? ctxt->input->line : 0);
-}
-
-void onEndElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri)
-{
-    auto* ctxt = static_cast<xmlParserCtxt*>(ctx);
-    ParseState* state = currentParse;
-    xmlNode* element = ctxt->node;
-    const int depth = ctxt->nodeNr;
-    (state && state->endElementNs ? state->endElementNs : xmlSAX2EndElementNs)(ctx, localname, prefix, uri);
-    if (state && state->listener && ctxt == state->ctxt && element && ctxt->node != element)
-        state->listener->elementEnded(element, depth);
-}
-
-// The file in pieces, bounded in size as a whole: it may grow while it is read.
-struct FileSource
-{
-    QFile* file = nullptr;
-    qint64 total = 0;
-    QString problem;
-    InputGuard guard;
-};
-
-int readPiece(void* context, char* buffer, int length)
-{
-    auto* source = static_cast<FileSource*>(context);
-    // Zero would tell libxml2 that the file has ended: read on while the guard holds back all.
-    for (;;) {
-        const int held = source->guard.takeHeld(buffer);
-        const qint64 n = source->file->read(buffer + held, length - held);
-        if (n < 0) {
-            source->problem = source->file->errorString();
-            return -1;
-        }
-        source->total += n;
-        if (source->total > maxFileSize) {
-            source->problem = tooLargeProblem();
-            return -1;
-        }
-        const int given = source->guard.feed(buffer, held + static_cast<int>(n), n == 0);
-        if (source->guard.refusal())
-            return -1;
-        if (given > 0 || n == 0)
-            return given;
-    }
-}
-
-int closeNothing(void*)
-{
-    return 0; // the caller owns the file
-}
-
-// Reads only regular local files, whole and bounded in size: no network, catalog, pipe or device
-// (a FIFO or /dev/tty named as the document type would hang the program).
-xmlParserInputPtr loadLocalEntity(const char* url, const char*, xmlParserCtxtPtr ctxt)
-{
-    ParseState* state = currentParse;
-    if (!state || ctxt != state->ctxt || !url)
-        return nullptr;
-    const QByteArray encoded(url);
-    const QUrl parsed = QUrl::fromEncoded(encoded);
-    QString path;
-    if (parsed.isLocalFile())
-        path = parsed.toLocalFile();
-    else if (parsed.scheme().isEmpty() && QDir::isAbsolutePath(QString::fromUtf8(encoded)))
-        path = QString::fromUtf8(encoded);
-    if (path.isEmpty()) {
-        refuse(*state, QStringLiteral("\"%1\" is not a local file; only local files are read.")
-                           .arg(QString::fromUtf8(encoded)));
-        return nullptr;
-    }
-    QByteArray data;
-    const QString problem = readLocalFile(path, data);
-    if (!problem.isEmpty()) {
-        refuse(
-            *state,
-            QStringLiteral("\"%1\" could not be loaded: %2.").arg(QDir::toNativeSeparators(path), problem));
-        return nullptr;
-    }
-    xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateMem(
-        data.constData(), static_cast<int>(data.size()), XML_CHAR_ENCODING_NONE);
-    if (!buffer)
-        return nullptr;
-    xmlParserInputPtr input = xmlNewIOInputStream(ctxt, buffer, XML_CHAR_ENCODING_NONE);
-    if (!input) {
-        xmlFreeParserInputBuffer(buffer);
-        return nullptr;
-    }
-    // The resolved URL, so that the input's own relative references and messages name it.
-    input->filename = reinterpret_cast<const char*>(xmlStrdup(reinterpret_cast<const xmlChar*>(url)));
-    return input;
-}
-
-// Some failures, a failed encoding conversion among them, go to libxml2's global channel,
-// which prints them; the parse's own handler has already recorded the error the user sees.
-void discardGenericError(void*, const char*, ...) {}
-
-// Installs our state, entity loader and silence for the duration of one parse.
-class ParseScope
+// The declarations of the document type, internal subset and external, read before the text
+// itself: libxml2 pays for some of them far more than in proportion, and an external entity is
+// refused where it is declared, before anything could load it. libxml2's own SAX2 handlers
+// build the declarations; ours count and check each first. The pass ends at the root's start
+// tag.
+class DeclarationPass final : public Pass
 {
 public:
-    explicit ParseScope(ParseState& state)
-        : m_previousState(currentParse), m_previousLoader(xmlGetExternalEntityLoader()),
-          m_previousGenericError(xmlGenericError), m_previousGenericContext(xmlGenericErrorContext)
+    using Pass::Pass;
+
+    // Reads `text` up to the root's start tag.
+    void run(const QByteArray& text)
     {
-        currentParse = &state;
-        xmlSetExternalEntityLoader(loadLocalEntity);
-        xmlSetGenericErrorFunc(nullptr, discardGenericError);
+        xmlSAXHandler sax;
+        xmlSAXVersion(&sax, 2);
+        sax.serror = onStructuredError;
+        sax.internalSubset = onInternalSubset;
+        sax.externalSubset = onExternalSubset;
+        sax.entityDecl = onEntityDecl;
+        sax.unparsedEntityDecl = onUnparsedEntityDecl;
+        sax.attributeDecl = onAttributeDecl;
+        sax.elementDecl = onElementDecl;
+        sax.notationDecl = onNotationDecl;
+        sax.startElementNs = onStartElementNs;
+        ParserCtxtPtr ctxt(xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, url().constData()));
+        if (!ctxt) {
+            record(XML_ERR_FATAL, LoadError{QStringLiteral("Out of memory."), 0, 0});
+            return;
+        }
+        xmlCtxtUseOptions(ctxt.get(), parseOptions);
+        m_ctxt = ctxt.get();
+        PassScope scope(*this);
+        constexpr qsizetype piece = 4096;
+        for (qsizetype at = 0; !m_stopped; at += piece) {
+            const qsizetype size = qMin(piece, text.size() - at);
+            xmlParseChunk(m_ctxt, text.constData() + at, static_cast<int>(size), size < piece);
+            if (size < piece)
+                break;
+        }
+        m_ctxt = nullptr;
     }
-    ~ParseScope()
+
+    bool hasDocumentType() const { return m_hasDocumentType; }
+
+protected:
+    std::pair<int, int> documentPlace() const override
     {
-        xmlSetGenericErrorFunc(m_previousGenericContext, m_previousGenericError);
-        xmlSetExternalEntityLoader(m_previousLoader);
-        currentParse = m_previousState;
+        if (m_external)
+            return m_beforeExternal;
+        return {xmlSAX2GetLineNumber(m_ctxt), xmlSAX2GetColumnNumber(m_ctxt)};
     }
-    ParseScope(const ParseScope&) = delete;
-    ParseScope& operator=(const ParseScope&) = delete;
+    xmlDoc* document() const override { return m_doc; }
+    void loaded(const char* url) override { m_externalUrl = url; }
+    void stop() override
+    {
+        m_stopped = true;
+        if (m_ctxt)
+            xmlStopParser(m_ctxt);
+    }
 
 private:
-    ParseState* m_previousState;
-    xmlExternalEntityLoader m_previousLoader;
-    xmlGenericErrorFunc m_previousGenericError;
-    void* m_previousGenericContext;
+    static DeclarationPass& pass() { return *static_cast<DeclarationPass*>(currentPass); }
+
+    // Refuses at the declaration just read, which may stand in the external subset.
+    void refuseHere(void* ctx, const QString& reason)
+    {
+        record(XML_ERR_FATAL, placed(reason, m_external ? m_externalUrl.constData() : url().constData(),
+                             xmlSAX2GetLineNumber(ctx), xmlSAX2GetColumnNumber(ctx)));
+        stop();
+    }
+
+    bool tooManyDeclarations(void* ctx)
+    {
+        if (++m_declarations <= maxDeclarations)
+            return false;
+        refuseHere(ctx, QStringLiteral("The document type holds more than %1 declarations.").arg(maxDeclarations));
+        return true;
+    }
+
+    void refuseExternalEntity(void* ctx, const xmlChar* name)
+    {
+        refuseHere(ctx, QStringLiteral("The external entity \"%1\" is not allowed in a checklist file.")
+                            .arg(toQString(name)));
+    }
+
+    static void onInternalSubset(void* ctx, const xmlChar* name, const xmlChar* publicId, const xmlChar* systemId)
+    {
+        pass().m_hasDocumentType = true;
+        xmlSAX2InternalSubset(ctx, name, publicId, systemId);
+    }
+
+    static void onExternalSubset(void* ctx, const xmlChar* name, const xmlChar* publicId, const xmlChar* systemId)
+    {
+        DeclarationPass& self = pass();
+        self.m_beforeExternal = {xmlSAX2GetLineNumber(ctx), xmlSAX2GetColumnNumber(ctx)};
+        self.m_external = true;
+        xmlSAX2ExternalSubset(ctx, name, publicId, systemId);
+        self.m_external = false;
+    }
+
+    // External entities would let a file pull any local file into the document (and onward
+    // into a saved file); the document type itself still loads as the external subset.
+    static void onEntityDecl(void* ctx, const xmlChar* name, int type, const xmlChar* publicId,
+                             const xmlChar* systemId, xmlChar* content)
+    {
+        DeclarationPass& self = pass();
+        if (self.tooManyDeclarations(ctx))
+            return;
+        switch (type) {
+        case XML_EXTERNAL_GENERAL_PARSED_ENTITY:
+        case XML_EXTERNAL_GENERAL_UNPARSED_ENTITY:
+        case XML_EXTERNAL_PARAMETER_ENTITY:
+            self.refuseExternalEntity(ctx, name);
+            return;
+        default:
+            break;
+        }
+        // The replacement text is parsed where it is referenced, with the same cost as in the file.
+        if (type == XML_INTERNAL_GENERAL_ENTITY && content &&
+            InputGuard::checkText(QByteArray(reinterpret_cast<const char*>(content)))) {
+            self.refuseHere(ctx, QStringLiteral("The entity \"%1\" holds an element with more than %2 attributes.")
+                                     .arg(toQString(name))
+                                     .arg(maxAttributes));
+            return;
+        }
+        xmlSAX2EntityDecl(ctx, name, type, publicId, systemId, content);
+        const xmlEntity* entity = type == XML_INTERNAL_PARAMETER_ENTITY ? xmlSAX2GetParameterEntity(ctx, name)
+                                                                        : xmlSAX2GetEntity(ctx, name);
+        if (entity && entity->doc)
+            self.m_doc = entity->doc;
+    }
+
+    // Unparsed entities are external too; nothing in a checklist file has a use for them.
+    static void onUnparsedEntityDecl(void* ctx, const xmlChar* name, const xmlChar*, const xmlChar*, const xmlChar*)
+    {
+        pass().refuseExternalEntity(ctx, name);
+    }
+
+    // Declared attributes with a default value are added to every element of their type, each
+    // after the same pairwise duplicate check as the attributes in the file.
+    static void onAttributeDecl(void* ctx, const xmlChar* element, const xmlChar* name, int type, int def,
+                                const xmlChar* defaultValue, xmlEnumeration* values)
+    {
+        DeclarationPass& self = pass();
+        if (self.tooManyDeclarations(ctx)) {
+            xmlFreeEnumeration(values);
+            return;
+        }
+        if (element && ++self.m_declaredAttributes[QByteArray(reinterpret_cast<const char*>(element))] >
+                           maxAttributes) {
+            xmlFreeEnumeration(values);
+            self.refuseHere(ctx, QStringLiteral("The document type declares more than %1 attributes for element \"%2\".")
+                                     .arg(maxAttributes)
+                                     .arg(toQString(element)));
+            return;
+        }
+        xmlSAX2AttributeDecl(ctx, element, name, type, def, defaultValue, values);
+    }
+
+    static void onElementDecl(void* ctx, const xmlChar* name, int type, xmlElementContent* content)
+    {
+        DeclarationPass& self = pass();
+        if (self.tooManyDeclarations(ctx))
+            return;
+        const int parts = particles(content);
+        self.m_particles += parts;
+        if (parts > maxParticlesPerModel) {
+            self.refuseHere(ctx, QStringLiteral("The content model of element \"%1\" has more than %2 parts.")
+                                     .arg(toQString(name))
+                                     .arg(maxParticlesPerModel));
+            return;
+        }
+        if (self.m_particles > maxParticles) {
+            self.refuseHere(ctx, QStringLiteral("The content models of the document type have more than %1 parts in all.")
+                                     .arg(maxParticles));
+            return;
+        }
+        xmlSAX2ElementDecl(ctx, name, type, content);
+    }
+
+    static void onNotationDecl(void* ctx, const xmlChar* name, const xmlChar* publicId, const xmlChar* systemId)
+    {
+        if (!pass().tooManyDeclarations(ctx))
+            xmlSAX2NotationDecl(ctx, name, publicId, systemId);
+    }
+
+    static void onStartElementNs(void*, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int,
+                                 int, const xmlChar**)
+    {
+        pass().stop();
+    }
+
+    xmlParserCtxt* m_ctxt = nullptr;
+    xmlDoc* m_doc = nullptr; // the document the declarations go into, once one is made
+    bool m_stopped = false;
+    bool m_hasDocumentType = false;
+    bool m_external = false; // reading the external subset
+    QByteArray m_externalUrl;
+    std::pair<int, int> m_beforeExternal; // where the text stands while the external subset is read
+    int m_declarations = 0;
+    int m_particles = 0;
+    QHash<QByteArray, int> m_declaredAttributes; // by element
 };
+
+LoadError unreadable(const QString& path, const QString& problem)
+{
+    return LoadError{QStringLiteral("The file \"%1\" could not be loaded: %2.")
+                         .arg(QDir::toNativeSeparators(path), problem),
+                     0, 0};
+}
 
 } // namespace
 
@@ -560,102 +627,293 @@ QByteArray folderUrl(const QString& folder)
     return url;
 }
 
-namespace {
-
-// One parse with our handlers; `read` runs libxml2's reading function on the prepared context.
-template <class Read> ParseResult parseWith(ElementListener* listener, Read read)
+struct DocumentStream::Impl final : Pass
 {
-    ParseResult result;
-    xmlInitParser();
-    ParserCtxtPtr ctxt(xmlNewParserCtxt());
-    if (!ctxt || !ctxt->sax) {
-        result.error = LoadError{QStringLiteral("Out of memory."), 0, 0};
-        return result;
-    }
-    ParseState state;
-    state.ctxt = ctxt.get();
-    state.listener = listener;
-    state.startElementNs = ctxt->sax->startElementNs;
-    state.endElementNs = ctxt->sax->endElementNs;
-    state.startDocument = ctxt->sax->startDocument;
-    ctxt->sax->serror = onStructuredError;
-    ctxt->sax->entityDecl = onEntityDecl;
-    ctxt->sax->unparsedEntityDecl = onUnparsedEntityDecl;
-    ctxt->sax->attributeDecl = onAttributeDecl;
-    ctxt->sax->elementDecl = onElementDecl;
-    ctxt->sax->notationDecl = onNotationDecl;
-    ctxt->sax->startDocument = onStartDocument;
-    ctxt->sax->startElementNs = onStartElementNs;
-    ctxt->sax->endElementNs = onEndElementNs;
-
-    DocPtr doc;
+    Impl(QByteArray url, QString path) : Pass(std::move(url)), path(std::move(path)) {}
+    ~Impl() override
     {
-        ParseScope scope(state);
-        doc.reset(read(ctxt.get()));
+        if (reader) {
+            PassScope scope(*this);
+            xmlFreeTextReader(reader);
+        }
     }
 
-    const bool ok = doc && !state.refused && ctxt->wellFormed && ctxt->valid && !state.firstError;
-    if (!ok) {
-        if (state.firstError)
-            result.error = *state.firstError;
-        else if (state.firstWarning)
-            result.error = *state.firstWarning;
-        else
-            result.error = LoadError{QStringLiteral("The file could not be parsed."), 0, 0};
-        return result;
+    // Guards the text, checks its declarations, then starts the reader on it.
+    void start()
+    {
+        // libxml2's reader calls an empty text extra content.
+        if (text.isEmpty()) {
+            problem = LoadError{QStringLiteral("Document is empty"), 1, 1};
+            return;
+        }
+        guard.feed(text.data(), static_cast<int>(text.size()), true);
+        if (const std::optional<Refusal>& refusal = guard.refusal()) {
+            problem = LoadError{refusal->reason, refusal->line, refusal->position};
+            return;
+        }
+        {
+            DeclarationPass declarations(url());
+            declarations.run(text);
+            if (declarations.error()) {
+                problem = declarations.error();
+                return;
+            }
+            if (declarations.warning())
+                record(XML_ERR_WARNING, *declarations.warning());
+            validated = declarations.hasDocumentType();
+        }
+        // Without a document type nothing is validated; libxml2 would fail it with "no DTD found".
+        // COMPACT keeps short texts inside their nodes: one allocation fewer for most values.
+        const int options = (validated ? parseOptions : parseOptions & ~XML_PARSE_DTDVALID) | XML_PARSE_COMPACT;
+        PassScope scope(*this);
+        reader = xmlReaderForMemory(text.constData(), static_cast<int>(text.size()), url().constData(), nullptr,
+                                    options);
+        if (!reader) {
+            problem = LoadError{QStringLiteral("Out of memory."), 0, 0};
+            return;
+        }
+        xmlTextReaderSetStructuredErrorHandler(reader, onStructuredError, nullptr);
     }
-    result.validated = doc->intSubset != nullptr;
-    result.doc = std::move(doc);
-    return result;
-}
 
-LoadError unreadable(const QString& path, const QString& problem)
+    // Takes the result of one move of the reader.
+    bool moved(int result)
+    {
+        if (result == 1 && !stopped()) {
+            landed();
+            return true;
+        }
+        if (!problem) {
+            if (error())
+                problem = error();
+            else if (result < 0 || (validated && xmlTextReaderIsValid(reader) != 1))
+                problem = warning() ? warning() : LoadError{QStringLiteral("The file could not be parsed."), 0, 0};
+        }
+        return false;
+    }
+
+    bool move(int (*step)(xmlTextReaderPtr))
+    {
+        if (problem || !reader)
+            return false;
+        PassScope scope(*this);
+        const bool onward = moved(step(reader));
+        if (releasing && ++moves % 1024 == 0) {
+            const qsizetype consumed = xmlTextReaderByteConsumed(reader);
+            if (consumed - released >= releaseStep) {
+                releaseRead(text, released, consumed);
+                released = consumed;
+            }
+        }
+        return onward;
+    }
+
+    // Numbers the elements of the file in document order, for their lines.
+    void landed()
+    {
+        if (xmlTextReaderNodeType(reader) != XML_READER_TYPE_ELEMENT)
+            return;
+        ++ordinal;
+        open.resize(static_cast<std::size_t>(xmlTextReaderDepth(reader)));
+        open.push_back({xmlTextReaderCurrentNode(reader), ordinal});
+    }
+
+    // The elements of the file below `parent`, as the reader would number them: an entity's
+    // elements are the entity's.
+    static qint64 elementsBelow(const xmlNode* parent, const xmlNode* until = nullptr, bool* found = nullptr)
+    {
+        qint64 count = 0;
+        for (const xmlNode* node = parent->children; node; node = node->next) {
+            if (node->type != XML_ELEMENT_NODE)
+                continue;
+            ++count;
+            if (node == until) {
+                *found = true;
+                return count;
+            }
+            count += elementsBelow(node, until, found);
+            if (found && *found)
+                return count;
+        }
+        return count;
+    }
+
+    qint64 ordinalOf(const xmlNode* node) const
+    {
+        for (const auto& [element, number] : open)
+            if (element == node)
+                return number;
+        if (open.empty())
+            return 0;
+        const auto& [current, number] = open.back();
+        bool found = false;
+        const qint64 offset = elementsBelow(current, node, &found);
+        return found ? number + offset : 0;
+    }
+
+    // The line where the `ordinal`-th start tag ends, from the text as it was read: the text held
+    // has been handed back as it was parsed.
+    int startTagLine(qint64 ordinalWanted) const
+    {
+        QByteArray again;
+        if (path.isEmpty())
+            again = original;
+        else if (!readLocalFile(path, again).isEmpty())
+            return 0;
+        InputGuard scan;
+        scan.watchStartTag(ordinalWanted);
+        scan.feed(again.data(), static_cast<int>(again.size()), true);
+        return scan.watchedTagLine();
+    }
+
+    int lineOf(const xmlNode* node) const
+    {
+        if (!node)
+            return 0;
+        if (node->type == XML_ELEMENT_NODE && node->line > 0 && node->line < USHRT_MAX)
+            return node->line;
+        if (node->type == XML_ELEMENT_NODE)
+            if (const qint64 number = ordinalOf(node); number > 0)
+                if (const int line = startTagLine(number); line > 0)
+                    return line;
+        const long line = xmlGetLineNo(node);
+        return line > 0 && line <= INT_MAX ? static_cast<int>(line) : 0;
+    }
+
+    std::pair<int, int> documentPlace() const override
+    {
+        return {xmlTextReaderGetParserLineNumber(reader), xmlTextReaderGetParserColumnNumber(reader)};
+    }
+    xmlDoc* document() const override { return reader ? xmlTextReaderCurrentDoc(reader) : nullptr; }
+    int nodeLine(const xmlNode* node) const override { return lineOf(node); }
+    std::optional<LoadError> endedInsideAnElement() const override
+    {
+        if (guard.openElements() == 0)
+            return std::nullopt;
+        return LoadError{QStringLiteral("Premature end of data: the file ends inside an element."), guard.line(),
+                         guard.position()};
+    }
+    void stop() override {} // the stream moves no further once an error is recorded
+
+    QString path;        // empty for a text given in memory
+    QByteArray text;     // as the guard let it through
+    QByteArray original; // a text given in memory, as it was
+    InputGuard guard;
+    bool releasing = false; // the text's memory goes back as it is parsed
+    qsizetype released = 0;
+    quint64 moves = 0;
+    static constexpr qsizetype releaseStep = 1 << 20;
+    xmlTextReaderPtr reader = nullptr;
+    bool validated = false;
+    std::optional<LoadError> problem;
+    qint64 ordinal = 0;                                  // of the last element the reader stood on
+    std::vector<std::pair<const xmlNode*, qint64>> open; // the elements open by depth, numbered
+};
+
+DocumentStream::DocumentStream(const QString& path) : d(std::make_unique<Impl>(fileUrl(path), path))
 {
-    return LoadError{QStringLiteral("The file \"%1\" could not be loaded: %2.")
-                         .arg(QDir::toNativeSeparators(path), problem),
-                     0, 0};
+    if (const QString problem = readLocalFile(path, d->text); !problem.isEmpty()) {
+        d->problem = unreadable(path, problem);
+        return;
+    }
+    d->releasing = true;
+    d->start();
 }
 
-} // namespace
+DocumentStream::DocumentStream(const QByteArray& text, const QByteArray& baseUrl)
+    : d(std::make_unique<Impl>(baseUrl, QString()))
+{
+    d->text = text;
+    d->original = text;
+    d->start();
+}
+
+DocumentStream::~DocumentStream() = default;
+
+bool DocumentStream::read()
+{
+    return d->move(xmlTextReaderRead);
+}
+
+bool DocumentStream::skip()
+{
+    // The reader reads through the subtree; its elements are counted here.
+    if (nodeType() == XML_READER_TYPE_ELEMENT && !isEmptyElement())
+        if (const xmlNode* subtree = expand())
+            d->ordinal += Impl::elementsBelow(subtree);
+    return d->move(xmlTextReaderNext);
+}
+
+bool DocumentStream::finish()
+{
+    while (read()) {
+    }
+    return !d->problem;
+}
+
+xmlNode* DocumentStream::node() const
+{
+    return d->reader ? xmlTextReaderCurrentNode(d->reader) : nullptr;
+}
+
+int DocumentStream::nodeType() const
+{
+    return d->reader ? xmlTextReaderNodeType(d->reader) : -1;
+}
+
+int DocumentStream::depth() const
+{
+    return d->reader ? xmlTextReaderDepth(d->reader) : -1;
+}
+
+bool DocumentStream::isEmptyElement() const
+{
+    return d->reader && xmlTextReaderIsEmptyElement(d->reader) == 1;
+}
+
+xmlNode* DocumentStream::expand()
+{
+    if (d->problem || !d->reader)
+        return nullptr;
+    PassScope scope(*d);
+    xmlNode* subtree = xmlTextReaderExpand(d->reader);
+    if (!subtree || d->error()) {
+        d->moved(-1);
+        return nullptr;
+    }
+    return subtree;
+}
+
+xmlDoc* DocumentStream::document() const
+{
+    return d->document();
+}
+
+bool DocumentStream::validated() const
+{
+    return d->validated;
+}
+
+int DocumentStream::lineOf(const xmlNode* node) const
+{
+    return d->lineOf(node);
+}
+
+const std::optional<LoadError>& DocumentStream::problem() const
+{
+    return d->problem;
+}
 
 ParseResult parse(const QByteArray& text, const QByteArray& baseUrl)
 {
+    ParseResult result;
     if (text.size() > maxFileSize) {
-        ParseResult result;
-        result.error =
-            LoadError{QStringLiteral("The file is larger than %1 MB.").arg(maxFileSize >> 20), 0, 0};
+        result.error = LoadError{QStringLiteral("The file is larger than %1 MB.").arg(maxFileSize >> 20), 0, 0};
         return result;
     }
-    return parseWith(nullptr, [&](xmlParserCtxt* ctxt) {
-        return xmlCtxtReadMemory(ctxt, text.constData(), static_cast<int>(text.size()), baseUrl.constData(),
-                                 nullptr, parseOptions);
-    });
-}
-
-ParseResult parseFile(const QString& path, ElementListener* listener)
-{
-    QFile file;
-    if (const QString problem = openLocalFile(path, file); !problem.isEmpty()) {
-        ParseResult result;
-        result.error = unreadable(path, problem);
-        return result;
-    }
-    FileSource source;
-    source.file = &file;
-    const QByteArray url = fileUrl(path);
-    ParseResult result = parseWith(listener, [&](xmlParserCtxt* ctxt) {
-        // COMPACT keeps short texts inside their nodes: one allocation fewer for most values.
-        return xmlCtxtReadIO(ctxt, readPiece, closeNothing, &source, url.constData(), nullptr,
-                             parseOptions | XML_PARSE_COMPACT);
-    });
-    // libxml2 reports a failed read as an error of its own; the user needs to know why.
-    if (const std::optional<Refusal>& refusal = source.guard.refusal()) {
-        result.doc.reset();
-        result.error = LoadError{refusal->reason, refusal->line, refusal->position};
-    } else if (!source.problem.isEmpty()) {
-        result.doc.reset();
-        result.error = unreadable(path, source.problem);
-    }
+    DocumentStream stream(text, baseUrl);
+    if (!stream.finish())
+        result.error = stream.problem();
+    result.validated = stream.validated();
     return result;
 }
 

@@ -10,48 +10,70 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
-// A thin RAII layer over libxml2 and the one way this program parses XML: validating against
-// the document type the text names, silent, local files only, no external entities.
+// The one way this program parses XML: validating against the document type the text names,
+// silent, local files only, no external entities.
 namespace libxml {
-
-struct DocFree
-{
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
 
 struct ParseResult
 {
-    DocPtr doc;             // null after a failure
-    LoadError error;        // where and why the parse failed
-    bool validated = false; // the text had a document type declaration and was checked against it
+    std::optional<LoadError> error; // where and why the parse failed; none after success
+    bool validated = false;         // the text had a document type declaration and was checked against it
 };
 
-// Parses `text`, whose relative references (the document type's system identifier) resolve
-// against `baseUrl`, an encoded file:// URL; a folder URL needs its trailing slash.
-// A text without a document type declaration is parsed without validation.
+// Parses `text` whole, as DocumentStream reads a file; relative references (the document type's
+// system identifier) resolve against `baseUrl`, an encoded file:// URL; a folder URL needs its
+// trailing slash.
 ParseResult parse(const QByteArray& text, const QByteArray& baseUrl);
 
-// Told of the parsed text's elements as the parse builds them, so that a reader can take what it
-// needs and free the rest instead of holding the whole tree. Elements that entity references
-// produce are not reported: they belong to the entity and are seen through its references.
-class ElementListener
+// A checklist text read node by node with libxml2's xmlTextReader, validated against the
+// document type it names; a text without a document type declaration is read unvalidated.
+// Before the reader starts, the declarations of the document type are checked in a pass of
+// their own: libxml2 spends time out of all proportion on some of them, and external entities
+// are refused there, before anything could load them. Only local files are read, and the first
+// problem, the parser's or ours, ends the reading.
+class DocumentStream
 {
 public:
-    virtual ~ElementListener() = default;
-    // The element with its attributes, linked into the tree; `depth` is 1 for the root, `line` is
-    // where its start tag ends.
-    virtual void elementStarted(xmlNode* element, int depth, int line) = 0;
-    // The element is complete and has been validated; its children may be freed now, the element
-    // itself must stay (its parent is validated against it).
-    virtual void elementEnded(xmlNode* element, int depth) = 0;
-};
+    // The file at `path`. A file that cannot be read fails with "The file ... could not be
+    // loaded: ..." and line 0.
+    explicit DocumentStream(const QString& path);
+    DocumentStream(const QByteArray& text, const QByteArray& baseUrl);
+    ~DocumentStream();
+    DocumentStream(const DocumentStream&) = delete;
+    DocumentStream& operator=(const DocumentStream&) = delete;
 
-// Parses the file at `path` as parse() parses a text, reading it in pieces rather than whole.
-// The document returned holds what `listener` left of the tree. A file that cannot be read fails
-// with "The file ... could not be loaded: ..." and line 0.
-ParseResult parseFile(const QString& path, ElementListener* listener);
+    // To the next node in document order; false at the end of the text and after a problem.
+    bool read();
+    // Past the current node and its subtree.
+    bool skip();
+    // Reads what is left, so that the validator sees the whole text; false after a problem.
+    bool finish();
+
+    xmlNode* node() const;
+    int nodeType() const; // an xmlReaderTypes value
+    int depth() const;    // 0 for the root
+    bool isEmptyElement() const;
+    // The current node with its whole subtree, which lasts until the stream moves on; null
+    // after a problem.
+    xmlNode* expand();
+
+    xmlDoc* document() const;
+    bool validated() const;
+
+    // Where the node's start tag ends: exact beyond line 65535 too, for the nodes of the file
+    // the stream stands on or has expanded.
+    int lineOf(const xmlNode* node) const;
+
+    // The first problem, once the stream has stopped on it.
+    const std::optional<LoadError>& problem() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+};
 
 // The encoded file:// URL that libxml2 needs, every byte but the unreserved ones and "/"
 // percent-encoded: a plain path with a space, "#" or a non-ASCII character would make it resolve

@@ -872,6 +872,33 @@ Line 3</Description>
         }
     }
 
+    // The reader hands back the memory of what it has parsed as it goes; every text of a file
+    // many times larger than what goes back at once still arrives whole and in its place.
+    void largeFilesReadWhole()
+    {
+        const QString note = QStringLiteral("Prüfung ✈ note ").repeated(8);
+        QByteArray items;
+        const int count = 30000;
+        for (int i = 0; i < count; ++i)
+            items += "<CheckItem><Challenge>C " + QByteArray::number(i) + "</Challenge><Response>R " +
+                     QByteArray::number(i % 7) + "</Response><Notes>" + note.toUtf8() + QByteArray::number(i) +
+                     "</Notes></CheckItem>\n";
+        Folder folder;
+        const QString path =
+            folder.write(prolog13 + "<Aircraft name=\"A\"><Checklist name=\"L\">\n" + items + "</Checklist></Aircraft>");
+        QVERIFY(QFileInfo(path).size() > 4 * 1024 * 1024);
+        const ReadResult result = readChecklistFile(path);
+        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
+        const Checkitems& read = *result.document->Item(1).items;
+        QCOMPARE(read.Count(), count);
+        for (int i = 0; i < count; ++i) {
+            const Checkitem& item = read.Item(i + 1);
+            if (item.challenge != QStringLiteral("C %1").arg(i) || item.response != QStringLiteral("R %1").arg(i % 7) ||
+                item.notes != note + QString::number(i))
+                QFAIL(qPrintable(QStringLiteral("item %1 reads back as \"%2\"").arg(i).arg(item.challenge)));
+        }
+    }
+
     // Errors far into a large file, beyond line 65535, name the element's own line; a parser
     // error later in the file still comes before what the reading steps found earlier.
     void errorsDeepInALargeFile_data()
