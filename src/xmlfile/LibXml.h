@@ -16,6 +16,12 @@
 // silent, local files only, no external entities.
 namespace libxml {
 
+struct DocFree
+{
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
+
 struct ParseResult
 {
     std::optional<LoadError> error; // where and why the parse failed; none after success
