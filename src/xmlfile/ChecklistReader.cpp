@@ -71,7 +71,8 @@ struct Stopped
 class Reader
 {
 public:
-    explicit Reader(libxml::DocumentStream& stream) : m_stream(stream), m_document(std::make_unique<Checklists>())
+    explicit Reader(libxml::DocumentStream& stream)
+        : m_stream(stream), m_document(std::make_unique<Checklists>())
     {
     }
 
@@ -126,7 +127,9 @@ private:
     void readUnversioned()
     {
         readChecklists(
-            [this](xmlNode* node) { return isElement(node, "CheckList") ? &addChecklist(node, false) : nullptr; },
+            [this](xmlNode* node) {
+                return isElement(node, "CheckList") ? &addChecklist(node, false) : nullptr;
+            },
             [this](Checklist& checklist, xmlNode* node) {
                 if (isElement(node, "CheckItem"))
                     addItemText(checklist, node);
@@ -139,7 +142,9 @@ private:
     void readVersion12()
     {
         readChecklists(
-            [this](xmlNode* node) { return isElement(node, "Checklist") ? &addChecklist(node, false) : nullptr; },
+            [this](xmlNode* node) {
+                return isElement(node, "Checklist") ? &addChecklist(node, false) : nullptr;
+            },
             [this](Checklist& checklist, xmlNode* node) {
                 if (isElement(node, "SoundFile"))
                     checklist.sound = text(node);
@@ -179,7 +184,8 @@ private:
     // whole. What an entity reference stands for is read from the entity, whole.
     // `openChecklist` adds the checklist an element stands for, or returns null.
     template <class Open, class ChecklistChild, class OtherChild>
-    void readChecklists(const Open& openChecklist, const ChecklistChild& checklistChild, const OtherChild& otherChild)
+    void readChecklists(const Open& openChecklist, const ChecklistChild& checklistChild,
+                        const OtherChild& otherChild)
     {
         xmlNode* root = m_stream.node();
         const auto readWhole = [&](xmlNode* node) {

@@ -232,9 +232,8 @@ public:
                 stop();
                 return;
             }
-        const QString reason =
-            plainReason(error, withoutTrailingNewline(QString::fromUtf8(error.message ? error.message : "")),
-                        document());
+        const QString reason = plainReason(
+            error, withoutTrailingNewline(QString::fromUtf8(error.message ? error.message : "")), document());
         int line = error.line;
         // The validator names the element but tells the place the parser has reached, which the
         // reader keeps ahead of the elements it hands out.
@@ -292,8 +291,9 @@ xmlParserInputPtr loadLocalEntity(const char* url, const char*, xmlParserCtxtPtr
     QByteArray data;
     const QString problem = readLocalFile(path, data);
     if (!problem.isEmpty()) {
-        pass->refuse(ctxt, QStringLiteral("\"%1\" could not be loaded: %2.")
-                               .arg(QDir::toNativeSeparators(path), problem));
+        pass->refuse(
+            ctxt,
+            QStringLiteral("\"%1\" could not be loaded: %2.").arg(QDir::toNativeSeparators(path), problem));
         return nullptr;
     }
     xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateMem(
@@ -424,7 +424,7 @@ private:
     void refuseHere(void* ctx, const QString& reason)
     {
         record(XML_ERR_FATAL, placed(reason, m_external ? m_externalUrl.constData() : url().constData(),
-                             xmlSAX2GetLineNumber(ctx), xmlSAX2GetColumnNumber(ctx)));
+                                     xmlSAX2GetLineNumber(ctx), xmlSAX2GetColumnNumber(ctx)));
         stop();
     }
 
@@ -432,7 +432,8 @@ private:
     {
         if (++m_declarations <= maxDeclarations)
             return false;
-        refuseHere(ctx, QStringLiteral("The document type holds more than %1 declarations.").arg(maxDeclarations));
+        refuseHere(ctx,
+                   QStringLiteral("The document type holds more than %1 declarations.").arg(maxDeclarations));
         return true;
     }
 
@@ -442,13 +443,15 @@ private:
                             .arg(toQString(name)));
     }
 
-    static void onInternalSubset(void* ctx, const xmlChar* name, const xmlChar* publicId, const xmlChar* systemId)
+    static void onInternalSubset(void* ctx, const xmlChar* name, const xmlChar* publicId,
+                                 const xmlChar* systemId)
     {
         pass().m_hasDocumentType = true;
         xmlSAX2InternalSubset(ctx, name, publicId, systemId);
     }
 
-    static void onExternalSubset(void* ctx, const xmlChar* name, const xmlChar* publicId, const xmlChar* systemId)
+    static void onExternalSubset(void* ctx, const xmlChar* name, const xmlChar* publicId,
+                                 const xmlChar* systemId)
     {
         DeclarationPass& self = pass();
         self.m_beforeExternal = {xmlSAX2GetLineNumber(ctx), xmlSAX2GetColumnNumber(ctx)};
@@ -477,9 +480,10 @@ private:
         // The replacement text is parsed where it is referenced, with the same cost as in the file.
         if (type == XML_INTERNAL_GENERAL_ENTITY && content &&
             InputGuard::checkText(QByteArray(reinterpret_cast<const char*>(content)))) {
-            self.refuseHere(ctx, QStringLiteral("The entity \"%1\" holds an element with more than %2 attributes.")
-                                     .arg(toQString(name))
-                                     .arg(maxAttributes));
+            self.refuseHere(ctx,
+                            QStringLiteral("The entity \"%1\" holds an element with more than %2 attributes.")
+                                .arg(toQString(name))
+                                .arg(maxAttributes));
             return;
         }
         xmlSAX2EntityDecl(ctx, name, type, publicId, systemId, content);
@@ -490,7 +494,8 @@ private:
     }
 
     // Unparsed entities are external too; nothing in a checklist file has a use for them.
-    static void onUnparsedEntityDecl(void* ctx, const xmlChar* name, const xmlChar*, const xmlChar*, const xmlChar*)
+    static void onUnparsedEntityDecl(void* ctx, const xmlChar* name, const xmlChar*, const xmlChar*,
+                                     const xmlChar*)
     {
         pass().refuseExternalEntity(ctx, name);
     }
@@ -505,12 +510,13 @@ private:
             xmlFreeEnumeration(values);
             return;
         }
-        if (element && ++self.m_declaredAttributes[QByteArray(reinterpret_cast<const char*>(element))] >
-                           maxAttributes) {
+        if (element &&
+            ++self.m_declaredAttributes[QByteArray(reinterpret_cast<const char*>(element))] > maxAttributes) {
             xmlFreeEnumeration(values);
-            self.refuseHere(ctx, QStringLiteral("The document type declares more than %1 attributes for element \"%2\".")
-                                     .arg(maxAttributes)
-                                     .arg(toQString(element)));
+            self.refuseHere(
+                ctx, QStringLiteral("The document type declares more than %1 attributes for element \"%2\".")
+                         .arg(maxAttributes)
+                         .arg(toQString(element)));
             return;
         }
         xmlSAX2AttributeDecl(ctx, element, name, type, def, defaultValue, values);
@@ -530,21 +536,23 @@ private:
             return;
         }
         if (self.m_particles > maxParticles) {
-            self.refuseHere(ctx, QStringLiteral("The content models of the document type have more than %1 parts in all.")
-                                     .arg(maxParticles));
+            self.refuseHere(
+                ctx, QStringLiteral("The content models of the document type have more than %1 parts in all.")
+                         .arg(maxParticles));
             return;
         }
         xmlSAX2ElementDecl(ctx, name, type, content);
     }
 
-    static void onNotationDecl(void* ctx, const xmlChar* name, const xmlChar* publicId, const xmlChar* systemId)
+    static void onNotationDecl(void* ctx, const xmlChar* name, const xmlChar* publicId,
+                               const xmlChar* systemId)
     {
         if (!pass().tooManyDeclarations(ctx))
             xmlSAX2NotationDecl(ctx, name, publicId, systemId);
     }
 
-    static void onStartElementNs(void*, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int,
-                                 int, const xmlChar**)
+    static void onStartElementNs(void*, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**,
+                                 int, int, const xmlChar**)
     {
         pass().stop();
     }
@@ -664,10 +672,11 @@ struct DocumentStream::Impl final : Pass
         }
         // Without a document type nothing is validated; libxml2 would fail it with "no DTD found".
         // COMPACT keeps short texts inside their nodes: one allocation fewer for most values.
-        const int options = (validated ? parseOptions : parseOptions & ~XML_PARSE_DTDVALID) | XML_PARSE_COMPACT;
+        const int options =
+            (validated ? parseOptions : parseOptions & ~XML_PARSE_DTDVALID) | XML_PARSE_COMPACT;
         PassScope scope(*this);
-        reader = xmlReaderForMemory(text.constData(), static_cast<int>(text.size()), url().constData(), nullptr,
-                                    options);
+        reader = xmlReaderForMemory(text.constData(), static_cast<int>(text.size()), url().constData(),
+                                    nullptr, options);
         if (!reader) {
             problem = LoadError{QStringLiteral("Out of memory."), 0, 0};
             return;
@@ -686,7 +695,8 @@ struct DocumentStream::Impl final : Pass
             if (error())
                 problem = error();
             else if (result < 0 || (validated && xmlTextReaderIsValid(reader) != 1))
-                problem = warning() ? warning() : LoadError{QStringLiteral("The file could not be parsed."), 0, 0};
+                problem =
+                    warning() ? warning() : LoadError{QStringLiteral("The file could not be parsed."), 0, 0};
         }
         return false;
     }
@@ -789,8 +799,8 @@ struct DocumentStream::Impl final : Pass
     {
         if (guard.openElements() == 0)
             return std::nullopt;
-        return LoadError{QStringLiteral("Premature end of data: the file ends inside an element."), guard.line(),
-                         guard.position()};
+        return LoadError{QStringLiteral("Premature end of data: the file ends inside an element."),
+                         guard.line(), guard.position()};
     }
     void stop() override {} // the stream moves no further once an error is recorded
 
@@ -907,7 +917,8 @@ ParseResult parse(const QByteArray& text, const QByteArray& baseUrl)
 {
     ParseResult result;
     if (text.size() > maxFileSize) {
-        result.error = LoadError{QStringLiteral("The file is larger than %1 MB.").arg(maxFileSize >> 20), 0, 0};
+        result.error =
+            LoadError{QStringLiteral("The file is larger than %1 MB.").arg(maxFileSize >> 20), 0, 0};
         return result;
     }
     DocumentStream stream(text, baseUrl);

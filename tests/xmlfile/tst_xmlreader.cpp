@@ -881,11 +881,11 @@ Line 3</Description>
         const int count = 30000;
         for (int i = 0; i < count; ++i)
             items += "<CheckItem><Challenge>C " + QByteArray::number(i) + "</Challenge><Response>R " +
-                     QByteArray::number(i % 7) + "</Response><Notes>" + note.toUtf8() + QByteArray::number(i) +
-                     "</Notes></CheckItem>\n";
+                     QByteArray::number(i % 7) + "</Response><Notes>" + note.toUtf8() +
+                     QByteArray::number(i) + "</Notes></CheckItem>\n";
         Folder folder;
-        const QString path =
-            folder.write(prolog13 + "<Aircraft name=\"A\"><Checklist name=\"L\">\n" + items + "</Checklist></Aircraft>");
+        const QString path = folder.write(prolog13 + "<Aircraft name=\"A\"><Checklist name=\"L\">\n" + items +
+                                          "</Checklist></Aircraft>");
         QVERIFY(QFileInfo(path).size() > 4 * 1024 * 1024);
         const ReadResult result = readChecklistFile(path);
         QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
@@ -893,8 +893,8 @@ Line 3</Description>
         QCOMPARE(read.Count(), count);
         for (int i = 0; i < count; ++i) {
             const Checkitem& item = read.Item(i + 1);
-            if (item.challenge != QStringLiteral("C %1").arg(i) || item.response != QStringLiteral("R %1").arg(i % 7) ||
-                item.notes != note + QString::number(i))
+            if (item.challenge != QStringLiteral("C %1").arg(i) ||
+                item.response != QStringLiteral("R %1").arg(i % 7) || item.notes != note + QString::number(i))
                 QFAIL(qPrintable(QStringLiteral("item %1 reads back as \"%2\"").arg(i).arg(item.challenge)));
         }
     }

@@ -854,9 +854,11 @@ private slots:
         const QByteArray doctype = "<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\">\n";
         QTest::newRow("text") << head + doctype +
                                      "<Aircraft name=\"A\"><Checklist name=\"A\"><CheckItem><Challenge>"
-                              << QByteArray("</Challenge><Response/></CheckItem></Checklist></Aircraft>\n") << 0;
+                              << QByteArray("</Challenge><Response/></CheckItem></Checklist></Aircraft>\n")
+                              << 0;
         QTest::newRow("comment") << head + "<!--"
-                                 << "-->\n" + doctype + "<Aircraft name=\"A\"/>\n" << 4096;
+                                 << "-->\n" + doctype + "<Aircraft name=\"A\"/>\n"
+                                 << 4096;
     }
     void readerRefusesJustAboveTheTextLimit()
     {
