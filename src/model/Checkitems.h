@@ -67,35 +67,45 @@ public:
     int indexOfKey(const QString& key) const
     {
         if (indexIsCurrent())
-            if (const Checkitem* item = m_items.value(key); item && item->key == key)
-                if (const int position = positionOf(item))
+            if (const auto found = m_items.find(key); found != m_items.end() && found->item->key == key)
+                if (const int position = positionOf(*found))
                     return position;
         reindex();
-        const Checkitem* item = m_items.value(key);
-        return item ? positionOf(item) : 0;
+        const auto found = m_items.find(key);
+        return found == m_items.end() ? 0 : positionOf(*found);
     }
 
 private:
     bool indexIsCurrent() const { return m_indexedAt == changes() && !m_items.isEmpty(); }
 
-    int positionOf(const Checkitem* item) const
+    // The item of a key, and where it was last found: an edit before it moves it by one, and the
+    // commands look up the same few rows many times between edits.
+    struct Held
     {
-        const auto found = std::find_if(begin(), end(), [item](const auto& held) { return held.get() == item; });
-        return found == end() ? 0 : static_cast<int>(found - begin()) + 1;
+        const Checkitem* item = nullptr;
+        int position = 0;
+    };
+
+    int positionOf(Held& held) const
+    {
+        if (held.position >= 1 && held.position <= Count() && &Item(held.position) == held.item)
+            return held.position;
+        const auto found = std::find_if(begin(), end(), [&held](const auto& element) { return element.get() == held.item; });
+        held.position = found == end() ? 0 : static_cast<int>(found - begin()) + 1;
+        return held.position;
     }
 
     // Of equal keys the first item stays.
     void remember(int index)
     {
         const Checkitem& item = Item(index);
-        const Checkitem*& held = m_items[item.key];
-        if (held) {
+        Held& held = m_items[item.key];
+        if (held.item) {
             m_twins = true;
-            if (index < positionOf(held))
-                held = &item;
-        } else {
-            held = &item;
+            if (index >= positionOf(held))
+                return;
         }
+        held = {&item, index};
     }
 
     // Takes the item at `index` out of the index while it is still in place; false when the
@@ -106,7 +116,7 @@ private:
     {
         if (!indexIsCurrent())
             return false;
-        if (const auto found = m_items.find(Item(index).key); found != m_items.end() && *found == &Item(index)) {
+        if (const auto found = m_items.find(Item(index).key); found != m_items.end() && found->item == &Item(index)) {
             if (m_twins)
                 return false;
             m_items.erase(found);
@@ -119,17 +129,17 @@ private:
         m_items.clear();
         m_twins = false;
         m_items.reserve(Count());
-        for (const auto& item : *this) {
-            const Checkitem*& held = m_items[item->key];
-            if (held)
+        for (int i = 1; i <= Count(); ++i) {
+            Held& held = m_items[Item(i).key];
+            if (held.item)
                 m_twins = true; // an earlier one, which stays
             else
-                held = item.get();
+                held = {&Item(i), i};
         }
         m_indexedAt = changes();
     }
 
-    mutable QHash<QString, const Checkitem*> m_items;
+    mutable QHash<QString, Held> m_items;
     mutable quint64 m_indexedAt = 0;
     mutable bool m_twins = false; // some key is held by more than one item
 };
