@@ -78,8 +78,8 @@ public:
 private:
     bool indexIsCurrent() const { return m_indexedAt == changes() && !m_items.isEmpty(); }
 
-    // The item of a key, and where it was last found: an edit before it moves it by one, and the
-    // commands look up the same few rows many times between edits.
+    // The item of a key, and where it was last found: that holds until an edit before it, and
+    // the commands look up the same few rows many times between edits.
     struct Held
     {
         const Checkitem* item = nullptr;
@@ -90,7 +90,8 @@ private:
     {
         if (held.position >= 1 && held.position <= Count() && &Item(held.position) == held.item)
             return held.position;
-        const auto found = std::find_if(begin(), end(), [&held](const auto& element) { return element.get() == held.item; });
+        const auto found =
+            std::find_if(begin(), end(), [&held](const auto& element) { return element.get() == held.item; });
         held.position = found == end() ? 0 : static_cast<int>(found - begin()) + 1;
         return held.position;
     }
@@ -116,7 +117,8 @@ private:
     {
         if (!indexIsCurrent())
             return false;
-        if (const auto found = m_items.find(Item(index).key); found != m_items.end() && found->item == &Item(index)) {
+        if (const auto found = m_items.find(Item(index).key);
+            found != m_items.end() && found->item == &Item(index)) {
             if (m_twins)
                 return false;
             m_items.erase(found);

@@ -241,7 +241,8 @@ private slots:
         Checkitems items;
         const int count = 32767;
         for (int i = 0; i < count; ++i)
-            items.add(QStringLiteral("CI%1").arg(i), QString(), QString(), QString(), QString(), CheckitemKind::CR);
+            items.add(QStringLiteral("CI%1").arg(i), QString(), QString(), QString(), QString(),
+                      CheckitemKind::CR);
         const QString last = QStringLiteral("CI%1").arg(count - 1);
         QCOMPARE(itemIndexByKey(&items, last), count);
         QElapsedTimer timer;
