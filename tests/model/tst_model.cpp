@@ -235,7 +235,7 @@ private slots:
     }
 
     // Removing the first row of the longest checklist and undoing it, with the lookups that
-    // follow each: the positions are moved, not built again every time.
+    // follow each: the index follows each edit instead of being built again for the lookups.
     void itemIndexByKeyStaysQuickThroughEditsAtTheFront()
     {
         Checkitems items;
