@@ -1,5 +1,4 @@
 #include "model/Checklists.h"
-#include "model/KeyPositions.h"
 #include "model/Lookups.h"
 #include "model/Measure.h"
 
@@ -147,41 +146,117 @@ private slots:
         QCOMPARE(itemIndexByZorder(nullptr, 0), 0);
     }
 
-    // The table alone, without the fallback of a fresh index that hides a lost position: every
-    // key stays findable through removals and insertions at the front, the middle and the end.
-    void keyPositionsSurviveRemovalsAndInsertions()
+    // Of equal keys the first position wins, also when an item is put back (an undone removal)
+    // in front of the first one, between two, or after the twin of one taken out; later items
+    // move down one position.
+    void itemIndexByKeyAfterAnInsertion_data()
     {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<int>("taken"); // taken out before the insertion; 0 for none
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("inserted");
+        QTest::newRow("at the front") << QStringList{"CI1", "CI2"} << 0 << 1 << "CI0";
+        QTest::newRow("in the middle") << QStringList{"CI1", "CI2", "CI3"} << 0 << 2 << "CI9";
+        QTest::newRow("at the end") << QStringList{"CI1", "CI2"} << 0 << 3 << "CI9";
+        QTest::newRow("before the first of its key") << QStringList{"CI1", "CI2", "CI1"} << 0 << 1 << "CI1";
+        QTest::newRow("between two of its key") << QStringList{"CI1", "CI2", "CI1"} << 0 << 3 << "CI1";
+        QTest::newRow("after two of its key") << QStringList{"CI1", "CI2", "CI1"} << 0 << 4 << "CI1";
+        QTest::newRow("before a later twin") << QStringList{"CI2", "CI1", "CI1"} << 0 << 2 << "CI1";
+        QTest::newRow("after the twin of a first one taken out")
+            << QStringList{"CI1", "CI2", "CI1"} << 1 << 3 << "CI1";
+        QTest::newRow("after the last one taken out") << QStringList{"CI1", "CI2", "CI3"} << 1 << 3 << "CI1";
+        QTest::newRow("in front, after one taken out") << QStringList{"CI1", "CI2", "CI3"} << 2 << 1 << "CI2";
+    }
+    void itemIndexByKeyAfterAnInsertion()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(int, taken);
+        QFETCH(int, position);
+        QFETCH(QString, inserted);
+        Checkitems items;
+        for (const QString& key : keys)
+            items.add(key, QString(), QString(), QString(), QString(), CheckitemKind::CR);
+        for (const QString& key : keys)
+            QCOMPARE(itemIndexByKey(&items, key), int(keys.indexOf(key)) + 1);
+        if (taken) {
+            items.remove(taken);
+            keys.removeAt(taken - 1);
+        }
+
+        auto item = std::make_unique<Checkitem>();
+        item->key = inserted;
+        items.insert(position, std::move(item));
+        keys.insert(position - 1, inserted);
+
+        for (const QString& key : keys)
+            QCOMPARE(itemIndexByKey(&items, key), int(keys.indexOf(key)) + 1);
+    }
+
+    // Removals and put-backs at the front, the middle and the end of a checklist with repeated
+    // keys, each followed by lookups as the commands make them: every key is found at its first
+    // position, and a removed key not at all.
+    void itemIndexByKeyThroughRemovalsAndInsertions()
+    {
+        Checkitems items;
         QStringList keys;
-        for (int i = 0; i < 3000; ++i)
-            keys.append(QStringLiteral("CI%1").arg(i));
-        const auto keyAt = [&keys](int position) -> const QString& { return keys.at(position - 1); };
-        KeyPositions positions;
-        for (int position = 1; position <= keys.size(); ++position)
-            positions.insert(position, keyAt);
-        QStringList removed;
+        for (int i = 0; i < 3000; ++i) {
+            keys.append(QStringLiteral("CI%1").arg(i % 2900));
+            items.add(keys.constLast(), QString(), QString(), QString(), QString(), CheckitemKind::CR);
+        }
+        const auto check = [&](int position) {
+            const QString& key = keys.at(position - 1);
+            QCOMPARE(itemIndexByKey(&items, key), int(keys.indexOf(key)) + 1);
+        };
+        check(1);
+        std::vector<std::unique_ptr<Checkitem>> removed;
         for (int step = 0; step < 2000; ++step) {
             const int position = 1 + (step * 7919) % static_cast<int>(keys.size());
-            positions.removeShifting(position, keyAt);
-            removed.append(keys.takeAt(position - 1));
+            removed.push_back(items.take(position));
+            keys.removeAt(position - 1);
+            check(1 + (step * 31) % static_cast<int>(keys.size()));
         }
         for (int step = 0; step < 1000; ++step) {
             const int position = 1 + (step * 104729) % static_cast<int>(keys.size() + 1);
-            keys.insert(position - 1, removed.takeLast());
-            positions.insertShifting(position, keyAt);
+            keys.insert(position - 1, removed.back()->key);
+            items.insert(position, std::move(removed.back()));
+            removed.pop_back();
+            check(position);
         }
         for (int position = 1; position <= keys.size(); ++position)
-            QCOMPARE(positions.find(keys.at(position - 1), keyAt), position);
-        for (const QString& key : removed)
-            QCOMPARE(positions.find(key, keyAt), 0);
+            check(position);
+        for (const auto& item : removed)
+            QCOMPARE(itemIndexByKey(&items, item->key), int(keys.indexOf(item->key)) + 1);
 
-        // A key put before the first of its name is the first now; one put after it is not.
-        const QString twin = keys.at(9);
-        keys.prepend(twin);
-        positions.insertShifting(1, keyAt);
-        QCOMPARE(positions.find(twin, keyAt), 1);
-        keys.append(twin);
-        positions.insertShifting(static_cast<int>(keys.size()), keyAt);
-        QCOMPARE(positions.find(twin, keyAt), 1);
+        while (items.Count() > 0)
+            items.remove(items.Count());
+        QCOMPARE(itemIndexByKey(&items, keys.constFirst()), 0);
+        items.add(keys.constFirst(), QString(), QString(), QString(), QString(), CheckitemKind::CR);
+        QCOMPARE(itemIndexByKey(&items, keys.constFirst()), 1);
+    }
+
+    // Removing the first row of the longest checklist and undoing it, with the lookups that
+    // follow each: the index follows each edit instead of being built again for the lookups.
+    void itemIndexByKeyStaysQuickThroughEditsAtTheFront()
+    {
+        Checkitems items;
+        const int count = 32767;
+        for (int i = 0; i < count; ++i)
+            items.add(QStringLiteral("CI%1").arg(i), QString(), QString(), QString(), QString(),
+                      CheckitemKind::CR);
+        const QString last = QStringLiteral("CI%1").arg(count - 1);
+        QCOMPARE(itemIndexByKey(&items, last), count);
+        QElapsedTimer timer;
+        timer.start();
+        bool found = true;
+        for (int step = 0; step < 300; ++step) {
+            std::unique_ptr<Checkitem> first = items.take(1);
+            found = found && itemIndexByKey(&items, last) == count - 1;
+            items.insert(1, std::move(first));
+            found = found && itemIndexByKey(&items, QStringLiteral("CI0")) == 1 &&
+                    itemIndexByKey(&items, last) == count;
+        }
+        QVERIFY2(timer.elapsed() < 500, "lookups after edits at the front too slow");
+        QVERIFY(found);
     }
 
     void itemIndexByKeyFollowsAdditionsAndRemovals()
@@ -204,8 +279,8 @@ private slots:
         items.add(QStringLiteral("CI4"), QString(), QString(), QString(), QString(), CheckitemKind::CR);
         QCOMPARE(itemIndexByKey(&items, QStringLiteral("CI4")), 3);
         items.Item(2).key = QStringLiteral("CI7"); // changed in place
-        QCOMPARE(itemIndexByKey(&items, QStringLiteral("CI7")), 2);
         QCOMPARE(itemIndexByKey(&items, QStringLiteral("CI2")), 0);
+        QCOMPARE(itemIndexByKey(&items, QStringLiteral("CI7")), 2);
         QCOMPARE(itemIndexByKey(nullptr, QStringLiteral("CI3")), 0);
     }
 
