@@ -793,7 +793,12 @@ struct DocumentStream::Impl final : Pass
     {
         return {xmlTextReaderGetParserLineNumber(reader), xmlTextReaderGetParserColumnNumber(reader)};
     }
-    xmlDoc* document() const override { return reader ? xmlTextReaderCurrentDoc(reader) : nullptr; }
+    // Not xmlTextReaderCurrentDoc: it would leave the document to us, kept whole.
+    xmlDoc* document() const override
+    {
+        const xmlNode* node = reader ? xmlTextReaderCurrentNode(reader) : nullptr;
+        return node ? node->doc : nullptr;
+    }
     int nodeLine(const xmlNode* node) const override { return lineOf(node); }
     std::optional<LoadError> endedInsideAnElement() const override
     {
