@@ -85,9 +85,9 @@ QStringList ChecklistView::ItemKeys() const
     return m_items->keys();
 }
 
-QString ChecklistView::itemKey(int row) const
+const Checkitem* ChecklistView::item(int row) const
 {
-    return m_items->keyAt(row);
+    return m_items->itemAt(row);
 }
 
 void ChecklistView::setChecklistEntries(const QStringList& names)

@@ -30,7 +30,7 @@ public:
     RowList* Responses() const { return m_responses; }
     // The key of each row, in row order.
     QStringList ItemKeys() const;
-    QString itemKey(int row) const;
+    const Checkitem* item(int row) const; // null beyond the rows
     QLabel* Label1() const { return m_label1; }
     QLabel* Notes() const { return m_notes; }
     ChecklistItemModel* items() const { return m_items; }

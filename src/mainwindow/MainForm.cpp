@@ -353,8 +353,11 @@ int MainForm::itemBeside(int step) const
     const Checklist* checklist = selectedChecklist();
     if (row < 0 || !checklist)
         return 0;
-    // Found by the keys of the rows: by zorder it would take a scan of the checklist.
-    return itemIndexByKey(checklist->items.get(), m_view->itemKey(row + step));
+    // The row's own item is the first of its key: the editor and its readers give each item of a
+    // checklist a key of its own. Its place is found by address, which costs far less than
+    // comparing keys; an item of another checklist than the one named is at no place.
+    const Checkitem* item = m_view->item(row + step);
+    return item && checklist->items ? checklist->items->indexOf(item) : 0;
 }
 
 int MainForm::selectedItem() const

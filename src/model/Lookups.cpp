@@ -33,11 +33,6 @@ int checklistIndexByZorder(const Checklists& document, int zorder)
                            [zorder](const Checklist& checklist) { return checklist.zorder == zorder; });
 }
 
-int itemIndexByKey(const Checkitems* items, const QString& key)
-{
-    return items ? items->indexOfKey(key) : 0;
-}
-
 // "CI" + (count + 1), counting on until no item of the checklist has the key. The count keys
 // take at most count of the numbers count + 1 ... 2 * count + 1, so one of these is free: one
 // pass over the keys marks the numbers taken, without building a set of every key.

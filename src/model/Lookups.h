@@ -7,7 +7,6 @@
 int itemIndexByZorder(const Checkitems* items, int zorder);
 int checklistIndexByName(const Checklists& document, const QString& name);
 int checklistIndexByZorder(const Checklists& document, int zorder);
-int itemIndexByKey(const Checkitems* items, const QString& key);
 
 // The key for a new item of the checklist: "CI" + (count + 1), counting on until no item has it.
 QString newItemKey(const Checkitems& items);

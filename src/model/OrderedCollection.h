@@ -24,6 +24,15 @@ public:
 
     int Count() const { return static_cast<int>(m_elements.size()); }
 
+    // The position of the very element, or 0: a pass over addresses, far cheaper than comparing
+    // what the elements hold.
+    int indexOf(const T* element) const
+    {
+        const auto found = std::find_if(m_elements.begin(), m_elements.end(),
+                                        [element](const auto& held) { return held.get() == element; });
+        return found == m_elements.end() ? 0 : static_cast<int>(found - m_elements.begin()) + 1;
+    }
+
     // Later elements move up one position; no zorder is touched.
     void remove(int index) { take(index); }
 

@@ -816,7 +816,7 @@ struct DocumentStream::Impl final : Pass
     bool releasing = false; // the text's memory goes back as it is parsed
     qsizetype released = 0;
     quint64 moves = 0;
-    static constexpr qsizetype releaseStep = 1 << 20;
+    static constexpr qsizetype releaseStep = 256 * 1024;
     xmlTextReaderPtr reader = nullptr;
     bool validated = false;
     std::optional<LoadError> problem;

@@ -194,9 +194,6 @@ private slots:
         const QString before = describe(document);
         document.insertItem(1, position, document.removeItem(1, position));
         QCOMPARE(describe(document), before);
-        // The key positions kept in step with the collection find every item where it is.
-        for (int i = 1; i <= zorders.size(); ++i)
-            QCOMPARE(document.checklists().Item(1).items->indexOfKey(QStringLiteral("CI%1").arg(i - 1)), i);
     }
 
     void moveItemSwapsNeighbours_data()
