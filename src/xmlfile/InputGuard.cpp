@@ -50,50 +50,65 @@ struct Stops
             byte[static_cast<unsigned char>(*stops)] = true;
     }
 };
-constexpr Stops textStops("<");
 constexpr Stops tagStops("\"'=>");
-constexpr Stops endTagStops(">");
-constexpr Stops doubleQuoteStops("\"");
-constexpr Stops singleQuoteStops("'");
 
 } // namespace
 
 int InputGuard::skipPlain(const unsigned char* bytes, int at, int size)
 {
-    const Stops* stops = nullptr;
+    const unsigned char* const begin = bytes + at;
+    const unsigned char* const end = bytes + size;
+    const auto find = [&](unsigned char wanted) {
+        const void* found = std::memchr(begin, wanted, static_cast<std::size_t>(end - begin));
+        return found ? static_cast<const unsigned char*>(found) : end;
+    };
+    const unsigned char* stop = nullptr;
     switch (m_state) {
     case State::Text:
-        stops = &textStops;
-        break;
-    case State::Tag:
-        stops = &tagStops;
+        stop = find('<');
         break;
     case State::EndTag:
-        stops = &endTagStops;
+        stop = find('>');
         break;
     case State::TagQuote:
     case State::DeclQuote:
-        stops = m_quote == '"' ? &doubleQuoteStops : &singleQuoteStops;
+        stop = find(static_cast<unsigned char>(m_quote));
+        break;
+    case State::Tag:
+        // Names between the stops are short: a plain search.
+        stop = begin;
+        while (stop < end && !tagStops.byte[*stop])
+            ++stop;
         break;
     default:
         return 0;
     }
-    int end = at;
-    while (end < size && !stops->byte[bytes[end]])
-        ++end;
+    // A carriage return may have to become a line feed: the state machine takes it.
+    if (const void* cr = std::memchr(begin, '\r', static_cast<std::size_t>(stop - begin)))
+        stop = static_cast<const unsigned char*>(cr);
+    // Line feeds inside the run count as scan() counts them; the position is then the line's.
+    const unsigned char* lineStart = begin;
+    if (const auto feeds = std::count(begin, stop, '\n')) {
+        m_line += static_cast<int>(feeds);
+        m_position = 0;
+        lineStart =
+            static_cast<const unsigned char*>(memrchr(begin, '\n', static_cast<std::size_t>(stop - begin))) +
+            1;
+    }
     // Apart from the search, so that the compiler counts many bytes at once.
     int characters = 0;
-    for (int i = at; i < end; ++i)
-        characters += (bytes[i] & 0xC0) != 0x80;
+    for (const unsigned char* byte = lineStart; byte < stop; ++byte)
+        characters += (*byte & 0xC0) != 0x80;
     m_position += characters;
-    if (end - at >= 2) {
-        m_beforeLast = bytes[end - 2];
-        m_last = bytes[end - 1];
-    } else if (end > at) {
+    const int length = static_cast<int>(stop - begin);
+    if (length >= 2) {
+        m_beforeLast = stop[-2];
+        m_last = stop[-1];
+    } else if (length == 1) {
         m_beforeLast = m_last;
-        m_last = bytes[at];
+        m_last = begin[0];
     }
-    return end - at;
+    return length;
 }
 
 int InputGuard::takeHeld(char* buffer)
