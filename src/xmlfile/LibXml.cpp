@@ -640,10 +640,8 @@ struct DocumentStream::Impl final : Pass
     Impl(QByteArray url, QString path) : Pass(std::move(url)), path(std::move(path)) {}
     ~Impl() override
     {
-        if (reader) {
-            PassScope scope(*this);
+        if (reader)
             xmlFreeTextReader(reader);
-        }
     }
 
     // Guards the text, checks its declarations, then starts the reader on it.
@@ -674,7 +672,8 @@ struct DocumentStream::Impl final : Pass
         // COMPACT keeps short texts inside their nodes: one allocation fewer for most values.
         const int options =
             (validated ? parseOptions : parseOptions & ~XML_PARSE_DTDVALID) | XML_PARSE_COMPACT;
-        PassScope scope(*this);
+        // For the stream's whole life: the reader parses whenever it is moved.
+        scope.emplace(*this);
         reader = xmlReaderForMemory(text.constData(), static_cast<int>(text.size()), url().constData(),
                                     nullptr, options);
         if (!reader) {
@@ -705,7 +704,6 @@ struct DocumentStream::Impl final : Pass
     {
         if (problem || !reader)
             return false;
-        PassScope scope(*this);
         const bool onward = moved(step(reader));
         if (releasing && ++moves % 1024 == 0) {
             const qsizetype consumed = xmlTextReaderByteConsumed(reader);
@@ -809,9 +807,10 @@ struct DocumentStream::Impl final : Pass
     }
     void stop() override {} // the stream moves no further once an error is recorded
 
-    QString path;        // empty for a text given in memory
-    QByteArray text;     // as the guard let it through
-    QByteArray original; // a text given in memory, as it was
+    std::optional<PassScope> scope; // ends after the destructor has freed the reader
+    QString path;                   // empty for a text given in memory
+    QByteArray text;                // as the guard let it through
+    QByteArray original;            // a text given in memory, as it was
     InputGuard guard;
     bool releasing = false; // the text's memory goes back as it is parsed
     qsizetype released = 0;
@@ -889,7 +888,6 @@ xmlNode* DocumentStream::expand()
 {
     if (d->problem || !d->reader)
         return nullptr;
-    PassScope scope(*d);
     xmlNode* subtree = xmlTextReaderExpand(d->reader);
     if (!subtree || d->error()) {
         d->moved(-1);
