@@ -37,7 +37,7 @@ void FileCommands::mnuOpen_Click()
     if (!cd.ShowOpen(m_form.dialogs(), &m_form))
         return;
 
-    ReadResult read = readChecklistFile(cd.FileName);
+    ReadResult read = readChecklistFile(cd.FileName, m_applicationFolder);
     if (read.error) {
         m_form.dialogs().message(&m_form, QMessageBox::Critical, QString::fromLatin1(loadChecklistTitle),
                                  loadErrorMessage(*read.error), QMessageBox::Ok);

@@ -574,9 +574,9 @@ void AuthorFields::applyTo(Prologue& prologue) const
         prologue.Description = *Description;
 }
 
-ReadResult readChecklistFile(const QString& path)
+ReadResult readChecklistFile(const QString& path, const QString& applicationFolder)
 {
-    libxml::DocumentStream stream(path);
+    libxml::DocumentStream stream(path, applicationFolder);
     return Reader(stream).read();
 }
 

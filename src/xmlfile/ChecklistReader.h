@@ -36,7 +36,9 @@ struct ReadResult
 // document type its declaration names, which must lie beside it. A file without a document type
 // declaration is read unvalidated. Shows nothing: the caller reports `error`, titled
 // loadChecklistTitle, with loadErrorMessage.
-ReadResult readChecklistFile(const QString& path);
+// A definition the editor ships (Checklist13.dtd, Checklist12.dtd) that is not where the file
+// names it is read from `applicationFolder`, the editor's own copies, when given.
+ReadResult readChecklistFile(const QString& path, const QString& applicationFolder = QString());
 
 // The text of the load failure message: the reason, a line break, then the place.
 QString loadErrorMessage(const LoadError& error);

@@ -177,10 +177,15 @@ void releaseRead(const QByteArray& text, qsizetype from, qsizetype end)
 class Pass
 {
 public:
-    explicit Pass(QByteArray url) : m_url(std::move(url)) {}
+    Pass(QByteArray url, QString ownDefinitions)
+        : m_url(std::move(url)), m_ownDefinitions(std::move(ownDefinitions))
+    {
+    }
     virtual ~Pass() = default;
 
     const QByteArray& url() const { return m_url; }
+    // The folder of the document types the editor ships; empty: none.
+    const QString& ownDefinitions() const { return m_ownDefinitions; }
     // The first fatal error, or else the first error: a file that is not even well-formed is
     // told so before what the validator found.
     const std::optional<LoadError>& error() const { return m_fatal ? m_fatal : m_error; }
@@ -256,6 +261,7 @@ protected:
 
 private:
     QByteArray m_url;
+    QString m_ownDefinitions;
     std::optional<LoadError> m_fatal;
     std::optional<LoadError> m_error;
     std::optional<LoadError> m_warning;
@@ -267,6 +273,20 @@ void onStructuredError(void*, ReportedError error)
 {
     if (currentPass && error)
         currentPass->onError(*error);
+}
+
+// The editor's copy of the definition at `path` when none lies there and it is one the editor
+// ships; empty otherwise.
+QString shippedDefinition(const QString& path, const QString& ownDefinitions)
+{
+    const QFileInfo named(path);
+    if (ownDefinitions.isEmpty() || named.exists())
+        return QString();
+    const QString name = named.fileName();
+    if (name != QLatin1String("Checklist13.dtd") && name != QLatin1String("Checklist12.dtd"))
+        return QString();
+    const QFileInfo own(QDir(ownDefinitions).filePath(name));
+    return own.isFile() ? own.filePath() : QString();
 }
 
 // Reads only regular local files, whole and bounded in size: no network, catalog, pipe or device
@@ -288,6 +308,13 @@ xmlParserInputPtr loadLocalEntity(const char* url, const char*, xmlParserCtxtPtr
                                .arg(QString::fromUtf8(encoded)));
         return nullptr;
     }
+    // A file saved into a folder of its own names a definition that is not beside it; one the
+    // editor ships is read from the editor's own copy. One that is beside it is the one used.
+    QByteArray resolved = encoded;
+    if (const QString own = shippedDefinition(path, pass->ownDefinitions()); !own.isEmpty()) {
+        path = own;
+        resolved = fileUrl(own);
+    }
     QByteArray data;
     const QString problem = readLocalFile(path, data);
     if (!problem.isEmpty()) {
@@ -306,8 +333,9 @@ xmlParserInputPtr loadLocalEntity(const char* url, const char*, xmlParserCtxtPtr
         return nullptr;
     }
     // The resolved URL, so that the input's own relative references and messages name it.
-    input->filename = reinterpret_cast<const char*>(xmlStrdup(reinterpret_cast<const xmlChar*>(url)));
-    pass->loaded(url);
+    input->filename =
+        reinterpret_cast<const char*>(xmlStrdup(reinterpret_cast<const xmlChar*>(resolved.constData())));
+    pass->loaded(resolved.constData());
     return input;
 }
 
@@ -637,7 +665,10 @@ QByteArray folderUrl(const QString& folder)
 
 struct DocumentStream::Impl final : Pass
 {
-    Impl(QByteArray url, QString path) : Pass(std::move(url)), path(std::move(path)) {}
+    Impl(QByteArray url, QString path, QString ownDefinitions)
+        : Pass(std::move(url), std::move(ownDefinitions)), path(std::move(path))
+    {
+    }
     ~Impl() override
     {
         if (reader)
@@ -658,7 +689,7 @@ struct DocumentStream::Impl final : Pass
             return;
         }
         {
-            DeclarationPass declarations(url());
+            DeclarationPass declarations(url(), ownDefinitions());
             declarations.run(text);
             if (declarations.error()) {
                 problem = declarations.error();
@@ -823,7 +854,8 @@ struct DocumentStream::Impl final : Pass
     std::vector<std::pair<const xmlNode*, qint64>> open; // the elements open by depth, numbered
 };
 
-DocumentStream::DocumentStream(const QString& path) : d(std::make_unique<Impl>(fileUrl(path), path))
+DocumentStream::DocumentStream(const QString& path, const QString& ownDefinitions)
+    : d(std::make_unique<Impl>(fileUrl(path), path, ownDefinitions))
 {
     if (const QString problem = readLocalFile(path, d->text); !problem.isEmpty()) {
         d->problem = unreadable(path, problem);
@@ -834,7 +866,7 @@ DocumentStream::DocumentStream(const QString& path) : d(std::make_unique<Impl>(f
 }
 
 DocumentStream::DocumentStream(const QByteArray& text, const QByteArray& baseUrl)
-    : d(std::make_unique<Impl>(baseUrl, QString()))
+    : d(std::make_unique<Impl>(baseUrl, QString(), QString()))
 {
     d->text = text;
     d->original = text;

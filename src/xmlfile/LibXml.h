@@ -43,8 +43,9 @@ class DocumentStream
 {
 public:
     // The file at `path`. A file that cannot be read fails with "The file ... could not be
-    // loaded: ..." and line 0.
-    explicit DocumentStream(const QString& path);
+    // loaded: ..." and line 0. A document type the editor ships that is not where the file
+    // names it is read from `ownDefinitions`, when given.
+    explicit DocumentStream(const QString& path, const QString& ownDefinitions = QString());
     DocumentStream(const QByteArray& text, const QByteArray& baseUrl);
     ~DocumentStream();
     DocumentStream(const DocumentStream&) = delete;

@@ -429,6 +429,28 @@ private slots:
         QCOMPARE(rowCount(second.form.view().Challenges()), 2);
         QCOMPARE(second.form.document().prologue().Author, QStringLiteral("Ann"));
     }
+
+    // Saved into a folder without the definition (a home folder, say), the file opens again,
+    // validated against the editor's own copy.
+    void savedIntoAFolderOfItsOwnOpensAgain()
+    {
+        Folder folder;
+        const QString path = folder.write(QStringLiteral("Piper J-3.xml"), piperFile);
+        QTemporaryDir elsewhere;
+        const QString saved = QDir(elsewhere.path()).filePath(QStringLiteral("Cub.xml"));
+        Editor editor(folder);
+        editor.open(path);
+        editor.expectSaveAs(QStringLiteral("Piper J-3"), saved);
+        editor.action("mnuSaveAs")->trigger();
+        QVERIFY(QFileInfo::exists(saved));
+        QVERIFY(!QFileInfo::exists(QDir(elsewhere.path()).filePath(QStringLiteral("Checklist13.dtd"))));
+
+        Editor second(folder);
+        second.open(saved);
+        QCOMPARE(second.responder.pending(), 0);
+        QCOMPARE(second.form.view().Checklists()->count(), 3);
+        QCOMPARE(second.form.document().prologue().Author, QStringLiteral("Ann"));
+    }
 };
 
 QTEST_MAIN(TestFileCommands)

@@ -211,10 +211,12 @@ private slots:
         QVERIFY(result.author.isEmpty());
     }
 
-    // The file names its own definition; elements and the author block per the 1.2 rules.
+    // The file names its own definition, which the editor ships; elements and the author block
+    // per the 1.2 rules.
     void version12Fixture()
     {
-        const ReadResult result = readChecklistFile(fixture(QStringLiteral("v12.xml")));
+        const ReadResult result =
+            readChecklistFile(fixture(QStringLiteral("v12.xml")), QStringLiteral(TALLYRUN_DATA_DIR));
         QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
         const Checklists& document = *result.document;
         QCOMPARE(document.aircraft, QStringLiteral("Cessna 152"));
@@ -230,6 +232,55 @@ private slots:
         QCOMPARE(result.author.Author, std::optional<QString>(QStringLiteral("J. Doe")));
         QCOMPARE(result.author.eMail, std::optional<QString>(QStringLiteral("jd@example.com")));
         QCOMPARE(result.author.Description, std::optional<QString>(QStringLiteral("Club aircraft")));
+    }
+
+    // A file saved into a folder without its definition opens with the editor's own copy of
+    // it, validated; a definition beside the file is the one used, and a missing one of
+    // another name is refused as before.
+    void shippedDefinitionsWhenMissingBeside_data()
+    {
+        QTest::addColumn<QByteArray>("besideDtd"); // empty: none beside the file
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("reason"); // empty: loads
+        const QByteArray list =
+            "<Aircraft name=\"A\"><Checklist name=\"L\"><CheckItem><Challenge>c</Challenge>"
+            "<Response>r</Response></CheckItem></Checklist></Aircraft>";
+        const QByteArray v13 = "<?xml version=\"1.0\"?>\n<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\">\n";
+        QTest::newRow("1.3, none beside") << QByteArray() << v13 + list << "";
+        QTest::newRow("1.3, none beside, invalid")
+            << QByteArray()
+            << v13 + "<Aircraft name=\"A\"><Checklist name=\"L\"><CheckItem/></Checklist></Aircraft>"
+            << "Element CheckItem content does not follow the DTD";
+        QTest::newRow("1.2, none beside")
+            << QByteArray()
+            << QByteArray(
+                   "<!DOCTYPE Aircraft SYSTEM \"Checklist12.dtd\">\n<Aircraft name=\"A\" version=\"1.2\"/>")
+            << "";
+        QTest::newRow("1.3, one beside is used")
+            << QByteArray("<!ELEMENT Aircraft EMPTY>\n<!ATTLIST Aircraft name CDATA #REQUIRED>\n")
+            << v13 + list << "No declaration for attribute name of element Checklist";
+        QTest::newRow("another name, none beside")
+            << QByteArray() << "<!DOCTYPE Aircraft SYSTEM \"Checklist14.dtd\">\n" + list
+            << "Checklist14.dtd\" could not be loaded: it does not exist.";
+    }
+    void shippedDefinitionsWhenMissingBeside()
+    {
+        QFETCH(QByteArray, besideDtd);
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        if (!besideDtd.isEmpty())
+            writeBytes(dir.filePath(QStringLiteral("Checklist13.dtd")), besideDtd);
+        const QString path = dir.filePath(QStringLiteral("list.xml"));
+        writeBytes(path, contents);
+        const ReadResult result = readChecklistFile(path, QStringLiteral(TALLYRUN_DATA_DIR));
+        if (reason.isEmpty()) {
+            QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
+            QCOMPARE(result.document->aircraft, QStringLiteral("A"));
+        } else {
+            QVERIFY(result.error && !result.document);
+            QVERIFY2(result.error->reason.contains(reason), qPrintable(result.error->reason));
+        }
     }
 
     void version13HandWritten()
