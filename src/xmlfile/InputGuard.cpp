@@ -209,6 +209,44 @@ std::optional<Refusal> InputGuard::checkText(const QByteArray& utf8)
     return guard.m_refusal;
 }
 
+std::optional<Refusal> InputGuard::guardWhole(QByteArray& text)
+{
+    const auto follow = [&text] {
+        InputGuard guard;
+        guard.feed(text.data(), static_cast<int>(text.size()), true);
+        return guard.refusal();
+    };
+    // The encoding and the declaration are seen in the first bytes; a refusal of them is told by
+    // the machine at its place.
+    {
+        QByteArray start = text.left(2048);
+        InputGuard guard;
+        guard.feed(start.data(), static_cast<int>(start.size()), start.size() == text.size());
+        if (guard.m_unit != 1)
+            return follow();
+        if (guard.refusal() && guard.refusal()->reason == unsupportedEncoding())
+            return guard.refusal();
+    }
+    char* const data = text.data();
+    char* const end = data + text.size();
+    // A carriage return that ends a line alone becomes a line feed, in every state.
+    for (char* cr = data;
+         (cr = static_cast<char*>(std::memchr(cr, '\r', static_cast<std::size_t>(end - cr)))); ++cr)
+        if (cr + 1 == end || cr[1] != '\n')
+            *cr = '\n';
+    // A start tag's attributes all stand before the next "<": a "<" in a value ends the parse
+    // there. No stretch between two with more than maxAttributes "=" is none too many.
+    for (const char* at = data; at < end;) {
+        const auto* next =
+            static_cast<const char*>(std::memchr(at + 1, '<', static_cast<std::size_t>(end - at - 1)));
+        const char* stretchEnd = next ? next : end;
+        if (std::count(at, stretchEnd, '=') > maxAttributes)
+            return follow();
+        at = stretchEnd;
+    }
+    return std::nullopt;
+}
+
 void InputGuard::refuse(const QString& reason, int line, int position)
 {
     if (!m_refusal)

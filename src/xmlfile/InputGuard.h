@@ -53,6 +53,12 @@ public:
     // own.
     static std::optional<Refusal> checkText(const QByteArray& utf8);
 
+    // The guard over a whole file, in place: what feed() would refuse, and the same bytes after.
+    // Most files are in an encoding that keeps ASCII and have no start tag near the limit; for
+    // them the lone carriage returns are replaced and the markup is only counted over, which is
+    // many times quicker than following it. Anything else takes feed().
+    static std::optional<Refusal> guardWhole(QByteArray& text);
+
 private:
     enum class State {
         Text,

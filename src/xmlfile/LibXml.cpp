@@ -683,8 +683,7 @@ struct DocumentStream::Impl final : Pass
             problem = LoadError{QStringLiteral("Document is empty"), 1, 1};
             return;
         }
-        guard.feed(text.data(), static_cast<int>(text.size()), true);
-        if (const std::optional<Refusal>& refusal = guard.refusal()) {
+        if (const std::optional<Refusal> refusal = InputGuard::guardWhole(text)) {
             problem = LoadError{refusal->reason, refusal->line, refusal->position};
             return;
         }
@@ -789,20 +788,23 @@ struct DocumentStream::Impl final : Pass
         return found ? number + offset : 0;
     }
 
-    // The line where the `ordinal`-th start tag ends, from the text as it was read: the text held
-    // has been handed back as it was parsed.
-    int startTagLine(qint64 ordinalWanted) const
+    // The guard followed through the text as it was read, to tell places exactly: the text
+    // held has been handed back as it was parsed, and guarding it did not follow its lines.
+    InputGuard scanAgain(qint64 watchedTag = 0) const
     {
+        InputGuard scan;
         QByteArray again;
         if (path.isEmpty())
             again = original;
         else if (!readLocalFile(path, again).isEmpty())
-            return 0;
-        InputGuard scan;
-        scan.watchStartTag(ordinalWanted);
+            return scan;
+        scan.watchStartTag(watchedTag);
         scan.feed(again.data(), static_cast<int>(again.size()), true);
-        return scan.watchedTagLine();
+        return scan;
     }
+
+    // The line where the `ordinal`-th start tag ends.
+    int startTagLine(qint64 ordinal) const { return scanAgain(ordinal).watchedTagLine(); }
 
     int lineOf(const xmlNode* node) const
     {
@@ -831,10 +833,11 @@ struct DocumentStream::Impl final : Pass
     int nodeLine(const xmlNode* node) const override { return lineOf(node); }
     std::optional<LoadError> endedInsideAnElement() const override
     {
-        if (guard.openElements() == 0)
+        const InputGuard whole = scanAgain();
+        if (whole.openElements() == 0)
             return std::nullopt;
         return LoadError{QStringLiteral("Premature end of data: the file ends inside an element."),
-                         guard.line(), guard.position()};
+                         whole.line(), whole.position()};
     }
     void stop() override {} // the stream moves no further once an error is recorded
 
@@ -842,8 +845,7 @@ struct DocumentStream::Impl final : Pass
     QString path;                   // empty for a text given in memory
     QByteArray text;                // as the guard let it through
     QByteArray original;            // a text given in memory, as it was
-    InputGuard guard;
-    bool releasing = false; // the text's memory goes back as it is parsed
+    bool releasing = false;         // the text's memory goes back as it is parsed
     qsizetype released = 0;
     quint64 moves = 0;
     static constexpr qsizetype releaseStep = 256 * 1024;

@@ -1,6 +1,7 @@
 #include "XmlTestFiles.h"
 
 #include "xmlfile/ChecklistReader.h"
+#include "xmlfile/InputGuard.h"
 #include "xmlfile/ItemText.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <random>
 
 using namespace xmltest;
 
@@ -621,6 +623,10 @@ Line 3</Description>
         QTest::newRow("60000 attributes")
             << QByteArray(prolog13 + "\n  <Aircraft name=\"A\"" + attributes("a%=''", 60000) + "/>")
             << "The element carries more than 256 attributes." << 4 << 3;
+        QTest::newRow("a \"<\" among 300 attributes")
+            << QByteArray(prolog13 + "<Aircraft name=\"A\"" + attributes("a%=\"\"", 100) + " b='<'" +
+                          attributes("c%=\"\"", 200) + "/>")
+            << "Unescaped '<' not allowed in attributes values" << 3 << -1;
         QTest::newRow("60000 namespace declarations")
             << QByteArray(prolog13 + "<Aircraft name=\"A\"" + attributes("xmlns:a%=\"u\"", 60000) + "/>")
             << "The element carries more than 256 attributes." << 3 << 1;
@@ -920,6 +926,60 @@ Line 3</Description>
         for (int i = 0; i < 2000; ++i) {
             QCOMPARE(read.Item(i + 2).challenge, challenge.left(i % 37 + 1));
             QCOMPARE(read.Item(i + 2).response, QStringLiteral("<%1>").arg(i));
+        }
+    }
+
+    // The quick guard over a whole file refuses what the guard that follows the markup
+    // refuses, at the same place, and leaves the same bytes: over random files of markup, line
+    // ends of every kind, many-byte characters and tags with many attributes. (A "<" inside a
+    // value cuts the count short: the parser refuses the file there, see craftedFilesAreRefused.)
+    void quickGuardAgreesWithTheFullOne()
+    {
+        const char* parts[] = {"<a>",
+                               "</a>",
+                               "<b x='1' y=\"2\">",
+                               "\n",
+                               "\r",
+                               "\r\n",
+                               "text ",
+                               "é✈",
+                               "<!-- c\n= -->",
+                               "<![CDATA[ <x> = ]]>",
+                               "<?pi x=?>",
+                               "<c/>",
+                               "='q'",
+                               "\"",
+                               "'",
+                               ">",
+                               "<",
+                               "<d\ne='\r'\n>",
+                               "<!DOCTYPE a [<!ENTITY e 'v>'>]>"};
+        std::mt19937 random(13);
+        for (int n = 0; n < 3000; ++n) {
+            QByteArray text = n % 3 ? "<?xml version=\"1.0\"?>\n" : "";
+            const int length = int(random() % 600);
+            if (n % 7 == 0)
+                text += "<?xml version=\"1.0\" encoding=\"EBCDIC-US\"?>";
+            for (int i = 0; i < length; ++i)
+                text += parts[random() % std::size(parts)];
+            if (random() % 4 == 0) {
+                text += "<z";
+                for (int i = 0, count = 250 + int(random() % 12); i < count; ++i)
+                    text += " a=\"\"";
+            }
+            QByteArray quick = text;
+            QByteArray followed = text;
+            const std::optional<libxml::Refusal> byQuick = libxml::InputGuard::guardWhole(quick);
+            libxml::InputGuard full;
+            full.feed(followed.data(), int(followed.size()), true);
+            const std::optional<libxml::Refusal>& byFull = full.refusal();
+            QVERIFY2(quick == followed, qPrintable(QString::number(n)));
+            QCOMPARE(byQuick.has_value(), byFull.has_value());
+            if (byQuick) {
+                QCOMPARE(byQuick->reason, byFull->reason);
+                QCOMPARE(byQuick->line, byFull->line);
+                QCOMPARE(byQuick->position, byFull->position);
+            }
         }
     }
 
