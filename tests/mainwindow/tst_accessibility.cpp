@@ -261,6 +261,29 @@ private slots:
         QCOMPARE(looked, 1);
     }
 
+    // The chooser keeps what Qt's own combo box offers a reader: its entry and its list.
+    void checklistChooserShowsItsEntryAndList()
+    {
+        Editor editor;
+        editor.newDocument(QStringLiteral("Cessna 172"));
+        QComboBox* chooser = editor.form.view().Checklists();
+        chooser->setCurrentIndex(2);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(chooser);
+        QCOMPARE(face->role(), QAccessible::ComboBox);
+        QCOMPARE(face->text(QAccessible::Value), QStringLiteral("Starting Engine"));
+        QCOMPARE(face->childCount(), 1);
+        QCOMPARE(face->child(0)->object(), chooser->view());
+        QCOMPARE(face->indexOfChild(face->child(0)), 0);
+        QAccessibleActionInterface* actions = face->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+        actions->doAction(QAccessibleActionInterface::showMenuAction());
+        QVERIFY(chooser->view()->isVisible());
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(!chooser->view()->isVisible());
+        QCOMPARE(chooser->currentIndex(), 2);
+    }
+
     void keyboardReferenceIsAWindow()
     {
         Editor editor;
