@@ -13,6 +13,8 @@ WrapCheckBox::WrapCheckBox(const QString& text, QWidget* parent)
     m_caption->setWordWrap(true);
     m_caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_caption->installEventFilter(this);
+    // The box itself has no text: its caption names it.
+    m_caption->setBuddy(m_box);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);

@@ -43,6 +43,10 @@ frmAuthor::frmAuthor(QWidget* parent)
     // Sized by its client area, unlike the other dialogs.
     setFixedSize(Twips::toPixelsX(5940), Twips::toPixelsY(4710));
     Twips::place(m_description, 240, 2520, 5415, 1935);
+    // Each label names the box under it, for screen readers.
+    m_label1->setBuddy(m_author);
+    m_label2->setBuddy(m_eMail);
+    m_label3->setBuddy(m_description);
 
     connect(m_author, &QLineEdit::textChanged, this, &frmAuthor::updateOk);
     connect(m_description, &MultiLineTextBox::textChanged, this, &frmAuthor::updateOk);

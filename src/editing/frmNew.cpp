@@ -51,6 +51,9 @@ frmNew::frmNew(QWidget* parent)
     Twips::setWindowSize(this, dialogWidth, designHeight);
     m_label1->setTextFormat(Qt::PlainText);
     m_label3->setTextFormat(Qt::PlainText);
+    // Each label names the box under it, for screen readers.
+    m_label1->setBuddy(m_aircraft);
+    m_label3->setBuddy(m_soundfile);
     Twips::place(m_label1, 240, 240, 3975, 255);
     Twips::place(m_aircraft, 240, 600, 3855, 375);
     Twips::place(m_chkUseDefault, 240, 1200, 3855, 495);

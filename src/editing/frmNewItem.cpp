@@ -134,6 +134,11 @@ frmNewItem::frmNewItem(QWidget* parent)
     const int clientHeight = Twips::fromPixelsY(height());
     Twips::place(m_notes, 240, notesTop, 5415, std::min(notesHeight, clientHeight - bottomMargin - notesTop));
     m_label1->setWordWrap(true);
+    // Each label names the box under it, for screen readers.
+    m_label1->setBuddy(m_challenge);
+    m_label2->setBuddy(m_response);
+    m_label3->setBuddy(m_soundfile);
+    m_label4->setBuddy(m_notes);
 
     for (QRadioButton* option : options())
         connect(option, &QRadioButton::toggled, this, [this](bool checked) {

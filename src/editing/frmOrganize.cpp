@@ -38,6 +38,9 @@ frmOrganize::frmOrganize(QWidget* parent)
     m_lblChecklists->setFont(Twips::arial(9.75, true));
     Twips::place(m_lblChecklists, 360, 120, 2775, 255);
     Twips::place(m_boxChecklists, 240, 480, 3015, 3420);
+    // Qt's item views do not take their name from a buddy label.
+    m_lblChecklists->setBuddy(m_boxChecklists);
+    m_boxChecklists->setAccessibleName(m_lblChecklists->text());
     m_boxChecklists->setSelectionMode(QAbstractItemView::SingleSelection);
     m_ok->setDefault(true);
 

@@ -5,10 +5,12 @@
 #include "editing/OrganizeCommand.h"
 #include "editing/frmKeyHelp.h"
 #include "editing/frmNew.h"
+#include "mainwindow/Accessibility.h"
 #include "mainwindow/ChecklistItemModel.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/DialogPlacement.h"
 #include "mainwindow/DialogRunner.h"
+#include "mainwindow/RowList.h"
 #include "mainwindow/Shortcuts.h"
 #include "mainwindow/Twips.h"
 #include "model/AppIdentity.h"
@@ -213,9 +215,10 @@ void MainForm::createControls()
     line1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     line1->setGeometry(0, 0, Twips::toPixelsX(7920), 2);
 
+    QList<QLabel*> headings;
     for (auto [caption, name, left] :
          {std::tuple{"Challenge", "Label2", 240}, std::tuple{"Response", "Label3", 3480}}) {
-        auto* heading = new QLabel(QString::fromLatin1(caption), client);
+        auto* heading = headings.emplace_back(new QLabel(QString::fromLatin1(caption), client));
         heading->setObjectName(QLatin1String(name));
         heading->setTextFormat(Qt::PlainText);
         heading->setFont(Twips::arial(9.75, true));
@@ -223,6 +226,10 @@ void MainForm::createControls()
     }
 
     m_view = new ChecklistView(client);
+    // The column headings name the lists for screen readers.
+    headings[0]->setBuddy(m_view->Challenges());
+    headings[1]->setBuddy(m_view->Responses());
+    nameByLabel(m_view->Checklists(), m_aircraftName);
     m_add = addButton(client, "Add", "add", 1800);
     m_remove = addButton(client, "Remove", "remove", 2280);
     m_modify = addButton(client, "Edit", "modify", 3000);
