@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 
 namespace {
 
@@ -71,6 +73,11 @@ void cancelSaveAs(ScriptedResponder& responder)
         QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
         dialog.reject();
     });
+}
+
+qsizetype threadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
 }
 
 } // namespace
@@ -172,6 +179,18 @@ private slots:
         QVERIFY(!form.document().isLoaded());
         QVERIFY(!form.document().dirty());
         QCOMPARE(form.state().untitledCount, 0);
+    }
+
+    // Painting the window must not start a pool of threads: for a window this size that costs
+    // more than the painting, and the first paint of the scroll bars would start four.
+    void firstPaintStartsAtMostOneThread()
+    {
+        QThreadPool::globalInstance()->waitForDone(); // the pool lets go of its idle threads
+        const qsizetype before = threadCount();
+        ScriptedResponder responder;
+        MainForm form(&responder);
+        QVERIFY(!form.grab().isNull());
+        QCOMPARE_LE(threadCount(), before + 1);
     }
 
     void menus_data()
