@@ -417,13 +417,9 @@ public:
         xmlCtxtUseOptions(ctxt.get(), parseOptions);
         m_ctxt = ctxt.get();
         PassScope scope(*this);
-        constexpr qsizetype piece = 4096;
-        for (qsizetype at = 0; !m_stopped; at += piece) {
-            const qsizetype size = qMin(piece, text.size() - at);
-            xmlParseChunk(m_ctxt, text.constData() + at, static_cast<int>(size), size < piece);
-            if (size < piece)
-                break;
-        }
+        // All at once: a parser given pieces looks for the end of the internal subset afresh in
+        // each, and takes a long one for markup that is too long.
+        xmlParseChunk(m_ctxt, text.constData(), static_cast<int>(text.size()), 1);
         m_ctxt = nullptr;
     }
 

@@ -644,6 +644,10 @@ Line 3</Description>
         QTest::newRow("4097 entities")
             << QByteArray(subset + entities + "]>\n<Aircraft name=\"A\"/>")
             << "The document type holds more than 4096 declarations." << 4098 << -1;
+        // A subset far larger than the parser's lookup limit is still counted as it is read.
+        QTest::newRow("400000 element declarations")
+            << QByteArray(subset + attributes("<!ELEMENT x% EMPTY>\n", 400000) + "]>\n<Aircraft name=\"A\"/>")
+            << "The document type holds more than 4096 declarations." << 4098 << -1;
         QTest::newRow("declarations of every kind")
             << QByteArray(
                    subset +
