@@ -1,15 +1,14 @@
 #include "about/frmAbout.h"
 
+#include "about/ApplicationIcon.h"
 #include "about/Registry.h"
 #include "about/SystemInfo.h"
 #include "mainwindow/Twips.h"
 #include "model/AppIdentity.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyle>
 
 namespace {
 
@@ -63,16 +62,6 @@ QPushButton* addButton(QWidget* parent, const char* name, const QString& caption
     return button;
 }
 
-QIcon applicationIcon(const QWidget* window)
-{
-    if (window && !window->windowIcon().isNull())
-        return window->windowIcon();
-    if (!QApplication::windowIcon().isNull())
-        return QApplication::windowIcon();
-    // What the desktop shows for a program without an icon of its own.
-    return QApplication::style()->standardIcon(QStyle::SP_TitleBarMenuButton);
-}
-
 } // namespace
 
 frmAbout::frmAbout(DialogRunner& dialogs, QWidget* parent)
@@ -92,7 +81,7 @@ frmAbout::frmAbout(DialogRunner& dialogs, QWidget* parent)
     auto* picIcon = new QLabel(this);
     picIcon->setObjectName(QStringLiteral("picIcon"));
     Twips::place(picIcon, 240, 240, 540, 540);
-    picIcon->setPixmap(applicationIcon(parent ? parent->window() : nullptr).pixmap(picIcon->size()));
+    picIcon->setPixmap(applicationIcon().pixmap(picIcon->size(), devicePixelRatioF()));
 
     auto* lblTitle = addLabel(this, "lblTitle", QString::fromLatin1(AppIdentity::title), 240, 480);
     lblTitle->setFont(Twips::arial(12, true));

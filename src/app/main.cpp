@@ -1,3 +1,4 @@
+#include "about/ApplicationIcon.h"
 #include "mainwindow/MainForm.h"
 #include "model/AppIdentity.h"
 
@@ -6,6 +7,9 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(applicationIcon());
+    // Lets a Wayland desktop match the windows to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(AppIdentity::desktopId));
     QApplication::setApplicationName(QString::fromLatin1(AppIdentity::title));
     MainForm window;
     window.show();

@@ -1,3 +1,4 @@
+#include "about/ApplicationIcon.h"
 #include "about/Registry.h"
 #include "about/SystemInfo.h"
 #include "about/frmAbout.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -157,6 +159,37 @@ private slots:
                                       Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
             QVERIFY(!flags.testFlag(absent));
         QVERIFY(!about.isModal());
+    }
+
+    // Drawn from the SVG at each size: the board's blue fills the middle of its left edge, the
+    // paper is white at the centre, and the corners stay clear.
+    void applicationIconIsDrawnAtEverySize_data()
+    {
+        QTest::addColumn<int>("extent");
+        for (int extent : {16, 32, 48, 256})
+            QTest::addRow("%d", extent) << extent;
+    }
+    void applicationIconIsDrawnAtEverySize()
+    {
+        QFETCH(int, extent);
+        const QImage image = applicationIcon().pixmap(QSize(extent, extent), 1.0).toImage();
+        QCOMPARE(image.size(), QSize(extent, extent));
+        const QColor board = image.pixelColor(extent * 3 / 16, extent / 2);
+        QVERIFY2(board.blue() > board.red() + 40 && board.alpha() == 255, qPrintable(board.name()));
+        QCOMPARE(image.pixelColor(extent / 2, extent * 5 / 8), QColor(Qt::white));
+        for (const QPoint corner :
+             {QPoint(0, 0), QPoint(extent - 1, 0), QPoint(0, extent - 1), QPoint(extent - 1, extent - 1)})
+            QCOMPARE(image.pixelColor(corner).alpha(), 0);
+    }
+
+    void pictureIsTheApplicationIcon()
+    {
+        ScriptedResponder responder;
+        frmAbout about(responder);
+        const QPixmap picture = control<QLabel>(about, "picIcon")->pixmap();
+        const QSize size(Twips::toPixelsX(540), Twips::toPixelsY(540));
+        QCOMPARE(picture.deviceIndependentSize().toSize(), size);
+        QCOMPARE(picture.toImage(), applicationIcon().pixmap(size, picture.devicePixelRatio()).toImage());
     }
 
     void etchedRuleIsGreyOverWhite()
