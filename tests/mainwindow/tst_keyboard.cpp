@@ -173,15 +173,18 @@ private slots:
         editor.action("mnuKeyHelp")->trigger();
         frmKeyHelp* help = editor.form.keyHelpWindow();
         QVERIFY(help && help->isVisible());
-        // The 29 rows of the window's own keys, then the Edit section's 7.
-        QCOMPARE(control<QLabel>(*help, "lblFunction")->text().count(QStringLiteral("\r\n")), 35);
-        QCOMPARE(control<QLabel>(*help, "lblShortcut")->text().count(QStringLiteral("\r\n")), 35);
+        // The 29 rows of the window's own keys, then the Edit section's 7, the File section's 7 and
+        // the Help section's 5.
+        QCOMPARE(control<QLabel>(*help, "lblFunction")->text().count(QStringLiteral("\r\n")), 47);
+        QCOMPARE(control<QLabel>(*help, "lblShortcut")->text().count(QStringLiteral("\r\n")), 47);
         QVERIFY(control<QLabel>(*help, "lblFunction")
                     ->text()
                     .startsWith(QStringLiteral("------------------------------\r\nProject")));
         QVERIFY(control<QLabel>(*help, "lblShortcut")
                     ->text()
-                    .endsWith(QStringLiteral("CTRL+X\r\n\r\n\r\n\r\n\r\nCTRL+Z\r\nCTRL+Y\r\nSHIFT+CTRL+Z")));
+                    .endsWith(QStringLiteral("CTRL+X\r\n\r\n\r\n\r\n\r\nCTRL+Z\r\nCTRL+Y\r\nSHIFT+CTRL+Z"
+                                             "\r\n\r\n\r\n\r\n\r\nCTRL+W\r\nSHIFT+CTRL+S\r\nCTRL+Q"
+                                             "\r\n\r\n\r\n\r\n\r\nF1")));
 
         const SideBySide places = sideBySide(Twips::screenSize(&editor.form), QSize(7965, 8295), 3510);
         QCOMPARE(editor.form.pos(),
