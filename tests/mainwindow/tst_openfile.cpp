@@ -73,18 +73,23 @@ QMimeData* files(const QStringList& paths)
     return data;
 }
 
-// Drags data onto the window as a file manager does, and drops it there when the window takes
-// the drag; true when it did. The drop's effects, which wait for the drop to end, have run.
-bool dragAndDrop(MainForm& form, const QMimeData& data,
-                 Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction,
-                 Qt::DropAction* performed = nullptr)
+// What a drag offers and which keys are held, as a file manager sends them.
+struct Drag
+{
+    Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+// Drags data onto the window and drops it there when the window takes the drag; true when it
+// did. The drop's effects, which wait for the drop to end, have run.
+bool dragAndDrop(MainForm& form, const QMimeData& data, Drag drag = {}, Qt::DropAction* performed = nullptr)
 {
     const QPoint centre = form.rect().center();
-    QDragEnterEvent enter(centre, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(centre, drag.actions, &data, Qt::LeftButton, drag.modifiers);
     QCoreApplication::sendEvent(&form, &enter);
     if (!enter.isAccepted())
         return false;
-    QDropEvent drop(centre, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(centre, drag.actions, &data, Qt::LeftButton, drag.modifiers);
     QCoreApplication::sendEvent(&form, &drop);
     if (performed)
         *performed = drop.dropAction();
@@ -229,21 +234,31 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("title");
-        QTest::newRow("checklist file") << "piper.xml" << piperFile << "Tallyrun Editor v1.0 - piper.xml";
-        QTest::newRow("LCR file") << "cessna.txt" << cessnaFile << "Tallyrun Editor v1.0 - Aircraft 1";
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("checklist file")
+            << "piper.xml" << piperFile << "Tallyrun Editor v1.0 - piper.xml" << int(Qt::NoModifier);
+        QTest::newRow("LCR file") << "cessna.txt" << cessnaFile << "Tallyrun Editor v1.0 - Aircraft 1"
+                                  << int(Qt::NoModifier);
+        // Shift asks the file manager for a move, Ctrl+Shift for a link.
+        QTest::newRow("with Shift held")
+            << "piper.xml" << piperFile << "Tallyrun Editor v1.0 - piper.xml" << int(Qt::ShiftModifier);
+        QTest::newRow("with Ctrl+Shift held")
+            << "piper.xml" << piperFile << "Tallyrun Editor v1.0 - piper.xml"
+            << int(Qt::ControlModifier | Qt::ShiftModifier);
     }
     void dropOpensOrImports()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, title);
+        QFETCH(int, modifiers);
         Folder folder;
         const std::unique_ptr<QMimeData> data(files({folder.write(name, bytes)}));
         Editor editor;
         // Without it the window system never offers the window a drag.
         QVERIFY(editor.form.acceptDrops());
         Qt::DropAction performed = Qt::IgnoreAction;
-        QVERIFY(dragAndDrop(editor.form, *data, Qt::CopyAction | Qt::MoveAction, &performed));
+        QVERIFY(dragAndDrop(editor.form, *data, {.modifiers = Qt::KeyboardModifiers(modifiers)}, &performed));
         // A move would have the file manager delete the file.
         QCOMPARE(performed, Qt::CopyAction);
         QVERIFY(editor.responder.shown().isEmpty());
@@ -286,7 +301,7 @@ private slots:
         }
         const Qt::DropActions actions = what == QLatin1String("move only") ? Qt::MoveAction : Qt::CopyAction;
         Editor editor;
-        QVERIFY(!dragAndDrop(editor.form, *data, actions));
+        QVERIFY(!dragAndDrop(editor.form, *data, {.actions = actions}));
         // Refused without a word, and a drop the window would not take does nothing either.
         QDropEvent drop(QPointF(editor.form.rect().center()), actions, data.get(), Qt::LeftButton,
                         Qt::NoModifier);
