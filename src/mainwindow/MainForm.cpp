@@ -582,8 +582,10 @@ void MainForm::dropEvent(QDropEvent* event)
 
 bool MainForm::takeDrop(QDropEvent& event)
 {
-    // Never a move, after which the source would delete the file.
-    if (!(event.possibleActions() & Qt::CopyAction) || droppableFile(*event.mimeData()).isEmpty())
+    // Never a move, after which the source would delete the file. The window system offers drops
+    // to a window that a dialog blocks, and the dialog's command still needs the document.
+    if (!(event.possibleActions() & Qt::CopyAction) || QApplication::activeModalWidget() ||
+        droppableFile(*event.mimeData()).isEmpty())
         return false;
     event.setDropAction(Qt::CopyAction);
     event.accept();

@@ -17,12 +17,12 @@
 class ChecklistView;
 class DialogRunner;
 class QAction;
-class QLabel;
 class QDragEnterEvent;
 class QDropEvent;
+class QKeyEvent;
+class QLabel;
 class QMenu;
 class QMimeData;
-class QKeyEvent;
 class QPushButton;
 class frmKeyHelp;
 

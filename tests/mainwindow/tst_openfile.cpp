@@ -4,7 +4,7 @@
 #include "support/TestFiles.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -275,6 +275,7 @@ private slots:
         QTest::newRow("text") << "text";
         QTest::newRow("file of no checklist kind") << "other file";
         QTest::newRow("move only") << "move only";
+        QTest::newRow("while a dialog is open") << "dialog";
     }
     void dropIsRefused()
     {
@@ -301,6 +302,11 @@ private slots:
         }
         const Qt::DropActions actions = what == QLatin1String("move only") ? Qt::MoveAction : Qt::CopyAction;
         Editor editor;
+        QDialog dialog(&editor.form);
+        if (what == QLatin1String("dialog")) {
+            dialog.setModal(true);
+            dialog.show();
+        }
         QVERIFY(!dragAndDrop(editor.form, *data, {.actions = actions}));
         // Refused without a word, and a drop the window would not take does nothing either.
         QDropEvent drop(QPointF(editor.form.rect().center()), actions, data.get(), Qt::LeftButton,
