@@ -582,8 +582,8 @@ void MainForm::dropEvent(QDropEvent* event)
 
 bool MainForm::takeDrop(QDropEvent& event)
 {
-    // Never a move, after which the source would delete the file. The window system offers drops
-    // to a window that a dialog blocks, and the dialog's command still needs the document.
+    // Never a move, after which the source would delete the file; and never under an open dialog,
+    // whose command still needs the document.
     if (!(event.possibleActions() & Qt::CopyAction) || QApplication::activeModalWidget() ||
         droppableFile(*event.mimeData()).isEmpty())
         return false;
