@@ -8,6 +8,7 @@
 #include "xmlfile/ChecklistWriter.h"
 
 #include <QDate>
+#include <QFileInfo>
 
 namespace {
 
@@ -37,7 +38,12 @@ void FileCommands::mnuOpen_Click()
     if (!cd.ShowOpen(m_form.dialogs(), &m_form))
         return;
 
-    ReadResult read = readChecklistFile(cd.FileName, m_applicationFolder);
+    openPath(cd.FileName, (cd.Flags & CommonDialog::ReadOnly) != 0);
+}
+
+void FileCommands::openPath(const QString& path, bool readOnly)
+{
+    ReadResult read = readChecklistFile(path, m_applicationFolder);
     if (read.error) {
         m_form.dialogs().message(&m_form, QMessageBox::Critical, QString::fromLatin1(loadChecklistTitle),
                                  loadErrorMessage(*read.error), QMessageBox::Ok);
@@ -48,9 +54,9 @@ void FileCommands::mnuOpen_Click()
     // Fields the file lacks keep the values of the document before.
     Prologue prologue = m_form.document().prologue();
     read.author.applyTo(prologue);
-    state.documentPath = cd.FileName;
-    state.documentTitle = cd.FileTitle;
-    state.readOnly = (cd.Flags & CommonDialog::ReadOnly) != 0;
+    state.documentPath = path;
+    state.documentTitle = QFileInfo(path).fileName();
+    state.readOnly = readOnly;
     m_form.updateTitle();
     m_form.showLoadedDocument(std::move(read.document), prologue, false);
 }

@@ -11,6 +11,9 @@ public:
     explicit FileCommands(MainForm& form);
 
     void mnuOpen_Click();
+    // Reads the checklist file at path (full) into the open document, or reports why it could not
+    // and changes nothing; asks nothing first. Open, the command line and a drop come here.
+    void openPath(const QString& path, bool readOnly);
     void mnuSave_Click();
     // Leaves the document dirty when the user cancelled or the save failed.
     void mnuSaveAs_Click();

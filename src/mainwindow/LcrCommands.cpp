@@ -33,9 +33,14 @@ void LcrCommands::mnuImport_Click()
     if (!cd.ShowOpen(m_form.dialogs(), &m_form))
         return;
 
-    LcrReadResult read = parseLcrFile(cd.FileName);
+    importPath(cd.FileName);
+}
+
+void LcrCommands::importPath(const QString& path)
+{
+    LcrReadResult read = parseLcrFile(path);
     if (read.error) {
-        reportLcrError(*read.error, cd.FileName);
+        reportLcrError(*read.error, path);
         return;
     }
 

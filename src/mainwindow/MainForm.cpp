@@ -5,6 +5,7 @@
 #include "editing/OrganizeCommand.h"
 #include "editing/frmKeyHelp.h"
 #include "editing/frmNew.h"
+#include "fileio/FileKind.h"
 #include "mainwindow/Accessibility.h"
 #include "mainwindow/ChecklistItemModel.h"
 #include "mainwindow/ChecklistView.h"
@@ -21,11 +22,16 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QThreadPool>
 #include <QUndoStack>
@@ -93,6 +99,7 @@ MainForm::MainForm(DialogRunner* runner, QWidget* parent)
 
     VHNotes_Click();
     resetDocument();
+    setAcceptDrops(true);
     // The window's own shortcuts are seen before the focused control.
     qApp->installEventFilter(this);
 }
@@ -266,6 +273,29 @@ bool MainForm::promptSaveChanges()
         return true;
     m_fileCommands.mnuSaveAs_Click();
     return m_document.dirty();
+}
+
+void MainForm::openFile(const QString& path)
+{
+    if (promptSaveChanges())
+        return;
+    const QString fullPath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (fileKind(fullPath) == FileKind::Checklist)
+        m_fileCommands.openPath(fullPath, false);
+    else
+        m_lcrCommands.importPath(fullPath);
+}
+
+QString MainForm::droppableFile(const QMimeData& data)
+{
+    // One document at a time: several files are refused rather than all but one dropped unseen.
+    const QList<QUrl> urls = data.urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile())
+        return QString();
+    const QString path = urls.first().toLocalFile();
+    if (!QFileInfo(path).isFile() || fileKind(path) == FileKind::Unknown)
+        return QString();
+    return path;
 }
 
 void MainForm::resetDocument()
@@ -549,6 +579,32 @@ void MainForm::closeEvent(QCloseEvent* event)
     if (m_keyHelpWindow)
         m_keyHelpWindow->close();
     event->accept();
+}
+
+void MainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    takeDrop(*event);
+}
+
+void MainForm::dropEvent(QDropEvent* event)
+{
+    if (!takeDrop(*event))
+        return;
+    // The drag's source waits for the drop to end; the save prompt and any message come after.
+    QMetaObject::invokeMethod(
+        this, [this, path = droppableFile(*event->mimeData())] { openFile(path); }, Qt::QueuedConnection);
+}
+
+bool MainForm::takeDrop(QDropEvent& event)
+{
+    // Never a move, after which the source would delete the file; and never under an open dialog,
+    // whose command still needs the document.
+    if (!(event.possibleActions() & Qt::CopyAction) || QApplication::activeModalWidget() ||
+        droppableFile(*event.mimeData()).isEmpty())
+        return false;
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+    return true;
 }
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event)

@@ -17,9 +17,12 @@
 class ChecklistView;
 class DialogRunner;
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
+class QKeyEvent;
 class QLabel;
 class QMenu;
-class QKeyEvent;
+class QMimeData;
 class QPushButton;
 class frmKeyHelp;
 
@@ -51,6 +54,11 @@ public:
 
     // True: the command that asked must be abandoned.
     bool promptSaveChanges();
+    // After the save prompt, opens the file as Open does or imports it as Import does, as its
+    // content or extension tells (fileKind); anything not a checklist file is taken for LCR.
+    void openFile(const QString& path);
+    // The one local file of a drag that openFile would take, or an empty text.
+    static QString droppableFile(const QMimeData& data);
     void resetDocument();
     void updateTitle();
     void placeDialog(QWidget& dialog, bool centre) override;
@@ -83,6 +91,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -100,6 +110,8 @@ private:
     void chooseChecklistEntry(int entry);
     // The items of the checklist the chosen entry names, the first row selected.
     void showChosenChecklist();
+    // Accepts a drag or drop of a file that openFile takes, as a copy; false for anything else.
+    static bool takeDrop(QDropEvent& event);
     // Runs the command of one of the window's own shortcuts; false for any other key.
     bool runShortcut(const QKeyEvent& key);
 

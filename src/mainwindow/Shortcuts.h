@@ -13,6 +13,9 @@ namespace Shortcuts {
 enum class Route {
     // The menu item's own shortcut.
     Menu,
+    // A further shortcut of a menu item, which its menu does not show: the menus show the
+    // shortcuts they were drawn with, and nothing beside the items drawn without one.
+    MenuHidden,
     // The main window sees the keys before the focused control and keeps them whether or not the
     // command can run, so a list never takes Ctrl+A or Ctrl+X for itself.
     Window,
@@ -45,17 +48,31 @@ inline constexpr Shortcut table[] = {
     {"Edit", "Undo", Qt::CTRL | Qt::Key_Z, "mnuUndo", Route::Menu},
     {"Edit", "Redo", Qt::CTRL | Qt::Key_Y, "mnuRedo", Route::Menu},
     {"Edit", "Redo", Qt::SHIFT | Qt::CTRL | Qt::Key_Z, "mnuRedo", Route::Menu},
+    // The keys every desktop application answers to.
+    {"File", "Close", Qt::CTRL | Qt::Key_W, "mnuClose", Route::MenuHidden},
+    {"File", "Save As", Qt::SHIFT | Qt::CTRL | Qt::Key_S, "mnuSaveAs", Route::MenuHidden},
+    {"File", "Exit", Qt::CTRL | Qt::Key_Q, "mnuExit", Route::MenuHidden},
+    {"Help", "Keyboard Reference", Qt::Key_F1, "mnuKeyHelp", Route::MenuHidden},
 };
 
-// The menu item's own shortcuts, in table order; none for a command the window's keys run.
+// The menu item's own shortcuts for QAction::setShortcuts, in table order: first those its menu
+// shows, the first of them the primary, then the hidden ones. An item with hidden shortcuts
+// only gets an empty primary, which the menu shows as none.
 inline QList<QKeySequence> ofMenuItem(const char* command)
 {
     QList<QKeySequence> keys;
+    QList<QKeySequence> hidden;
     for (const Shortcut& shortcut : table) {
-        if (shortcut.route == Route::Menu && std::strcmp(shortcut.command, command) == 0)
+        if (std::strcmp(shortcut.command, command) != 0)
+            continue;
+        if (shortcut.route == Route::Menu)
             keys.append(QKeySequence(shortcut.keys));
+        else if (shortcut.route == Route::MenuHidden)
+            hidden.append(QKeySequence(shortcut.keys));
     }
-    return keys;
+    if (keys.isEmpty() && !hidden.isEmpty())
+        keys.append(QKeySequence());
+    return keys + hidden;
 }
 
 // The keys as the keyboard reference writes them: "CTRL+N", "SHIFT+CTRL+A".

@@ -125,6 +125,18 @@ private slots:
             {"Undo", "CTRL+Z"},
             {"Redo", "CTRL+Y"},
             {"Redo", "SHIFT+CTRL+Z"},
+            {"", ""},
+            {rule, ""},
+            {"File", ""},
+            {rule, ""},
+            {"Close", "CTRL+W"},
+            {"Save As", "SHIFT+CTRL+S"},
+            {"Exit", "CTRL+Q"},
+            {"", ""},
+            {rule, ""},
+            {"Help", ""},
+            {rule, ""},
+            {"Keyboard Reference", "F1"},
         };
         int row = 0;
         for (const auto& [function, shortcut] : rows) {
@@ -145,8 +157,8 @@ private slots:
         reference.fillShortcuts();
         const QStringList functions = control<QLabel>(reference, "lblFunction")->text().split(crLf);
         const QStringList shortcuts = control<QLabel>(reference, "lblShortcut")->text().split(crLf);
-        QCOMPARE(functions.size(), 36);
-        QCOMPARE(shortcuts.size(), 36);
+        QCOMPARE(functions.size(), 48);
+        QCOMPARE(shortcuts.size(), 48);
         QCOMPARE(functions[row], function);
         QCOMPARE(shortcuts[row], shortcut);
     }

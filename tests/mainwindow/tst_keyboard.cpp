@@ -3,15 +3,19 @@
 #include "editing/frmNewItem.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/RowList.h"
+#include "mainwindow/Shortcuts.h"
 #include "mainwindow/Twips.h"
 #include "support/Controls.h"
 #include "support/Documents.h"
 #include "support/Editor.h"
 
 #include <QComboBox>
+#include <QFileDialog>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -166,6 +170,53 @@ private slots:
         QVERIFY(editor.responder.shown().isEmpty());
     }
 
+    // Each further key runs its menu item; the menus keep showing the shortcuts they were drawn with.
+    void standardShortcutsRunTheirMenuItem_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Ctrl+W") << "mnuClose" << int(Qt::Key_W) << int(Qt::ControlModifier);
+        QTest::newRow("Shift+Ctrl+S")
+            << "mnuSaveAs" << int(Qt::Key_S) << int(Qt::ShiftModifier | Qt::ControlModifier);
+        QTest::newRow("Ctrl+Q") << "mnuExit" << int(Qt::Key_Q) << int(Qt::ControlModifier);
+        QTest::newRow("F1") << "mnuKeyHelp" << int(Qt::Key_F1) << int(Qt::NoModifier);
+    }
+    void standardShortcutsRunTheirMenuItem()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Editor editor(threeItems());
+        QVERIFY(QTest::qWaitForWindowActive(&editor.form));
+        QAction* action = editor.action(qPrintable(item));
+        QSignalSpy triggered(action, &QAction::triggered);
+        if (item == QLatin1String("mnuSaveAs"))
+            editor.responder.expectDialog<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
+        press(editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(triggered.count(), 1);
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(action->shortcut(), QKeySequence());
+        if (item == QLatin1String("mnuClose"))
+            QVERIFY(!editor.form.document().isLoaded());
+        if (item == QLatin1String("mnuExit"))
+            QVERIFY(!editor.form.isVisible());
+        if (item == QLatin1String("mnuKeyHelp"))
+            QVERIFY(editor.form.keyHelpWindow() && editor.form.keyHelpWindow()->isVisible());
+    }
+
+    // A key that ran two commands would run whichever Qt found first.
+    void noTwoCommandsShareAKey()
+    {
+        QHash<QKeyCombination, QString> commands;
+        for (const Shortcuts::Shortcut& shortcut : Shortcuts::table) {
+            const QString command = QLatin1String(shortcut.command);
+            QVERIFY2(commands.value(shortcut.keys, command) == command,
+                     qPrintable(QKeySequence(shortcut.keys).toString()));
+            commands.insert(shortcut.keys, command);
+        }
+    }
+
     void keyboardReferenceStandsBesideTheWindow()
     {
         Editor editor(threeItems());
@@ -173,15 +224,18 @@ private slots:
         editor.action("mnuKeyHelp")->trigger();
         frmKeyHelp* help = editor.form.keyHelpWindow();
         QVERIFY(help && help->isVisible());
-        // The 29 rows of the window's own keys, then the Edit section's 7.
-        QCOMPARE(control<QLabel>(*help, "lblFunction")->text().count(QStringLiteral("\r\n")), 35);
-        QCOMPARE(control<QLabel>(*help, "lblShortcut")->text().count(QStringLiteral("\r\n")), 35);
+        // The 29 rows of the window's own keys, then the Edit section's 7, the File section's 7 and
+        // the Help section's 5.
+        QCOMPARE(control<QLabel>(*help, "lblFunction")->text().count(QStringLiteral("\r\n")), 47);
+        QCOMPARE(control<QLabel>(*help, "lblShortcut")->text().count(QStringLiteral("\r\n")), 47);
         QVERIFY(control<QLabel>(*help, "lblFunction")
                     ->text()
                     .startsWith(QStringLiteral("------------------------------\r\nProject")));
         QVERIFY(control<QLabel>(*help, "lblShortcut")
                     ->text()
-                    .endsWith(QStringLiteral("CTRL+X\r\n\r\n\r\n\r\n\r\nCTRL+Z\r\nCTRL+Y\r\nSHIFT+CTRL+Z")));
+                    .endsWith(QStringLiteral("CTRL+X\r\n\r\n\r\n\r\n\r\nCTRL+Z\r\nCTRL+Y\r\nSHIFT+CTRL+Z"
+                                             "\r\n\r\n\r\n\r\n\r\nCTRL+W\r\nSHIFT+CTRL+S\r\nCTRL+Q"
+                                             "\r\n\r\n\r\n\r\n\r\nF1")));
 
         const SideBySide places = sideBySide(Twips::screenSize(&editor.form), QSize(7965, 8295), 3510);
         QCOMPARE(editor.form.pos(),
