@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QPainter>
 
+class QPagedPaintDevice;
+class QPdfWriter;
 class QPrinter;
 
 // Paints on a printer in twips of its printable area, in the face the printer starts with.
@@ -13,6 +15,8 @@ class PrinterSurface : public PrintSurface
 public:
     // Starts the job; isActive() tells whether the printer took it.
     explicit PrinterSurface(QPrinter& printer);
+    // The same pages as a PDF file, for a writer that needs no printer.
+    explicit PrinterSurface(QPdfWriter& writer);
     ~PrinterSurface() override;
 
     bool isActive() const { return m_painter.isActive(); }
@@ -33,10 +37,12 @@ public:
     void endDoc() override;
 
 private:
+    PrinterSurface(QPagedPaintDevice& device, QPrinter* printer, int resolution);
     void applyFont();
     void endJob();
 
-    QPrinter& m_printer;
+    QPagedPaintDevice& m_device;
+    QPrinter* m_printer; // null on a PDF writer
     QPainter m_painter;
     QFont m_font;
     double m_twipsPerPixel = 1;

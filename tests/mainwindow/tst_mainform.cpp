@@ -163,7 +163,8 @@ private slots:
         QCOMPARE(Twips::windowRect(&form).width(), 7965);
         QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
 
-        for (const char* name : {"mnuClose", "mnuSave", "mnuSaveAs", "mnuPrint"})
+        for (const char* name :
+             {"mnuClose", "mnuSave", "mnuSaveAs", "mnuPrint", "mnuPrintPreview", "mnuExportPdf"})
             QVERIFY2(!action(form, name)->isEnabled(), name);
         QVERIFY(!form.findChild<QMenu*>("mnuProject")->menuAction()->isEnabled());
         for (const char* name :
@@ -192,6 +193,8 @@ private slots:
                                              "&Export LCR Format...",
                                              "-",
                                              "&Print...\tCtrl+P",
+                                             "Print Pre&view...",
+                                             "Export &PDF...",
                                              "-",
                                              "E&xit"};
         QTest::newRow("Project") << "mnuProject"
@@ -286,8 +289,8 @@ private slots:
         QVERIFY(state.documentPath.isEmpty());
 
         QVERIFY(form.findChild<QMenu*>("mnuProject")->menuAction()->isEnabled());
-        for (const char* name :
-             {"mnuClose", "mnuSave", "mnuSaveAs", "mnuPrint", "mnuAdd", "mnuRenameAircraft"})
+        for (const char* name : {"mnuClose", "mnuSave", "mnuSaveAs", "mnuPrint", "mnuPrintPreview",
+                                 "mnuExportPdf", "mnuAdd", "mnuRenameAircraft"})
             QVERIFY2(action(form, name)->isEnabled(), name);
         QCOMPARE(action(form, "mnuOrganize")->isEnabled(), useDefaults);
         QCOMPARE(form.findChild<QPushButton*>("add")->isEnabled(), useDefaults);
