@@ -39,9 +39,10 @@ void reportPrinterError(EditorContext& editor, const QPrinter& printer)
 }
 
 // Paints the document on the printer; false when the printer reported an error.
-bool paintChecklists(const Checklists& document, QPrinter& printer)
+bool paintChecklists(const Checklists& document, QPrinter& printer, bool onScreen = false)
 {
     PrinterSurface surface(printer);
+    surface.setDashesAsSegments(onScreen);
     if (surface.isActive())
         printDocument(document, surface);
     return surface.succeeded();
@@ -134,7 +135,7 @@ void previewChecklists(EditorContext& editor, const PrinterSource& source)
     bool printerFailed = false;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
         // The preview and the print both come here; only a print can fail.
-        const bool succeeded = paintChecklists(document.checklists(), *target);
+        const bool succeeded = paintChecklists(document.checklists(), *target, !printed);
         if (printed)
             printerFailed = !succeeded;
     });

@@ -8,6 +8,7 @@
 #include <QPen>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 
 #include <cups/ipp.h>
@@ -122,11 +123,24 @@ void PrinterSurface::drawLine(double x1, double y1, double x2, double y2, LineSt
         return;
     const double width = widthPixels * m_twipsPerPixel;
     QPen pen(Qt::black, width, Qt::SolidLine, Qt::FlatCap);
-    if (style == LineStyle::DashDotDot) {
-        // Dash, dot, dot in lengths that stay visible at any resolution, given in pen widths.
-        constexpr double dash = 90, dot = 15, gap = 45;
-        pen.setDashPattern({dash / width, gap / width, dot / width, gap / width, dot / width, gap / width});
+    // Dash, dot, dot in lengths that stay visible at any resolution.
+    constexpr double dash = 90, dot = 15, gap = 45;
+    if (style == LineStyle::DashDotDot && m_dashesAsSegments) {
+        m_painter.setPen(pen);
+        const QLineF line(x1, y1, x2, y2);
+        const double length = line.length();
+        constexpr double pattern[] = {dash, gap, dot, gap, dot, gap};
+        double at = 0;
+        for (int i = 0; at < length; i = (i + 1) % 6) {
+            const double end = std::min(at + pattern[i], length);
+            if (i % 2 == 0)
+                m_painter.drawLine(line.pointAt(at / length), line.pointAt(end / length));
+            at = end;
+        }
+        return;
     }
+    if (style == LineStyle::DashDotDot)
+        pen.setDashPattern({dash / width, gap / width, dot / width, gap / width, dot / width, gap / width});
     m_painter.setPen(pen);
     m_painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }

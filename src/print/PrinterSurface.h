@@ -22,6 +22,10 @@ public:
     bool isActive() const { return m_painter.isActive(); }
     // False once the printer has reported an error, before or after the end of the job.
     bool succeeded() const;
+    // Draws each dash and dot of a pattern as a line of its own. Qt's raster engine, which draws a
+    // preview on screen, measures a pattern of a pen thinner than a pixel in device pixels, so
+    // that a leader would show dashes many times too long.
+    void setDashesAsSegments(bool segments) { m_dashesAsSegments = segments; }
 
     void setFontSize(double points) override;
     void setFontBold(bool bold) override;
@@ -50,4 +54,5 @@ private:
     double m_scaleHeight = 0;
     int m_page = 1;
     bool m_failed = false;
+    bool m_dashesAsSegments = false;
 };

@@ -16,7 +16,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -311,6 +314,55 @@ private slots:
                                            folder.filePath(QStringLiteral("printed.pdf")));
         QCOMPARE(previewPages, pdfPageCount(printed));
         QVERIFY(document == QLatin1String("long") ? previewPages >= 3 : previewPages == 1);
+    }
+
+    // On screen the leader keeps its dash, dot, dot: no dash longer than the printed one.
+    void previewDrawsLeadersAsPrintDoes()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        Editor editor(shortDocument());
+        QImage page;
+        QPageLayout layout;
+        editor.responder.expectDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog& dialog) {
+            auto* view = dialog.findChild<QGraphicsView*>();
+            QVERIFY(view && view->scene());
+            layout = dialog.printer()->pageLayout();
+            // The scene holds the pages in printer pixels, the first at the origin.
+            const QRectF paper = layout.fullRectPixels(dialog.printer()->resolution());
+            page = QImage(1400, int(1400 * paper.height() / paper.width()), QImage::Format_Grayscale8);
+            page.fill(Qt::white);
+            QPainter painter(&page);
+            view->scene()->render(&painter, QRectF(page.rect()), paper);
+            painter.end();
+            dialog.reject();
+        });
+        editor.action("mnuPrintPreview")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QVERIFY(!page.isNull());
+
+        const PdfText printed = readPdfText(printedPdf(editor.form.document().checklists(), layout,
+                                                       folder.filePath(QStringLiteral("printed.pdf"))));
+        QVERIFY2(printed.error.isEmpty(), qPrintable(printed.error));
+        const QList<PdfWord> line = printed.lineStartingWith(QStringLiteral("Flaps"));
+        QVERIFY(line.size() == 2);
+        const double scale = page.width() / layout.fullRect(QPageLayout::Point).width(); // pixels to a point
+        const int from = int((line.first().xMax + 12) * scale), to = int((line.last().xMin - 12) * scale);
+        int longest = 0, runs = 0;
+        for (int row = int(line.first().yMax * scale) - 2; row <= int(line.first().yMax * scale) + 2; ++row) {
+            int run = 0, rowRuns = 0;
+            for (int x = from; x <= to; ++x) {
+                const bool inked = page.constScanLine(row)[x] < 250;
+                rowRuns += inked && run == 0;
+                run = inked ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            runs = std::max(runs, rowRuns);
+        }
+        // A dash is 90 twips, 4.5 points, long; a line thinner than a pixel shows grey.
+        const QString seen = QStringLiteral("%1 runs, the longest %2 pixels").arg(runs).arg(longest);
+        QVERIFY2(runs >= 10, qPrintable(seen));
+        QVERIFY2(longest <= 4.5 * scale + 2, qPrintable(seen));
     }
 
     void previewPrintsWhereItsPrintDialogSays_data()
