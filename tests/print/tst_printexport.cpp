@@ -19,6 +19,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QLineEdit>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -416,6 +417,42 @@ private slots:
         if (confirm)
             QCOMPARE(pdfPageCount(path), previewPages);
         QVERIFY(!editor.form.document().dirty());
+    }
+
+    // The preview's page setup asks through the runner too, and the preview follows its choice.
+    void previewFollowsItsPageSetup()
+    {
+        Editor editor(shortDocument());
+        QPageLayout::Orientation shown = QPageLayout::Landscape;
+        editor.responder.expectDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog& dialog) {
+            auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+            QVERIFY(preview);
+            editor.responder.expectDialog<QPageSetupDialog>([&](QPageSetupDialog& setup) {
+                // Qt's own dialog hands its choice to the printer at the end of exec(), which a
+                // scripted answer does not run.
+                setup.printer()->setPageOrientation(QPageLayout::Portrait);
+                setup.accept();
+            });
+            QAction* pageSetup = nullptr;
+            QAction* portrait = nullptr;
+            for (QAction* action : dialog.findChildren<QAction*>()) {
+                if (action->text() == QLatin1String("Page setup"))
+                    pageSetup = action;
+                if (action->text() == QLatin1String("Portrait"))
+                    portrait = action;
+            }
+            QVERIFY(pageSetup && portrait);
+            if (!pageSetup->isEnabled())
+                QSKIP("page setup needs a printer; there is none here");
+            pageSetup->trigger();
+            shown = preview->orientation();
+            // The toolbar shows the orientation the pages now have.
+            QVERIFY(portrait->isChecked());
+            dialog.reject();
+        });
+        editor.action("mnuPrintPreview")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(shown, QPageLayout::Portrait);
     }
 
     void failedExportChangesNothing_data()
