@@ -235,6 +235,35 @@ private slots:
             QCOMPARE(seen, expectedRuns.at(i).text + QLatin1Char(' ') + expectedRuns.at(i).font);
             QVERIFY2(std::abs(runs.at(i).size - expectedRuns.at(i).size) < 0.01, qPrintable(seen));
         }
+        // Each checklist's name centred over a column, each one-word challenge at a column's left
+        // edge and its response flush with the column's right edge.
+        const double width = (page.width() - 2 * pdfPageMargins().left()) * 20; // twips
+        const auto points = [](double twips) { return pdfPageMargins().left() + twips / 20; };
+        const double lefts[] = {points(720), points(std::round(width / 2 + 360))};
+        const double rights[] = {points(std::round(width / 2 - 360)), points(width - 720)};
+        const auto column = [&](double x) { return x > points(width / 2) ? 1 : 0; };
+        for (const Checklist* checklist : editor.form.document().checklists().inZorder()) {
+            QList<PdfWord> title;
+            for (int number = 1; number <= pages && title.isEmpty(); ++number)
+                title = exported.line(checklist->key, number);
+            QVERIFY2(!title.isEmpty(), qPrintable(checklist->key));
+            const int at = column(title.first().xMin);
+            QVERIFY2(std::abs((title.first().xMin + title.last().xMax) / 2 - (lefts[at] + rights[at]) / 2) <
+                         1.5,
+                     qPrintable(checklist->key));
+            for (const Checkitem* item : checklist->items->inZorder()) {
+                if (item->kind != CheckitemKind::CR || item->challenge.contains(QLatin1Char(' ')) ||
+                    item->response.contains(QLatin1Char(' ')))
+                    continue;
+                const PdfWord* challenge = exported.word(item->challenge);
+                const PdfWord* response = exported.word(item->response);
+                QVERIFY2(challenge && response, qPrintable(item->challenge));
+                QVERIFY2(std::abs(challenge->yMin - response->yMin) < 0.5, qPrintable(item->challenge));
+                const int side = column(challenge->xMin);
+                QVERIFY2(std::abs(challenge->xMin - lefts[side]) < 1, qPrintable(item->challenge));
+                QVERIFY2(std::abs(response->xMax - rights[side]) < 1, qPrintable(item->response));
+            }
+        }
         // The non-Latin texts come out as written, not as boxes or question marks.
         const QString checklist =
             document == QLatin1String("long") ? QStringLiteral("Посадка") : QStringLiteral("Перед");
