@@ -453,15 +453,9 @@ private slots:
     {
         Editor editor(shortDocument());
         QPageLayout::Orientation shown = QPageLayout::Landscape;
+        bool setupOffered = true;
         editor.responder.expectDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog& dialog) {
             auto* preview = dialog.findChild<QPrintPreviewWidget*>();
-            QVERIFY(preview);
-            editor.responder.expectDialog<QPageSetupDialog>([&](QPageSetupDialog& setup) {
-                // Qt's own dialog hands its choice to the printer at the end of exec(), which a
-                // scripted answer does not run.
-                setup.printer()->setPageOrientation(QPageLayout::Portrait);
-                setup.accept();
-            });
             QAction* pageSetup = nullptr;
             QAction* portrait = nullptr;
             for (QAction* action : dialog.findChildren<QAction*>()) {
@@ -470,9 +464,17 @@ private slots:
                 if (action->text() == QLatin1String("Portrait"))
                     portrait = action;
             }
-            QVERIFY(pageSetup && portrait);
-            if (!pageSetup->isEnabled())
-                QSKIP("page setup needs a printer; there is none here");
+            setupOffered = pageSetup && pageSetup->isEnabled();
+            if (!preview || !portrait || !setupOffered) {
+                dialog.reject();
+                return;
+            }
+            editor.responder.expectDialog<QPageSetupDialog>([&](QPageSetupDialog& setup) {
+                // Qt's own dialog hands its choice to the printer at the end of exec(), which a
+                // scripted answer does not run.
+                setup.printer()->setPageOrientation(QPageLayout::Portrait);
+                setup.accept();
+            });
             pageSetup->trigger();
             shown = preview->orientation();
             // The toolbar shows the orientation the pages now have.
@@ -480,6 +482,8 @@ private slots:
             dialog.reject();
         });
         editor.action("mnuPrintPreview")->trigger();
+        if (!setupOffered)
+            QSKIP("the preview offers no page setup without a printer");
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(shown, QPageLayout::Portrait);
     }
