@@ -16,6 +16,7 @@
 #include "mainwindow/Twips.h"
 #include "model/AppIdentity.h"
 #include "model/Lookups.h"
+#include "print/PdfExport.h"
 #include "print/PrintCommand.h"
 
 #include <QApplication>
@@ -121,6 +122,8 @@ void MainForm::createMenus()
     QAction* mnuExport = addMenuItem(mnuFile, "&Export LCR Format...", "mnuExport");
     mnuFile->addSeparator();
     m_mnuPrint = addMenuItem(mnuFile, "&Print...", "mnuPrint");
+    m_mnuPrintPreview = addMenuItem(mnuFile, "Print Pre&view...", "mnuPrintPreview");
+    m_mnuExportPdf = addMenuItem(mnuFile, "Export &PDF...", "mnuExportPdf");
     mnuFile->addSeparator();
     QAction* mnuExit = addMenuItem(mnuFile, "E&xit", "mnuExit");
 
@@ -164,6 +167,8 @@ void MainForm::createMenus()
     connect(m_mnuAuthor, &QAction::triggered, this, [this] { editAuthorInformation(*this); });
     connect(mnuKeyHelp, &QAction::triggered, this, &MainForm::mnuKeyHelp_Click);
     connect(m_mnuPrint, &QAction::triggered, this, [this] { printChecklists(*this); });
+    connect(m_mnuPrintPreview, &QAction::triggered, this, [this] { previewChecklists(*this); });
+    connect(m_mnuExportPdf, &QAction::triggered, this, [this] { exportChecklistsToPdf(*this, m_CD); });
     connect(mnuAbout, &QAction::triggered, this, [this] { showAboutBox(*this); });
 }
 
@@ -353,7 +358,8 @@ void MainForm::refreshControls()
 {
     const bool loaded = m_document.isLoaded();
     m_mnuProject->menuAction()->setEnabled(loaded);
-    for (QAction* action : {m_mnuAdd, m_mnuRenameAircraft, m_mnuAuthor, m_mnuClose, m_mnuSaveAs, m_mnuPrint})
+    for (QAction* action : {m_mnuAdd, m_mnuRenameAircraft, m_mnuAuthor, m_mnuClose, m_mnuSaveAs, m_mnuPrint,
+                            m_mnuPrintPreview, m_mnuExportPdf})
         action->setEnabled(loaded);
     m_mnuSave->setEnabled(loaded && !m_state.readOnly);
     m_mnuOrganize->setEnabled(loaded && m_view->Checklists()->count() > 1);

@@ -149,6 +149,8 @@ private:
     QAction* m_mnuSave = nullptr;
     QAction* m_mnuSaveAs = nullptr;
     QAction* m_mnuPrint = nullptr;
+    QAction* m_mnuPrintPreview = nullptr;
+    QAction* m_mnuExportPdf = nullptr;
     QAction* m_mnuAdd = nullptr;
     QAction* m_mnuRemove = nullptr;
     QAction* m_mnuRenameChecklist = nullptr;

@@ -7,6 +7,13 @@
 #include "print/ChecklistPrintout.h"
 #include "print/PrinterSurface.h"
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QLocale>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -15,6 +22,41 @@
 namespace {
 
 const QString applicationTitle = QString::fromLatin1(AppIdentity::title);
+
+QString jobName(const DocumentState& state)
+{
+    return state.documentTitle.isEmpty() ? applicationTitle : state.documentTitle;
+}
+
+void reportPrinterError(EditorContext& editor, const QPrinter& printer)
+{
+    const QString name = printer.printerName();
+    editor.dialogs().message(
+        editor.dialogParent(), QMessageBox::Critical, applicationTitle,
+        QStringLiteral("The printer%1 reported an error. The checklists could not be printed.")
+            .arg(name.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(name)),
+        QMessageBox::Ok);
+}
+
+// Paints the document on the printer; false when the printer reported an error.
+bool paintChecklists(const Checklists& document, QPrinter& printer, bool onScreen = false)
+{
+    PrinterSurface surface(printer);
+    surface.setDashesAsSegments(onScreen);
+    if (surface.isActive())
+        printDocument(document, surface);
+    return surface.succeeded();
+}
+
+// One of the preview dialog's own toolbar actions, by its caption.
+QAction* previewAction(QPrintPreviewDialog& dialog, const char* caption)
+{
+    const QString text = QCoreApplication::translate("QPrintPreviewDialog", caption);
+    for (QAction* action : dialog.findChildren<QAction*>())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
 
 } // namespace
 
@@ -48,17 +90,85 @@ void printChecklists(EditorContext& editor, const PrinterSource& source)
         return;
     }
     printer->setPageOrientation(QPageLayout::Landscape);
-    printer->setDocName(state.documentTitle.isEmpty() ? applicationTitle : state.documentTitle);
+    printer->setDocName(jobName(state));
 
-    PrinterSurface surface(*printer);
-    if (surface.isActive())
-        printDocument(document.checklists(), surface);
-    if (!surface.succeeded()) {
-        const QString name = printer->printerName();
-        editor.dialogs().message(
-            editor.dialogParent(), QMessageBox::Critical, applicationTitle,
-            QStringLiteral("The printer%1 reported an error. The checklists could not be printed.")
-                .arg(name.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(name)),
-            QMessageBox::Ok);
+    if (!paintChecklists(document.checklists(), *printer))
+        reportPrinterError(editor, *printer);
+}
+
+QPageSize localePaperSize()
+{
+    return QPageSize(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                                : QPageSize::A4);
+}
+
+std::unique_ptr<QPrinter> previewPrinter()
+{
+    if (std::unique_ptr<QPrinter> printer = defaultPrinter())
+        return printer;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setPageLayout(QPageLayout(localePaperSize(), QPageLayout::Landscape, pdfPageMargins()));
+    return printer;
+}
+
+void previewChecklists(EditorContext& editor)
+{
+    previewChecklists(editor, previewPrinter);
+}
+
+void previewChecklists(EditorContext& editor, const PrinterSource& source)
+{
+    const DocumentState& state = std::as_const(editor).state();
+    const ChecklistDocument& document = std::as_const(editor).document();
+    if (!document.isLoaded())
+        return;
+    const std::unique_ptr<QPrinter> printer = source();
+    if (!printer)
+        return;
+    printer->setPageOrientation(QPageLayout::Landscape);
+    printer->setDocName(jobName(state));
+
+    QPrintPreviewDialog dialog(printer.get(), editor.dialogParent());
+    dialog.setObjectName(QStringLiteral("printPreview"));
+    bool printed = false;
+    bool printerFailed = false;
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+        // The preview and the print both come here; only a print can fail.
+        const bool succeeded = paintChecklists(document.checklists(), *target, !printed);
+        if (printed)
+            printerFailed = !succeeded;
+    });
+
+    // The dialog's print and page setup buttons run dialogs of their own; they go through the
+    // editor's runner like every other prompt.
+    auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+    if (QAction* print = previewAction(dialog, "Print"); print && preview) {
+        print->disconnect(&dialog);
+        QObject::connect(print, &QAction::triggered, &dialog, [&] {
+            QPrintDialog choose(printer.get(), &dialog);
+            if (editor.dialogs().run(choose) != QDialog::Accepted)
+                return;
+            printed = true;
+            preview->print();
+            dialog.accept();
+        });
     }
+    QAction* portrait = previewAction(dialog, "Portrait");
+    QAction* landscape = previewAction(dialog, "Landscape");
+    if (QAction* setup = previewAction(dialog, "Page setup"); setup && preview && portrait && landscape) {
+        setup->disconnect(&dialog);
+        QObject::connect(setup, &QAction::triggered, &dialog, [&] {
+            QPageSetupDialog pageSetup(printer.get(), &dialog);
+            if (editor.dialogs().run(pageSetup) != QDialog::Accepted)
+                return;
+            const bool isLandscape = printer->pageLayout().orientation() == QPageLayout::Landscape;
+            (isLandscape ? landscape : portrait)->trigger();
+            preview->updatePreview();
+        });
+    }
+
+    editor.dialogs().run(dialog);
+    if (printed && printerFailed)
+        reportPrinterError(editor, *printer);
 }

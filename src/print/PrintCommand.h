@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QMarginsF>
+#include <QPageSize>
+
 #include <functional>
 #include <memory>
 
@@ -18,3 +21,21 @@ std::unique_ptr<QPrinter> defaultPrinter();
 void printChecklists(EditorContext& editor);
 // The same on the printer that source gives.
 void printChecklists(EditorContext& editor, const PrinterSource& source);
+
+// The paper of a PDF file: Letter where the user's locale measures in US units, A4 elsewhere.
+QPageSize localePaperSize();
+// The margins of a PDF page, in points: what a printer leaves unprinted at most.
+inline QMarginsF pdfPageMargins()
+{
+    return {36, 36, 36, 36};
+}
+
+// The default printer, or without one a PDF printer on the locale's paper: the pages Print or
+// Export PDF would make.
+std::unique_ptr<QPrinter> previewPrinter();
+
+// Print Preview: the pages of Print in Qt's preview dialog, whose own print button asks for a
+// printer and prints there. Changes nothing in the document.
+void previewChecklists(EditorContext& editor);
+// The same on the printer that source gives; without one the preview is not shown.
+void previewChecklists(EditorContext& editor, const PrinterSource& source);

@@ -4,9 +4,11 @@
 
 #include <QFontMetricsF>
 #include <QLibrary>
+#include <QPdfWriter>
 #include <QPen>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 
 #include <cups/ipp.h>
@@ -37,18 +39,22 @@ QString asOneLine(QString text)
 
 } // namespace
 
-PrinterSurface::PrinterSurface(QPrinter& printer) : m_printer(printer)
+PrinterSurface::PrinterSurface(QPrinter& printer) : PrinterSurface(printer, &printer, printer.resolution()) {}
+
+PrinterSurface::PrinterSurface(QPdfWriter& writer) : PrinterSurface(writer, nullptr, writer.resolution()) {}
+
+PrinterSurface::PrinterSurface(QPagedPaintDevice& device, QPrinter* printer, int resolution)
+    : m_device(device), m_printer(printer)
 {
-    if (!m_painter.begin(&printer)) {
+    if (!m_painter.begin(&device)) {
         m_failed = true;
         return;
     }
     m_font = m_painter.font();
-    const int resolution = printer.resolution();
     m_twipsPerPixel = twipsPerInch / resolution;
     // The painter's window is the printable area in twips, so the layout's numbers need no scaling.
-    const int widthPixels = printer.width();
-    const int heightPixels = printer.height();
+    const int widthPixels = device.width();
+    const int heightPixels = device.height();
     const int widthTwips = static_cast<int>(std::lround(widthPixels * m_twipsPerPixel));
     const int heightTwips = static_cast<int>(std::lround(heightPixels * m_twipsPerPixel));
     m_painter.setViewport(0, 0, widthPixels, heightPixels);
@@ -65,7 +71,7 @@ PrinterSurface::~PrinterSurface()
 
 bool PrinterSurface::succeeded() const
 {
-    return !m_failed && m_printer.printerState() != QPrinter::Error;
+    return !m_failed && (!m_printer || m_printer->printerState() != QPrinter::Error);
 }
 
 void PrinterSurface::applyFont()
@@ -96,19 +102,19 @@ void PrinterSurface::setFontItalic(bool italic)
 
 double PrinterSurface::textWidth(const QString& text)
 {
-    return QFontMetricsF(m_font, &m_printer).horizontalAdvance(asOneLine(text));
+    return QFontMetricsF(m_font, &m_device).horizontalAdvance(asOneLine(text));
 }
 
 double PrinterSurface::textHeight(const QString&)
 {
-    return QFontMetricsF(m_font, &m_printer).height();
+    return QFontMetricsF(m_font, &m_device).height();
 }
 
 void PrinterSurface::printText(double x, double y, const QString& text)
 {
     if (!m_painter.isActive())
         return;
-    m_painter.drawText(QPointF(x, y + QFontMetricsF(m_font, &m_printer).ascent()), asOneLine(text));
+    m_painter.drawText(QPointF(x, y + QFontMetricsF(m_font, &m_device).ascent()), asOneLine(text));
 }
 
 void PrinterSurface::drawLine(double x1, double y1, double x2, double y2, LineStyle style, int widthPixels)
@@ -117,18 +123,31 @@ void PrinterSurface::drawLine(double x1, double y1, double x2, double y2, LineSt
         return;
     const double width = widthPixels * m_twipsPerPixel;
     QPen pen(Qt::black, width, Qt::SolidLine, Qt::FlatCap);
-    if (style == LineStyle::DashDotDot) {
-        // Dash, dot, dot in lengths that stay visible at any resolution, given in pen widths.
-        constexpr double dash = 90, dot = 15, gap = 45;
-        pen.setDashPattern({dash / width, gap / width, dot / width, gap / width, dot / width, gap / width});
+    // Dash, dot, dot in lengths that stay visible at any resolution.
+    constexpr double dash = 90, dot = 15, gap = 45;
+    if (style == LineStyle::DashDotDot && m_dashesAsSegments) {
+        m_painter.setPen(pen);
+        const QLineF line(x1, y1, x2, y2);
+        const double length = line.length();
+        constexpr double pattern[] = {dash, gap, dot, gap, dot, gap};
+        double at = 0;
+        for (int i = 0; at < length; i = (i + 1) % 6) {
+            const double end = std::min(at + pattern[i], length);
+            if (i % 2 == 0)
+                m_painter.drawLine(line.pointAt(at / length), line.pointAt(end / length));
+            at = end;
+        }
+        return;
     }
+    if (style == LineStyle::DashDotDot)
+        pen.setDashPattern({dash / width, gap / width, dot / width, gap / width, dot / width, gap / width});
     m_painter.setPen(pen);
     m_painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
 
 void PrinterSurface::newPage()
 {
-    if (m_painter.isActive() && !m_printer.newPage())
+    if (m_painter.isActive() && !m_device.newPage())
         m_failed = true;
     ++m_page;
 }
@@ -146,6 +165,6 @@ void PrinterSurface::endJob()
         m_failed = true;
     // Qt hands the finished job to CUPS when the painter ends and drops CUPS's answer, so a queue
     // that refuses the job would go unnoticed; CUPS keeps that answer for this thread.
-    if (m_printer.outputFormat() == QPrinter::NativeFormat && cupsRefusedLastRequest())
+    if (m_printer && m_printer->outputFormat() == QPrinter::NativeFormat && cupsRefusedLastRequest())
         m_failed = true;
 }

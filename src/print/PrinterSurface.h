@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QPainter>
 
+class QPagedPaintDevice;
+class QPdfWriter;
 class QPrinter;
 
 // Paints on a printer in twips of its printable area, in the face the printer starts with.
@@ -13,11 +15,17 @@ class PrinterSurface : public PrintSurface
 public:
     // Starts the job; isActive() tells whether the printer took it.
     explicit PrinterSurface(QPrinter& printer);
+    // The same pages as a PDF file, for a writer that needs no printer.
+    explicit PrinterSurface(QPdfWriter& writer);
     ~PrinterSurface() override;
 
     bool isActive() const { return m_painter.isActive(); }
     // False once the printer has reported an error, before or after the end of the job.
     bool succeeded() const;
+    // Draws each dash and dot of a pattern as a line of its own. Qt's raster engine, which draws a
+    // preview on screen, measures a pattern of a pen thinner than a pixel in device pixels, so
+    // that a leader would show dashes many times too long.
+    void setDashesAsSegments(bool segments) { m_dashesAsSegments = segments; }
 
     void setFontSize(double points) override;
     void setFontBold(bool bold) override;
@@ -33,10 +41,12 @@ public:
     void endDoc() override;
 
 private:
+    PrinterSurface(QPagedPaintDevice& device, QPrinter* printer, int resolution);
     void applyFont();
     void endJob();
 
-    QPrinter& m_printer;
+    QPagedPaintDevice& m_device;
+    QPrinter* m_printer; // null on a PDF writer
     QPainter m_painter;
     QFont m_font;
     double m_twipsPerPixel = 1;
@@ -44,4 +54,5 @@ private:
     double m_scaleHeight = 0;
     int m_page = 1;
     bool m_failed = false;
+    bool m_dashesAsSegments = false;
 };

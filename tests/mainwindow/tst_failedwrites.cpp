@@ -4,6 +4,7 @@
 
 #include "support/Editor.h"
 #include "support/FileDialogs.h"
+#include "support/SmallDisk.h"
 #include "support/TestFiles.h"
 
 #include <QAbstractButton>
@@ -16,7 +17,6 @@
 #include <QTemporaryFile>
 #include <QTest>
 
-#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,48 +53,6 @@ enum class Failure {
 using testfiles::readBytes;
 using testfiles::snapshot;
 using testfiles::writeBytes;
-
-// A tmpfs of 64 KiB on a folder, unmounted again when the guard goes.
-class SmallDisk
-{
-public:
-    explicit SmallDisk(const QString& folder) : m_folder(QFile::encodeName(folder))
-    {
-        if (::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=64k,mode=0700") == 0)
-            m_mounted = true;
-        else
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted && ::umount2(m_folder.constData(), MNT_DETACH) != 0)
-            qWarning("cannot unmount %s: %s", m_folder.constData(), std::strerror(errno));
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    bool mounted() const { return m_mounted; }
-    const QString& error() const { return m_error; }
-
-    // Takes every free block but `room` bytes, so that a longer write fails part of the way.
-    void fill(qint64 room = 0) const
-    {
-        QFile filler(QFile::decodeName(m_folder) + QStringLiteral("/filler"));
-        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray block(4096, 'f');
-        while (filler.write(block) > 0) {
-        }
-        for (int byte = 0; byte < 4096 && filler.write("f", 1) == 1; ++byte) {
-        }
-        if (room > 0)
-            QVERIFY(filler.resize(filler.size() - room));
-    }
-
-private:
-    QByteArray m_folder;
-    bool m_mounted = false;
-    QString m_error;
-};
 
 // Makes every call of `calls` by this process fail with `error`, by strace, until the guard
 // goes: the failure comes from the kernel's side, as a failing disk gives it.

@@ -170,7 +170,8 @@ private slots:
         QCOMPARE(Twips::windowRect(&form).width(), 7965);
         QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
 
-        for (const char* name : {"mnuClose", "mnuSave", "mnuSaveAs", "mnuPrint"})
+        for (const char* name :
+             {"mnuClose", "mnuSave", "mnuSaveAs", "mnuPrint", "mnuPrintPreview", "mnuExportPdf"})
             QVERIFY2(!action(form, name)->isEnabled(), name);
         QVERIFY(!form.findChild<QMenu*>("mnuProject")->menuAction()->isEnabled());
         for (const char* name :
@@ -211,6 +212,8 @@ private slots:
                                              "&Export LCR Format...",
                                              "-",
                                              "&Print...\tCtrl+P",
+                                             "Print Pre&view...",
+                                             "Export &PDF...",
                                              "-",
                                              "E&xit"};
         QTest::newRow("Project") << "mnuProject"
@@ -305,8 +308,8 @@ private slots:
         QVERIFY(state.documentPath.isEmpty());
 
         QVERIFY(form.findChild<QMenu*>("mnuProject")->menuAction()->isEnabled());
-        for (const char* name :
-             {"mnuClose", "mnuSave", "mnuSaveAs", "mnuPrint", "mnuAdd", "mnuRenameAircraft"})
+        for (const char* name : {"mnuClose", "mnuSave", "mnuSaveAs", "mnuPrint", "mnuPrintPreview",
+                                 "mnuExportPdf", "mnuAdd", "mnuRenameAircraft"})
             QVERIFY2(action(form, name)->isEnabled(), name);
         QCOMPARE(action(form, "mnuOrganize")->isEnabled(), useDefaults);
         QCOMPARE(form.findChild<QPushButton*>("add")->isEnabled(), useDefaults);

@@ -173,6 +173,28 @@ QList<PdfTextRun> readPdfTextRuns(const QString& path, QString& error)
     return runs;
 }
 
+QList<PdfFont> readPdfFonts(const QString& path, QString& error)
+{
+    const QString table = QString::fromLocal8Bit(run(QStringLiteral("pdffonts"), {path}, error));
+    if (!error.isEmpty())
+        return {};
+    // name, type (of one or two words), encoding, then the yes or no of emb, sub, uni, then the
+    // object number and generation.
+    const QRegularExpression row(
+        QStringLiteral("^(\\S+)\\s.*\\s(yes|no)\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$"));
+    QList<PdfFont> fonts;
+    const QStringList lines = table.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QRegularExpressionMatch match = row.match(lines.at(i));
+        if (!match.hasMatch()) {
+            error = QStringLiteral("pdffonts output: ") + lines.at(i);
+            return {};
+        }
+        fonts.append({match.captured(1), match.captured(2) == QLatin1String("yes")});
+    }
+    return fonts;
+}
+
 QImage renderPdfPage(const QString& path, int page, int dotsPerInch, QString& error)
 {
     QTemporaryDir folder;

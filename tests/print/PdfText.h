@@ -55,6 +55,16 @@ struct PdfTextRun
 // The runs of every page, or an error.
 QList<PdfTextRun> readPdfTextRuns(const QString& path, QString& error);
 
+// A font of the file as pdffonts lists it.
+struct PdfFont
+{
+    QString name;
+    bool embedded;
+};
+
+// Every font the file uses, or an error.
+QList<PdfFont> readPdfFonts(const QString& path, QString& error);
+
 // One page drawn in black and white without smoothing, so that every line the page draws, however
 // thin, is a row or column of black pixels and nothing else is grey.
 QImage renderPdfPage(const QString& path, int page, int dotsPerInch, QString& error);

@@ -1,0 +1,77 @@
+#include "print/PdfExport.h"
+
+#include "document/ChecklistDocument.h"
+#include "fileio/SaveFile.h"
+#include "mainwindow/CommonDialog.h"
+#include "mainwindow/DialogRunner.h"
+#include "mainwindow/EditorContext.h"
+#include "model/AppIdentity.h"
+#include "print/ChecklistPrintout.h"
+#include "print/PrintCommand.h"
+#include "print/PrinterSurface.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QPdfWriter>
+
+#include <utility>
+
+namespace {
+
+const QString exportPdfTitle = QStringLiteral("Export PDF");
+
+// The resolution of QPrinter::HighResolution on a PDF, so that text is measured as Print
+// measures it.
+constexpr int pdfResolution = 1200;
+
+} // namespace
+
+QByteArray checklistsPdf(const Checklists& document, const QString& title)
+{
+    // Made in memory, so that the file is written at once and whole, or not at all.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return {};
+    QPdfWriter writer(&buffer);
+    writer.setResolution(pdfResolution);
+    writer.setTitle(title);
+    writer.setCreator(QString::fromLatin1(AppIdentity::title));
+    writer.setPageLayout(QPageLayout(localePaperSize(), QPageLayout::Landscape, pdfPageMargins()));
+    PrinterSurface surface(writer);
+    if (!surface.isActive())
+        return {};
+    printDocument(document, surface);
+    if (!surface.succeeded())
+        return {};
+    buffer.close();
+    return bytes;
+}
+
+void exportChecklistsToPdf(EditorContext& editor, CommonDialog& dialog)
+{
+    const DocumentState& state = std::as_const(editor).state();
+    const ChecklistDocument& document = std::as_const(editor).document();
+    if (!document.isLoaded())
+        return;
+    dialog.DefaultExt = QStringLiteral(".pdf");
+    dialog.Filter = QStringLiteral("PDF Files|*.pdf");
+    dialog.FilterIndex = 1;
+    dialog.Flags = CommonDialog::PathMustExist | CommonDialog::OverwritePrompt;
+    dialog.FileName = document.aircraft();
+    if (!dialog.ShowSave(editor.dialogs(), editor.dialogParent()))
+        return;
+
+    const QString path = dialog.FileName;
+    const QByteArray pdf = checklistsPdf(document.checklists(), state.documentTitle.isEmpty()
+                                                                    ? QString::fromLatin1(AppIdentity::title)
+                                                                    : state.documentTitle);
+    const QString failure =
+        pdf.isEmpty() ? QStringLiteral("the pages could not be made") : saveFileAtomically(path, pdf);
+    if (failure.isEmpty())
+        return;
+    editor.dialogs().message(editor.dialogParent(), QMessageBox::Critical, exportPdfTitle,
+                             QStringLiteral("The checklists could not be exported to \"%1\": %2")
+                                 .arg(QDir::toNativeSeparators(path), failure),
+                             QMessageBox::Ok);
+}
