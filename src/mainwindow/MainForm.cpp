@@ -562,8 +562,9 @@ void MainForm::showLine(int checklist, int row)
         return;
     const Checklist& shown = m_document.checklists().Item(checklist);
     showChecklist(shown);
-    if (row >= 0 && m_view->items()->checklist() == &shown && row < m_view->rowCount())
-        m_view->selectRow(row);
+    // The checklist alone is shown as choosing it shows it, with its first line selected.
+    if (m_view->items()->checklist() == &shown && m_view->rowCount() > 0)
+        m_view->selectRow(std::clamp(row, 0, m_view->rowCount() - 1));
     refreshControls();
 }
 
