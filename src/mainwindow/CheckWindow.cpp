@@ -89,7 +89,7 @@ CheckWindow::CheckWindow(const ChecklistDocument& document, QUndoStack& history,
     layout->addWidget(m_summary);
     layout->addWidget(m_list);
     // Resizable: descriptions can be long.
-    resize(Twips::toPixelsX(9600), Twips::toPixelsY(4320));
+    resize(Twips::toPixelsX(11520), Twips::toPixelsY(4320));
 
     connect(m_list, &QTreeView::activated, this, [this](const QModelIndex& index) {
         const DocumentProblem& problem = m_model->problem(index.row());

@@ -5,6 +5,7 @@
 #include "mainwindow/MainForm.h"
 
 #include <QAction>
+#include <QUndoStack>
 
 void FindCommand::mnuFind_Click()
 {
@@ -13,6 +14,10 @@ void FindCommand::mnuFind_Click()
     if (!m_window) {
         m_window = new FindWindow(&m_form);
         QObject::connect(m_window, &FindWindow::nextRequested, m_window, [this] { findNext(); });
+        // After an edit the search goes on from the line on show: the places may have moved.
+        const auto forget = [this] { m_last.reset(); };
+        QObject::connect(&m_form.history().stack(), &QUndoStack::indexChanged, m_window, forget);
+        QObject::connect(&m_form.document(), &ChecklistDocument::documentReset, m_window, forget);
         // Find and Find Next keep their keys while the window has the focus.
         for (const char* name : {"mnuFind", "mnuFindNext"})
             m_window->addAction(m_form.findChild<QAction*>(QLatin1String(name)));

@@ -18,7 +18,7 @@ FindWindow::FindWindow(QWidget* parent)
     setObjectName(QStringLiteral("FindWindow"));
     setWindowTitle(QStringLiteral("Find"));
     setFont(Twips::arial(8.25));
-    auto* label = new QLabel(QStringLiteral("Find Fi&nd what:what:"), this);
+    auto* label = new QLabel(QStringLiteral("Find &what:"), this);
     label->setBuddy(m_text);
     m_text->setObjectName(QStringLiteral("findText"));
     m_matchCase->setObjectName(QStringLiteral("matchCase"));
