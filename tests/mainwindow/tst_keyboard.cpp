@@ -181,7 +181,8 @@ private slots:
                     .startsWith(QStringLiteral("------------------------------\r\nProject")));
         QVERIFY(control<QLabel>(*help, "lblShortcut")
                     ->text()
-                    .endsWith(QStringLiteral("CTRL+X\r\n\r\n\r\n\r\n\r\nCTRL+Z\r\nCTRL+Y\r\nSHIFT+CTRL+Z\r\nCTRL+F\r\nF3")));
+                    .endsWith(QStringLiteral(
+                        "CTRL+X\r\n\r\n\r\n\r\n\r\nCTRL+Z\r\nCTRL+Y\r\nSHIFT+CTRL+Z\r\nCTRL+F\r\nF3")));
 
         const SideBySide places = sideBySide(Twips::screenSize(&editor.form), QSize(7965, 8295), 3510);
         QCOMPARE(editor.form.pos(),
