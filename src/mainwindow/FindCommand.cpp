@@ -47,8 +47,10 @@ SearchPlace FindCommand::searchStart() const
 
 void FindCommand::findNext()
 {
-    if (!m_form.document().isLoaded())
+    if (!m_form.document().isLoaded()) {
+        m_window->setStatus(QStringLiteral("No document is open."));
         return;
+    }
     const QString text = m_window->text();
     if (text.isEmpty())
         return;

@@ -266,6 +266,15 @@ private slots:
         QVERIFY(editor.responder.shown().isEmpty());
     }
 
+    void findWithoutADocument()
+    {
+        Editor editor(sample());
+        FindWindow& window = findByKeys(editor, QStringLiteral("Flaps"));
+        editor.form.resetDocument();
+        control<QPushButton>(window, "findNext")->click();
+        QCOMPARE(status(window), QStringLiteral("No document is open."));
+    }
+
     void findNextWithNothingToFindOpensFind()
     {
         Editor editor(sample());
