@@ -7,11 +7,13 @@
 #include "editing/frmNew.h"
 #include "fileio/FileKind.h"
 #include "mainwindow/Accessibility.h"
+#include "mainwindow/CheckWindow.h"
 #include "mainwindow/ChecklistItemModel.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/DialogPlacement.h"
 #include "mainwindow/DialogRunner.h"
 #include "mainwindow/RowList.h"
+#include "mainwindow/FindWindow.h"
 #include "mainwindow/Shortcuts.h"
 #include "mainwindow/Twips.h"
 #include "model/AppIdentity.h"
@@ -138,6 +140,7 @@ void MainForm::createMenus()
     m_mnuProject->addSeparator();
     m_mnuRenameChecklist = addMenuItem(m_mnuProject, "&Edit Checklist...", "mnuRenameChecklist");
     m_mnuOrganize = addMenuItem(m_mnuProject, "&Organize Checklists...", "mnuOrganize");
+    m_mnuCheck = addMenuItem(m_mnuProject, "&Check Checklists...", "mnuCheck");
     m_mnuProject->addSeparator();
     m_mnuRenameAircraft = addMenuItem(m_mnuProject, "Rename A&ircraft", "mnuRenameAircraft");
     m_mnuProject->addSeparator();
@@ -165,6 +168,7 @@ void MainForm::createMenus()
     connect(m_mnuRenameAircraft, &QAction::triggered, this,
             [this] { m_checklistCommands.mnuRenameAircraft_Click(); });
     connect(m_mnuAuthor, &QAction::triggered, this, [this] { editAuthorInformation(*this); });
+    connect(m_mnuCheck, &QAction::triggered, this, &MainForm::mnuCheck_Click);
     connect(mnuKeyHelp, &QAction::triggered, this, &MainForm::mnuKeyHelp_Click);
     connect(m_mnuPrint, &QAction::triggered, this, [this] { printChecklists(*this); });
     connect(m_mnuPrintPreview, &QAction::triggered, this, [this] { previewChecklists(*this); });
@@ -186,6 +190,12 @@ void MainForm::createEditMenu(QMenu* menu)
     // The stack undoes or redoes first: it connected to the actions when it made them.
     for (QAction* action : {undo, redo})
         connect(action, &QAction::triggered, this, &MainForm::showChanges);
+
+    menu->addSeparator();
+    m_mnuFind = addMenuItem(menu, "&Find...", "mnuFind");
+    m_mnuFindNext = addMenuItem(menu, "Find &Next", "mnuFindNext");
+    connect(m_mnuFind, &QAction::triggered, this, [this] { m_findCommand.mnuFind_Click(); });
+    connect(m_mnuFindNext, &QAction::triggered, this, [this] { m_findCommand.mnuFindNext_Click(); });
 }
 
 void MainForm::followDocument()
@@ -359,7 +369,7 @@ void MainForm::refreshControls()
     const bool loaded = m_document.isLoaded();
     m_mnuProject->menuAction()->setEnabled(loaded);
     for (QAction* action : {m_mnuAdd, m_mnuRenameAircraft, m_mnuAuthor, m_mnuClose, m_mnuSaveAs, m_mnuPrint,
-                            m_mnuPrintPreview, m_mnuExportPdf})
+                            m_mnuPrintPreview, m_mnuExportPdf, m_mnuCheck, m_mnuFind, m_mnuFindNext})
         action->setEnabled(loaded);
     m_mnuSave->setEnabled(loaded && !m_state.readOnly);
     m_mnuOrganize->setEnabled(loaded && m_view->Checklists()->count() > 1);
@@ -576,14 +586,45 @@ void MainForm::mnuKeyHelp_Click()
     activateWindow();
 }
 
+void MainForm::mnuCheck_Click()
+{
+    if (!m_checkWindow) {
+        m_checkWindow = new CheckWindow(m_document, m_history.stack(), this);
+        // Find works from the list too.
+        m_checkWindow->addActions({m_mnuFind, m_mnuFindNext});
+        connect(m_checkWindow, &CheckWindow::lineChosen, this, [this](int checklist, int row) {
+            showLine(checklist, row);
+            activateWindow();
+        });
+        placeDialog(*m_checkWindow, false);
+    }
+    m_checkWindow->show(); // which checks the document
+    m_checkWindow->raise();
+    m_checkWindow->activateWindow();
+}
+
+void MainForm::showLine(int checklist, int row)
+{
+    if (!m_document.isLoaded() || checklist < 1 || checklist > m_document.checklists().Count())
+        return;
+    const Checklist& shown = m_document.checklists().Item(checklist);
+    showChecklist(shown);
+    // The checklist alone is shown as choosing it shows it, with its first line selected.
+    if (m_view->items()->checklist() == &shown && m_view->rowCount() > 0)
+        m_view->selectRow(std::clamp(row, 0, m_view->rowCount() - 1));
+    refreshControls();
+}
+
 void MainForm::closeEvent(QCloseEvent* event)
 {
     if (promptSaveChanges()) {
         event->ignore();
         return;
     }
-    if (m_keyHelpWindow)
-        m_keyHelpWindow->close();
+    QWidget* const windows[] = {m_keyHelpWindow, m_checkWindow, m_findCommand.window()};
+    for (QWidget* window : windows)
+        if (window)
+            window->close();
     event->accept();
 }
 

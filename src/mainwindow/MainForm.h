@@ -8,12 +8,14 @@
 #include "mainwindow/DocumentState.h"
 #include "mainwindow/EditorContext.h"
 #include "mainwindow/FileCommands.h"
+#include "mainwindow/FindCommand.h"
 #include "mainwindow/LcrCommands.h"
 
 #include <QMainWindow>
 
 #include <memory>
 
+class CheckWindow;
 class ChecklistView;
 class DialogRunner;
 class QAction;
@@ -48,6 +50,7 @@ public:
     LcrCommands& lcrCommands() { return m_lcrCommands; }
     ChecklistCommands& checklistCommands() { return m_checklistCommands; }
     CheckItemCommands& checkItemCommands() { return m_checkItemCommands; }
+    FindCommand& findCommand() { return m_findCommand; }
     ChecklistView& view() const { return *m_view; }
     DialogRunner& dialogs() const override { return *m_runner; }
     QWidget* dialogParent() override { return this; }
@@ -88,6 +91,11 @@ public:
     void mnuKeyHelp_Click();
     void VHNotes_Click();
     frmKeyHelp* keyHelpWindow() const { return m_keyHelpWindow; }
+    void mnuCheck_Click();
+    CheckWindow* checkWindow() const { return m_checkWindow; }
+    // Chooses the checklist at the position and selects the line of zorder `row` (-1: the
+    // checklist alone); a checklist that an earlier one of its name hides is chosen, not shown.
+    void showLine(int checklist, int row);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -125,7 +133,9 @@ private:
     LcrCommands m_lcrCommands{*this};
     ChecklistCommands m_checklistCommands{*this};
     CheckItemCommands m_checkItemCommands{*this, m_checklistCommands};
+    FindCommand m_findCommand{*this};
     frmKeyHelp* m_keyHelpWindow = nullptr;
+    CheckWindow* m_checkWindow = nullptr;
     ChecklistView* m_view = nullptr;
     // What the last edit changed, for the window to show once the edit is done.
     struct Touched
@@ -155,6 +165,9 @@ private:
     QAction* m_mnuRemove = nullptr;
     QAction* m_mnuRenameChecklist = nullptr;
     QAction* m_mnuOrganize = nullptr;
+    QAction* m_mnuCheck = nullptr;
+    QAction* m_mnuFind = nullptr;
+    QAction* m_mnuFindNext = nullptr;
     QAction* m_mnuRenameAircraft = nullptr;
     QAction* m_mnuAuthor = nullptr;
 };

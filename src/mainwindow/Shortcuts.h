@@ -48,6 +48,8 @@ inline constexpr Shortcut table[] = {
     {"Edit", "Undo", Qt::CTRL | Qt::Key_Z, "mnuUndo", Route::Menu},
     {"Edit", "Redo", Qt::CTRL | Qt::Key_Y, "mnuRedo", Route::Menu},
     {"Edit", "Redo", Qt::SHIFT | Qt::CTRL | Qt::Key_Z, "mnuRedo", Route::Menu},
+    {"Edit", "Find", Qt::CTRL | Qt::Key_F, "mnuFind", Route::Menu},
+    {"Edit", "Find Next", Qt::Key_F3, "mnuFindNext", Route::Menu},
     // The keys every desktop application answers to.
     {"File", "Close", Qt::CTRL | Qt::Key_W, "mnuClose", Route::MenuHidden},
     {"File", "Save As", Qt::SHIFT | Qt::CTRL | Qt::Key_S, "mnuSaveAs", Route::MenuHidden},

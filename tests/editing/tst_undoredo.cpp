@@ -153,7 +153,8 @@ private slots:
             menus.append(action->text());
         QCOMPARE(menus, QStringList({"&File", "&Edit", "&Project", "&Help"}));
         QMenu* edit = editor.form.findChild<QMenu*>(QStringLiteral("mnuEdit"));
-        QCOMPARE(edit->actions(), QList<QAction*>({editor.action("mnuUndo"), editor.action("mnuRedo")}));
+        QCOMPARE(edit->actions().mid(0, 2),
+                 QList<QAction*>({editor.action("mnuUndo"), editor.action("mnuRedo")}));
         QCOMPARE(editor.action("mnuUndo")->text(), QStringLiteral("&Undo"));
         QCOMPARE(editor.action("mnuRedo")->text(), QStringLiteral("&Redo"));
         QCOMPARE(editor.action("mnuUndo")->shortcuts(),

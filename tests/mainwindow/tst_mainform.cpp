@@ -223,10 +223,15 @@ private slots:
                                                 "-",
                                                 "&Edit Checklist...",
                                                 "&Organize Checklists...",
+                                                "&Check Checklists...",
                                                 "-",
                                                 "Rename A&ircraft",
                                                 "-",
                                                 "Author In&formation"};
+        QTest::newRow("Edit") << "mnuEdit"
+                              << "&Edit"
+                              << QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "&Find...\tCtrl+F",
+                                             "Find &Next\tF3"};
         QTest::newRow("Help") << "mnuHelp"
                               << "&Help" << QStringList{"&Keyboard Reference...", "-", "&About"};
     }

@@ -7,14 +7,17 @@
 #include "editing/frmNew.h"
 #include "editing/frmNewItem.h"
 #include "editing/frmOrganize.h"
+#include "mainwindow/CheckWindow.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/DialogRunner.h"
+#include "mainwindow/FindWindow.h"
 #include "mainwindow/MainForm.h"
 #include "print/PrintCommand.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
@@ -275,6 +278,49 @@ int main(int argc, char* argv[])
         form.placeDialog(*about, true);
         ok &= save(withCaption(*about), folder, QStringLiteral("frmAbout"));
         about->close();
+    }
+    {
+        // One problem of each kind, and the lines they are found in.
+        auto document = std::make_unique<Checklists>();
+        document->aircraft = QStringLiteral("Socata TBM-700");
+        const auto add = [&document](const char* name, std::initializer_list<Checkitem> lines) {
+            Checklist& checklist = document->add(QString::fromUtf8(name), QString(), false, false);
+            checklist.zorder = static_cast<qint16>(document->Count() - 1);
+            for (const Checkitem& line : lines) {
+                Checkitems& items = checklist.ensureItems();
+                Checkitem& item = items.add(QStringLiteral("CI%1").arg(items.Count()), line.challenge,
+                                            line.response, QString(), line.notes, line.kind);
+                item.zorder = static_cast<qint16>(items.Count() - 1);
+            }
+        };
+        const auto line = [](CheckitemKind kind, const char* challenge, const char* response,
+                             const char* notes = "") {
+            return Checkitem{{},  QString::fromUtf8(challenge), QString::fromUtf8(response),
+                             {},  QString::fromUtf8(notes),     0,
+                             kind};
+        };
+        add("Before Engine Start", {line(CheckitemKind::CR, "Parking Brake", "SET"),
+                                    line(CheckitemKind::Link, "Starting Engines", "COMPLETE"),
+                                    line(CheckitemKind::Query, "Ground Power Connected", "Battery Start"),
+                                    line(CheckitemKind::CR, "Fuel Quantity ", "CHECK"),
+                                    line(CheckitemKind::CR, "Oxygen", "CHECKED", "Pressure\r\nand mask")});
+        add("Takeoff", {line(CheckitemKind::Break, "Rolling", ""), line(CheckitemKind::CR, "Flaps", "TO"),
+                        line(CheckitemKind::Query, "Abort", "Rolling")});
+        add("takeoff", {line(CheckitemKind::CR, "Trim", "T/O \u2713")});
+        add("(new)", {line(CheckitemKind::CR, "Lights", "ON")});
+        add("Shutdown", {});
+        form.showLoadedDocument(std::move(document), {}, false);
+        form.mnuCheck_Click();
+        ok &= save(withCaption(*form.checkWindow()), folder, QStringLiteral("check-checklists"));
+        form.checkWindow()->close();
+
+        form.findCommand().mnuFind_Click();
+        FindWindow* find = form.findCommand().window();
+        find->findChild<QLineEdit*>(QStringLiteral("findText"))->setText(QStringLiteral("flaps"));
+        find->findChild<QPushButton*>(QStringLiteral("findNext"))->click();
+        ok &= save(withCaption(*find), folder, QStringLiteral("find"));
+        ok &= save(withCaption(form), folder, QStringLiteral("mainform-found"));
+        find->close();
     }
     for (const QString& old : folder.entryList({QStringLiteral("printout-*.png")}, QDir::Files))
         QFile::remove(folder.filePath(old));

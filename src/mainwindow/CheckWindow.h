@@ -1,0 +1,67 @@
+#pragma once
+
+#include "document/DocumentCheck.h"
+
+#include <QAbstractTableModel>
+#include <QWidget>
+
+class ChecklistDocument;
+class QLabel;
+class QTreeView;
+class QUndoStack;
+
+// The problems of a document as rows: the checklist, the line and what is wrong.
+class ProblemModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column { ChecklistColumn, LineColumn, ProblemColumn, ColumnCount };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // Checks the document afresh; none loaded leaves no rows.
+    void check(const ChecklistDocument& document);
+    const DocumentProblem& problem(int row) const { return m_rows.at(row).problem; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    struct Row
+    {
+        DocumentProblem problem;
+        QString checklist; // its name as it was when checked
+    };
+    QList<Row> m_rows;
+};
+
+// A window beside the editor that lists the problems of the open document and keeps the list
+// up to date while the user edits. Choosing a row asks for its line to be shown.
+class CheckWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    CheckWindow(const ChecklistDocument& document, QUndoStack& history, QWidget* parent = nullptr);
+
+    // Checks the document now, as every edit, Undo and Redo does while the window is open.
+    void refresh();
+    ProblemModel* problems() const { return m_model; }
+    QTreeView* list() const { return m_list; }
+
+signals:
+    // `row` is the line's zorder, -1 for the checklist itself; `checklist` is 0 for the aircraft.
+    void lineChosen(int checklist, int row);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refreshWhenShown();
+
+    const ChecklistDocument& m_document;
+    ProblemModel* m_model;
+    QLabel* m_summary;
+    QTreeView* m_list;
+};

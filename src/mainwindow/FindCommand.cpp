@@ -1,0 +1,77 @@
+#include "mainwindow/FindCommand.h"
+
+#include "mainwindow/ChecklistView.h"
+#include "mainwindow/FindWindow.h"
+#include "mainwindow/MainForm.h"
+
+#include <QAction>
+#include <QUndoStack>
+
+void FindCommand::mnuFind_Click()
+{
+    if (!m_form.document().isLoaded())
+        return;
+    if (!m_window) {
+        m_window = new FindWindow(&m_form);
+        QObject::connect(m_window, &FindWindow::nextRequested, m_window, [this] { findNext(); });
+        // After an edit the search goes on from the line on show: the places may have moved.
+        const auto forget = [this] { m_last.reset(); };
+        QObject::connect(&m_form.history().stack(), &QUndoStack::indexChanged, m_window, forget);
+        QObject::connect(&m_form.document(), &ChecklistDocument::documentReset, m_window, forget);
+        // Find and Find Next keep their keys while the window has the focus.
+        for (const char* name : {"mnuFind", "mnuFindNext"})
+            m_window->addAction(m_form.findChild<QAction*>(QLatin1String(name)));
+        m_form.placeDialog(*m_window, false);
+    }
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    m_window->focusText();
+}
+
+void FindCommand::mnuFindNext_Click()
+{
+    if (!m_window || m_window->text().isEmpty())
+        mnuFind_Click();
+    else
+        findNext();
+}
+
+SearchPlace FindCommand::searchStart() const
+{
+    const ChecklistView& view = m_form.view();
+    if (m_last && m_last->entry == view.currentChecklistEntry() && m_last->row == view.selectedRow())
+        return m_last->match;
+    return {m_form.shownChecklist(), view.selectedRow()};
+}
+
+void FindCommand::findNext()
+{
+    if (!m_form.document().isLoaded()) {
+        m_window->setStatus(QStringLiteral("No document is open."));
+        return;
+    }
+    const QString text = m_window->text();
+    if (text.isEmpty())
+        return;
+    const Checklists& document = m_form.document().checklists();
+    const std::optional<SearchHit> hit =
+        ::findNext(document, text, m_window->caseSensitivity(), searchStart());
+    if (!hit) {
+        m_last.reset();
+        m_window->setStatus(QStringLiteral("\"%1\" is not in the document.").arg(text));
+        return;
+    }
+    const SearchPlace& place = hit->place;
+    m_form.showLine(place.checklist, place.row);
+    const ChecklistView& view = m_form.view();
+    m_last = Shown{place, view.currentChecklistEntry(), view.selectedRow()};
+
+    const QString name = document.Item(place.checklist).key;
+    QString status = place.row < 0
+                         ? QStringLiteral("Found in the name of checklist \"%1\".").arg(name)
+                         : QStringLiteral("Found in line %1 of \"%2\".").arg(place.row + 1).arg(name);
+    if (hit->wrapped)
+        status += QStringLiteral(" Started again from the first checklist.");
+    m_window->setStatus(status);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "document/DocumentSearch.h"
+
+class FindWindow;
+class MainForm;
+
+// Find and Find Next: the find window, and the walk from match to match through the document.
+class FindCommand
+{
+public:
+    explicit FindCommand(MainForm& form) : m_form(form) {}
+
+    // Opens the find window, or brings it forward, with its text ready to type over.
+    void mnuFind_Click();
+    // The next match after the line on show; opens the find window while it has nothing to find.
+    void mnuFindNext_Click();
+    // Null until Find first opened it.
+    FindWindow* window() const { return m_window; }
+
+private:
+    void findNext();
+    // Where the search goes on from: the last match while the window still shows it (the
+    // checklist's name, or a line it cannot show), else the line on show.
+    SearchPlace searchStart() const;
+
+    MainForm& m_form;
+    FindWindow* m_window = nullptr;
+    struct Shown
+    {
+        SearchPlace match;
+        int entry = -1; // the chooser's entry and the selected row that showing it left
+        int row = -1;
+    };
+    std::optional<Shown> m_last;
+};

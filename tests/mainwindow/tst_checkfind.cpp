@@ -1,0 +1,313 @@
+#include "editing/frmNew.h"
+#include "mainwindow/CheckWindow.h"
+#include "mainwindow/ChecklistView.h"
+#include "mainwindow/FindWindow.h"
+#include "mainwindow/RowList.h"
+#include "mainwindow/Shortcuts.h"
+#include "support/Controls.h"
+#include "support/Documents.h"
+#include "support/Editor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+// Shown in this order:
+//   "Preflight": 1 Flaps/UP, 2 Lights/ON with notes "Two\r\nlines", 3 link to "Landing" (none)
+//   "Takeoff":   1 Trim/SET
+//   "Climb":     no lines
+//   "Takeoff":   no lines
+std::unique_ptr<Checklists> sample()
+{
+    auto document = std::make_unique<Checklists>();
+    document->aircraft = QStringLiteral("Cessna");
+    addChecklist(*document, QStringLiteral("Preflight"),
+                 {{CheckitemKind::CR, "Flaps", "UP"},
+                  {CheckitemKind::CR, "Lights", "ON", "Two\r\nlines"},
+                  {CheckitemKind::Link, "Landing", "COMPLETE"}});
+    addChecklist(*document, QStringLiteral("Takeoff"), {{CheckitemKind::CR, "Trim", "SET"}});
+    addChecklist(*document, QStringLiteral("Climb"));
+    addChecklist(*document, QStringLiteral("Takeoff"));
+    return document;
+}
+
+// The rows of the window as "checklist|line|problem".
+QStringList rows(const CheckWindow& window)
+{
+    const ProblemModel& model = *window.problems();
+    QStringList shown;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model.columnCount(); ++column)
+            cells.append(model.index(row, column).data().toString());
+        shown.append(cells.join(QLatin1Char('|')));
+    }
+    return shown;
+}
+
+CheckWindow& openCheckWindow(Editor& editor)
+{
+    editor.action("mnuCheck")->trigger();
+    CheckWindow* window = editor.form.checkWindow();
+    if (!window || !window->isVisible())
+        qFatal("Check Checklists did not open");
+    return *window;
+}
+
+void activate(QWidget& window)
+{
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+// Ctrl+F in the main window, the text typed, then Enter.
+FindWindow& findByKeys(Editor& editor, const QString& text)
+{
+    activate(editor.form);
+    QTest::keyClick(editor.form.view().Challenges(), Qt::Key_F, Qt::ControlModifier);
+    FindWindow* window = editor.form.findCommand().window();
+    if (!window || !window->isVisible())
+        qFatal("Ctrl+F did not open the find window");
+    auto* box = control<QLineEdit>(*window, "findText");
+    box->clear();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+    return *window;
+}
+
+// "entry:row" of what the main window shows: the chooser's entry and the selected line.
+QString place(const Editor& editor)
+{
+    return QStringLiteral("%1:%2")
+        .arg(editor.form.view().currentChecklistEntry())
+        .arg(editor.form.view().selectedRow());
+}
+
+QString status(const FindWindow& window)
+{
+    return control<QLabel>(window, "findStatus")->text();
+}
+
+} // namespace
+
+class TestCheckFind : public QObject
+{
+    Q_OBJECT
+private slots:
+    void checkWindowListsTheProblems()
+    {
+        Editor editor(sample());
+        CheckWindow& window = openCheckWindow(editor);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Check Checklists"));
+        QCOMPARE(
+            rows(window),
+            QStringList({"Preflight|2|Export LCR Format would change the notes: its line breaks become "
+                         "spaces.",
+                         "Preflight|3|Links to \"Landing\", but no checklist has that name.",
+                         "Climb||Holds no lines.",
+                         "Takeoff||Another checklist has the same name: links and commands find only one "
+                         "of them.",
+                         "Takeoff||Holds no lines."}));
+        QCOMPARE(control<QLabel>(window, "lblSummary")->text(),
+                 QStringLiteral("5 problems. Double-click one to show its line."));
+        // The window stays open beside the editor, which goes on taking edits.
+        QVERIFY(!window.isModal());
+        QVERIFY(editor.action("mnuCheck")->isEnabled());
+        editor.action("mnuCheck")->trigger();
+        QCOMPARE(editor.form.checkWindow(), &window);
+    }
+
+    void checkWindowFollowsEdits()
+    {
+        Editor editor(sample());
+        CheckWindow& window = openCheckWindow(editor);
+        QCOMPARE(rows(window).size(), 5);
+
+        // The shown "Takeoff" is the first of its name; renaming it ends the duplicate.
+        editor.form.view().selectChecklistEntry(2);
+        answerName(editor.responder, QStringLiteral("Cruise"));
+        editor.action("mnuRenameChecklist")->trigger();
+        QCOMPARE(rows(window).filter(QStringLiteral("same name")), QStringList());
+        QCOMPARE(rows(window).size(), 4);
+        editor.action("mnuUndo")->trigger();
+        QCOMPARE(rows(window).filter(QStringLiteral("same name")).size(), 1);
+        editor.action("mnuRedo")->trigger();
+        QCOMPARE(rows(window).size(), 4);
+
+        // Removing the line whose notes hold a line break.
+        editor.form.view().selectChecklistEntry(1);
+        editor.form.view().selectRow(1);
+        editor.button("remove")->click();
+        QCOMPARE(rows(window),
+                 QStringList({"Preflight|2|Links to \"Landing\", but no checklist has that name.",
+                              "Climb||Holds no lines.", "Takeoff||Holds no lines."}));
+        QCOMPARE(control<QLabel>(window, "lblSummary")->text(),
+                 QStringLiteral("3 problems. Double-click one to show its line."));
+
+        // A line added to an empty checklist.
+        editor.form.view().selectChecklistEntry(3);
+        answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("Power"), QStringLiteral("SET"));
+        editor.button("add")->click();
+        QCOMPARE(rows(window).filter(QStringLiteral("Climb")), QStringList());
+
+        // Closed, it is checked again when it opens.
+        window.close();
+        editor.action("mnuUndo")->trigger();
+        openCheckWindow(editor);
+        QCOMPARE(rows(window).filter(QStringLiteral("Climb")), QStringList({"Climb||Holds no lines."}));
+
+        editor.form.resetDocument();
+        QCOMPARE(rows(window), QStringList());
+        QCOMPARE(control<QLabel>(window, "lblSummary")->text(), QStringLiteral("No document is open."));
+        QCOMPARE(editor.responder.pending(), 0);
+    }
+
+    void doubleClickShowsTheLine_data()
+    {
+        QTest::addColumn<int>("problem");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a line") << 1 << "1:2";
+        QTest::newRow("another line") << 0 << "1:1";
+        QTest::newRow("a checklist without lines") << 2 << "3:-1";
+        // The chooser shows the first checklist of a name: the entry is chosen, no line of the other.
+        QTest::newRow("a checklist another of its name hides") << 4 << "4:0";
+    }
+    void doubleClickShowsTheLine()
+    {
+        QFETCH(int, problem);
+        QFETCH(QString, shown);
+        Editor editor(sample());
+        editor.form.view().selectChecklistEntry(2);
+        CheckWindow& window = openCheckWindow(editor);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTreeView* list = window.list();
+        const QModelIndex index = window.problems()->index(problem, ProblemModel::ProblemColumn);
+        const QPoint at = list->visualRect(index).center();
+        // A click chooses the row; the second click of a double-click shows its line.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(place(editor), QStringLiteral("2:0"));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(place(editor), shown);
+        QVERIFY(window.isVisible());
+    }
+
+    void findThroughTheKeys()
+    {
+        Editor editor(sample());
+        FindWindow& window = findByKeys(editor, QStringLiteral("TRIM"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Find"));
+        // Case does not matter unless asked for.
+        QCOMPARE(place(editor), QStringLiteral("2:0"));
+        QCOMPARE(status(window), QStringLiteral("Found in line 1 of \"Takeoff\"."));
+        // F3 in the find window goes on from there, round to the start.
+        activate(window);
+        QTest::keyClick(control<QLineEdit>(window, "findText"), Qt::Key_F3);
+        QCOMPARE(place(editor), QStringLiteral("2:0"));
+        QCOMPARE(status(window),
+                 QStringLiteral("Found in line 1 of \"Takeoff\". Started again from the first checklist."));
+
+        control<QCheckBox>(window, "matchCase")->setChecked(true);
+        control<QPushButton>(window, "findNext")->click();
+        QCOMPARE(status(window), QStringLiteral("\"TRIM\" is not in the document."));
+        QCOMPARE(place(editor), QStringLiteral("2:0"));
+    }
+
+    void findWalksEveryMatch()
+    {
+        Editor editor(sample());
+        // "Lights" after the line on show, the name "Climb", then round to the name "Preflight",
+        // which shows its first line, and on from the name again.
+        findByKeys(editor, QStringLiteral("li"));
+        QStringList visited{place(editor)};
+        for (int i = 0; i < 3; ++i) {
+            activate(editor.form);
+            QTest::keyClick(editor.form.view().Challenges(), Qt::Key_F3);
+            visited.append(place(editor));
+        }
+        QCOMPARE(visited, QStringList({"1:1", "3:-1", "1:0", "1:1"}));
+    }
+
+    void findInNamesAndNotes()
+    {
+        Editor editor(sample());
+        FindWindow& window = findByKeys(editor, QStringLiteral("flight"));
+        QCOMPARE(status(window), QStringLiteral("Found in the name of checklist \"Preflight\". Started again "
+                                                "from the first checklist."));
+        // After the name come its lines, the first of them included.
+        control<QLineEdit>(window, "findText")->setText(QStringLiteral("f"));
+        control<QPushButton>(window, "findNext")->click();
+        QCOMPARE(place(editor), QStringLiteral("1:0"));
+        QCOMPARE(status(window), QStringLiteral("Found in line 1 of \"Preflight\"."));
+
+        editor.form.view().selectChecklistEntry(2);
+        control<QLineEdit>(window, "findText")->setText(QStringLiteral("two"));
+        control<QPushButton>(window, "findNext")->click();
+        QCOMPARE(place(editor), QStringLiteral("1:1"));
+    }
+
+    // The find window's text box is the user's: the main window's own keys stay out of it.
+    void editingKeysStayInTheFindWindow()
+    {
+        Editor editor(sample());
+        FindWindow& window = findByKeys(editor, QStringLiteral("Flaps"));
+        auto* box = control<QLineEdit>(window, "findText");
+        activate(window);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(box->text(), QString());
+        QCOMPARE(editor.itemsOf(QStringLiteral("Preflight")).size(), 3);
+        QVERIFY(editor.responder.shown().isEmpty());
+    }
+
+    void findWithoutADocument()
+    {
+        Editor editor(sample());
+        FindWindow& window = findByKeys(editor, QStringLiteral("Flaps"));
+        editor.form.resetDocument();
+        control<QPushButton>(window, "findNext")->click();
+        QCOMPARE(status(window), QStringLiteral("No document is open."));
+    }
+
+    void findNextWithNothingToFindOpensFind()
+    {
+        Editor editor(sample());
+        activate(editor.form);
+        QTest::keyClick(editor.form.view().Challenges(), Qt::Key_F3);
+        FindWindow* window = editor.form.findCommand().window();
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(place(editor), QStringLiteral("1:0"));
+    }
+
+    void withoutADocumentFindAndCheckAreOff()
+    {
+        Editor editor;
+        for (const char* name : {"mnuFind", "mnuFindNext", "mnuCheck"})
+            QVERIFY2(!editor.action(name)->isEnabled(), name);
+        editor.newDocument(QStringLiteral("Piper"), false);
+        for (const char* name : {"mnuFind", "mnuFindNext", "mnuCheck"})
+            QVERIFY2(editor.action(name)->isEnabled(), name);
+    }
+
+    // Find's keys are taken by nothing else the editor has: no two rows of the table share keys.
+    void everyShortcutIsItsOwn()
+    {
+        QHash<int, QString> owners;
+        for (const Shortcuts::Shortcut& shortcut : Shortcuts::table) {
+            const QString owner = QLatin1String(shortcut.command);
+            QVERIFY2(!owners.contains(shortcut.keys.toCombined()), qPrintable(owner));
+            owners.insert(shortcut.keys.toCombined(), owner);
+        }
+        QCOMPARE(owners.value(QKeyCombination(Qt::CTRL | Qt::Key_F).toCombined()), QStringLiteral("mnuFind"));
+        QCOMPARE(owners.value(QKeyCombination(Qt::Key_F3).toCombined()), QStringLiteral("mnuFindNext"));
+    }
+};
+
+QTEST_MAIN(TestCheckFind)
+#include "tst_checkfind.moc"
