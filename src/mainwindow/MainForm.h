@@ -4,6 +4,7 @@
 #include "document/DocumentHistory.h"
 #include "editing/CheckItemCommands.h"
 #include "editing/ChecklistCommands.h"
+#include "editing/ClipboardCommands.h"
 #include "mainwindow/CommonDialog.h"
 #include "mainwindow/DocumentState.h"
 #include "mainwindow/EditorContext.h"
@@ -113,6 +114,7 @@ private:
     LcrCommands m_lcrCommands{*this};
     ChecklistCommands m_checklistCommands{*this};
     CheckItemCommands m_checkItemCommands{*this, m_checklistCommands};
+    ClipboardCommands m_clipboardCommands{*this, m_checkItemCommands, m_checklistCommands};
     frmKeyHelp* m_keyHelpWindow = nullptr;
     ChecklistView* m_view = nullptr;
     // What the last edit changed, for the window to show once the edit is done.
@@ -143,4 +145,7 @@ private:
     QAction* m_mnuOrganize = nullptr;
     QAction* m_mnuRenameAircraft = nullptr;
     QAction* m_mnuAuthor = nullptr;
+    QAction* m_mnuCopy = nullptr;
+    QAction* m_mnuPaste = nullptr;
+    QAction* m_mnuDuplicate = nullptr;
 };

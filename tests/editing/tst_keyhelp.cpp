@@ -125,6 +125,8 @@ private slots:
             {"Undo", "CTRL+Z"},
             {"Redo", "CTRL+Y"},
             {"Redo", "SHIFT+CTRL+Z"},
+            {"Copy", "CTRL+C"},
+            {"Paste", "CTRL+V"},
         };
         int row = 0;
         for (const auto& [function, shortcut] : rows) {
@@ -145,8 +147,8 @@ private slots:
         reference.fillShortcuts();
         const QStringList functions = control<QLabel>(reference, "lblFunction")->text().split(crLf);
         const QStringList shortcuts = control<QLabel>(reference, "lblShortcut")->text().split(crLf);
-        QCOMPARE(functions.size(), 36);
-        QCOMPARE(shortcuts.size(), 36);
+        QCOMPARE(functions.size(), 38);
+        QCOMPARE(shortcuts.size(), 38);
         QCOMPARE(functions[row], function);
         QCOMPARE(shortcuts[row], shortcut);
     }
