@@ -203,12 +203,11 @@ std::vector<std::unique_ptr<Checkitem>> ChecklistDocument::takeLastItems(int che
     Checklist& holder = checklistAt(checklist);
     std::vector<std::unique_ptr<Checkitem>> taken(static_cast<std::size_t>(count));
     for (int i = count - 1; i >= 0; --i) {
-        std::unique_ptr<Checkitem> item = holder.items->take(holder.items->Count());
-        assert(item->zorder == holder.items->Count());
-        setDirty(true);
-        emit itemRemoved(&holder, item->zorder);
-        taken[std::size_t(i)] = std::move(item);
+        taken[std::size_t(i)] = holder.items->take(holder.items->Count());
+        assert(taken[std::size_t(i)]->zorder == holder.items->Count());
     }
+    setDirty(true);
+    emit itemsRemoved(&holder, holder.items->Count(), count);
     return taken;
 }
 

@@ -105,7 +105,7 @@ public:
     int addItems(int checklist, const QList<CheckitemValues>& values);
     // Puts items taken with takeLastItems back after the others, as they were.
     void appendItems(int checklist, std::vector<std::unique_ptr<Checkitem>> items);
-    // Takes the `count` items added last, which are the ones shown last, out, the last first.
+    // Takes the `count` items added last, which are the ones shown last, out together.
     std::vector<std::unique_ptr<Checkitem>> takeLastItems(int checklist, int count);
     // Swaps the places of two neighbours; false when they are not neighbours.
     bool moveItem(int checklist, int item, int neighbour);
@@ -137,6 +137,9 @@ signals:
     void itemInserted(const Checklist* checklist, int row, const Checkitem* item);
     // Sent while the item still exists, though no longer in the checklist.
     void itemRemoved(const Checklist* checklist, int row);
+    // The `count` items shown from `row` on, the last ones, went out together; sent while they
+    // still exist. A view drops their rows at once: one row at a time costs a pass over them all.
+    void itemsRemoved(const Checklist* checklist, int row, int count);
     void itemChanged(const Checklist* checklist, int row, const Checkitem* item);
     // The items of rows `from` and `to` swapped places.
     void itemMoved(const Checklist* checklist, int from, int to);

@@ -200,6 +200,9 @@ void MainForm::followDocument()
     connect(&m_document, &ChecklistDocument::itemInserted, this, item(Touched::Item));
     connect(&m_document, &ChecklistDocument::itemChanged, this, item(Touched::Item));
     connect(&m_document, &ChecklistDocument::itemRemoved, this, item(Touched::Item));
+    connect(&m_document, &ChecklistDocument::itemsRemoved, this, [this](const Checklist* checklist, int row) {
+        m_touched = {checklist, row, Touched::Item};
+    });
     connect(&m_document, &ChecklistDocument::itemMoved, this,
             [this](const Checklist* checklist, int, int to) {
                 m_touched = {checklist, to, Touched::Item};

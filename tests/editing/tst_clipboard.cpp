@@ -9,6 +9,7 @@
 #include "support/Editor.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -393,6 +394,29 @@ private slots:
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(editor.form.document().checklists().Item(1).itemCount(), held);
         QCOMPARE(editor.form.history().stack().count(), 0);
+    }
+
+    // Exactly as many as a checklist holds go in, and out again in one step, all rows at once.
+    void pasteOfAFullChecklist()
+    {
+        Editor editor(document());
+        choose(editor, QStringLiteral("Landing"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("B: -\r\n").repeated(maxElementCount));
+        press(editor, Qt::Key_V);
+        QCOMPARE(editor.form.document().checklists().Item(3).itemCount(), maxElementCount);
+        QCOMPARE(editor.form.view().rowCount(), maxElementCount);
+        QCOMPARE(editor.form.view().selectedRow(), maxElementCount - 1);
+        QCOMPARE(brokenRule(editor.form.document()), QString());
+        QElapsedTimer timer;
+        timer.start();
+        editor.action("mnuUndo")->trigger();
+        QVERIFY2(timer.elapsed() < 2000, "undoing a paste takes a pass over the rows for each row");
+        QVERIFY(!editor.form.document().checklists().Item(3).items);
+        QCOMPARE(editor.form.view().rowCount(), 0);
+        QVERIFY(!editor.action("mnuCopy")->isEnabled());
+        editor.action("mnuRedo")->trigger();
+        QCOMPARE(editor.form.view().rowCount(), maxElementCount);
+        QCOMPARE(editor.form.view().selectedRow(), maxElementCount - 1);
     }
 
     void hugeTextIsRefused()

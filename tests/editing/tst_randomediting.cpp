@@ -1158,7 +1158,8 @@ private:
                 QString key;
                 for (auto number = items.size() + 1;; ++number) {
                     key = QStringLiteral("CI%1").arg(number);
-                    if (std::none_of(items.begin(), items.end(), [&](const ItemState& i) { return i.key == key; }))
+                    if (std::none_of(items.begin(), items.end(),
+                                     [&](const ItemState& i) { return i.key == key; }))
                         break;
                 }
                 items.push_back({key, fields.challenge, fields.response, fields.sound, fields.notes,
@@ -1188,8 +1189,8 @@ private:
             m_action += QLatin1Char(' ') + quoted(copy.name);
             copy.zorder = checklistCount();
             m_mirror.document.checklists.push_back(std::move(copy));
-            m_mirror.record(QStringLiteral("Duplicate Checklist"), {Shown::AddedChecklist, checklistCount() - 1},
-                            {Shown::RemovedChecklist});
+            m_mirror.record(QStringLiteral("Duplicate Checklist"),
+                            {Shown::AddedChecklist, checklistCount() - 1}, {Shown::RemovedChecklist});
             showEntry(checklistCount());
         }
         press("mnuDuplicate");
