@@ -3,6 +3,7 @@
 #include "editing/frmNewItem.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/RowList.h"
+#include "mainwindow/Shortcuts.h"
 #include "mainwindow/Twips.h"
 #include "support/Controls.h"
 #include "support/Documents.h"
@@ -133,6 +134,8 @@ private slots:
         QTest::newRow("Shift+Ctrl+A, no document") << false << int(Qt::Key_A) << shiftCtrl;
         QTest::newRow("Shift+Ctrl+O, no checklist") << true << int(Qt::Key_O) << shiftCtrl;
         QTest::newRow("Shift+Ctrl+E, none chosen") << true << int(Qt::Key_E) << shiftCtrl;
+        QTest::newRow("Ctrl+C, no row") << true << int(Qt::Key_C) << ctrl;
+        QTest::newRow("Ctrl+V, no checklist") << true << int(Qt::Key_V) << ctrl;
     }
     void shortcutsWithoutTheirConditionDoNothing()
     {
@@ -147,6 +150,15 @@ private slots:
         QCOMPARE(editor.responder.shown().size(), loaded ? 1 : 0);
         QCOMPARE(spy.presses, 0);
         QCOMPARE(editor.form.document().dirty(), loaded);
+    }
+
+    // One key, one command: no shortcut shadows another.
+    void noTwoShortcutsShareKeys()
+    {
+        for (const Shortcuts::Shortcut& a : Shortcuts::table)
+            for (const Shortcuts::Shortcut& b : Shortcuts::table)
+                if (&a != &b)
+                    QVERIFY2(a.keys != b.keys, qPrintable(Shortcuts::referenceText(a.keys)));
     }
 
     void otherCombinationsReachTheControl_data()
