@@ -161,6 +161,56 @@ void ChecklistDocument::insertItem(int checklist, int position, std::unique_ptr<
     emit itemInserted(&holder, inserted.zorder, &inserted);
 }
 
+int ChecklistDocument::addItems(int checklist, const QList<CheckitemValues>& values)
+{
+    Checklist& holder = checklistAt(checklist);
+    if (values.isEmpty() || values.size() > maxElementCount - holder.itemCount())
+        return 0;
+    const QStringList keys = newItemKeys(holder.ensureItems(), static_cast<int>(values.size()));
+    std::vector<std::unique_ptr<Checkitem>> items;
+    items.reserve(std::size_t(values.size()));
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const CheckitemValues& each = values[i];
+        items.push_back(
+            std::make_unique<Checkitem>(Checkitem{.key = keys[i],
+                                                  .challenge = each.challenge,
+                                                  .response = each.response,
+                                                  .sound = each.sound,
+                                                  .notes = each.notes,
+                                                  .zorder = static_cast<qint16>(holder.items->Count() + i),
+                                                  .kind = each.kind}));
+    }
+    appendItems(checklist, std::move(items));
+    return static_cast<int>(values.size());
+}
+
+void ChecklistDocument::appendItems(int checklist, std::vector<std::unique_ptr<Checkitem>> items)
+{
+    Checklist& holder = checklistAt(checklist);
+    Checkitems& collection = holder.ensureItems();
+    assert(items.size() <= std::size_t(maxElementCount - collection.Count()));
+    // Appended after every zorder in use, so no other item moves: one pass, not one per item.
+    for (auto& item : items) {
+        assert(item->zorder == collection.Count());
+        const Checkitem& inserted = collection.insert(collection.Count() + 1, std::move(item));
+        setDirty(true);
+        emit itemInserted(&holder, inserted.zorder, &inserted);
+    }
+}
+
+std::vector<std::unique_ptr<Checkitem>> ChecklistDocument::takeLastItems(int checklist, int count)
+{
+    Checklist& holder = checklistAt(checklist);
+    std::vector<std::unique_ptr<Checkitem>> taken(static_cast<std::size_t>(count));
+    for (int i = count - 1; i >= 0; --i) {
+        taken[std::size_t(i)] = holder.items->take(holder.items->Count());
+        assert(taken[std::size_t(i)]->zorder == holder.items->Count());
+    }
+    setDirty(true);
+    emit itemsRemoved(&holder, holder.items->Count(), count);
+    return taken;
+}
+
 void ChecklistDocument::dropEmptyItems(int checklist)
 {
     Checklist& holder = checklistAt(checklist);

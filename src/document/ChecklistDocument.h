@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 // What the check item dialog edits of an item: everything but its key and its place.
 struct CheckitemValues
@@ -99,6 +100,13 @@ public:
     // Takes the empty item collection away again: undoing the first item added to a checklist
     // made without one gives it back as it was.
     void dropEmptyItems(int checklist);
+    // Appends the items, shown last in the order given, with the keys adding them one by one
+    // would give; the number added, or 0 when the checklist cannot hold them all.
+    int addItems(int checklist, const QList<CheckitemValues>& values);
+    // Puts items taken with takeLastItems back after the others, as they were.
+    void appendItems(int checklist, std::vector<std::unique_ptr<Checkitem>> items);
+    // Takes the `count` items added last, which are the ones shown last, out together.
+    std::vector<std::unique_ptr<Checkitem>> takeLastItems(int checklist, int count);
     // Swaps the places of two neighbours; false when they are not neighbours.
     bool moveItem(int checklist, int item, int neighbour);
 
@@ -129,6 +137,9 @@ signals:
     void itemInserted(const Checklist* checklist, int row, const Checkitem* item);
     // Sent while the item still exists, though no longer in the checklist.
     void itemRemoved(const Checklist* checklist, int row);
+    // The `count` items shown from `row` on, the last ones, went out together; sent while they
+    // still exist. A view drops their rows at once: one row at a time costs a pass over them all.
+    void itemsRemoved(const Checklist* checklist, int row, int count);
     void itemChanged(const Checklist* checklist, int row, const Checkitem* item);
     // The items of rows `from` and `to` swapped places.
     void itemMoved(const Checklist* checklist, int from, int to);

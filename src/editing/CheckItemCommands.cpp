@@ -56,18 +56,26 @@ bool CheckItemCommands::confirm(frmNewItem& dialog, bool editing)
     }
 }
 
+bool CheckItemCommands::refuseWhenFull(int checklist)
+{
+    ChecklistDocument& document = m_editor.document();
+    if (document.canAddItem(checklist))
+        return false;
+    m_editor.dialogs().message(
+        m_editor.dialogParent(), QMessageBox::Critical, QStringLiteral("Add Check Item"),
+        QStringLiteral("The checklist '%1' already holds %2 check items, the most that a "
+                       "checklist can hold. No check item can be added to it.")
+            .arg(document.checklists().Item(checklist).key)
+            .arg(maxElementCount),
+        QMessageBox::Ok);
+    return true;
+}
+
 void CheckItemCommands::add_Click()
 {
     ChecklistDocument& document = m_editor.document();
     // Refused before the dialog: the user should not type an item that cannot be kept.
-    if (const int full = m_editor.shownChecklist(); full && !document.canAddItem(full)) {
-        m_editor.dialogs().message(
-            m_editor.dialogParent(), QMessageBox::Critical, QStringLiteral("Add Check Item"),
-            QStringLiteral("The checklist '%1' already holds %2 check items, the most that a "
-                           "checklist can hold. No check item can be added to it.")
-                .arg(document.checklists().Item(full).key)
-                .arg(maxElementCount),
-            QMessageBox::Ok);
+    if (const int full = m_editor.shownChecklist(); full && refuseWhenFull(full)) {
         m_editor.refreshControls();
         return;
     }

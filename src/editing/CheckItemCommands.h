@@ -14,6 +14,9 @@ public:
     {
     }
 
+    // Tells the user and returns true when the checklist holds all the items a file can hold.
+    bool refuseWhenFull(int checklist);
+
     void add_Click();
     void modify_Click();
     void remove_Click();

@@ -17,14 +17,15 @@ public:
     // can hold (the user is told).
     bool addChecklist(const QString& name);
 
+    // Tells the user and returns true when no checklist can be added.
+    bool refuseWhenFull();
+
     void mnuAdd_Click();
     void mnuRemove_Click();
     void mnuRenameChecklist_Click();
     void mnuRenameAircraft_Click();
 
 private:
-    // Tells the user and returns true when no checklist can be added.
-    bool refuseWhenFull();
     bool addChecklist(const QString& name, EditorContext::Show show);
 
     EditorContext& m_editor;

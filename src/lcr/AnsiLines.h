@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 // Windows-1252 text files, the ANSI code page LCR files come from, converted by Qt a whole file
 // at a time.
@@ -33,6 +34,12 @@ public:
     // False, with errorString(), unless path is a regular file of at most maxSize bytes that
     // could be read. A pipe or device is never opened: reading it could block or never end.
     bool open(const QString& path, qint64 maxSize);
+    // Hands out the lines of a text instead of a file's.
+    void setText(QString text)
+    {
+        m_text = std::move(text);
+        m_pos = 0;
+    }
     // The next line without its ending, valid while the reader lives; false at the end.
     bool readLine(QStringView& line);
     // Why the file could not be opened or read, as a clause ("it does not exist").

@@ -57,7 +57,40 @@ public:
         }
     }
 
+    LcrItemsResult parseItems(QString text)
+    {
+        try {
+            if (text.size() > maxLcrFileSize)
+                throw ReadFailure{{LcrReadError::Unreadable,
+                                   QStringLiteral("it is larger than %1 MB").arg(maxLcrFileSize >> 20), 0}};
+            m_file.setText(std::move(text));
+            return LcrItemsResult{parseItemRecords(), std::nullopt};
+        } catch (const ReadFailure& failure) {
+            return LcrItemsResult{nullptr, failure.error};
+        }
+    }
+
 private:
+    // Item records only, as if a checklist had been started before the first.
+    std::unique_ptr<Checkitems> parseItemRecords()
+    {
+        auto items = std::make_unique<Checkitems>();
+        int itemCounter = 0;
+        readLcrRecord();
+        while (lcrTag != QStringView(endOfFileTag)) {
+            if (!isItemTag(lcrTag))
+                failExpecting("'C:'");
+            if (itemCounter == maxElementCount)
+                fail(QStringLiteral("Too many check items--a checklist can hold at most %1.")
+                         .arg(maxElementCount));
+            readItem(*items, itemCounter);
+            ++itemCounter;
+        }
+        if (itemCounter == 0)
+            fail(QStringLiteral("There is no check item in the text."));
+        return items;
+    }
+
     std::unique_ptr<Checklists> parseRecords()
     {
         auto document = std::make_unique<Checklists>();
@@ -222,6 +255,11 @@ private:
 LcrReadResult parseLcrFile(const QString& path)
 {
     return LcrParser().parse(path);
+}
+
+LcrItemsResult parseLcrItems(QString text)
+{
+    return LcrParser().parseItems(std::move(text));
 }
 
 QString lcrErrorText(const LcrReadError& error, const QString& path)

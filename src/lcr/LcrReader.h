@@ -33,6 +33,18 @@ struct LcrReadResult
 // titled with the program's title.
 LcrReadResult parseLcrFile(const QString& path);
 
+struct LcrItemsResult
+{
+    std::unique_ptr<Checkitems> items; // null exactly when `error` is set
+    std::optional<LcrReadError> error;
+};
+
+// Reads a text of item records ("C:" and "R:", "Z:", "P:", "Q:" and "R:", "B:", each with its
+// "S:" and "N:"), as parseLcrFile reads the items of one checklist; no other record may stand
+// in it, and at least one item must. A text longer than an LCR file can be is refused as
+// Unreadable.
+LcrItemsResult parseLcrItems(QString text);
+
 // The text the user is shown for an error: a format error's message with its line number, or
 // the reason a file could not be read.
 QString lcrErrorText(const LcrReadError& error, const QString& path);

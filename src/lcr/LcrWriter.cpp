@@ -16,7 +16,8 @@ namespace {
 class RecordWriter
 {
 public:
-    RecordWriter() = default;
+    // Unchecked, it writes whatever it is given: a text for the clipboard is no file to import.
+    explicit RecordWriter(bool checked = true) : m_checked(checked) {}
     Q_DISABLE_COPY_MOVE(RecordWriter)
 
     // A line break inside the text is written as a space, so the record keeps to its line.
@@ -26,6 +27,8 @@ public:
 
     // Why Import would refuse the file, which then was not gathered whole; empty when it would not.
     const QString& refusal() const { return m_refusal; }
+    // What was written, each character one that Windows-1252 holds.
+    QString text() const { return QStringView(m_text).first(m_used).toString(); }
     // The whole file as Windows-1252, once nothing was refused.
     std::optional<QByteArray> bytes() const { return encodeWindows1252(QStringView(m_text).first(m_used)); }
 
@@ -34,6 +37,8 @@ private:
     // what Import reads of it.
     void check(QLatin1StringView tag, QStringView text)
     {
+        if (!m_checked)
+            return;
         ++m_lines;
         const bool aircraft = tag == QLatin1StringView("A:");
         const bool name = aircraft || tag == QLatin1StringView("L:");
@@ -88,6 +93,7 @@ private:
     qint64 m_lines = 0;
     qint64 m_xmlBytes = lcrHeaderXmlBytes;
     QString m_refusal;
+    bool m_checked;
 };
 
 void writeItem(RecordWriter& out, const Checkitem& item)
@@ -140,6 +146,13 @@ LcrWriteResult writeFailure(const QString& path, const QString& reason)
 }
 
 } // namespace
+
+QString lcrItemLines(const Checkitem& item)
+{
+    RecordWriter out(false);
+    writeItem(out, item);
+    return out.text();
+}
 
 LcrWriteResult writeLcrFile(const Checklists& document, const QString& path)
 {

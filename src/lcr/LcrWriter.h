@@ -16,5 +16,8 @@ struct LcrWriteResult
 // replaced only once it is complete, so after a failure it is as it was. Shows nothing.
 LcrWriteResult writeLcrFile(const Checklists& document, const QString& path);
 
+// The lines that writeLcrFile writes for the item, each ended by CR LF, as text.
+QString lcrItemLines(const Checkitem& item);
+
 // The column in which the text of a "B:" record starts (1-based).
 inline constexpr int breakTextColumn = 15;

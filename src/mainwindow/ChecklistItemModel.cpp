@@ -50,6 +50,15 @@ void ChecklistItemModel::removeItem(int row)
     endRemoveRows();
 }
 
+void ChecklistItemModel::removeItems(int row, int count)
+{
+    if (row < 0 || count < 1 || row + count > rowCount())
+        return;
+    beginRemoveRows(QModelIndex(), row, row + count - 1);
+    m_rows.erase(m_rows.begin() + row, m_rows.begin() + row + count);
+    endRemoveRows();
+}
+
 const Checkitem* ChecklistItemModel::itemAt(int row) const
 {
     return row >= 0 && row < rowCount() ? m_rows[std::size_t(row)] : nullptr;

@@ -35,6 +35,8 @@ public:
     void insertItem(int row, const Checkitem& item);
     void changeItem(int row, const Checkitem& item);
     void removeItem(int row);
+    // The `count` rows from `row` on, in one removal.
+    void removeItems(int row, int count);
 
     const Checkitem* itemAt(int row) const;
     QString keyAt(int row) const;

@@ -138,6 +138,14 @@ void ChecklistView::follow(const ChecklistDocument& document)
                 m_items->removeItem(row);
                 keepTopInRange();
             });
+    connect(&document, &ChecklistDocument::itemsRemoved, this,
+            [this, shown](const Checklist* checklist, int row, int count) {
+                if (!shown(checklist))
+                    return;
+                const QScopedValueRollback changing(rowsChanging, true);
+                m_items->removeItems(row, count);
+                keepTopInRange();
+            });
     connect(&document, &ChecklistDocument::itemChanged, this,
             [this, shown](const Checklist* checklist, int row, const Checkitem* item) {
                 if (shown(checklist))

@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -136,6 +137,7 @@ void MainForm::createMenus()
     m_mnuProject = menuBar()->addMenu(QStringLiteral("&Project"));
     m_mnuProject->setObjectName(QStringLiteral("mnuProject"));
     m_mnuAdd = addMenuItem(m_mnuProject, "&Add Checklist...", "mnuAdd");
+    m_mnuDuplicate = addMenuItem(m_mnuProject, "D&uplicate Checklist", "mnuDuplicate");
     m_mnuRemove = addMenuItem(m_mnuProject, "&Remove Checklist", "mnuRemove");
     m_mnuProject->addSeparator();
     m_mnuRenameChecklist = addMenuItem(m_mnuProject, "&Edit Checklist...", "mnuRenameChecklist");
@@ -162,6 +164,7 @@ void MainForm::createMenus()
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
     connect(m_mnuAdd, &QAction::triggered, this, [this] { m_checklistCommands.mnuAdd_Click(); });
     connect(m_mnuRemove, &QAction::triggered, this, [this] { m_checklistCommands.mnuRemove_Click(); });
+    connect(m_mnuDuplicate, &QAction::triggered, this, [this] { m_clipboardCommands.mnuDuplicate_Click(); });
     connect(m_mnuRenameChecklist, &QAction::triggered, this,
             [this] { m_checklistCommands.mnuRenameChecklist_Click(); });
     connect(m_mnuOrganize, &QAction::triggered, this, [this] { organizeChecklists(*this); });
@@ -192,6 +195,16 @@ void MainForm::createEditMenu(QMenu* menu)
         connect(action, &QAction::triggered, this, &MainForm::showChanges);
 
     menu->addSeparator();
+    m_mnuCopy = addMenuItem(menu, "&Copy", "mnuCopy");
+    m_mnuPaste = addMenuItem(menu, "&Paste", "mnuPaste");
+    connect(m_mnuCopy, &QAction::triggered, this, [this] { m_clipboardCommands.mnuCopy_Click(); });
+    connect(m_mnuPaste, &QAction::triggered, this, [this] { m_clipboardCommands.mnuPaste_Click(); });
+    // Paste follows what any program puts on the clipboard.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        m_clipboardCommands.clipboardChanged();
+        refreshControls();
+    });
+    menu->addSeparator();
     m_mnuFind = addMenuItem(menu, "&Find...", "mnuFind");
     m_mnuFindNext = addMenuItem(menu, "Find &Next", "mnuFindNext");
     connect(m_mnuFind, &QAction::triggered, this, [this] { m_findCommand.mnuFind_Click(); });
@@ -215,6 +228,9 @@ void MainForm::followDocument()
     connect(&m_document, &ChecklistDocument::itemInserted, this, item(Touched::Item));
     connect(&m_document, &ChecklistDocument::itemChanged, this, item(Touched::Item));
     connect(&m_document, &ChecklistDocument::itemRemoved, this, item(Touched::Item));
+    connect(&m_document, &ChecklistDocument::itemsRemoved, this, [this](const Checklist* checklist, int row) {
+        m_touched = {checklist, row, Touched::Item};
+    });
     connect(&m_document, &ChecklistDocument::itemMoved, this,
             [this](const Checklist* checklist, int, int to) {
                 m_touched = {checklist, to, Touched::Item};
@@ -378,11 +394,14 @@ void MainForm::refreshControls()
     m_add->setEnabled(checklistSelected);
     m_mnuRenameChecklist->setEnabled(checklistSelected);
     m_mnuRemove->setEnabled(checklistSelected);
+    m_mnuDuplicate->setEnabled(checklistSelected);
+    m_mnuPaste->setEnabled(checklistSelected && m_clipboardCommands.canPaste());
 
     const int row = m_view->selectedRow();
     const bool rowSelected = m_view->rowCount() > 0 && row >= 0;
     m_remove->setEnabled(rowSelected);
     m_modify->setEnabled(rowSelected);
+    m_mnuCopy->setEnabled(rowSelected);
     m_moveUp->setEnabled(rowSelected && row != 0);
     m_moveDown->setEnabled(rowSelected && row != m_view->rowCount() - 1);
 

@@ -4,6 +4,7 @@
 #include "document/DocumentHistory.h"
 #include "editing/CheckItemCommands.h"
 #include "editing/ChecklistCommands.h"
+#include "editing/ClipboardCommands.h"
 #include "mainwindow/CommonDialog.h"
 #include "mainwindow/DocumentState.h"
 #include "mainwindow/EditorContext.h"
@@ -134,6 +135,7 @@ private:
     ChecklistCommands m_checklistCommands{*this};
     CheckItemCommands m_checkItemCommands{*this, m_checklistCommands};
     FindCommand m_findCommand{*this};
+    ClipboardCommands m_clipboardCommands{*this, m_checkItemCommands, m_checklistCommands};
     frmKeyHelp* m_keyHelpWindow = nullptr;
     CheckWindow* m_checkWindow = nullptr;
     ChecklistView* m_view = nullptr;
@@ -170,4 +172,7 @@ private:
     QAction* m_mnuFindNext = nullptr;
     QAction* m_mnuRenameAircraft = nullptr;
     QAction* m_mnuAuthor = nullptr;
+    QAction* m_mnuCopy = nullptr;
+    QAction* m_mnuPaste = nullptr;
+    QAction* m_mnuDuplicate = nullptr;
 };

@@ -48,6 +48,9 @@ inline constexpr Shortcut table[] = {
     {"Edit", "Undo", Qt::CTRL | Qt::Key_Z, "mnuUndo", Route::Menu},
     {"Edit", "Redo", Qt::CTRL | Qt::Key_Y, "mnuRedo", Route::Menu},
     {"Edit", "Redo", Qt::SHIFT | Qt::CTRL | Qt::Key_Z, "mnuRedo", Route::Menu},
+    // The window's keys, like Ctrl+X: a list never copies its row's text for itself.
+    {"Edit", "Copy", Qt::CTRL | Qt::Key_C, "mnuCopy", Route::Window},
+    {"Edit", "Paste", Qt::CTRL | Qt::Key_V, "mnuPaste", Route::Window},
     {"Edit", "Find", Qt::CTRL | Qt::Key_F, "mnuFind", Route::Menu},
     {"Edit", "Find Next", Qt::Key_F3, "mnuFindNext", Route::Menu},
     // The keys every desktop application answers to.

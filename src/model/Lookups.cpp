@@ -34,12 +34,13 @@ int checklistIndexByZorder(const Checklists& document, int zorder)
 }
 
 // "CI" + (count + 1), counting on until no item of the checklist has the key. The count keys
-// take at most count of the numbers count + 1 ... 2 * count + 1, so one of these is free: one
-// pass over the keys marks the numbers taken, without building a set of every key.
-QString newItemKey(const Checkitems& items)
+// take at most count of the numbers count + 1 ... 2 * count + n, so n of these are free: one
+// pass over the keys marks the numbers taken, without building a set of every key. Each new key
+// is the lowest free number above the one before, as adding the items one by one would find.
+QStringList newItemKeys(const Checkitems& items, int count)
 {
     const qint64 first = items.Count() + 1;
-    std::vector<bool> taken(std::size_t(first), false);
+    std::vector<bool> taken(std::size_t(first - 1 + count), false);
     for (const auto& item : items) {
         const QString& key = item->key;
         // Only the digits QString::number writes: no sign, no leading zero, no spaces.
@@ -51,6 +52,15 @@ QString newItemKey(const Checkitems& items)
         if (number >= first && number - first < qint64(taken.size()))
             taken[std::size_t(number - first)] = true;
     }
-    const auto free = std::find(taken.begin(), taken.end(), false);
-    return QStringLiteral("CI") + QString::number(first + (free - taken.begin()));
+    QStringList keys;
+    keys.reserve(count);
+    for (std::size_t i = 0; i < taken.size() && keys.size() < count; ++i)
+        if (!taken[i])
+            keys.append(QStringLiteral("CI") + QString::number(first + qint64(i)));
+    return keys;
+}
+
+QString newItemKey(const Checkitems& items)
+{
+    return newItemKeys(items, 1).front();
 }

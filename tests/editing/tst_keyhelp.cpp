@@ -125,6 +125,8 @@ private slots:
             {"Undo", "CTRL+Z"},
             {"Redo", "CTRL+Y"},
             {"Redo", "SHIFT+CTRL+Z"},
+            {"Copy", "CTRL+C"},
+            {"Paste", "CTRL+V"},
             {"Find", "CTRL+F"},
             {"Find Next", "F3"},
             {"", ""},
@@ -159,8 +161,8 @@ private slots:
         reference.fillShortcuts();
         const QStringList functions = control<QLabel>(reference, "lblFunction")->text().split(crLf);
         const QStringList shortcuts = control<QLabel>(reference, "lblShortcut")->text().split(crLf);
-        QCOMPARE(functions.size(), 50);
-        QCOMPARE(shortcuts.size(), 50);
+        QCOMPARE(functions.size(), 52);
+        QCOMPARE(shortcuts.size(), 52);
         QCOMPARE(functions[row], function);
         QCOMPARE(shortcuts[row], shortcut);
     }

@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -236,6 +237,16 @@ int firstNamed(const DocumentSnapshot& document, const QString& name)
     return -1;
 }
 
+int danglingLinks(const DocumentSnapshot& document)
+{
+    int count = 0;
+    for (const ChecklistState& checklist : document.checklists)
+        if (checklist.items)
+            for (const ItemState& item : *checklist.items)
+                count += item.kind == CheckitemKind::Link && firstNamed(document, item.challenge) < 0;
+    return count;
+}
+
 QStringList namesInZorder(const DocumentSnapshot& document)
 {
     QStringList names;
@@ -419,6 +430,7 @@ public:
         m_view = &m_form.view();
         for (const char* name : {"add", "modify", "remove", "moveUp", "moveDown"})
             m_buttons.push_back(m_form.findChild<QPushButton*>(QLatin1String(name)));
+        QGuiApplication::clipboard()->clear();
     }
 
     const Checklists* shownDocument() const
@@ -1067,6 +1079,123 @@ private:
         press("mnuOrganize", Qt::SHIFT | Qt::CTRL | Qt::Key_O);
     }
 
+    // The check items the clipboard holds, as Paste adds them.
+    std::vector<ItemFields> m_clipboard;
+
+    void copyItem()
+    {
+        m_action = QStringLiteral("copy");
+        if (const ItemState* item = m_mirror.selectedItem())
+            m_clipboard = {{item->kind, item->challenge, item->response, item->sound, item->notes}};
+        press("mnuCopy", Qt::CTRL | Qt::Key_C);
+    }
+
+    // Another program puts LCR item records on the clipboard, as the reader reads them back.
+    void foreignText()
+    {
+        m_action = QStringLiteral("foreign text on the clipboard");
+        // The reader takes no spaces at the ends of a text.
+        const auto stripped = [](QString text) {
+            while (text.startsWith(QLatin1Char(' ')))
+                text.remove(0, 1);
+            while (text.endsWith(QLatin1Char(' ')))
+                text.chop(1);
+            return text;
+        };
+        const auto recordText = [&] { return stripped(anyText()); };
+        QString lines;
+        m_clipboard.clear();
+        for (int n = 1 + pick(3); n > 0; --n) {
+            ItemFields item;
+            item.kind = static_cast<CheckitemKind>(pick(5));
+            const QString first = item.kind == CheckitemKind::Link ? stripped(linkTarget()) : recordText();
+            switch (item.kind) {
+            case CheckitemKind::Link:
+                lines += QStringLiteral("Z: ") + first + crLf;
+                item.challenge = first;
+                item.response = QStringLiteral("COMPLETE");
+                break;
+            case CheckitemKind::Pause:
+                lines += QStringLiteral("P:") + first + crLf;
+                item.challenge = QStringLiteral("STOP UNTIL");
+                item.response = first;
+                break;
+            case CheckitemKind::Break:
+                lines += QStringLiteral("  B:   ") + first + QStringLiteral("\n");
+                item.challenge = first;
+                break;
+            default:
+                item.challenge = first;
+                item.response = recordText();
+                lines += (item.kind == CheckitemKind::Query ? QStringLiteral("Q: ") : QStringLiteral("C: ")) +
+                         first + crLf + QStringLiteral("R: ") + item.response + crLf;
+                break;
+            }
+            if (percent(30)) {
+                item.sound = recordText();
+                lines += QStringLiteral("S: ") + item.sound + crLf;
+            }
+            if (percent(30)) {
+                item.notes = recordText();
+                lines += QStringLiteral("N: ") + item.notes + crLf;
+            }
+            m_clipboard.push_back(item);
+        }
+        QGuiApplication::clipboard()->setText(lines);
+    }
+
+    void pasteItems()
+    {
+        m_action = QStringLiteral("paste");
+        if (m_mirror.entry > 0 && !m_clipboard.empty()) {
+            const int shown = m_mirror.shown();
+            ChecklistState& checklist = m_mirror.document.checklists[std::size_t(shown)];
+            if (!checklist.items)
+                checklist.items.emplace();
+            auto& items = *checklist.items;
+            const int first = static_cast<int>(items.size());
+            for (const ItemFields& fields : m_clipboard) {
+                QString key;
+                for (auto number = items.size() + 1;; ++number) {
+                    key = QStringLiteral("CI%1").arg(number);
+                    if (std::none_of(items.begin(), items.end(),
+                                     [&](const ItemState& i) { return i.key == key; }))
+                        break;
+                }
+                items.push_back({key, fields.challenge, fields.response, fields.sound, fields.notes,
+                                 static_cast<int>(items.size()), fields.kind});
+            }
+            m_mirror.row = static_cast<int>(items.size()) - 1;
+            m_pasted = true;
+            m_mirror.record(m_clipboard.size() == 1 ? QStringLiteral("Paste Check Item")
+                                                    : QStringLiteral("Paste Check Items"),
+                            {Shown::Item, shown, m_mirror.row}, {Shown::RemovedItem, shown, first});
+        }
+        press("mnuPaste", Qt::CTRL | Qt::Key_V);
+    }
+
+    void duplicateChecklist()
+    {
+        m_action = QStringLiteral("duplicate checklist");
+        if (m_mirror.entry > 0) {
+            ChecklistState copy = m_mirror.document.checklists[std::size_t(m_mirror.shown())];
+            for (int n = 2;; ++n) {
+                const QString name = copy.name + QStringLiteral(" (%1)").arg(n);
+                if (firstNamed(m_mirror.document, name) < 0) {
+                    copy.name = name;
+                    break;
+                }
+            }
+            m_action += QLatin1Char(' ') + quoted(copy.name);
+            copy.zorder = checklistCount();
+            m_mirror.document.checklists.push_back(std::move(copy));
+            m_mirror.record(QStringLiteral("Duplicate Checklist"),
+                            {Shown::AddedChecklist, checklistCount() - 1}, {Shown::RemovedChecklist});
+            showEntry(checklistCount());
+        }
+        press("mnuDuplicate");
+    }
+
     void renameAircraft()
     {
         m_action = QStringLiteral("rename aircraft");
@@ -1487,8 +1616,16 @@ private:
             clickRow();
         else if (r < 920)
             scroll();
-        else if (r < 984)
+        else if (r < 950)
             listKeys();
+        else if (r < 962)
+            copyItem();
+        else if (r < 966)
+            foreignText();
+        else if (r < 978)
+            pasteItems();
+        else if (r < 984)
+            duplicateChecklist();
         else if (r < 999)
             save(); // a clean document shows any command that marks it dirty needlessly
         else {
@@ -1544,6 +1681,9 @@ private:
             QCOMPARE(dump(document), dump(m_mirror.document));
         if (!m_historyStep && !(document == before))
             QVERIFY2(open.dirty(), "the document changed but is not marked dirty");
+        // Only Paste takes links as they come; every other command keeps them naming a checklist.
+        if (!m_historyStep && !std::exchange(m_pasted, false))
+            QVERIFY2(danglingLinks(document) <= danglingLinks(before), "a link names a missing checklist");
         QCOMPARE(open.dirty(), m_mirror.dirty);
         const QUndoStack& stack = m_form.history().stack();
         QCOMPARE(stack.count(), m_mirror.stepCount());
@@ -1604,10 +1744,6 @@ private:
                 QVERIFY2(item.key.startsWith(QLatin1String("CI")) && item.key.mid(2).toUInt(&number) > 0 &&
                              number && !item.key.startsWith(QLatin1String("CI0")),
                          qPrintable(item.key));
-                if (item.kind == CheckitemKind::Link)
-                    QVERIFY2(firstNamed(document, item.challenge) >= 0,
-                             qPrintable(QStringLiteral("a link in %1 names the missing checklist %2")
-                                            .arg(quoted(checklist.name), quoted(item.challenge))));
                 if (item.kind == CheckitemKind::Break)
                     QCOMPARE(item.response, QString());
             }
@@ -1679,6 +1815,9 @@ private:
         QCOMPARE(action("mnuOrganize")->isEnabled(), m_mirror.loaded && combo->count() > 1);
         QCOMPARE(action("mnuAdd")->isEnabled(), m_mirror.loaded);
         QCOMPARE(action("mnuSave")->isEnabled(), m_mirror.loaded);
+        QCOMPARE(action("mnuCopy")->isEnabled(), selected);
+        QCOMPARE(action("mnuPaste")->isEnabled(), chosen && !m_clipboard.empty());
+        QCOMPARE(action("mnuDuplicate")->isEnabled(), chosen);
     }
 
     std::mt19937 m_rng;
@@ -1700,6 +1839,7 @@ private:
     int m_historyRun = 0;                         // presses left of the run under way
     bool m_runUndoes = false;
     bool m_saveNext = false;
+    bool m_pasted = false; // the step pasted check items
 };
 
 } // namespace

@@ -8,7 +8,9 @@
 #include "support/Documents.h"
 #include "support/Editor.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -107,6 +109,25 @@ const std::map<QString, Act>& edits()
              });
              e.action("mnuRenameAircraft")->trigger();
          }},
+        {"Paste Check Item",
+         [](Editor& e) {
+             // Into a checklist that has no item collection yet: undo takes it away again.
+             e.form.view().selectRow(2);
+             e.action("mnuCopy")->trigger();
+             choose(e, QStringLiteral("Landing"));
+             e.action("mnuPaste")->trigger();
+         }},
+        {"Paste Check Items",
+         [](Editor& e) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("C: Mixture\r\nR: RICH\r\nB: Engine\r\n"));
+             choose(e, QStringLiteral("Takeoff"));
+             e.action("mnuPaste")->trigger();
+         }},
+        {"Duplicate Checklist",
+         [](Editor& e) {
+             choose(e, QStringLiteral("Preflight"));
+             e.action("mnuDuplicate")->trigger();
+         }},
         {"Edit Author Information",
          [](Editor& e) {
              e.responder.expectDialog<frmAuthor>([](frmAuthor& dialog) {
@@ -153,8 +174,15 @@ private slots:
             menus.append(action->text());
         QCOMPARE(menus, QStringList({"&File", "&Edit", "&Project", "&Help"}));
         QMenu* edit = editor.form.findChild<QMenu*>(QStringLiteral("mnuEdit"));
-        QCOMPARE(edit->actions().mid(0, 2),
-                 QList<QAction*>({editor.action("mnuUndo"), editor.action("mnuRedo")}));
+        const QList<QAction*> items = edit->actions();
+        QCOMPARE(items.size(), 8);
+        QCOMPARE(items.mid(0, 2), QList<QAction*>({editor.action("mnuUndo"), editor.action("mnuRedo")}));
+        QVERIFY(items[2]->isSeparator());
+        QCOMPARE(items.mid(3, 2), QList<QAction*>({editor.action("mnuCopy"), editor.action("mnuPaste")}));
+        QVERIFY(items[5]->isSeparator());
+        QCOMPARE(items.mid(6), QList<QAction*>({editor.action("mnuFind"), editor.action("mnuFindNext")}));
+        QCOMPARE(editor.action("mnuCopy")->text(), QStringLiteral("&Copy"));
+        QCOMPARE(editor.action("mnuPaste")->text(), QStringLiteral("&Paste"));
         QCOMPARE(editor.action("mnuUndo")->text(), QStringLiteral("&Undo"));
         QCOMPARE(editor.action("mnuRedo")->text(), QStringLiteral("&Redo"));
         QCOMPARE(editor.action("mnuUndo")->shortcuts(),

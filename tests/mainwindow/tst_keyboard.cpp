@@ -137,6 +137,8 @@ private slots:
         QTest::newRow("Shift+Ctrl+A, no document") << false << int(Qt::Key_A) << shiftCtrl;
         QTest::newRow("Shift+Ctrl+O, no checklist") << true << int(Qt::Key_O) << shiftCtrl;
         QTest::newRow("Shift+Ctrl+E, none chosen") << true << int(Qt::Key_E) << shiftCtrl;
+        QTest::newRow("Ctrl+C, no row") << true << int(Qt::Key_C) << ctrl;
+        QTest::newRow("Ctrl+V, no checklist") << true << int(Qt::Key_V) << ctrl;
     }
     void shortcutsWithoutTheirConditionDoNothing()
     {
@@ -151,6 +153,15 @@ private slots:
         QCOMPARE(editor.responder.shown().size(), loaded ? 1 : 0);
         QCOMPARE(spy.presses, 0);
         QCOMPARE(editor.form.document().dirty(), loaded);
+    }
+
+    // One key, one command: no shortcut shadows another.
+    void noTwoShortcutsShareKeys()
+    {
+        for (const Shortcuts::Shortcut& a : Shortcuts::table)
+            for (const Shortcuts::Shortcut& b : Shortcuts::table)
+                if (&a != &b)
+                    QVERIFY2(a.keys != b.keys, qPrintable(Shortcuts::referenceText(a.keys)));
     }
 
     void otherCombinationsReachTheControl_data()
@@ -224,17 +235,17 @@ private slots:
         editor.action("mnuKeyHelp")->trigger();
         frmKeyHelp* help = editor.form.keyHelpWindow();
         QVERIFY(help && help->isVisible());
-        // The 29 rows of the window's own keys, then the Edit section's 9, the File section's 7 and
+        // The 29 rows of the window's own keys, then the Edit section's 11, the File section's 7 and
         // the Help section's 5.
-        QCOMPARE(control<QLabel>(*help, "lblFunction")->text().count(QStringLiteral("\r\n")), 49);
-        QCOMPARE(control<QLabel>(*help, "lblShortcut")->text().count(QStringLiteral("\r\n")), 49);
+        QCOMPARE(control<QLabel>(*help, "lblFunction")->text().count(QStringLiteral("\r\n")), 51);
+        QCOMPARE(control<QLabel>(*help, "lblShortcut")->text().count(QStringLiteral("\r\n")), 51);
         QVERIFY(control<QLabel>(*help, "lblFunction")
                     ->text()
                     .startsWith(QStringLiteral("------------------------------\r\nProject")));
         QVERIFY(control<QLabel>(*help, "lblShortcut")
                     ->text()
                     .endsWith(QStringLiteral("CTRL+X\r\n\r\n\r\n\r\n\r\nCTRL+Z\r\nCTRL+Y\r\nSHIFT+CTRL+Z"
-                                             "\r\nCTRL+F\r\nF3"
+                                             "\r\nCTRL+C\r\nCTRL+V\r\nCTRL+F\r\nF3"
                                              "\r\n\r\n\r\n\r\n\r\nCTRL+W\r\nSHIFT+CTRL+S\r\nCTRL+Q"
                                              "\r\n\r\n\r\n\r\n\r\nF1")));
 

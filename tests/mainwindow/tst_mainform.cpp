@@ -219,6 +219,7 @@ private slots:
         QTest::newRow("Project") << "mnuProject"
                                  << "&Project"
                                  << QStringList{"&Add Checklist...",
+                                                "D&uplicate Checklist",
                                                 "&Remove Checklist",
                                                 "-",
                                                 "&Edit Checklist...",

@@ -172,6 +172,32 @@ private slots:
         QCOMPARE(newItemKey(items), expected);
     }
 
+    // Keys for several items at once are the ones adding them one by one finds.
+    void newItemKeysAreThoseOfAddingOneByOne_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<int>("count");
+        QTest::newRow("no items") << QStringList{} << 3;
+        QTest::newRow("as read, from CI0") << QStringList{"CI0", "CI1", "CI2"} << 4;
+        QTest::newRow("gaps above the count") << QStringList{"CI3", "CI5", "CI6", "CI9"} << 5;
+        QTest::newRow("every next one taken") << QStringList{"CI2", "CI3", "CI4", "CI5"} << 3;
+    }
+    void newItemKeysAreThoseOfAddingOneByOne()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(int, count);
+        Checkitems items;
+        for (const QString& key : keys)
+            items.add(key, QString(), QString(), QString(), QString(), CheckitemKind::CR);
+        const QStringList atOnce = newItemKeys(items, count);
+        QStringList oneByOne;
+        for (int i = 0; i < count; ++i) {
+            oneByOne.append(newItemKey(items));
+            items.add(oneByOne.back(), QString(), QString(), QString(), QString(), CheckitemKind::CR);
+        }
+        QCOMPARE(atOnce, oneByOne);
+    }
+
     // Whatever the zorder values, display order is ascending zorder with ties in collection order.
     void displayOrderOfAnyZorders_data()
     {

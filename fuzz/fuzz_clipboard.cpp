@@ -1,0 +1,85 @@
+// Arbitrary bytes on the clipboard, in the editor's own form and as text. Whatever the bytes,
+// Paste must find items or a reason; items it finds must copy and paste again as themselves.
+
+#include "FuzzSupport.h"
+
+#include "document/CheckitemClipboard.h"
+#include "lcr/AnsiLines.h"
+#include "lcr/LcrWriter.h"
+
+#include <QMimeData>
+
+#include <cstdint>
+
+namespace {
+
+QStringList describe(const QList<CheckitemValues>& items)
+{
+    QStringList lines;
+    for (const CheckitemValues& item : items)
+        lines << QString::number(static_cast<int>(item.kind)) << item.challenge << item.response << item.sound
+              << item.notes;
+    return lines;
+}
+
+PastedCheckitems paste(const QByteArray* own, const QString* text)
+{
+    QMimeData data;
+    if (own)
+        data.setData(QLatin1String(checkitemsMimeType), *own);
+    if (text)
+        data.setText(*text);
+    const PastedCheckitems pasted = pastedCheckitems(&data);
+    fuzz::require(pasted.items.isEmpty() != pasted.error.isEmpty(), "Paste finds items or a reason");
+    return pasted;
+}
+
+// Copying each item and pasting it again gives the item back, in both forms.
+void copiesAsItself(const QList<CheckitemValues>& items, bool asText)
+{
+    for (const CheckitemValues& values : items) {
+        const Checkitem item{QStringLiteral("CI1"),
+                             values.challenge,
+                             values.response,
+                             values.sound,
+                             values.notes,
+                             0,
+                             values.kind};
+        const auto copied = checkitemMimeData(item);
+        const QByteArray own = copied->data(QLatin1String(checkitemsMimeType));
+        const QString text = copied->text();
+        fuzz::require(describe(paste(&own, nullptr).items) == describe({values}),
+                      "the editor's own form keeps every field", describe({values}),
+                      describe(paste(&own, nullptr).items));
+        if (asText)
+            fuzz::require(describe(paste(nullptr, &text).items) == describe({values}),
+                          "the text of an item read from text reads as the item", describe({values}),
+                          describe(paste(nullptr, &text).items));
+    }
+}
+
+bool heldByWindows1252(const QString& text)
+{
+    for (const QChar c : text)
+        if (!windows1252Holds(c.unicode()))
+            return false;
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    copiesAsItself(paste(&bytes, nullptr).items, false);
+    const QString text = QString::fromUtf8(bytes);
+    const PastedCheckitems fromText = paste(nullptr, &text);
+    copiesAsItself(fromText.items, heldByWindows1252(text));
+    // The editor's own form, when broken, leaves the text to speak.
+    const QByteArray broken = bytes.left(bytes.size() / 2);
+    const PastedCheckitems both = paste(&broken, &text);
+    if (paste(&broken, nullptr).items.isEmpty())
+        fuzz::require(describe(both.items) == describe(fromText.items) && both.error == fromText.error,
+                      "a broken own form leaves the text to speak");
+    return 0;
+}

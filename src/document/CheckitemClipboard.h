@@ -1,0 +1,30 @@
+#pragma once
+
+#include "document/ChecklistDocument.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class QMimeData;
+
+// Check items on the clipboard: as LCR text, which any text editor takes, and in a format of the
+// editor's own that keeps every field, line breaks in the notes and spaces at the ends included.
+inline constexpr char checkitemsMimeType[] = "application/x-tallyrun-checkitems";
+
+// The item as Export LCR Format writes it, and in the editor's own format.
+std::unique_ptr<QMimeData> checkitemMimeData(const Checkitem& item);
+
+// Whether the data offers something Paste can try: the editor's own format or text.
+bool offersCheckitems(const QMimeData* data);
+
+struct PastedCheckitems
+{
+    QList<CheckitemValues> items;
+    QString error; // why nothing can be pasted, for the user; empty when there are items
+};
+
+// The items of the editor's own format when it holds sound ones, else those of the text read
+// as LCR item records. Hostile data gives an error, never a document that Save cannot write.
+PastedCheckitems pastedCheckitems(const QMimeData* data);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "document/ChecklistDocument.h"
+
+#include <QUndoCommand>
+
+#include <memory>
+#include <vector>
+
+// Paste and Duplicate Checklist, each one step of the history however many items it brings.
+
+// Appends the items after the others of the checklist, with new keys, as Add would one by one.
+class PasteCheckItems : public QUndoCommand
+{
+public:
+    // Null when there are none or the checklist cannot hold them all.
+    static std::unique_ptr<PasteCheckItems> create(ChecklistDocument& document, int checklist,
+                                                   const QList<CheckitemValues>& values);
+    void redo() override;
+    void undo() override;
+
+private:
+    PasteCheckItems(ChecklistDocument& document, int checklist, const QList<CheckitemValues>& values);
+
+    ChecklistDocument& m_document;
+    const int m_checklist;
+    const QList<CheckitemValues> m_values;
+    bool m_madeItems = false; // the checklist had no item collection before
+    // Held while undone: a redo puts the very items back with the keys they had.
+    std::vector<std::unique_ptr<Checkitem>> m_undone;
+};
+
+// The name of a copy of the checklist: "<name> (2)", or the next number no checklist has.
+QString duplicateName(const Checklists& checklists, const QString& name);
+
+// A copy of a checklist, its items with their keys, texts and order, shown after all others.
+class DuplicateChecklist : public QUndoCommand
+{
+public:
+    // Null when the document holds all the checklists a file can hold.
+    static std::unique_ptr<DuplicateChecklist> create(ChecklistDocument& document, int checklist);
+    void redo() override;
+    void undo() override { m_copy = m_document.takeChecklist(m_position); }
+
+private:
+    DuplicateChecklist(ChecklistDocument& document, std::unique_ptr<Checklist> copy);
+
+    ChecklistDocument& m_document;
+    std::unique_ptr<Checklist> m_copy; // held while it is out of the document
+    int m_position = 0;
+};

@@ -1,0 +1,79 @@
+#include "editing/ClipboardCommands.h"
+
+#include "document/CheckitemClipboard.h"
+#include "document/CopyCommands.h"
+#include "editing/CheckItemCommands.h"
+#include "editing/ChecklistCommands.h"
+#include "mainwindow/DialogRunner.h"
+#include "mainwindow/EditorContext.h"
+#include "model/AppIdentity.h"
+#include "model/Limits.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+void ClipboardCommands::clipboardChanged()
+{
+    m_canPaste = offersCheckitems(QGuiApplication::clipboard()->mimeData());
+}
+
+void ClipboardCommands::mnuCopy_Click()
+{
+    const int checklist = m_editor.shownChecklist();
+    const int item = m_editor.selectedItem();
+    if (!checklist || !item)
+        return;
+    const Checkitem& copied = m_editor.document().checklists().Item(checklist).items->Item(item);
+    QGuiApplication::clipboard()->setMimeData(checkitemMimeData(copied).release());
+    m_editor.refreshControls();
+}
+
+void ClipboardCommands::mnuPaste_Click()
+{
+    const int checklist = m_editor.shownChecklist();
+    if (!checklist || !m_canPaste)
+        return;
+    ChecklistDocument& document = m_editor.document();
+    const PastedCheckitems pasted = pastedCheckitems(QGuiApplication::clipboard()->mimeData());
+    const Checklist& target = document.checklists().Item(checklist);
+    const auto refuse = [this](const QString& title, const QString& text) {
+        m_editor.dialogs().message(m_editor.dialogParent(), QMessageBox::Critical, title, text,
+                                   QMessageBox::Ok);
+        m_editor.refreshControls();
+    };
+    if (!pasted.error.isEmpty()) {
+        refuse(QString::fromLatin1(AppIdentity::title), pasted.error);
+        return;
+    }
+    if (m_items.refuseWhenFull(checklist)) {
+        m_editor.refreshControls();
+        return;
+    }
+    if (pasted.items.size() > maxElementCount - target.itemCount()) {
+        refuse(QStringLiteral("Add Check Item"),
+               QStringLiteral("The checklist '%1' holds %2 check items: the %3 on the clipboard would make "
+                              "more than %4, the most that a checklist can hold. No check item was pasted.")
+                   .arg(target.key)
+                   .arg(target.itemCount())
+                   .arg(pasted.items.size())
+                   .arg(maxElementCount));
+        return;
+    }
+    m_editor.apply(PasteCheckItems::create(document, checklist, pasted.items));
+    m_editor.refreshControls();
+}
+
+void ClipboardCommands::mnuDuplicate_Click()
+{
+    const int checklist = m_editor.shownChecklist();
+    if (!checklist)
+        return;
+    if (m_checklists.refuseWhenFull()) {
+        m_editor.refreshControls();
+        return;
+    }
+    // Added, the copy is chosen.
+    m_editor.apply(DuplicateChecklist::create(m_editor.document(), checklist));
+    m_editor.refreshControls();
+}
