@@ -231,8 +231,8 @@ private slots:
                                                 "Author In&formation"};
         QTest::newRow("Edit") << "mnuEdit"
                               << "&Edit"
-                              << QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "&Find...\tCtrl+F",
-                                             "Find &Next\tF3"};
+                              << QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "&Copy", "&Paste", "-",
+                                             "&Find...\tCtrl+F", "Find &Next\tF3"};
         QTest::newRow("Help") << "mnuHelp"
                               << "&Help" << QStringList{"&Keyboard Reference...", "-", "&About"};
     }
