@@ -218,20 +218,15 @@ private slots:
                                              "E&xit"};
         QTest::newRow("Project") << "mnuProject"
                                  << "&Project"
-                                 << QStringList{"&Add Checklist...",
-                                                "D&uplicate Checklist",
-                                                "&Remove Checklist",
-                                                "-",
-                                                "&Edit Checklist...",
-                                                "&Organize Checklists...",
-                                                "&Check Checklists...",
-                                                "-",
-                                                "Rename A&ircraft",
-                                                "-",
+                                 << QStringList{"&Add Checklist...",    "D&uplicate Checklist",
+                                                "&Remove Checklist",    "-",
+                                                "&Edit Checklist...",   "&Organize Checklists...",
+                                                "&Check Checklists...", "-",
+                                                "Rename A&ircraft",     "-",
                                                 "Author In&formation"};
         QTest::newRow("Edit") << "mnuEdit"
                               << "&Edit"
-                              << QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "&Copy", "&Paste", "-",
+                              << QStringList{"&Undo\tCtrl+Z",    "&Redo\tCtrl+Y", "-", "&Copy", "&Paste", "-",
                                              "&Find...\tCtrl+F", "Find &Next\tF3"};
         QTest::newRow("Help") << "mnuHelp"
                               << "&Help" << QStringList{"&Keyboard Reference...", "-", "&About"};
