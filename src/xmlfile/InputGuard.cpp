@@ -111,17 +111,8 @@ int InputGuard::skipPlain(const unsigned char* bytes, int at, int size)
     return length;
 }
 
-int InputGuard::takeHeld(char* buffer)
-{
-    const int size = m_heldSize;
-    std::memcpy(buffer, m_held, static_cast<std::size_t>(size));
-    m_heldSize = 0;
-    return size;
-}
-
 void InputGuard::detect(const unsigned char* b, int size)
 {
-    m_detected = true;
     const auto starts = [&](std::initializer_list<unsigned char> prefix) {
         return size >= static_cast<int>(prefix.size()) && std::equal(prefix.begin(), prefix.end(), b);
     };
@@ -154,52 +145,32 @@ void InputGuard::putUnit(unsigned char* b, unsigned value) const
         b[m_bigEndian ? i : m_unit - 1 - i] = static_cast<unsigned char>(value >> (8 * (m_unit - 1 - i)));
 }
 
-int InputGuard::feed(char* buffer, int size, bool end)
+void InputGuard::feed(char* buffer, int size)
 {
     auto* bytes = reinterpret_cast<unsigned char*>(buffer);
-    if (!m_detected) {
-        if (size < 4 && !end) {
-            std::memcpy(m_held, buffer, static_cast<std::size_t>(size));
-            m_heldSize = size;
-            return 0;
-        }
-        detect(bytes, size);
-        m_inDeclaration = true;
-    }
-    int at = 0;
-    for (; at + m_unit <= size && !m_refusal; at += m_unit) {
+    detect(bytes, size);
+    m_inDeclaration = true;
+    for (int at = 0; at + m_unit <= size && !m_refusal; at += m_unit) {
         if (m_unit == 1 && !m_inDeclaration) {
             at += skipPlain(bytes, at, size);
             if (at >= size)
                 break;
         }
         unsigned value = unitAt(bytes + at);
-        if (value == carriageReturn) {
-            if (at + 2 * m_unit > size && !end)
-                break;
-            if (at + 2 * m_unit > size || unitAt(bytes + at + m_unit) != lineFeed) {
-                value = lineFeed;
-                putUnit(bytes + at, value);
-            }
+        if (value == carriageReturn && (at + 2 * m_unit > size || unitAt(bytes + at + m_unit) != lineFeed)) {
+            value = lineFeed;
+            putUnit(bytes + at, value);
         }
         const bool startsCharacter = m_unit == 1   ? (value & 0xC0) != 0x80
                                      : m_unit == 2 ? (value & 0xFC00) != 0xDC00
                                                    : true;
         scan(value, startsCharacter);
     }
-    if (m_refusal)
-        return 0;
-    if (end)
-        return size;
-    m_heldSize = size - at;
-    std::memcpy(m_held, buffer + at, static_cast<std::size_t>(m_heldSize));
-    return at;
 }
 
 std::optional<Refusal> InputGuard::checkText(const QByteArray& utf8)
 {
     InputGuard guard;
-    guard.m_detected = true;
     for (const char byte : utf8) {
         const auto value = static_cast<unsigned char>(byte);
         guard.scan(value, (value & 0xC0) != 0x80);
@@ -213,7 +184,7 @@ std::optional<Refusal> InputGuard::guardWhole(QByteArray& text)
 {
     const auto follow = [&text] {
         InputGuard guard;
-        guard.feed(text.data(), static_cast<int>(text.size()), true);
+        guard.feed(text.data(), static_cast<int>(text.size()));
         return guard.refusal();
     };
     // The encoding and the declaration are seen in the first bytes; a refusal of them is told by
@@ -221,7 +192,7 @@ std::optional<Refusal> InputGuard::guardWhole(QByteArray& text)
     {
         QByteArray start = text.left(2048);
         InputGuard guard;
-        guard.feed(start.data(), static_cast<int>(start.size()), start.size() == text.size());
+        guard.feed(start.data(), static_cast<int>(start.size()));
         if (guard.m_unit != 1)
             return follow();
         if (guard.refusal() && guard.refusal()->reason == unsupportedEncoding())

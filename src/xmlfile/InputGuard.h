@@ -20,8 +20,7 @@ struct Refusal
     int position = 0;
 };
 
-// Watches a checklist file's bytes on their way to the parser, in pieces as they are read:
-// refuses a start tag with more than maxAttributes attributes before the parser reaches it, and
+// Watches a checklist file's bytes before the parser sees them: refuses a start tag with more than maxAttributes attributes before the parser reaches it, and
 // turns a carriage return that ends a line alone into a line feed, as XML reads it anyway, so
 // that the parser, which counts only line feeds, reports the true line. It follows the file's
 // character encoding far enough to see its markup (any encoding that keeps ASCII as it is, and
@@ -30,12 +29,8 @@ struct Refusal
 class InputGuard
 {
 public:
-    // Moves what the last feed held back to the start of `buffer`; returns its size (< 8).
-    int takeHeld(char* buffer);
-    // Processes the `size` bytes at `buffer` in place and returns how many of them may go to the
-    // parser now; the rest (a unit cut by the piece's end, or a carriage return whose next unit
-    // is not read yet) is held back until the next feed, or given at `end` of the file.
-    int feed(char* buffer, int size, bool end);
+    // Follows the whole text of `size` bytes at `buffer` through its markup, in place.
+    void feed(char* buffer, int size);
 
     const std::optional<Refusal>& refusal() const { return m_refusal; }
 
@@ -88,12 +83,8 @@ private:
     void refuse(const QString& reason, int line, int position);
 
     // The encoding, as far as the markup needs it: units of 1, 2 or 4 bytes, and their order.
-    bool m_detected = false;
     int m_unit = 1;
     bool m_bigEndian = false;
-
-    char m_held[8] = {};
-    int m_heldSize = 0;
 
     State m_state = State::Text;
     State m_resume = State::Text; // where a comment, CDATA section or PI inside markup returns to

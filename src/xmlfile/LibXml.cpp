@@ -61,6 +61,41 @@ struct ParserCtxtFree
 };
 using ParserCtxtPtr = std::unique_ptr<xmlParserCtxt, ParserCtxtFree>;
 
+// The largest file the parser reads, checklist or document type.
+constexpr qint64 maxFileSize = maxXmlFileSize;
+
+// Reads a whole regular file of at most maxFileSize bytes into `contents`. Returns what stood in
+// the way ("it does not exist", ...), empty on success. A pipe or device is never opened: it
+// would block the read.
+QString readLocalFile(const QString& path, QByteArray& contents)
+{
+    const QString tooLarge = QStringLiteral("it is larger than %1 MB").arg(maxFileSize >> 20);
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("it does not exist");
+    if (!info.isFile())
+        return QStringLiteral("it is not a file");
+    if (info.size() > maxFileSize)
+        return tooLarge;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    // In pieces: the size on disk may be wrong (a growing file, /proc), and one read of the
+    // largest size would allocate all of it every time.
+    contents.clear();
+    // Room for the size on disk at once: growing piece by piece copied a large file several times.
+    contents.reserve(file.size());
+    char piece[64 * 1024];
+    for (qint64 n; (n = file.read(piece, sizeof piece)) > 0;) {
+        contents.append(piece, n);
+        if (contents.size() > maxFileSize)
+            return tooLarge;
+    }
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    return QString();
+}
+
 QString withoutTrailingNewline(QString text)
 {
     while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
@@ -602,49 +637,6 @@ LoadError unreadable(const QString& path, const QString& problem)
 
 } // namespace
 
-QString tooLargeProblem()
-{
-    return QStringLiteral("it is larger than %1 MB").arg(maxFileSize >> 20);
-}
-
-QString openLocalFile(const QString& path, QFile& file)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QStringLiteral("it does not exist");
-    if (!info.isFile())
-        return QStringLiteral("it is not a file");
-    if (info.size() > maxFileSize)
-        return tooLargeProblem();
-    file.setFileName(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
-    return QString();
-}
-
-QString readLocalFile(const QString& path, QByteArray& contents)
-{
-    const QString tooLarge = tooLargeProblem();
-    QFile file;
-    if (const QString problem = openLocalFile(path, file); !problem.isEmpty())
-        return problem;
-    const qint64 size = file.size();
-    // In pieces: the size on disk may be wrong (a growing file, /proc), and one read of the
-    // largest size would allocate all of it every time.
-    contents.clear();
-    // Room for the size on disk at once: growing piece by piece copied a large file several times.
-    contents.reserve(size);
-    char piece[64 * 1024];
-    for (qint64 n; (n = file.read(piece, sizeof piece)) > 0;) {
-        contents.append(piece, n);
-        if (contents.size() > maxFileSize)
-            return tooLarge;
-    }
-    if (file.error() != QFileDevice::NoError)
-        return file.errorString();
-    return QString();
-}
-
 QByteArray fileUrl(const QString& path)
 {
     // QUrl::toEncoded() leaves "[" and "]" as they are.
@@ -795,7 +787,7 @@ struct DocumentStream::Impl final : Pass
         else if (!readLocalFile(path, again).isEmpty())
             return scan;
         scan.watchStartTag(watchedTag);
-        scan.feed(again.data(), static_cast<int>(again.size()), true);
+        scan.feed(again.data(), static_cast<int>(again.size()));
         return scan;
     }
 

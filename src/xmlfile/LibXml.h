@@ -6,7 +6,6 @@
 #include <libxml/tree.h>
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 #include <memory>
@@ -104,20 +103,5 @@ inline QString toQString(const xmlChar* text)
 {
     return text ? fromUtf8Text(reinterpret_cast<const char*>(text)) : QString();
 }
-
-// The largest file the parser reads, checklist or document type.
-constexpr qint64 maxFileSize = maxXmlFileSize;
-
-// Reads a whole regular file of at most maxFileSize bytes into `contents`. Returns what stood in
-// the way ("it does not exist", ...), empty on success. A pipe or device is never opened: it
-// would block the read.
-QString readLocalFile(const QString& path, QByteArray& contents);
-
-// Opens a regular file of at most maxFileSize bytes for reading, as readLocalFile does, without
-// reading it. Returns what stood in the way, empty on success.
-QString openLocalFile(const QString& path, QFile& file);
-
-// What readLocalFile and openLocalFile return for a file beyond maxFileSize.
-QString tooLargeProblem();
 
 } // namespace libxml

@@ -975,7 +975,7 @@ Line 3</Description>
             QByteArray followed = text;
             const std::optional<libxml::Refusal> byQuick = libxml::InputGuard::guardWhole(quick);
             libxml::InputGuard full;
-            full.feed(followed.data(), int(followed.size()), true);
+            full.feed(followed.data(), int(followed.size()));
             const std::optional<libxml::Refusal>& byFull = full.refusal();
             QVERIFY2(quick == followed, qPrintable(QString::number(n)));
             QCOMPARE(byQuick.has_value(), byFull.has_value());
