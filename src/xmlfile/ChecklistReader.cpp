@@ -10,11 +10,9 @@
 
 #include <QHash>
 
-#include <climits>
 #include <cstring>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace {
 
