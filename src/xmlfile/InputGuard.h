@@ -20,12 +20,12 @@ struct Refusal
     int position = 0;
 };
 
-// Watches a checklist file's bytes before the parser sees them: refuses a start tag with more than maxAttributes attributes before the parser reaches it, and
-// turns a carriage return that ends a line alone into a line feed, as XML reads it anyway, so
-// that the parser, which counts only line feeds, reports the true line. It follows the file's
-// character encoding far enough to see its markup (any encoding that keeps ASCII as it is, and
-// UTF-16 and UCS-4); a file in another encoding, or declaring one its first bytes contradict, is
-// refused.
+// Watches a checklist file's bytes before the parser sees them: refuses a start tag with more
+// than maxAttributes attributes, and turns a carriage return that ends a line alone into a line
+// feed, as XML reads it anyway, so that the parser, which counts only line feeds, reports the
+// true line. It follows the file's character encoding far enough to see its markup (any
+// encoding that keeps ASCII as it is, and UTF-16 and UCS-4); a file in another encoding, or
+// declaring one its first bytes contradict, is refused.
 class InputGuard
 {
 public:
