@@ -654,23 +654,26 @@ void MainForm::dragEnterEvent(QDragEnterEvent* event)
 
 void MainForm::dropEvent(QDropEvent* event)
 {
-    if (!takeDrop(*event))
+    const QString path = takeDrop(*event);
+    if (path.isEmpty())
         return;
     // The drag's source waits for the drop to end; the save prompt and any message come after.
     QMetaObject::invokeMethod(
-        this, [this, path = droppableFile(*event->mimeData())] { openFile(path); }, Qt::QueuedConnection);
+        this, [this, path] { openFile(path); }, Qt::QueuedConnection);
 }
 
-bool MainForm::takeDrop(QDropEvent& event)
+QString MainForm::takeDrop(QDropEvent& event)
 {
     // Never a move, after which the source would delete the file; and never under an open dialog,
     // whose command still needs the document.
-    if (!(event.possibleActions() & Qt::CopyAction) || QApplication::activeModalWidget() ||
-        droppableFile(*event.mimeData()).isEmpty())
-        return false;
+    if (!(event.possibleActions() & Qt::CopyAction) || QApplication::activeModalWidget())
+        return QString();
+    QString path = droppableFile(*event.mimeData());
+    if (path.isEmpty())
+        return path;
     event.setDropAction(Qt::CopyAction);
     event.accept();
-    return true;
+    return path;
 }
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event)

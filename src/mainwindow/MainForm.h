@@ -119,8 +119,9 @@ private:
     void chooseChecklistEntry(int entry);
     // The items of the checklist the chosen entry names, the first row selected.
     void showChosenChecklist();
-    // Accepts a drag or drop of a file that openFile takes, as a copy; false for anything else.
-    static bool takeDrop(QDropEvent& event);
+    // Accepts a drag or drop of a file that openFile takes, as a copy, and returns its path;
+    // empty for anything else.
+    static QString takeDrop(QDropEvent& event);
     // Runs the command of one of the window's own shortcuts; false for any other key.
     bool runShortcut(const QKeyEvent& key);
 

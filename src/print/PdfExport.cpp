@@ -37,7 +37,7 @@ QByteArray checklistsPdf(const Checklists& document, const QString& title)
     writer.setResolution(pdfResolution);
     writer.setTitle(title);
     writer.setCreator(QString::fromLatin1(AppIdentity::title));
-    writer.setPageLayout(QPageLayout(localePaperSize(), QPageLayout::Landscape, pdfPageMargins()));
+    writer.setPageLayout(pdfPageLayout());
     PrinterSurface surface(writer);
     if (!surface.isActive())
         return {};
@@ -63,9 +63,7 @@ void exportChecklistsToPdf(EditorContext& editor, CommonDialog& dialog)
         return;
 
     const QString path = dialog.FileName;
-    const QByteArray pdf = checklistsPdf(document.checklists(), state.documentTitle.isEmpty()
-                                                                    ? QString::fromLatin1(AppIdentity::title)
-                                                                    : state.documentTitle);
+    const QByteArray pdf = checklistsPdf(document.checklists(), printTitle(state));
     const QString failure =
         pdf.isEmpty() ? QStringLiteral("the pages could not be made") : saveFileAtomically(path, pdf);
     if (failure.isEmpty())

@@ -23,11 +23,6 @@ namespace {
 
 const QString applicationTitle = QString::fromLatin1(AppIdentity::title);
 
-QString jobName(const DocumentState& state)
-{
-    return state.documentTitle.isEmpty() ? applicationTitle : state.documentTitle;
-}
-
 void reportPrinterError(EditorContext& editor, const QPrinter& printer)
 {
     const QString name = printer.printerName();
@@ -90,16 +85,22 @@ void printChecklists(EditorContext& editor, const PrinterSource& source)
         return;
     }
     printer->setPageOrientation(QPageLayout::Landscape);
-    printer->setDocName(jobName(state));
+    printer->setDocName(printTitle(state));
 
     if (!paintChecklists(document.checklists(), *printer))
         reportPrinterError(editor, *printer);
 }
 
-QPageSize localePaperSize()
+QPageLayout pdfPageLayout()
 {
-    return QPageSize(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
-                                                                                : QPageSize::A4);
+    const QPageSize paper(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                                     : QPageSize::A4);
+    return QPageLayout(paper, QPageLayout::Landscape, pdfPageMargins());
+}
+
+QString printTitle(const DocumentState& state)
+{
+    return state.documentTitle.isEmpty() ? applicationTitle : state.documentTitle;
 }
 
 std::unique_ptr<QPrinter> previewPrinter()
@@ -108,7 +109,7 @@ std::unique_ptr<QPrinter> previewPrinter()
         return printer;
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setPageLayout(QPageLayout(localePaperSize(), QPageLayout::Landscape, pdfPageMargins()));
+    printer->setPageLayout(pdfPageLayout());
     return printer;
 }
 
@@ -127,7 +128,7 @@ void previewChecklists(EditorContext& editor, const PrinterSource& source)
     if (!printer)
         return;
     printer->setPageOrientation(QPageLayout::Landscape);
-    printer->setDocName(jobName(state));
+    printer->setDocName(printTitle(state));
 
     QPrintPreviewDialog dialog(printer.get(), editor.dialogParent());
     dialog.setObjectName(QStringLiteral("printPreview"));

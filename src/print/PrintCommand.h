@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QMarginsF>
-#include <QPageSize>
+#include <QPageLayout>
+#include <QString>
 
 #include <functional>
 #include <memory>
 
+struct DocumentState;
 class EditorContext;
 class QPrinter;
 
@@ -22,13 +24,15 @@ void printChecklists(EditorContext& editor);
 // The same on the printer that source gives.
 void printChecklists(EditorContext& editor, const PrinterSource& source);
 
-// The paper of a PDF file: Letter where the user's locale measures in US units, A4 elsewhere.
-QPageSize localePaperSize();
 // The margins of a PDF page, in points: what a printer leaves unprinted at most.
 inline QMarginsF pdfPageMargins()
 {
     return {36, 36, 36, 36};
 }
+// A PDF page: landscape, on Letter where the user's locale measures in US units, A4 elsewhere.
+QPageLayout pdfPageLayout();
+// The name of a print job or PDF file: the document's title, or the program's without one.
+QString printTitle(const DocumentState& state);
 
 // The default printer, or without one a PDF printer on the locale's paper: the pages Print or
 // Export PDF would make.

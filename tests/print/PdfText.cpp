@@ -106,14 +106,24 @@ PdfText readPdfText(const QString& path)
     return result;
 }
 
-int pdfPageCount(const QString& path)
+QString pdfInfoField(const QString& path, const QString& field)
 {
     QString error;
-    const QString info = QString::fromLocal8Bit(run(QStringLiteral("pdfinfo"), {path}, error));
+    // Asked for UTF-8, whatever the locale the test runs in.
+    const QString info = QString::fromUtf8(
+        run(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path}, error));
     const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
+        QRegularExpression(QStringLiteral("^%1:\\s+(.*)$").arg(QRegularExpression::escape(field)),
+                           QRegularExpression::MultilineOption)
             .match(info);
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+int pdfPageCount(const QString& path)
+{
+    bool ok = false;
+    const int pages = pdfInfoField(path, QStringLiteral("Pages")).toInt(&ok);
+    return ok ? pages : -1;
 }
 
 bool PdfTextRun::bold() const

@@ -35,6 +35,8 @@ private:
 };
 
 PdfText readPdfText(const QString& path);
+// The value pdfinfo gives for field ("Title", "Creator", ...), or empty.
+QString pdfInfoField(const QString& path, const QString& field);
 // The page count pdfinfo gives, or -1.
 int pdfPageCount(const QString& path);
 

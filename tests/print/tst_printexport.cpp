@@ -488,6 +488,32 @@ private slots:
         QCOMPARE(shown, QPageLayout::Portrait);
     }
 
+    // A reader lists the file by the document's title, as the print queue lists Print's job.
+    void exportIsNamedAfterTheDocument_data()
+    {
+        QTest::addColumn<QString>("documentTitle");
+        QTest::addColumn<QString>("pdfTitle");
+        QTest::newRow("saved") << "Ту-134.xml"
+                               << "Ту-134.xml";
+        QTest::newRow("no title") << ""
+                                  << "Tallyrun Editor";
+    }
+    void exportIsNamedAfterTheDocument()
+    {
+        QFETCH(QString, documentTitle);
+        QFETCH(QString, pdfTitle);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        Editor editor(shortDocument());
+        editor.form.state().documentTitle = documentTitle;
+        const QString path = folder.filePath(QStringLiteral("kneeboard.pdf"));
+        answerExportDialog(editor, path, editor.form.document().aircraft());
+        editor.action("mnuExportPdf")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(pdfInfoField(path, QStringLiteral("Title")), pdfTitle);
+        QCOMPARE(pdfInfoField(path, QStringLiteral("Creator")), QStringLiteral("Tallyrun Editor"));
+    }
+
     void failedExportChangesNothing_data()
     {
         QTest::addColumn<Failure>("failure");
