@@ -111,18 +111,7 @@ QList<ItemRef> ChecklistDocument::linksCarriedBy(int checklist, const QString& n
 
 int ChecklistDocument::addItem(int checklist, const CheckitemValues& values)
 {
-    if (!canAddItem(checklist))
-        return 0;
-    Checkitems& items = checklistAt(checklist).ensureItems();
-    auto item = std::make_unique<Checkitem>(Checkitem{.key = newItemKey(items),
-                                                      .challenge = values.challenge,
-                                                      .response = values.response,
-                                                      .sound = values.sound,
-                                                      .notes = values.notes,
-                                                      .zorder = static_cast<qint16>(items.Count()),
-                                                      .kind = values.kind});
-    insertItem(checklist, items.Count() + 1, std::move(item));
-    return items.Count();
+    return addItems(checklist, {values}) ? checklistAt(checklist).itemCount() : 0;
 }
 
 bool ChecklistDocument::editItem(int checklist, int item, const CheckitemValues& values)
