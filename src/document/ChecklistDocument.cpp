@@ -68,9 +68,9 @@ QList<int> ChecklistDocument::displayOrder() const
     return order;
 }
 
-bool ChecklistDocument::canAddItem(int checklist) const
+bool ChecklistDocument::canAddItems(int checklist, qsizetype count) const
 {
-    return m_checklists->Item(checklist).itemCount() < maxElementCount;
+    return count <= maxElementCount - m_checklists->Item(checklist).itemCount();
 }
 
 bool ChecklistDocument::canAddChecklist() const
@@ -153,7 +153,7 @@ void ChecklistDocument::insertItem(int checklist, int position, std::unique_ptr<
 int ChecklistDocument::addItems(int checklist, const QList<CheckitemValues>& values)
 {
     Checklist& holder = checklistAt(checklist);
-    if (values.isEmpty() || values.size() > maxElementCount - holder.itemCount())
+    if (values.isEmpty() || !canAddItems(checklist, values.size()))
         return 0;
     const QStringList keys = newItemKeys(holder.ensureItems(), static_cast<int>(values.size()));
     std::vector<std::unique_ptr<Checkitem>> items;

@@ -1,7 +1,5 @@
 #include "document/CopyCommands.h"
 
-#include "model/Limits.h"
-
 #include <algorithm>
 
 PasteCheckItems::PasteCheckItems(ChecklistDocument& document, int checklist,
@@ -15,8 +13,7 @@ PasteCheckItems::PasteCheckItems(ChecklistDocument& document, int checklist,
 std::unique_ptr<PasteCheckItems> PasteCheckItems::create(ChecklistDocument& document, int checklist,
                                                          const QList<CheckitemValues>& values)
 {
-    const int held = document.checklists().Item(checklist).itemCount();
-    if (values.isEmpty() || values.size() > maxElementCount - held)
+    if (values.isEmpty() || !document.canAddItems(checklist, values.size()))
         return nullptr;
     return std::unique_ptr<PasteCheckItems>(new PasteCheckItems(document, checklist, values));
 }

@@ -52,7 +52,7 @@ void ClipboardCommands::mnuPaste_Click()
         m_editor.refreshControls();
         return;
     }
-    if (pasted.items.size() > maxElementCount - target.itemCount()) {
+    if (!document.canAddItems(checklist, pasted.items.size())) {
         refuse(QStringLiteral("Add Check Item"),
                QStringLiteral("The checklist '%1' holds %2 check items: the %3 on the clipboard would make "
                               "more than %4, the most that a checklist can hold. No check item was pasted.")
