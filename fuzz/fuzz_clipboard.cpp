@@ -48,13 +48,14 @@ void copiesAsItself(const QList<CheckitemValues>& items, bool asText)
         const auto copied = checkitemMimeData(item);
         const QByteArray own = copied->data(QLatin1String(checkitemsMimeType));
         const QString text = copied->text();
-        fuzz::require(describe(paste(&own, nullptr).items) == describe({values}),
-                      "the editor's own form keeps every field", describe({values}),
-                      describe(paste(&own, nullptr).items));
-        if (asText)
-            fuzz::require(describe(paste(nullptr, &text).items) == describe({values}),
-                          "the text of an item read from text reads as the item", describe({values}),
-                          describe(paste(nullptr, &text).items));
+        const QStringList expected = describe({values});
+        const QStringList fromOwn = describe(paste(&own, nullptr).items);
+        fuzz::require(fromOwn == expected, "the editor's own form keeps every field", expected, fromOwn);
+        if (asText) {
+            const QStringList fromText = describe(paste(nullptr, &text).items);
+            fuzz::require(fromText == expected, "the text of an item read from text reads as the item",
+                          expected, fromText);
+        }
     }
 }
 

@@ -94,9 +94,9 @@ PastedCheckitems pastedCheckitems(const QMimeData* data)
     LcrItemsResult read = parseLcrItems(data->text());
     if (read.error) {
         const LcrReadError& error = *read.error;
-        const QString reason = error.kind == LcrReadError::Unreadable
-                                   ? QStringLiteral("it is larger than %1 MB.").arg(maxLcrFileSize >> 20)
-                                   : lcrErrorText(error, QString());
+        // The only reason a text is unreadable is its size, which the message gives: no file to name.
+        const QString reason =
+            error.kind == LcrReadError::Unreadable ? error.message + u'.' : lcrErrorText(error, QString());
         return {{}, QStringLiteral("The text on the clipboard cannot be pasted as check items: ") + reason};
     }
     PastedCheckitems pasted;

@@ -68,9 +68,9 @@ QList<int> ChecklistDocument::displayOrder() const
     return order;
 }
 
-bool ChecklistDocument::canAddItem(int checklist) const
+bool ChecklistDocument::canAddItems(int checklist, qsizetype count) const
 {
-    return m_checklists->Item(checklist).itemCount() < maxElementCount;
+    return count <= maxElementCount - m_checklists->Item(checklist).itemCount();
 }
 
 bool ChecklistDocument::canAddChecklist() const
@@ -111,18 +111,7 @@ QList<ItemRef> ChecklistDocument::linksCarriedBy(int checklist, const QString& n
 
 int ChecklistDocument::addItem(int checklist, const CheckitemValues& values)
 {
-    if (!canAddItem(checklist))
-        return 0;
-    Checkitems& items = checklistAt(checklist).ensureItems();
-    auto item = std::make_unique<Checkitem>(Checkitem{.key = newItemKey(items),
-                                                      .challenge = values.challenge,
-                                                      .response = values.response,
-                                                      .sound = values.sound,
-                                                      .notes = values.notes,
-                                                      .zorder = static_cast<qint16>(items.Count()),
-                                                      .kind = values.kind});
-    insertItem(checklist, items.Count() + 1, std::move(item));
-    return items.Count();
+    return addItems(checklist, {values}) ? checklistAt(checklist).itemCount() : 0;
 }
 
 bool ChecklistDocument::editItem(int checklist, int item, const CheckitemValues& values)
@@ -164,7 +153,7 @@ void ChecklistDocument::insertItem(int checklist, int position, std::unique_ptr<
 int ChecklistDocument::addItems(int checklist, const QList<CheckitemValues>& values)
 {
     Checklist& holder = checklistAt(checklist);
-    if (values.isEmpty() || values.size() > maxElementCount - holder.itemCount())
+    if (values.isEmpty() || !canAddItems(checklist, values.size()))
         return 0;
     const QStringList keys = newItemKeys(holder.ensureItems(), static_cast<int>(values.size()));
     std::vector<std::unique_ptr<Checkitem>> items;

@@ -75,7 +75,9 @@ public:
     // The positions of the checklists in display order.
     QList<int> displayOrder() const;
 
-    bool canAddItem(int checklist) const;
+    bool canAddItem(int checklist) const { return canAddItems(checklist, 1); }
+    // Whether the checklist can take `count` more items and stay within what a file can hold.
+    bool canAddItems(int checklist, qsizetype count) const;
     bool canAddChecklist() const;
     // Whether `neighbour` is shown right above or below `item`.
     bool areNeighbours(int checklist, int item, int neighbour) const;

@@ -1,7 +1,5 @@
 #include "document/CopyCommands.h"
 
-#include "model/Limits.h"
-
 #include <algorithm>
 
 PasteCheckItems::PasteCheckItems(ChecklistDocument& document, int checklist,
@@ -15,8 +13,7 @@ PasteCheckItems::PasteCheckItems(ChecklistDocument& document, int checklist,
 std::unique_ptr<PasteCheckItems> PasteCheckItems::create(ChecklistDocument& document, int checklist,
                                                          const QList<CheckitemValues>& values)
 {
-    const int held = document.checklists().Item(checklist).itemCount();
-    if (values.isEmpty() || values.size() > maxElementCount - held)
+    if (values.isEmpty() || !document.canAddItems(checklist, values.size()))
         return nullptr;
     return std::unique_ptr<PasteCheckItems>(new PasteCheckItems(document, checklist, values));
 }
@@ -39,6 +36,9 @@ void PasteCheckItems::undo()
         m_document.dropEmptyItems(m_checklist);
 }
 
+namespace {
+
+// The name of a copy of the checklist: "<name> (2)", or the next number no checklist has.
 QString duplicateName(const Checklists& checklists, const QString& name)
 {
     // Only names of the form "<name> (n)" can stand in the way: one pass marks their numbers.
@@ -60,6 +60,8 @@ QString duplicateName(const Checklists& checklists, const QString& name)
     const auto free = std::find(taken.begin(), taken.end(), false);
     return head + QString::number(2 + (free - taken.begin())) + QLatin1Char(')');
 }
+
+} // namespace
 
 DuplicateChecklist::DuplicateChecklist(ChecklistDocument& document, std::unique_ptr<Checklist> copy)
     : QUndoCommand(QStringLiteral("Duplicate Checklist")), m_document(document), m_copy(std::move(copy))

@@ -30,9 +30,6 @@ private:
     std::vector<std::unique_ptr<Checkitem>> m_undone;
 };
 
-// The name of a copy of the checklist: "<name> (2)", or the next number no checklist has.
-QString duplicateName(const Checklists& checklists, const QString& name);
-
 // A copy of a checklist, its items with their keys, texts and order, shown after all others.
 class DuplicateChecklist : public QUndoCommand
 {

@@ -21,6 +21,7 @@ public:
     explicit Checker(const Checklists& document) : m_document(document)
     {
         for (int i = 1; i <= document.Count(); ++i) {
+            m_positions.insert(&document.Item(i), i);
             const QString& name = document.Item(i).key;
             m_names.insert(name);
             const QString folded = name.toCaseFolded();
@@ -35,7 +36,7 @@ public:
         QSet<QString> shown;
         QHash<QString, QString> firstShown; // the first name shown of each name ignoring case
         for (const Checklist* checklist : m_document.inZorder()) {
-            const int position = m_document.indexOf(checklist);
+            const int position = m_positions.value(checklist);
             const QString& name = checklist->key;
             if (name == QLatin1String("(new)"))
                 add(Kind::NewEntryName, position, -1,
@@ -147,6 +148,8 @@ private:
     }
 
     const Checklists& m_document;
+    // Each checklist's position, found in one pass: indexOf would walk the document for each.
+    QHash<const Checklist*, int> m_positions;
     QSet<QString> m_names;
     QHash<QString, int> m_foldedNames; // the first checklist of each name ignoring case
     QList<DocumentProblem> m_problems;

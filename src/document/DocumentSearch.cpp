@@ -1,5 +1,6 @@
 #include "document/DocumentSearch.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -41,13 +42,9 @@ std::optional<SearchHit> findNext(const Checklists& document, const QString& tex
     int start = 0;
     int row = -1;
     if (after.checklist >= 1 && after.checklist <= document.Count()) {
-        const Checklist* shown = &document.Item(after.checklist);
-        for (int i = 0; i < count; ++i)
-            if (checklists[std::size_t(i)] == shown) {
-                start = i;
-                row = after.row + 1;
-                break;
-            }
+        start = int(std::find(checklists.begin(), checklists.end(), &document.Item(after.checklist)) -
+                    checklists.begin());
+        row = after.row + 1;
     }
     // Once round, and then the start's own checklist up to `after` once more.
     for (int step = 0; step <= count; ++step) {
@@ -55,8 +52,7 @@ std::optional<SearchHit> findNext(const Checklists& document, const QString& tex
         const int found = firstRowHolding(checklist, step == 0 ? row : -1, text, cs);
         if (found == -2)
             continue;
-        const bool wrapped = step == count || (step > 0 && (start + step) >= count);
-        return SearchHit{{document.indexOf(&checklist), found}, wrapped};
+        return SearchHit{{document.indexOf(&checklist), found}, start + step >= count};
     }
     return std::nullopt;
 }

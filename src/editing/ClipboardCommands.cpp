@@ -13,9 +13,11 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-void ClipboardCommands::clipboardChanged()
+bool ClipboardCommands::canPaste() const
 {
-    m_canPaste = offersCheckitems(QGuiApplication::clipboard()->mimeData());
+    if (!m_canPaste)
+        m_canPaste = offersCheckitems(QGuiApplication::clipboard()->mimeData());
+    return *m_canPaste;
 }
 
 void ClipboardCommands::mnuCopy_Click()
@@ -32,7 +34,7 @@ void ClipboardCommands::mnuCopy_Click()
 void ClipboardCommands::mnuPaste_Click()
 {
     const int checklist = m_editor.shownChecklist();
-    if (!checklist || !m_canPaste)
+    if (!checklist || !canPaste())
         return;
     ChecklistDocument& document = m_editor.document();
     const PastedCheckitems pasted = pastedCheckitems(QGuiApplication::clipboard()->mimeData());
@@ -50,7 +52,7 @@ void ClipboardCommands::mnuPaste_Click()
         m_editor.refreshControls();
         return;
     }
-    if (pasted.items.size() > maxElementCount - target.itemCount()) {
+    if (!document.canAddItems(checklist, pasted.items.size())) {
         refuse(QStringLiteral("Add Check Item"),
                QStringLiteral("The checklist '%1' holds %2 check items: the %3 on the clipboard would make "
                               "more than %4, the most that a checklist can hold. No check item was pasted.")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 class CheckItemCommands;
 class ChecklistCommands;
 class EditorContext;
@@ -11,13 +13,13 @@ public:
     ClipboardCommands(EditorContext& editor, CheckItemCommands& items, ChecklistCommands& checklists)
         : m_editor(editor), m_items(items), m_checklists(checklists)
     {
-        clipboardChanged();
     }
 
-    // Whether the clipboard offered something Paste can try when it last changed: asking it
-    // takes a round trip to the program that owns it, too slow for every change of selection.
-    bool canPaste() const { return m_canPaste; }
-    void clipboardChanged();
+    // Whether the clipboard offers something Paste can try, asked once after each change: asking
+    // takes a round trip to the program that owns it, too slow for every change of selection, and
+    // for start-up, when there is nothing to paste into yet.
+    bool canPaste() const;
+    void clipboardChanged() { m_canPaste.reset(); }
 
     void mnuCopy_Click();
     void mnuPaste_Click();
@@ -27,5 +29,5 @@ private:
     EditorContext& m_editor;
     CheckItemCommands& m_items;
     ChecklistCommands& m_checklists;
-    bool m_canPaste = false;
+    mutable std::optional<bool> m_canPaste;
 };

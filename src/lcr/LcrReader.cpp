@@ -22,16 +22,6 @@ QStringView withoutLeadingSpaces(QStringView text)
     return text.mid(i);
 }
 
-// Only the space character is stripped: a tab is part of the line.
-QStringView stripped(QStringView line)
-{
-    line = withoutLeadingSpaces(line);
-    qsizetype n = line.size();
-    while (n > 0 && line.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return line.left(n);
-}
-
 // Tags are compared character by character: this runs for every line of the file.
 bool isTag(QStringView tag, const char (&expected)[3])
 {
@@ -196,7 +186,7 @@ private:
                 return;
             }
             ++lcrLineNumber;
-            const QStringView record = stripped(m_line);
+            const QStringView record = lcrStripped(m_line);
             if (record.size() < 2 || isTag(record.left(2), "//"))
                 continue;
             lcrTag = record.left(2);
@@ -251,6 +241,16 @@ private:
 };
 
 } // namespace
+
+// Only the space character is stripped: a tab is part of the line.
+QStringView lcrStripped(QStringView line)
+{
+    line = withoutLeadingSpaces(line);
+    qsizetype n = line.size();
+    while (n > 0 && line.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return line.left(n);
+}
 
 LcrReadResult parseLcrFile(const QString& path)
 {

@@ -45,6 +45,9 @@ struct LcrItemsResult
 // Unreadable.
 LcrItemsResult parseLcrItems(QString text);
 
+// The line without the spaces around it, as the reader takes each line and each record's text.
+QStringView lcrStripped(QStringView line);
+
 // The text the user is shown for an error: a format error's message with its line number, or
 // the reason a file could not be read.
 QString lcrErrorText(const LcrReadError& error, const QString& path);

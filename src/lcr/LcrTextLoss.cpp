@@ -1,6 +1,7 @@
 #include "lcr/LcrTextLoss.h"
 
 #include "lcr/AnsiLines.h"
+#include "lcr/LcrReader.h"
 
 #include <algorithm>
 
@@ -18,14 +19,7 @@ QString lcrRoundTrip(QStringView text)
     QString line(text.size(), Qt::Uninitialized);
     auto* begin = reinterpret_cast<char16_t*>(line.data());
     line.truncate(toWindows1252Line(begin, text) - begin);
-    // The reader strips the space character only; a tab stays.
-    qsizetype first = 0;
-    while (first < line.size() && line.at(first) == u' ')
-        ++first;
-    qsizetype last = line.size();
-    while (last > first && line.at(last - 1) == u' ')
-        --last;
-    return line.mid(first, last - first);
+    return lcrStripped(line).toString();
 }
 
 LcrTextLosses lcrTextLosses(QStringView text)

@@ -44,7 +44,6 @@ public:
         const auto at = m_elements.begin() + (index - 1);
         std::unique_ptr<T> taken = std::move(*at);
         m_elements.erase(at);
-        ++m_changes;
         return taken;
     }
 
@@ -53,7 +52,6 @@ public:
     T& insert(int index, std::unique_ptr<T> element)
     {
         assert(index >= 1 && index <= Count() + 1 && element);
-        ++m_changes;
         return **m_elements.insert(m_elements.begin() + (index - 1), std::move(element));
     }
 
@@ -110,15 +108,9 @@ protected:
     T& append(std::unique_ptr<T> element)
     {
         m_elements.push_back(std::move(element));
-        ++m_changes;
         return *m_elements.back();
     }
 
-    // Counts additions and removals, so that what is derived from the positions knows when it
-    // is out of date.
-    quint64 changes() const { return m_changes; }
-
 private:
     std::vector<std::unique_ptr<T>> m_elements;
-    quint64 m_changes = 0;
 };

@@ -252,6 +252,33 @@ private slots:
         QCOMPARE(place(editor), QStringLiteral("1:1"));
     }
 
+    // After an edit the next match is looked for after the line on show, not after the last
+    // match: the edit may have moved what it found.
+    void anEditStartsFromTheLineOnShow()
+    {
+        Editor editor(sample());
+        FindWindow& window = findByKeys(editor, QStringLiteral("flight"));
+        QCOMPARE(place(editor), QStringLiteral("1:0"));
+        answerName(editor.responder, QStringLiteral("Preflight checks"));
+        editor.action("mnuRenameChecklist")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(place(editor), QStringLiteral("1:0"));
+        // From the name the next "f" would be the first line's; from that line it is "Takeoff".
+        control<QLineEdit>(window, "findText")->setText(QStringLiteral("f"));
+        control<QPushButton>(window, "findNext")->click();
+        QCOMPARE(status(window), QStringLiteral("Found in the name of checklist \"Takeoff\"."));
+        QCOMPARE(place(editor), QStringLiteral("2:0"));
+    }
+
+    void escapeClosesTheFindWindow()
+    {
+        Editor editor(sample());
+        FindWindow& window = findByKeys(editor, QStringLiteral("Flaps"));
+        activate(window);
+        QTest::keyClick(control<QLineEdit>(window, "findText"), Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
+    }
+
     // The find window's text box is the user's: the main window's own keys stay out of it.
     void editingKeysStayInTheFindWindow()
     {

@@ -122,6 +122,22 @@ private slots:
             QCOMPARE(items.Item(itemIndexByZorder(&items, z)).challenge, displayOrder.at(z));
     }
 
+    // The element itself is found, not one that holds the same; one taken out is found nowhere.
+    void indexOfFindsTheVeryElement()
+    {
+        Checkitems items = itemsNamed({"A", "B", "A"});
+        items.Item(3).key = items.Item(1).key;
+        items.Item(3).zorder = items.Item(1).zorder;
+        QCOMPARE(items.indexOf(&items.Item(3)), 3);
+        QCOMPARE(items.indexOf(&items.Item(2)), 2);
+        std::unique_ptr<Checkitem> taken = items.take(1);
+        QCOMPARE(items.indexOf(taken.get()), 0);
+        QCOMPARE(items.indexOf(&items.Item(2)), 2); // the second A, moved up
+        const Checkitem copy = items.Item(2);
+        QCOMPARE(items.indexOf(&copy), 0);
+        QCOMPARE(items.indexOf(nullptr), 0);
+    }
+
     void lookupsFindTheFirstMatch()
     {
         Checklists document;
