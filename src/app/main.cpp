@@ -1,4 +1,5 @@
 #include "about/ApplicationIcon.h"
+#include "app/FileArgument.h"
 #include "mainwindow/MainForm.h"
 #include "model/AppIdentity.h"
 
@@ -15,7 +16,8 @@ namespace {
 const QString fileHelp = QStringLiteral(
     "A checklist file to open, as File > Open does, or an LCR text file to import, as File > Import "
     "LCR Format does. A file whose first character (after a byte order mark and white space) is "
-    "\"<\", or one named *.xml, is a checklist file; any other is an LCR file (*.txt, *.lcr).");
+    "\"<\", or one named *.xml, is a checklist file; any other is an LCR file (*.txt, *.lcr). A local "
+    "file: URL names its file as a path does.");
 
 // The options QApplication takes from the command line for itself (-platform, -style, ...): only
 // the application object can tell them, and it needs a display, which --help must not.
@@ -66,9 +68,10 @@ public:
         m_parser.addPositionalArgument(QStringLiteral("FILE"), fileHelp, QStringLiteral("[FILE]"));
     }
 
-    // False, with the reason kept for fail(), when an option is unknown or more than one file is
-    // named. Until QApplication has taken its own options out (qtOptionsLeft), those pass, and the
-    // files are not counted while there are any, since their values look like files.
+    // False, with the reason kept for fail(), when an option is unknown, more than one file is
+    // named or the file is not a local one (fileArgument). Until QApplication has taken its own options out
+    // (qtOptionsLeft), those pass, and the files are not counted while there are any, since their values look
+    // like files.
     bool parse(const QStringList& arguments, bool qtOptionsLeft)
     {
         const bool parsed = m_parser.parse(arguments);
@@ -84,9 +87,18 @@ public:
             m_error = m_parser.errorText();
             return false;
         }
-        if (!m_qtOptions && m_parser.positionalArguments().size() > 1) {
+        if (m_qtOptions)
+            return true;
+        const QStringList files = m_parser.positionalArguments();
+        if (files.size() > 1) {
             m_error = QStringLiteral("Only one file can be opened at a time.");
             return false;
+        }
+        if (!files.isEmpty() && !wantsHelp() && !wantsVersion()) {
+            const FileArgument file = fileArgument(files.first());
+            m_error = file.error;
+            m_file = file.path;
+            return m_error.isEmpty();
         }
         return true;
     }
@@ -94,11 +106,8 @@ public:
     bool hasQtOptions() const { return m_qtOptions; }
     bool wantsHelp() const { return m_parser.isSet(QStringLiteral("help")); }
     bool wantsVersion() const { return m_parser.isSet(QStringLiteral("version")); }
-    QString file() const
-    {
-        const QStringList files = m_parser.positionalArguments();
-        return files.isEmpty() ? QString() : files.first();
-    }
+    // The file to open as a local path; empty when none is named.
+    QString file() const { return m_file; }
 
     // --help and --version; -1 when the editor is to start.
     int answerAndExit() const
@@ -123,6 +132,7 @@ public:
 private:
     QCommandLineParser m_parser;
     QString m_error;
+    QString m_file;
     bool m_qtOptions = false;
 };
 

@@ -1,6 +1,10 @@
+#include "app/FileArgument.h"
 #include "model/AppIdentity.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -55,7 +59,7 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.out.startsWith(QStringLiteral("Usage: ")), qPrintable(run.out));
         for (const char* part : {"[options] [FILE]", "--help", "--version", "File > Open",
-                                 "File > Import LCR Format", "*.xml", "*.txt", "*.lcr"})
+                                 "File > Import LCR Format", "*.xml", "*.txt", "*.lcr", "file: URL"})
             QVERIFY2(run.out.contains(QLatin1String(part)), part);
         QVERIFY2(!run.err.contains(QLatin1String("Unknown")), qPrintable(run.err));
     }
@@ -93,6 +97,15 @@ private slots:
         QTest::newRow("two files after a Qt option")
             << QStringList{"-platform", "offscreen", "a.xml", "b.xml"}
             << "Only one file can be opened at a time.";
+        QTest::newRow("web address")
+            << QStringList{"http://example.com/C172.xml"}
+            << "'http://example.com/C172.xml' is not a local file; only files and file: URLs can be opened.";
+        QTest::newRow("remote address after a Qt option")
+            << QStringList{"-platform", "offscreen", "sftp://pc2/home/u/C172.xml"}
+            << "'sftp://pc2/home/u/C172.xml' is not a local file; only files and file: URLs can be opened.";
+        QTest::newRow("file URL of another computer") << QStringList{"file://pc2/home/u/C172.xml"}
+                                                      << "'file://pc2/home/u/C172.xml' names a file on "
+                                                         "another computer; only local files can be opened.";
     }
     void wrongArguments()
     {
@@ -105,6 +118,58 @@ private slots:
         const QString message = QStringLiteral("tallyrun-editor: ") + reason +
                                 QStringLiteral("\nTry 'tallyrun-editor --help' for more information.\n");
         QVERIFY2(run.err.endsWith(message), qPrintable(run.err));
+    }
+
+    // What FILE names: a path as it is, a local file: URL as its path; other addresses refused.
+    void fileArgument_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("path"); // empty when refused
+        QTest::newRow("absolute path") << "/home/u/C172.xml"
+                                       << "/home/u/C172.xml";
+        QTest::newRow("relative path") << "C172.xml"
+                                       << "C172.xml";
+        QTest::newRow("drive-like name") << "C:C172.xml"
+                                         << "C:C172.xml";
+        QTest::newRow("file URL") << "file:///home/u/C172.xml"
+                                  << "/home/u/C172.xml";
+        QTest::newRow("escaped characters") << "file:///home/u/My%20Checklists/%C3%96l%2372.xml"
+                                            << "/home/u/My Checklists/\u00d6l#72.xml";
+        QTest::newRow("typed with a space") << "file:///home/u/My Checklists/C172.xml"
+                                            << "/home/u/My Checklists/C172.xml";
+        QTest::newRow("scheme in capitals") << "FILE:///home/u/C172.xml"
+                                            << "/home/u/C172.xml";
+        QTest::newRow("localhost") << "file://localhost/home/u/C172.xml"
+                                   << "/home/u/C172.xml";
+        QTest::newRow("no authority") << "file:/home/u/C172.xml"
+                                      << "/home/u/C172.xml";
+        QTest::newRow("existing file with a colon") << "notes:v2.xml"
+                                                    << "notes:v2.xml";
+        QTest::newRow("missing file with a colon") << "missing:v2.xml" << QString();
+        QTest::newRow("http") << "http://example.com/C172.xml" << QString();
+        QTest::newRow("sftp") << "sftp://pc2/home/u/C172.xml" << QString();
+        QTest::newRow("another computer") << "file://pc2/home/u/C172.xml" << QString();
+        QTest::newRow("relative file URL") << "file:C172.xml" << QString();
+        QTest::newRow("empty file URL") << "file://" << QString();
+        QTest::newRow("NUL in the name") << "file:///home/u/C%00172.xml" << QString();
+    }
+    void fileArgument()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QString, path);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QFile existing(folder.filePath(QStringLiteral("notes:v2.xml")));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        const QString current = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder.path()));
+        const FileArgument file = ::fileArgument(argument);
+        QVERIFY(QDir::setCurrent(current));
+        QCOMPARE(file.path, path);
+        QCOMPARE(file.error.isEmpty(), !path.isEmpty());
+        if (!file.error.isEmpty())
+            QVERIFY2(file.error.contains(QLatin1Char('\'') + argument + QLatin1Char('\'')),
+                     qPrintable(file.error));
     }
 };
 

@@ -469,8 +469,10 @@ private slots:
         loadSample(document);
         Prologue author = sampleAuthor();
         author.eMail = email;
-        const bool changed = document.renameAircraft(aircraft) | document.editAuthor(author);
-        QCOMPARE(changed, changes);
+        // Both edits run, whatever the first one answers.
+        const bool renamed = document.renameAircraft(aircraft);
+        const bool edited = document.editAuthor(author);
+        QCOMPARE(renamed || edited, changes);
         QCOMPARE(document.aircraft(), aircraft);
         QVERIFY(sameAuthor(document.prologue(), author));
         QCOMPARE(document.dirty(), changes);

@@ -247,6 +247,12 @@ int danglingLinks(const DocumentSnapshot& document)
     return count;
 }
 
+template <class Items> int linkCount(const Items& items)
+{
+    return static_cast<int>(std::count_if(items.begin(), items.end(),
+                                          [](const auto& item) { return item.kind == CheckitemKind::Link; }));
+}
+
 QStringList namesInZorder(const DocumentSnapshot& document)
 {
     QStringList names;
@@ -523,8 +529,12 @@ private:
             return QString(1 + pick(3), QLatin1Char(' '));
         if (r < 24)
             return QLatin1Char(' ') + oneOf(words) + QLatin1Char(' ');
-        if (r < 40)
-            return oneOf(words) + QLatin1Char(' ') + oneOf(words);
+        if (r < 40) {
+            // One draw a statement: the operands of + run in an order each compiler chooses.
+            const QString second = oneOf(words);
+            const QString first = oneOf(words);
+            return first + QLatin1Char(' ') + second;
+        }
         return oneOf(words);
     }
     QString existingName() { return m_mirror.document.checklists[std::size_t(pick(checklistCount()))].name; }
@@ -554,7 +564,9 @@ private:
             return caseVariant(existingName());
         if (r < 67)
             return QString();
-        return oneOf(checklistWords) + (percent(50) ? QString() : QStringLiteral(" 2"));
+        const bool numbered = !percent(50);
+        const QString word = oneOf(checklistWords);
+        return numbered ? word + QStringLiteral(" 2") : word;
     }
     QStringList noteLines()
     {
@@ -1166,7 +1178,7 @@ private:
                                  static_cast<int>(items.size()), fields.kind});
             }
             m_mirror.row = static_cast<int>(items.size()) - 1;
-            m_pasted = true;
+            m_linksCopied = linkCount(m_clipboard);
             m_mirror.record(m_clipboard.size() == 1 ? QStringLiteral("Paste Check Item")
                                                     : QStringLiteral("Paste Check Items"),
                             {Shown::Item, shown, m_mirror.row}, {Shown::RemovedItem, shown, first});
@@ -1187,6 +1199,8 @@ private:
                 }
             }
             m_action += QLatin1Char(' ') + quoted(copy.name);
+            if (copy.items)
+                m_linksCopied = linkCount(*copy.items);
             copy.zorder = checklistCount();
             m_mirror.document.checklists.push_back(std::move(copy));
             m_mirror.record(QStringLiteral("Duplicate Checklist"),
@@ -1681,9 +1695,12 @@ private:
             QCOMPARE(dump(document), dump(m_mirror.document));
         if (!m_historyStep && !(document == before))
             QVERIFY2(open.dirty(), "the document changed but is not marked dirty");
-        // Only Paste takes links as they come; every other command keeps them naming a checklist.
-        if (!m_historyStep && !std::exchange(m_pasted, false))
-            QVERIFY2(danglingLinks(document) <= danglingLinks(before), "a link names a missing checklist");
+        // Paste and Duplicate Checklist copy links as they are, naming a checklist or not; every
+        // other command keeps them naming a checklist.
+        const int linksCopied = std::exchange(m_linksCopied, 0);
+        if (!m_historyStep)
+            QVERIFY2(danglingLinks(document) <= danglingLinks(before) + linksCopied,
+                     "a link names a missing checklist");
         QCOMPARE(open.dirty(), m_mirror.dirty);
         const QUndoStack& stack = m_form.history().stack();
         QCOMPARE(stack.count(), m_mirror.stepCount());
@@ -1839,7 +1856,7 @@ private:
     int m_historyRun = 0;                         // presses left of the run under way
     bool m_runUndoes = false;
     bool m_saveNext = false;
-    bool m_pasted = false; // the step pasted check items
+    int m_linksCopied = 0; // links the step pasted or duplicated
 };
 
 } // namespace
@@ -1859,8 +1876,9 @@ private slots:
         }
         // 1, 3 and 5 reach a checklist named "(new)" chosen again by the window, and a removal
         // at the end of the lists undone and redone; 2, 9 and 10 end in a history that a New not
-        // saved at once started, and 2 and 9 undo back to it.
-        for (quint32 each : {1u, 2u, 3u, 4u, 5u, 6u, 9u, 10u})
+        // saved at once started, and 2 and 9 undo back to it; 59 duplicates a checklist whose link
+        // names no checklist.
+        for (quint32 each : {1u, 2u, 3u, 4u, 5u, 6u, 9u, 10u, 59u})
             QTest::addRow("seed %u", each) << each;
     }
     void randomEditing()
