@@ -126,7 +126,7 @@ void MainForm::createMenus()
     mnuFile->addSeparator();
     m_mnuPrint = addMenuItem(mnuFile, "&Print...", "mnuPrint");
     m_mnuPrintPreview = addMenuItem(mnuFile, "Print Pre&view...", "mnuPrintPreview");
-    m_mnuExportPdf = addMenuItem(mnuFile, "Export &PDF...", "mnuExportPdf");
+    m_mnuExportPdf = addMenuItem(mnuFile, "Export P&DF...", "mnuExportPdf");
     mnuFile->addSeparator();
     QAction* mnuExit = addMenuItem(mnuFile, "E&xit", "mnuExit");
 
