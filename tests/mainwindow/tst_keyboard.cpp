@@ -216,6 +216,36 @@ private slots:
             QVERIFY(editor.form.keyHelpWindow() && editor.form.keyHelpWindow()->isVisible());
     }
 
+    // Copy and Paste show their keys in the menu, and the keys still run through the window once:
+    // the list never copies its row's text itself.
+    void copyAndPasteShowTheirKeys_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Copy") << "mnuCopy" << int(Qt::Key_C);
+        QTest::newRow("Paste") << "mnuPaste" << int(Qt::Key_V);
+    }
+    void copyAndPasteShowTheirKeys()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, key);
+        Editor editor(threeItems());
+        QVERIFY(QTest::qWaitForWindowActive(&editor.form));
+        editor.form.view().selectRow(1);
+        QAction* action = editor.action(qPrintable(item));
+        QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key(key)));
+        if (item == QLatin1String("mnuPaste")) {
+            editor.action("mnuCopy")->trigger();
+            QVERIFY(action->isEnabled());
+        }
+        QSignalSpy triggered(action, &QAction::triggered);
+        KeySpy spy(editor.form.view().Challenges());
+        press(editor, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(triggered.count(), 1);
+        QCOMPARE(spy.presses, 0);
+        QCOMPARE(editor.challenges().size(), item == QLatin1String("mnuPaste") ? 4 : 3);
+    }
+
     // A key that ran two commands would run whichever Qt found first.
     void noTwoCommandsShareAKey()
     {
