@@ -4,7 +4,10 @@
 #include "editing/frmNew.h"
 #include "editing/frmNewItem.h"
 #include "editing/frmOrganize.h"
+#include "mainwindow/CheckWindow.h"
 #include "mainwindow/ChecklistView.h"
+#include "mainwindow/FindCommand.h"
+#include "mainwindow/FindWindow.h"
 #include "support/Controls.h"
 #include "support/Editor.h"
 
@@ -133,6 +136,18 @@ const QMap<QString, Scenario>& scenarios()
              editor.action("mnuKeyHelp")->trigger();
              look(*editor.form.keyHelpWindow());
          }},
+        {QStringLiteral("Find"),
+         [](Editor& editor, const Look& look) {
+             editor.newDocument(QStringLiteral("Cessna 172"));
+             editor.action("mnuFind")->trigger();
+             look(*editor.form.findCommand().window());
+         }},
+        {QStringLiteral("Check Checklists"),
+         [](Editor& editor, const Look& look) {
+             editor.newDocument(QStringLiteral("Cessna 172"));
+             editor.action("mnuCheck")->trigger();
+             look(*editor.form.checkWindow());
+         }},
         {QStringLiteral("About"),
          [](Editor& editor, const Look& look) {
              editor.action("mnuAbout")->trigger();
@@ -232,6 +247,8 @@ private slots:
         // Qt's item views report no labelling relation.
         row("Organize Checklists", "boxChecklists", "Checklists", "");
         row("Organize Checklists", "moveUp", "Move Up", "");
+        row("Find", "findText", "Find what:", "");
+        row("Check Checklists", "problems", "Problems", "");
         row("About", "cmdSysInfo", "System Info...", "");
         row("About", "cmdOK", "OK", "");
     }
@@ -284,14 +301,26 @@ private slots:
         QCOMPARE(chooser->currentIndex(), 2);
     }
 
-    void keyboardReferenceIsAWindow()
+    // The windows beside the editor are announced as windows, by their titles, not as fillers.
+    void toolWindowsAreWindows_data()
     {
+        QTest::addColumn<QString>("window");
+        for (const char* name : {"Keyboard Reference", "Find", "Check Checklists"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void toolWindowsAreWindows()
+    {
+        QFETCH(QString, window);
         Editor editor;
-        editor.action("mnuKeyHelp")->trigger();
-        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(editor.form.keyHelpWindow());
-        QVERIFY(face);
-        QCOMPARE(face->role(), QAccessible::Window);
-        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Keyboard Reference"));
+        int looked = 0;
+        scenarios()[window](editor, [&](QWidget& shown) {
+            ++looked;
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&shown);
+            QVERIFY(face);
+            QCOMPARE(face->role(), QAccessible::Window);
+            QCOMPARE(face->text(QAccessible::Name), window);
+        });
+        QCOMPARE(looked, 1);
     }
 };
 
