@@ -21,6 +21,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -213,7 +214,8 @@ private slots:
         row("main window", "VHNotes", "Hide Notes", "");
         row("main window", "moveDown", "Move Down", "");
         // The name stays as the label shows it: an "&" in it is no access key.
-        row("main window with a document", "Checklists", "Aircraft: B&W Special", "aircraftName");
+        row("main window with a document", "Checklists", "Aircraft: B&W Special, Starting Engine",
+            "aircraftName");
         row("New", "aircraft", "Enter Aircraft Name (e.g., Socata TBM-700):", "Label1");
         row("New", "chkUseDefault", "Use default checklist categories", "");
         row("Add Checklist", "aircraft", "Enter Checklist Name (e.g., Engine Start):", "Label1");
@@ -299,6 +301,47 @@ private slots:
         actions->doAction(QAccessibleActionInterface::pressAction());
         QVERIFY(!chooser->view()->isVisible());
         QCOMPARE(chooser->currentIndex(), 2);
+    }
+
+    // A reader tells which checklist is on show from the chooser at any time: its name is the
+    // label and the chosen entry, its drop-down list has that entry selected, and with none
+    // chosen neither names one, whether or not the list was ever opened.
+    void checklistChooserTellsTheChosenEntry()
+    {
+        Editor editor;
+        QComboBox* chooser = editor.form.view().Checklists();
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(chooser);
+        const auto told = [&] {
+            // The list's own interface reads its selection; offscreen, where Qt sends no events, its
+            // cache of rows does not follow the entries added and removed.
+            QAccessibleInterface* list = face->child(0);
+            auto* view = list ? qobject_cast<QAbstractItemView*>(list->object()) : nullptr;
+            QStringList selected;
+            if (view && view->selectionModel())
+                for (const QModelIndex& row : view->selectionModel()->selectedRows())
+                    selected.append(row.data().toString());
+            return QStringList{face->text(QAccessible::Name), face->text(QAccessible::Value),
+                               selected.join(QLatin1Char('|'))};
+        };
+        QCOMPARE(told(), (QStringList{"Aircraft:", "", ""}));
+        editor.newDocument(QStringLiteral("Cessna 172"));
+        QCOMPARE(told(), (QStringList{"Aircraft: Cessna 172, Before Engine Start", "Before Engine Start",
+                                      "Before Engine Start"}));
+        chooser->setCurrentIndex(3);
+        QCOMPARE(told(), (QStringList{"Aircraft: Cessna 172, Run Up", "Run Up", "Run Up"}));
+        editor.action("mnuRemove")->trigger();
+        QCOMPARE(chooser->currentIndex(), -1);
+        QCOMPARE(told(), (QStringList{"Aircraft: Cessna 172", "", ""}));
+        editor.action("mnuUndo")->trigger();
+        QCOMPARE(told(), (QStringList{"Aircraft: Cessna 172, Run Up", "Run Up", "Run Up"}));
+        answerName(editor.responder, QStringLiteral("Preflight"));
+        editor.action("mnuAdd")->trigger();
+        QCOMPARE(told(), (QStringList{"Aircraft: Cessna 172, Preflight", "Preflight", "Preflight"}));
+        editor.responder.expect(QStringLiteral("save prompt"), [](QDialog& box) {
+            static_cast<QMessageBox&>(box).button(QMessageBox::No)->click();
+        });
+        editor.action("mnuClose")->trigger();
+        QCOMPARE(told(), (QStringList{"Aircraft:", "", ""}));
     }
 
     // The windows beside the editor are announced as windows, by their titles, not as fillers.
