@@ -76,9 +76,16 @@ def window(app, title):
     return None
 
 
+def wait_for(condition, seconds=5):
+    """Pumps the bus until condition holds, then a little longer for anything that follows."""
+    end = time.time() + seconds
+    while not condition() and time.time() < end:
+        pump(0.05)
+    pump(0.3)
+
+
 def key(name):
     subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
-    pump(0.4)
 
 
 def main():
@@ -120,18 +127,21 @@ def main():
         responses = find(main_window, lambda n: n.getRoleName() == "list" and n.name == "Response")
         check(challenges is not None and responses is not None, "both lists are found by their names")
         challenges.queryComponent().grabFocus()
-        pump(0.4)
+        wait_for(lambda: ("list", "Challenge", "") in focus)
 
         focus.clear()
         key("Down")
+        wait_for(lambda: len(focus) >= 1)
         key("Down")
+        wait_for(lambda: len(focus) >= 2)
         check(focus == [("list item", "Fuel selector", "Challenge"), ("list item", "PRIMING", "Challenge")],
               f"Down twice in Challenges announces its rows 2 and 3, nothing else: {focus}")
 
         responses.queryComponent().grabFocus()
-        pump(0.4)
+        wait_for(lambda: ("list", "Response", "") in focus)
         focus.clear()
         key("Down")
+        wait_for(lambda: len(focus) >= 1)
         check(focus == [("list item", "RICH", "Response")],
               f"Down in Responses announces its own row 4: {focus}")
 
