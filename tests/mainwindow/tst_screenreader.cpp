@@ -37,8 +37,15 @@ struct Recording
     Recording& operator=(const Recording&) = delete;
 };
 
+QStringList* chooserEvents = nullptr;
+
 void recordEvent(QAccessibleEvent* event)
 {
+    if (chooserEvents && qobject_cast<QComboBox*>(event->object()) &&
+        (event->type() == QAccessible::ValueChanged || event->type() == QAccessible::NameChanged)) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(event->object());
+        chooserEvents->append(face->text(QAccessible::Name));
+    }
     if (!recorded || !qobject_cast<RowList*>(event->object()))
         return;
     const QAccessible::Event type = event->type();
@@ -172,6 +179,25 @@ private slots:
             if (event.type == QAccessible::Focus)
                 focus.append(event.list + QLatin1Char(':') + event.row);
         QCOMPARE(focus, QStringList{QStringLiteral("Responses:AS REQUIRED")});
+    }
+
+    // Whoever changes the checklist on show, the chooser tells a reader its new name.
+    void chooserTellsEveryChange()
+    {
+        auto document = preflight();
+        addChecklist(*document, QStringLiteral("Takeoff"));
+        Editor editor(std::move(document));
+        QStringList told;
+        chooserEvents = &told;
+        editor.form.showLine(2, -1);
+        editor.form.view().selectChecklistEntry(1);
+        editor.action("mnuRemove")->trigger();
+        chooserEvents = nullptr;
+        QVERIFY2(told.size() >= 3, qPrintable(told.join(QLatin1Char('|'))));
+        QCOMPARE(told.first(), QStringLiteral("Aircraft: Cessna 172, Takeoff"));
+        QVERIFY2(told.contains(QStringLiteral("Aircraft: Cessna 172, Before Engine Start")),
+                 qPrintable(told.join(QLatin1Char('|'))));
+        QCOMPARE(told.last(), QStringLiteral("Aircraft: Cessna 172"));
     }
 };
 
