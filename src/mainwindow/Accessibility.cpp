@@ -111,6 +111,14 @@ void nameByLabel(QComboBox* box, QLabel* label)
     box->setProperty(labelProperty, QVariant::fromValue<QObject*>(label));
 }
 
+void tellLabelChanged(QComboBox* box)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(box, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
 void showCurrentEntryInList(QComboBox* box)
 {
     // The list is made when it is first needed; until then there is nothing to keep in step.

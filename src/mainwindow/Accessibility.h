@@ -10,6 +10,9 @@ class QWidget;
 // labelling relation too.
 void nameByLabel(QComboBox* box, QLabel* label);
 
+// Tells readers that the box's name changed with its label's text, which Qt does not see.
+void tellLabelChanged(QComboBox* box);
+
 // Readers find the chosen entry as the selected row of the box's drop-down list, which Qt only
 // selects when the list opens: this selects it (or none, when none is chosen) whenever the entry
 // changes. Call it after every change, also those made with the box's signals blocked.

@@ -526,6 +526,7 @@ int MainForm::heightTwips() const
 void MainForm::setAircraftCaption()
 {
     m_aircraftName->setText(QStringLiteral("Aircraft: ") + m_document.aircraft());
+    tellLabelChanged(m_view->Checklists());
 }
 
 void MainForm::mnuNew_Click()

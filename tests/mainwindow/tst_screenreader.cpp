@@ -181,7 +181,8 @@ private slots:
         QCOMPARE(focus, QStringList{QStringLiteral("Responses:AS REQUIRED")});
     }
 
-    // Whoever changes the checklist on show, the chooser tells a reader its new name.
+    // Whoever changes the checklist on show or the aircraft's name, the chooser tells a reader its
+    // new name.
     void chooserTellsEveryChange()
     {
         auto document = preflight();
@@ -192,12 +193,16 @@ private slots:
         editor.form.showLine(2, -1);
         editor.form.view().selectChecklistEntry(1);
         editor.action("mnuRemove")->trigger();
+        answerName(editor.responder, QStringLiteral("Cessna 182"));
+        editor.action("mnuRenameAircraft")->trigger();
         chooserEvents = nullptr;
         QVERIFY2(told.size() >= 3, qPrintable(told.join(QLatin1Char('|'))));
         QCOMPARE(told.first(), QStringLiteral("Aircraft: Cessna 172, Takeoff"));
         QVERIFY2(told.contains(QStringLiteral("Aircraft: Cessna 172, Before Engine Start")),
                  qPrintable(told.join(QLatin1Char('|'))));
-        QCOMPARE(told.last(), QStringLiteral("Aircraft: Cessna 172"));
+        QVERIFY2(told.contains(QStringLiteral("Aircraft: Cessna 172")),
+                 qPrintable(told.join(QLatin1Char('|'))));
+        QCOMPARE(told.last(), QStringLiteral("Aircraft: Cessna 182"));
     }
 };
 
