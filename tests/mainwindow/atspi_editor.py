@@ -102,7 +102,7 @@ def main():
                        f'<Response>{response}</Response></CheckItem>')
         file.write('</Checklist><Checklist name="Takeoff" version="1.3"/></Aircraft>\n')
 
-    process = subprocess.Popen([editor, path])
+    process = subprocess.Popen([editor, path], stderr=subprocess.PIPE, text=True)
     try:
         app = application()
         check(app is not None, "the editor is on the accessibility bus")
@@ -159,8 +159,10 @@ def main():
               f"Find is announced as a window: {find_window and find_window.getRoleName()}")
     finally:
         process.terminate()
-        process.wait(timeout=10)
+        _, errors = process.communicate(timeout=10)
         shutil.rmtree(folder, ignore_errors=True)
+    lost = [line for line in errors.splitlines() if "Cannot create accessible" in line]
+    check(not lost, f"every event names an interface the editor has: {lost[:2]}")
 
 
 main()
