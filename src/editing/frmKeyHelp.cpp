@@ -1,7 +1,7 @@
 #include "editing/frmKeyHelp.h"
 
-#include "mainwindow/Accessibility.h"
 #include "mainwindow/Shortcuts.h"
+#include "mainwindow/ToolWindow.h"
 #include "mainwindow/Twips.h"
 #include "model/Measure.h"
 
@@ -35,7 +35,7 @@ frmKeyHelp::frmKeyHelp(QWidget* parent)
       m_lblShortcut(addColumn(this, "lblShortcut", 2040, 1335))
 {
     setWindowTitle(QStringLiteral("Keyboard Reference"));
-    announceAsWindow(this);
+    makeToolWindow(this);
     Twips::setWindowSize(this, 3510, 5760);
 }
 

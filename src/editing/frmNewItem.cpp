@@ -122,7 +122,7 @@ frmNewItem::frmNewItem(QWidget* parent)
       m_label2(addLabel(this, "Label2", 3600, wideLabelWidth)),
       m_response(addTextBox(this, "response", 3960)), m_label3(addLabel(this, "Label3", 4560, labelWidth)),
       m_soundfile(addTextBox(this, "soundfile", 4920)), m_label4(addLabel(this, "Label4", 5520, labelWidth)),
-      m_notes(new MultiLineTextBox(MultiLineTextBox::EnterKey::NewLine, this))
+      m_notes(new MultiLineTextBox(MultiLineTextBox::EnterKey::PressesDefault, this))
 {
     setObjectName(QStringLiteral("frmNewItem"));
     m_frame1->setObjectName(QStringLiteral("Frame1"));

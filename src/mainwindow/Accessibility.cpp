@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPointer>
 
@@ -22,7 +23,8 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name && m_label)
-            return m_label->text();
+            return box()->currentIndex() < 0 ? m_label->text()
+                                             : m_label->text() + QStringLiteral(", ") + box()->currentText();
         if (t == QAccessible::Value)
             return box()->currentText();
         return QAccessibleWidget::text(t);
@@ -37,11 +39,11 @@ public:
         return found;
     }
 
-    // The drop-down list, as Qt's own combo box offers it.
-    int childCount() const override { return box()->view() ? 1 : 0; }
+    // The drop-down list, as Qt's own combo box offers it; made now if it was not yet.
+    int childCount() const override { return list() ? 1 : 0; }
     QAccessibleInterface* child(int index) const override
     {
-        return index == 0 && box()->view() ? QAccessible::queryAccessibleInterface(box()->view()) : nullptr;
+        return index == 0 && list() ? QAccessible::queryAccessibleInterface(list()) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
@@ -66,6 +68,14 @@ public:
 
 private:
     QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+    QAbstractItemView* list() const
+    {
+        const bool made = box()->findChild<QAbstractItemView*>();
+        QAbstractItemView* view = box()->view();
+        if (!made)
+            showCurrentEntryInList(box());
+        return view;
+    }
 
     QPointer<QLabel> m_label;
 };
@@ -99,6 +109,29 @@ void nameByLabel(QComboBox* box, QLabel* label)
 {
     installFactory();
     box->setProperty(labelProperty, QVariant::fromValue<QObject*>(label));
+}
+
+void tellLabelChanged(QComboBox* box)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(box, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void showCurrentEntryInList(QComboBox* box)
+{
+    // The list is made when it is first needed; until then there is nothing to keep in step.
+    auto* view = box->findChild<QAbstractItemView*>();
+    QItemSelectionModel* selection = view ? view->selectionModel() : nullptr;
+    if (!selection)
+        return;
+    const QModelIndex entry =
+        box->model()->index(box->currentIndex(), box->modelColumn(), box->rootModelIndex());
+    if (entry.isValid())
+        selection->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
+    else
+        selection->clear();
 }
 
 void announceAsWindow(QWidget* window)

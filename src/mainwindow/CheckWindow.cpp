@@ -1,6 +1,7 @@
 #include "mainwindow/CheckWindow.h"
 
 #include "document/ChecklistDocument.h"
+#include "mainwindow/ToolWindow.h"
 #include "mainwindow/Twips.h"
 
 #include <QHeaderView>
@@ -72,10 +73,12 @@ CheckWindow::CheckWindow(const ChecklistDocument& document, QUndoStack& history,
 {
     setObjectName(QStringLiteral("CheckWindow"));
     setWindowTitle(QStringLiteral("Check Checklists"));
+    makeToolWindow(this);
     setFont(Twips::arial(8.25));
     m_summary->setObjectName(QStringLiteral("lblSummary"));
     m_summary->setTextFormat(Qt::PlainText);
     m_list->setObjectName(QStringLiteral("problems"));
+    m_list->setAccessibleName(QStringLiteral("Problems"));
     m_list->setModel(m_model);
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);

@@ -1,6 +1,7 @@
 #include "mainwindow/ChecklistView.h"
 
 #include "document/ChecklistDocument.h"
+#include "mainwindow/Accessibility.h"
 #include "mainwindow/ChecklistItemModel.h"
 #include "mainwindow/RowList.h"
 #include "mainwindow/Twips.h"
@@ -64,6 +65,8 @@ ChecklistView::ChecklistView(QWidget* parent)
     m_notes->setPalette(palette);
     Twips::place(m_notes, 120, 5760, 6255, 1455);
 
+    connect(m_checklists, &QComboBox::currentIndexChanged, this,
+            [this] { showCurrentEntryInList(m_checklists); });
     connect(m_checklists, &QComboBox::currentIndexChanged, this, &ChecklistView::checklistChosen);
     for (RowList* list : {m_challenges, m_responses}) {
         QItemSelectionModel* own = list->selectionModel();
@@ -97,12 +100,14 @@ void ChecklistView::setChecklistEntries(const QStringList& names)
     m_checklists->addItem(newEntry);
     m_checklists->addItems(names);
     m_checklists->setCurrentIndex(-1);
+    showCurrentEntryInList(m_checklists);
 }
 
 void ChecklistView::clearChecklistEntries()
 {
     const QSignalBlocker blocker(m_checklists);
     m_checklists->clear();
+    showCurrentEntryInList(m_checklists);
 }
 
 QString ChecklistView::currentChecklistName() const
@@ -166,6 +171,7 @@ void ChecklistView::follow(const ChecklistDocument& document)
     connect(&document, &ChecklistDocument::checklistAdded, this, [this](const Checklist* checklist, int row) {
         const QSignalBlocker blocker(m_checklists);
         m_checklists->insertItem(row + 1, checklist->key);
+        showCurrentEntryInList(m_checklists);
     });
     connect(&document, &ChecklistDocument::checklistRemoved, this,
             [this, shown](const Checklist* checklist, int row) {
@@ -173,6 +179,7 @@ void ChecklistView::follow(const ChecklistDocument& document)
                     clearRows();
                 const QSignalBlocker blocker(m_checklists);
                 m_checklists->removeItem(row + 1);
+                showCurrentEntryInList(m_checklists);
             });
     connect(
         &document, &ChecklistDocument::checklistRenamed, this,
@@ -183,6 +190,7 @@ void ChecklistView::setCurrentChecklistEntry(int entry)
 {
     const QSignalBlocker blocker(m_checklists);
     m_checklists->setCurrentIndex(entry);
+    showCurrentEntryInList(m_checklists);
 }
 
 void ChecklistView::showChecklist(const Checklist* checklist)

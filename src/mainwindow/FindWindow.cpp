@@ -1,10 +1,10 @@
 #include "mainwindow/FindWindow.h"
 
+#include "mainwindow/ToolWindow.h"
 #include "mainwindow/Twips.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +17,7 @@ FindWindow::FindWindow(QWidget* parent)
 {
     setObjectName(QStringLiteral("FindWindow"));
     setWindowTitle(QStringLiteral("Find"));
+    makeToolWindow(this);
     setFont(Twips::arial(8.25));
     auto* label = new QLabel(QStringLiteral("Find &what:"), this);
     label->setBuddy(m_text);
@@ -60,13 +61,4 @@ void FindWindow::focusText()
 {
     m_text->setFocus();
     m_text->selectAll();
-}
-
-void FindWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }

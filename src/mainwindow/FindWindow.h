@@ -25,9 +25,6 @@ public:
 signals:
     void nextRequested();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     QLineEdit* m_text;
     QCheckBox* m_matchCase;

@@ -70,6 +70,10 @@ QAction* addMenuItem(QMenu* menu, const char* caption, const char* name)
     QAction* action = menu->addAction(QString::fromLatin1(caption));
     action->setObjectName(QLatin1String(name));
     action->setShortcuts(Shortcuts::ofMenuItem(name));
+    // Qt runs a widget shortcut of a menu item only while the menu bar itself has the focus; the
+    // window's key handler sees the key before anything else.
+    if (Shortcuts::drawnOnly(name))
+        action->setShortcutContext(Qt::WidgetShortcut);
     return action;
 }
 
@@ -126,7 +130,7 @@ void MainForm::createMenus()
     mnuFile->addSeparator();
     m_mnuPrint = addMenuItem(mnuFile, "&Print...", "mnuPrint");
     m_mnuPrintPreview = addMenuItem(mnuFile, "Print Pre&view...", "mnuPrintPreview");
-    m_mnuExportPdf = addMenuItem(mnuFile, "Export &PDF...", "mnuExportPdf");
+    m_mnuExportPdf = addMenuItem(mnuFile, "Export P&DF...", "mnuExportPdf");
     mnuFile->addSeparator();
     QAction* mnuExit = addMenuItem(mnuFile, "E&xit", "mnuExit");
 
@@ -522,6 +526,7 @@ int MainForm::heightTwips() const
 void MainForm::setAircraftCaption()
 {
     m_aircraftName->setText(QStringLiteral("Aircraft: ") + m_document.aircraft());
+    tellLabelChanged(m_view->Checklists());
 }
 
 void MainForm::mnuNew_Click()
@@ -688,7 +693,7 @@ bool MainForm::runShortcut(const QKeyEvent& key)
 {
     const QKeyCombination pressed(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key()));
     for (const Shortcuts::Shortcut& shortcut : Shortcuts::table) {
-        if (shortcut.route != Shortcuts::Route::Window || shortcut.keys != pressed)
+        if (!Shortcuts::runByWindow(shortcut.route) || shortcut.keys != pressed)
             continue;
         // The key is the window's whether or not its command can run now. The command is one of
         // the window's own controls: a dialog of the window may reuse the name.

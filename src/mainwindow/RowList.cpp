@@ -3,6 +3,7 @@
 #include "mainwindow/ChecklistItemModel.h"
 #include "mainwindow/RowListAccessible.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 
@@ -112,4 +113,34 @@ QModelIndex RowList::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers
     if (cursorAction == MoveHome || cursorAction == MoveEnd)
         modifiers |= Qt::ControlModifier;
     return QTableView::moveCursor(cursorAction, modifiers);
+}
+
+// Screen readers are told of a row as a list tells them: by its row number, which is the index of
+// its interface, and a focus only from the list that has the keyboard. QTableView numbers the
+// cells of a table with headers, hidden or not, and would send a focus from the partner list too,
+// which shares the one selection.
+void RowList::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (QAccessible::isActive() && current.isValid() && hasFocus()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(current.row());
+        QAccessible::updateAccessibility(&event);
+    }
+    QAbstractItemView::currentChanged(current, previous);
+}
+
+void RowList::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    if (QAccessible::isActive()) {
+        for (const auto& [indexes, type] : {std::pair{selected.indexes(), QAccessible::SelectionAdd},
+                                            std::pair{deselected.indexes(), QAccessible::SelectionRemove}}) {
+            // A row that is gone by now has no interface to name.
+            if (indexes.isEmpty() || indexes.first().row() >= model()->rowCount(rootIndex()))
+                continue;
+            QAccessibleEvent event(this, type);
+            event.setChild(indexes.first().row());
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    QAbstractItemView::selectionChanged(selected, deselected);
 }

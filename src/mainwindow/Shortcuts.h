@@ -19,6 +19,9 @@ enum class Route {
     // The main window sees the keys before the focused control and keeps them whether or not the
     // command can run, so a list never takes Ctrl+A or Ctrl+X for itself.
     Window,
+    // A key of the window, as Window, that its menu item shows: the item is drawn with it, and
+    // only the window's key handler runs it.
+    WindowShown,
 };
 
 struct Shortcut
@@ -49,8 +52,8 @@ inline constexpr Shortcut table[] = {
     {"Edit", "Redo", Qt::CTRL | Qt::Key_Y, "mnuRedo", Route::Menu},
     {"Edit", "Redo", Qt::SHIFT | Qt::CTRL | Qt::Key_Z, "mnuRedo", Route::Menu},
     // The window's keys, like Ctrl+X: a list never copies its row's text for itself.
-    {"Edit", "Copy", Qt::CTRL | Qt::Key_C, "mnuCopy", Route::Window},
-    {"Edit", "Paste", Qt::CTRL | Qt::Key_V, "mnuPaste", Route::Window},
+    {"Edit", "Copy", Qt::CTRL | Qt::Key_C, "mnuCopy", Route::WindowShown},
+    {"Edit", "Paste", Qt::CTRL | Qt::Key_V, "mnuPaste", Route::WindowShown},
     {"Edit", "Find", Qt::CTRL | Qt::Key_F, "mnuFind", Route::Menu},
     {"Edit", "Find Next", Qt::Key_F3, "mnuFindNext", Route::Menu},
     // The keys every desktop application answers to.
@@ -70,7 +73,7 @@ inline QList<QKeySequence> ofMenuItem(const char* command)
     for (const Shortcut& shortcut : table) {
         if (std::strcmp(shortcut.command, command) != 0)
             continue;
-        if (shortcut.route == Route::Menu)
+        if (shortcut.route == Route::Menu || shortcut.route == Route::WindowShown)
             keys.append(QKeySequence(shortcut.keys));
         else if (shortcut.route == Route::MenuHidden)
             hidden.append(QKeySequence(shortcut.keys));
@@ -78,6 +81,21 @@ inline QList<QKeySequence> ofMenuItem(const char* command)
     if (keys.isEmpty() && !hidden.isEmpty())
         keys.append(QKeySequence());
     return keys + hidden;
+}
+
+// Whether the window's key handler runs the keys: for them the window sees a key first.
+inline bool runByWindow(Route route)
+{
+    return route == Route::Window || route == Route::WindowShown;
+}
+
+// Whether the menu item's shortcuts are only drawn, run by the window's key handler.
+inline bool drawnOnly(const char* command)
+{
+    for (const Shortcut& shortcut : table)
+        if (std::strcmp(shortcut.command, command) == 0 && shortcut.route == Route::WindowShown)
+            return true;
+    return false;
 }
 
 // The keys as the keyboard reference writes them: "CTRL+N", "SHIFT+CTRL+A".

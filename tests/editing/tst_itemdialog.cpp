@@ -490,31 +490,54 @@ private slots:
         QCOMPARE(control<MultiLineTextBox>(dialog, "notes")->text(), read);
     }
 
-    void enterInTheNotesStartsANewLine_data()
+    // As in the author dialog: Enter presses the default button, OK; Ctrl+Enter starts a line.
+    void enterInTheNotes_data()
     {
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-        QTest::newRow("Enter") << Qt::KeyboardModifiers(Qt::NoModifier);
-        QTest::newRow("Ctrl+Enter") << Qt::KeyboardModifiers(Qt::ControlModifier);
-        QTest::newRow("Shift+Enter") << Qt::KeyboardModifiers(Qt::ShiftModifier);
+        QTest::addColumn<bool>("confirms");
+        QTest::addColumn<QString>("notes");
+        QTest::newRow("Enter") << Qt::KeyboardModifiers(Qt::NoModifier) << true << "One";
+        QTest::newRow("Enter on the keypad") << Qt::KeyboardModifiers(Qt::KeypadModifier) << true << "One";
+        QTest::newRow("Ctrl+Enter") << Qt::KeyboardModifiers(Qt::ControlModifier) << false << "One\r\nTwo";
+        QTest::newRow("Shift+Enter") << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << "One\r\nTwo";
     }
-    void enterInTheNotesStartsANewLine()
+    void enterInTheNotes()
     {
         QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, confirms);
+        QFETCH(QString, notes);
         frmNewItem dialog;
         dialog.initialize(frmNewItem::Add);
         control<QLineEdit>(dialog, "challenge")->setText(QStringLiteral("Flaps"));
         control<QLineEdit>(dialog, "response")->setText(QStringLiteral("UP"));
         showAndWait(dialog);
-        control<MultiLineTextBox>(dialog, "notes")->setFocus();
-        QTest::keyClicks(control<MultiLineTextBox>(dialog, "notes"), QStringLiteral("One"));
-        QTest::keyClick(control<MultiLineTextBox>(dialog, "notes"), Qt::Key_Return, modifiers);
-        QTest::keyClicks(control<MultiLineTextBox>(dialog, "notes"), QStringLiteral("Two"));
-        QVERIFY(dialog.isVisible());
-        QCOMPARE(control<MultiLineTextBox>(dialog, "notes")->text(), QStringLiteral("One\r\nTwo"));
+        auto* box = control<MultiLineTextBox>(dialog, "notes");
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("One"));
+        const Qt::Key key = modifiers & Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return;
+        QTest::keyClick(box, key, modifiers);
+        QCOMPARE(dialog.isVisible(), !confirms);
+        if (confirms)
+            QVERIFY(!dialog.cancelled());
+        else {
+            QTest::keyClicks(box, QStringLiteral("Two"));
+            QTest::keyClick(box, Qt::Key_Tab);
+            QVERIFY(!box->hasFocus());
+        }
+        QCOMPARE(box->text(), notes);
+    }
 
-        QTest::keyClick(control<MultiLineTextBox>(dialog, "notes"), Qt::Key_Tab);
-        QCOMPARE(control<MultiLineTextBox>(dialog, "notes")->text(), QStringLiteral("One\r\nTwo"));
-        QVERIFY(!control<MultiLineTextBox>(dialog, "notes")->hasFocus());
+    // With OK disabled Enter does nothing at all: no line, no closing.
+    void enterInTheNotesWithOkDisabled()
+    {
+        frmNewItem dialog;
+        dialog.initialize(frmNewItem::Add);
+        showAndWait(dialog);
+        auto* box = control<MultiLineTextBox>(dialog, "notes");
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(box->text().isEmpty());
     }
 
     void controlsCarryTheirNames_data()

@@ -4,7 +4,10 @@
 #include "editing/frmNew.h"
 #include "editing/frmNewItem.h"
 #include "editing/frmOrganize.h"
+#include "mainwindow/CheckWindow.h"
 #include "mainwindow/ChecklistView.h"
+#include "mainwindow/FindCommand.h"
+#include "mainwindow/FindWindow.h"
 #include "support/Controls.h"
 #include "support/Editor.h"
 
@@ -18,6 +21,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -133,6 +137,18 @@ const QMap<QString, Scenario>& scenarios()
              editor.action("mnuKeyHelp")->trigger();
              look(*editor.form.keyHelpWindow());
          }},
+        {QStringLiteral("Find"),
+         [](Editor& editor, const Look& look) {
+             editor.newDocument(QStringLiteral("Cessna 172"));
+             editor.action("mnuFind")->trigger();
+             look(*editor.form.findCommand().window());
+         }},
+        {QStringLiteral("Check Checklists"),
+         [](Editor& editor, const Look& look) {
+             editor.newDocument(QStringLiteral("Cessna 172"));
+             editor.action("mnuCheck")->trigger();
+             look(*editor.form.checkWindow());
+         }},
         {QStringLiteral("About"),
          [](Editor& editor, const Look& look) {
              editor.action("mnuAbout")->trigger();
@@ -198,7 +214,8 @@ private slots:
         row("main window", "VHNotes", "Hide Notes", "");
         row("main window", "moveDown", "Move Down", "");
         // The name stays as the label shows it: an "&" in it is no access key.
-        row("main window with a document", "Checklists", "Aircraft: B&W Special", "aircraftName");
+        row("main window with a document", "Checklists", "Aircraft: B&W Special, Starting Engine",
+            "aircraftName");
         row("New", "aircraft", "Enter Aircraft Name (e.g., Socata TBM-700):", "Label1");
         row("New", "chkUseDefault", "Use default checklist categories", "");
         row("Add Checklist", "aircraft", "Enter Checklist Name (e.g., Engine Start):", "Label1");
@@ -232,6 +249,8 @@ private slots:
         // Qt's item views report no labelling relation.
         row("Organize Checklists", "boxChecklists", "Checklists", "");
         row("Organize Checklists", "moveUp", "Move Up", "");
+        row("Find", "findText", "Find what:", "");
+        row("Check Checklists", "problems", "Problems", "");
         row("About", "cmdSysInfo", "System Info...", "");
         row("About", "cmdOK", "OK", "");
     }
@@ -284,14 +303,67 @@ private slots:
         QCOMPARE(chooser->currentIndex(), 2);
     }
 
-    void keyboardReferenceIsAWindow()
+    // A reader tells which checklist is on show from the chooser at any time: its name is the
+    // label and the chosen entry, its drop-down list has that entry selected, and with none
+    // chosen neither names one, whether or not the list was ever opened.
+    void checklistChooserTellsTheChosenEntry()
     {
         Editor editor;
-        editor.action("mnuKeyHelp")->trigger();
-        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(editor.form.keyHelpWindow());
-        QVERIFY(face);
-        QCOMPARE(face->role(), QAccessible::Window);
-        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Keyboard Reference"));
+        QComboBox* chooser = editor.form.view().Checklists();
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(chooser);
+        const auto told = [&] {
+            // The list's own interface reads its selection; offscreen, where Qt sends no events, its
+            // cache of rows does not follow the entries added and removed.
+            QAccessibleInterface* list = face->child(0);
+            auto* view = list ? qobject_cast<QAbstractItemView*>(list->object()) : nullptr;
+            QStringList selected;
+            if (view && view->selectionModel())
+                for (const QModelIndex& row : view->selectionModel()->selectedRows())
+                    selected.append(row.data().toString());
+            return QStringList{face->text(QAccessible::Name), face->text(QAccessible::Value),
+                               selected.join(QLatin1Char('|'))};
+        };
+        QCOMPARE(told(), (QStringList{"Aircraft:", "", ""}));
+        editor.newDocument(QStringLiteral("Cessna 172"));
+        QCOMPARE(told(), (QStringList{"Aircraft: Cessna 172, Before Engine Start", "Before Engine Start",
+                                      "Before Engine Start"}));
+        chooser->setCurrentIndex(3);
+        QCOMPARE(told(), (QStringList{"Aircraft: Cessna 172, Run Up", "Run Up", "Run Up"}));
+        editor.action("mnuRemove")->trigger();
+        QCOMPARE(chooser->currentIndex(), -1);
+        QCOMPARE(told(), (QStringList{"Aircraft: Cessna 172", "", ""}));
+        editor.action("mnuUndo")->trigger();
+        QCOMPARE(told(), (QStringList{"Aircraft: Cessna 172, Run Up", "Run Up", "Run Up"}));
+        answerName(editor.responder, QStringLiteral("Preflight"));
+        editor.action("mnuAdd")->trigger();
+        QCOMPARE(told(), (QStringList{"Aircraft: Cessna 172, Preflight", "Preflight", "Preflight"}));
+        editor.responder.expect(QStringLiteral("save prompt"), [](QDialog& box) {
+            static_cast<QMessageBox&>(box).button(QMessageBox::No)->click();
+        });
+        editor.action("mnuClose")->trigger();
+        QCOMPARE(told(), (QStringList{"Aircraft:", "", ""}));
+    }
+
+    // The windows beside the editor are announced as windows, by their titles, not as fillers.
+    void toolWindowsAreWindows_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char* name : {"Keyboard Reference", "Find", "Check Checklists"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void toolWindowsAreWindows()
+    {
+        QFETCH(QString, window);
+        Editor editor;
+        int looked = 0;
+        scenarios()[window](editor, [&](QWidget& shown) {
+            ++looked;
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&shown);
+            QVERIFY(face);
+            QCOMPARE(face->role(), QAccessible::Window);
+            QCOMPARE(face->text(QAccessible::Name), window);
+        });
+        QCOMPARE(looked, 1);
     }
 };
 

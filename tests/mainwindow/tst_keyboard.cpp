@@ -1,7 +1,10 @@
 #include "editing/frmKeyHelp.h"
 #include "editing/frmNew.h"
 #include "editing/frmNewItem.h"
+#include "mainwindow/CheckWindow.h"
 #include "mainwindow/ChecklistView.h"
+#include "mainwindow/FindCommand.h"
+#include "mainwindow/FindWindow.h"
 #include "mainwindow/RowList.h"
 #include "mainwindow/Shortcuts.h"
 #include "mainwindow/Twips.h"
@@ -216,6 +219,36 @@ private slots:
             QVERIFY(editor.form.keyHelpWindow() && editor.form.keyHelpWindow()->isVisible());
     }
 
+    // Copy and Paste show their keys in the menu, and the keys still run through the window once:
+    // the list never copies its row's text itself.
+    void copyAndPasteShowTheirKeys_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Copy") << "mnuCopy" << int(Qt::Key_C);
+        QTest::newRow("Paste") << "mnuPaste" << int(Qt::Key_V);
+    }
+    void copyAndPasteShowTheirKeys()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, key);
+        Editor editor(threeItems());
+        QVERIFY(QTest::qWaitForWindowActive(&editor.form));
+        editor.form.view().selectRow(1);
+        QAction* action = editor.action(qPrintable(item));
+        QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key(key)));
+        if (item == QLatin1String("mnuPaste")) {
+            editor.action("mnuCopy")->trigger();
+            QVERIFY(action->isEnabled());
+        }
+        QSignalSpy triggered(action, &QAction::triggered);
+        KeySpy spy(editor.form.view().Challenges());
+        press(editor, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(triggered.count(), 1);
+        QCOMPARE(spy.presses, 0);
+        QCOMPARE(editor.challenges().size(), item == QLatin1String("mnuPaste") ? 4 : 3);
+    }
+
     // A key that ran two commands would run whichever Qt found first.
     void noTwoCommandsShareAKey()
     {
@@ -226,6 +259,38 @@ private slots:
                      qPrintable(QKeySequence(shortcut.keys).toString()));
             commands.insert(shortcut.keys, command);
         }
+    }
+
+    // The windows beside the editor close as Find does, and a key pressed in one of them is its
+    // own: Ctrl+W there never closes the document.
+    void escapeAndCtrlWCloseToolWindows_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QKeyCombination>("keys");
+        for (const char* item : {"mnuKeyHelp", "mnuFind", "mnuCheck"}) {
+            QTest::addRow("%s, Escape", item) << QString::fromLatin1(item) << QKeyCombination(Qt::Key_Escape);
+            QTest::addRow("%s, Ctrl+W", item) << QString::fromLatin1(item) << (Qt::CTRL | Qt::Key_W);
+        }
+    }
+    void escapeAndCtrlWCloseToolWindows()
+    {
+        QFETCH(QString, item);
+        QFETCH(QKeyCombination, keys);
+        Editor editor(threeItems());
+        editor.action(qPrintable(item))->trigger();
+        QWidget* window = editor.form.checkWindow();
+        if (item == QLatin1String("mnuKeyHelp"))
+            window = editor.form.keyHelpWindow();
+        else if (item == QLatin1String("mnuFind"))
+            window = editor.form.findCommand().window();
+        QVERIFY(window && window->isVisible());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QWidget* focus = window->focusWidget() ? window->focusWidget() : window;
+        QTest::keyClick(focus, keys.key(), keys.keyboardModifiers());
+        QVERIFY(!window->isVisible());
+        QVERIFY(editor.form.isVisible());
+        QVERIFY(editor.form.document().isLoaded());
     }
 
     void keyboardReferenceStandsBesideTheWindow()

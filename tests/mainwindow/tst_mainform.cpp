@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -213,7 +214,7 @@ private slots:
                                              "-",
                                              "&Print...\tCtrl+P",
                                              "Print Pre&view...",
-                                             "Export &PDF...",
+                                             "Export P&DF...",
                                              "-",
                                              "E&xit"};
         QTest::newRow("Project") << "mnuProject"
@@ -225,9 +226,9 @@ private slots:
                                                 "Rename A&ircraft",     "-",
                                                 "Author In&formation"};
         QTest::newRow("Edit") << "mnuEdit"
-                              << "&Edit"
-                              << QStringList{"&Undo\tCtrl+Z",    "&Redo\tCtrl+Y", "-", "&Copy", "&Paste", "-",
-                                             "&Find...\tCtrl+F", "Find &Next\tF3"};
+                              << "&Edit" << QStringList{"&Undo\tCtrl+Z",    "&Redo\tCtrl+Y",  "-",
+                                                        "&Copy\tCtrl+C",    "&Paste\tCtrl+V", "-",
+                                                        "&Find...\tCtrl+F", "Find &Next\tF3"};
         QTest::newRow("Help") << "mnuHelp"
                               << "&Help" << QStringList{"&Keyboard Reference...", "-", "&About"};
     }
@@ -248,6 +249,41 @@ private slots:
             shown.append(text);
         }
         QCOMPARE(shown, items);
+    }
+
+    // Alt and a letter runs one item of the open menu at once only while no other item of it
+    // has that letter; the menu bar's titles likewise. Undo and Redo are named after an edit.
+    void accessKeysAreUniqueInEveryMenu()
+    {
+        Editor editor;
+        editor.newDocument(QStringLiteral("Cessna 172"));
+        for (int removed = 0; removed < 2; ++removed) {
+            editor.form.view().selectChecklistEntry(1);
+            editor.action("mnuRemove")->trigger();
+        }
+        editor.action("mnuUndo")->trigger();
+        QVERIFY(editor.action("mnuUndo")->text().startsWith(QStringLiteral("&Undo ")));
+        QVERIFY(editor.action("mnuRedo")->text().startsWith(QStringLiteral("&Redo ")));
+        const auto checkKeys = [](const QString& where, const QList<QAction*>& items) {
+            QHash<QKeySequence, QString> taken;
+            for (QAction* item : items) {
+                if (item->isSeparator())
+                    continue;
+                const QKeySequence key = QKeySequence::mnemonic(item->text());
+                QVERIFY2(!key.isEmpty(),
+                         qPrintable(where + QStringLiteral(": no access key in ") + item->text()));
+                QVERIFY2(!taken.contains(key), qPrintable(where + QStringLiteral(": ") + item->text() +
+                                                          QStringLiteral(" and ") + taken.value(key)));
+                taken.insert(key, item->text());
+            }
+        };
+        const QList<QAction*> menus = editor.form.menuBar()->actions();
+        QCOMPARE(menus.size(), 4);
+        checkKeys(QStringLiteral("menu bar"), menus);
+        for (QAction* menu : menus) {
+            QVERIFY(menu->menu());
+            checkKeys(menu->text(), menu->menu()->actions());
+        }
     }
 
     void newDocument_data()
