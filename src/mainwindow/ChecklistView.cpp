@@ -135,16 +135,18 @@ void ChecklistView::follow(const ChecklistDocument& document)
                 if (!shown(checklist))
                     return;
                 const QScopedValueRollback changing(rowsChanging, true);
+                const int top = topRow();
                 m_items->removeItem(row);
-                keepTopInRange();
+                keepTop(top);
             });
     connect(&document, &ChecklistDocument::itemsRemoved, this,
             [this, shown](const Checklist* checklist, int row, int count) {
                 if (!shown(checklist))
                     return;
                 const QScopedValueRollback changing(rowsChanging, true);
+                const int top = topRow();
                 m_items->removeItems(row, count);
-                keepTopInRange();
+                keepTop(top);
             });
     connect(&document, &ChecklistDocument::itemChanged, this,
             [this, shown](const Checklist* checklist, int row, const Checkitem* item) {
@@ -256,16 +258,16 @@ void ChecklistView::setNotesShown(bool shown)
     m_notes->setVisible(shown);
 }
 
-void ChecklistView::keepTopInRange()
+void ChecklistView::keepTop(int top)
 {
-    // Fewer rows may end above the top row: the next layout would clamp the scroll bars, and that
-    // would pass for the user scrolling and move the selection. Scroll there now instead.
-    const int last = std::max(0, rowCount() - pageRows());
-    if (topRow() <= last)
-        return;
+    // A removed current row makes the row below it current while it is still below the page, and
+    // the lists scroll to it, though it moves up into the removed row's place. Fewer rows may also
+    // end above the top row: the next layout would clamp the scroll bars, and that would pass for
+    // the user scrolling and move the selection. Scroll to where the rows are to stay now instead.
+    top = std::min(top, std::max(0, rowCount() - pageRows()));
     const QScopedValueRollback guard(syncGuard, true);
     for (RowList* list : {m_challenges, m_responses})
-        list->verticalScrollBar()->setValue(last);
+        list->verticalScrollBar()->setValue(top);
 }
 
 RowList* ChecklistView::partnerOf(RowList* list) const

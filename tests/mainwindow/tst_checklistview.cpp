@@ -297,6 +297,35 @@ private slots:
         QCOMPARE(f.button("moveUp")->isEnabled(), expected > 0);
     }
 
+    // Remove selects the row that takes the removed one's place, which is in view already: the
+    // lists stay where they were.
+    void removeKeepsTheTopRow_data()
+    {
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("bottom row in view") << 0 << 15;
+        QTest::newRow("bottom row in view, scrolled") << 10 << 25;
+        QTest::newRow("top row in view") << 10 << 10;
+        QTest::newRow("middle row") << 10 << 17;
+    }
+    void removeKeepsTheTopRow()
+    {
+        QFETCH(int, top);
+        QFETCH(int, selected);
+        auto document = std::make_unique<Checklists>();
+        addChecklist(*document, QStringLiteral("Long"), numberedItems(40));
+        Fixture f(std::move(document));
+        f.view().selectRow(selected);
+        f.view().setTopRow(top);
+        QCOMPARE(f.view().topRow(), top);
+        f.button("remove")->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(f.view().topRow(), top);
+        f.verifyInStep();
+        QCOMPARE(f.view().selectedRow(), selected);
+        QCOMPARE(f.view().selectedKey(), QStringLiteral("CI%1").arg(selected + 1));
+    }
+
     void keyboardInOneListMovesBoth()
     {
         auto document = std::make_unique<Checklists>();
