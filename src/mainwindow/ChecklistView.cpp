@@ -7,7 +7,9 @@
 #include "model/Checklists.h"
 #include "model/Lookups.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QScopedValueRollback>
@@ -15,6 +17,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -31,6 +34,71 @@ RowList* makeList(QWidget* parent, ChecklistItemModel* items, const char* name, 
     return list;
 }
 
+// The contrast ratio of two colours, from 1 (the same) to 21 (black and white).
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double c) {
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+               0.0722 * linear(colour.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The notes pane: its background in the colour of title-bar text, its text in whichever of the
+// palette's window colours reads on that, or in plain black or white when neither does; both
+// taken afresh from the palette it would inherit whenever that changes.
+class NotesLabel : public QLabel
+{
+public:
+    explicit NotesLabel(QWidget* parent) : QLabel(parent)
+    {
+        setAutoFillBackground(true);
+        followPalette();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+            followPalette();
+    }
+
+private:
+    void followPalette()
+    {
+        if (m_following)
+            return;
+        const QScopedValueRollback following(m_following, true);
+        const QPalette inherited = parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
+        // Only the two roles are the pane's own: every other one still comes from the desktop,
+        // and a change of it is seen here.
+        QPalette own;
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            const QColor background = inherited.color(group, QPalette::HighlightedText);
+            QColor text = inherited.color(group, QPalette::WindowText);
+            if (const QColor window = inherited.color(group, QPalette::Window);
+                contrast(window, background) > contrast(text, background))
+                text = window;
+            if (contrast(text, background) < minimumContrast)
+                text = contrast(Qt::black, background) > contrast(Qt::white, background) ? QColor(Qt::black)
+                                                                                         : QColor(Qt::white);
+            own.setColor(group, QPalette::Window, background);
+            own.setColor(group, QPalette::WindowText, text);
+        }
+        setPalette(own);
+    }
+
+    // What body text needs to be read with ease.
+    static constexpr double minimumContrast = 4.5;
+    bool m_following = false;
+};
+
 } // namespace
 
 ChecklistView::ChecklistView(QWidget* parent)
@@ -40,7 +108,7 @@ ChecklistView::ChecklistView(QWidget* parent)
       // Made after the lists took the model, so that on a removal the lists pick the row that
       // becomes current, as each list does with a selection of its own.
       m_selection(new QItemSelectionModel(m_items, this)),
-      m_label1(new QLabel(QStringLiteral("Notes"), parent)), m_notes(new QLabel(parent))
+      m_label1(new QLabel(QStringLiteral("Notes"), parent)), m_notes(new NotesLabel(parent))
 {
     m_checklists->setObjectName(QStringLiteral("Checklists"));
     m_checklists->setEditable(false);
@@ -58,10 +126,6 @@ ChecklistView::ChecklistView(QWidget* parent)
     m_notes->setWordWrap(true);
     m_notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_notes->setFrameStyle(QFrame::Box | QFrame::Plain);
-    m_notes->setAutoFillBackground(true);
-    QPalette palette = m_notes->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::HighlightedText));
-    m_notes->setPalette(palette);
     Twips::place(m_notes, 120, 5760, 6255, 1455);
 
     connect(m_checklists, &QComboBox::currentIndexChanged, this, &ChecklistView::checklistChosen);
