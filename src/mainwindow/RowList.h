@@ -27,8 +27,10 @@ protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void updateGeometries() override;
 
 private:
     int m_textRole;
     int m_rowHeight = 1;
+    int m_spare = 0; // pixels under the rows, inside the frame
 };
