@@ -37,6 +37,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QThreadPool>
 #include <QUndoStack>
 
@@ -390,6 +391,18 @@ void MainForm::placeDialog(QWidget& dialog, bool centre)
     Twips::moveWindow(&dialog, corner.x(), corner.y());
 }
 
+void MainForm::placeToolWindow(QWidget& window)
+{
+    // A window not shown yet has no frame: it will get one like this window's.
+    const QRect frame = frameGeometry();
+    const QSize margins =
+        window.isVisible() ? window.frameGeometry().size() - window.size() : frame.size() - size();
+    QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect place = toolWindowPlace(frame, window.size() + margins, shownOn->availableGeometry());
+    window.resize(place.size() - margins);
+    window.move(place.topLeft());
+}
+
 void MainForm::refreshControls()
 {
     const bool loaded = m_document.isLoaded();
@@ -648,7 +661,7 @@ void MainForm::mnuCheck_Click()
             showLine(checklist, row);
             activateWindow();
         });
-        placeDialog(*m_checkWindow, false);
+        placeToolWindow(*m_checkWindow);
     }
     m_checkWindow->show(); // which checks the document
     m_checkWindow->raise();

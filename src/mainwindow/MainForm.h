@@ -67,6 +67,8 @@ public:
     void resetDocument();
     void updateTitle();
     void placeDialog(QWidget& dialog, bool centre) override;
+    // Places a tool window beside this one, whole on this window's screen (toolWindowPlace).
+    void placeToolWindow(QWidget& window);
     void refreshControls() override;
     void markChanged() override { m_history.markChanged(); }
 
