@@ -95,10 +95,12 @@ void CheckItemCommands::applyLine(const QString& step, std::unique_ptr<QUndoComm
         m_editor.apply(std::move(edit));
         return;
     }
+    // A line left as it was shows nothing new: the checklist its link made is not chosen.
+    const auto show = edit ? EditorContext::Show::Changes : EditorContext::Show::Nothing;
     std::vector<std::unique_ptr<QUndoCommand>> edits;
     edits.push_back(std::move(m_newChecklist));
     edits.push_back(std::move(edit));
-    m_editor.apply(CombinedEdit::create(step, std::move(edits)));
+    m_editor.apply(CombinedEdit::create(step, std::move(edits)), show);
 }
 
 void CheckItemCommands::modify_Click()

@@ -1,6 +1,7 @@
 #include "DocumentTexts.h"
 #include "editing/frmAuthor.h"
 #include "editing/frmNew.h"
+#include "editing/frmNewItem.h"
 #include "editing/frmOrganize.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/RowList.h"
@@ -535,6 +536,34 @@ private slots:
         editor.action("mnuRedo")->trigger();
         QCOMPARE(describe(editor.form.document()), after);
         QCOMPARE(screen(editor), shownAfter);
+    }
+
+    // Edit confirmed unchanged on a link whose checklist a file left out: creating it is the
+    // line's step, and the line stays on show.
+    void unchangedLinkThatCreatesItsChecklist()
+    {
+        auto doc = std::make_unique<Checklists>();
+        addChecklist(*doc, QStringLiteral("Preflight"),
+                     {{CheckitemKind::CR, "Fuel", "ON"}, {CheckitemKind::Link, "Climb", "COMPLETE"}});
+        Editor editor(std::move(doc));
+        editor.form.view().selectRow(1);
+        const QString before = describe(editor.form.document());
+        editor.responder.expectDialog<frmNewItem>(
+            [](frmNewItem& dialog) { control<QPushButton>(dialog, "OK")->click(); });
+        editor.responder.expect(QStringLiteral("create the checklist?"), [](QDialog& dialog) {
+            static_cast<QMessageBox&>(dialog).button(QMessageBox::Yes)->click();
+        });
+        answerName(editor.responder, QStringLiteral("Climb"));
+        editor.button("modify")->click();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(editor.comboEntries(), QStringList({"(new)", "Preflight", "Climb"}));
+        QCOMPARE(editor.form.view().currentChecklistName(), QStringLiteral("Preflight"));
+        QCOMPARE(editor.form.view().selectedRow(), 1);
+        QCOMPARE(editor.action("mnuUndo")->text(), QStringLiteral("&Undo Edit Check Item"));
+        editor.action("mnuUndo")->trigger();
+        QCOMPARE(describe(editor.form.document()), before);
+        QCOMPARE(editor.form.view().currentChecklistName(), QStringLiteral("Preflight"));
+        QVERIFY(!editor.action("mnuUndo")->isEnabled());
     }
 
     void newAndCloseStartAnEmptyHistory_data()
