@@ -15,7 +15,8 @@ namespace {
 constexpr int clientWidth = 5730;
 constexpr int clientHeight = 3555;
 
-// The etched rule: a grey line over a white one, drawn in the window's own coordinates.
+// The etched rule: a line in the palette's shadow colour over one in its light colour (grey and
+// white in a classic light scheme), drawn in the window's own coordinates.
 class EtchedRule : public QWidget
 {
 public:
@@ -36,10 +37,10 @@ protected:
         const int greyY = 0;
         const int whiteY = Twips::toPixelsY(2460 - top);
         painter.fillRect(QRect(QPoint(Twips::toPixelsX(90), greyY), QPoint(Twips::toPixelsX(5654), greyY)),
-                         QColor(128, 128, 128));
+                         palette().color(QPalette::Dark));
         painter.fillRect(
             QRect(QPoint(Twips::toPixelsX(105), whiteY), QPoint(Twips::toPixelsX(5654), whiteY + 1)),
-            Qt::white);
+            palette().color(QPalette::Light));
     }
 };
 

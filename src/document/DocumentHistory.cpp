@@ -24,6 +24,12 @@ void DocumentHistory::markSaved()
     followClean();
 }
 
+void DocumentHistory::markChanged()
+{
+    m_stack.resetClean();
+    followClean();
+}
+
 void DocumentHistory::restart()
 {
     m_cleanStateDirty = m_document.dirty();

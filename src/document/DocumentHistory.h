@@ -24,6 +24,9 @@ public:
     void push(std::unique_ptr<QUndoCommand> command);
     // The document was written: its present state is the clean one.
     void markSaved();
+    // The document counts as changed from now on, outside any step: no Undo or Redo reaches a
+    // clean state until the next save.
+    void markChanged();
 
 private:
     void restart();

@@ -1,5 +1,32 @@
 #include "document/EditCommands.h"
 
+#include <algorithm>
+
+CombinedEdit::CombinedEdit(const QString& text, std::vector<std::unique_ptr<QUndoCommand>> edits)
+    : QUndoCommand(text), m_edits(std::move(edits))
+{
+}
+
+std::unique_ptr<CombinedEdit> CombinedEdit::create(const QString& text,
+                                                   std::vector<std::unique_ptr<QUndoCommand>> edits)
+{
+    std::erase(edits, nullptr);
+    if (edits.empty())
+        return nullptr;
+    return std::unique_ptr<CombinedEdit>(new CombinedEdit(text, std::move(edits)));
+}
+
+void CombinedEdit::redo()
+{
+    for (const auto& edit : m_edits)
+        edit->redo();
+}
+
+void CombinedEdit::undo()
+{
+    std::for_each(m_edits.rbegin(), m_edits.rend(), [](const auto& edit) { edit->undo(); });
+}
+
 AddCheckItem::AddCheckItem(ChecklistDocument& document, int checklist, const CheckitemValues& values)
     : QUndoCommand(QStringLiteral("Add Check Item")), m_document(document), m_checklist(checklist),
       m_values(values)

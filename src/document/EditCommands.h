@@ -5,6 +5,7 @@
 #include <QUndoCommand>
 
 #include <memory>
+#include <vector>
 
 // The undoable edits of a document, one class for each kind. Each applies one edit operation of
 // the document and undoes it exactly. Undo and redo only ever run on the state the command left
@@ -32,6 +33,23 @@ protected:
 private:
     const Value m_before;
     const Value m_after;
+};
+
+// Edits made, undone and redone together as one step, under the name of that step: undone in
+// the reverse order.
+class CombinedEdit : public QUndoCommand
+{
+public:
+    // Null edits are left out; null when none is left.
+    static std::unique_ptr<CombinedEdit> create(const QString& text,
+                                                std::vector<std::unique_ptr<QUndoCommand>> edits);
+    void redo() override;
+    void undo() override;
+
+private:
+    CombinedEdit(const QString& text, std::vector<std::unique_ptr<QUndoCommand>> edits);
+
+    std::vector<std::unique_ptr<QUndoCommand>> m_edits;
 };
 
 class AddCheckItem : public QUndoCommand

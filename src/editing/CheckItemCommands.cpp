@@ -29,8 +29,10 @@ CheckItemCommands::LinkCheck CheckItemCommands::linkCheck(const frmNewItem& dial
                 "want to create the checklist now? \r\n\r\n") +
             note,
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::Yes)
-        return m_checklists.addChecklist(target) ? LinkCheck::Passed : LinkCheck::ShowAgain;
+    if (answer == QMessageBox::Yes) {
+        m_newChecklist = m_checklists.askNewChecklist(target);
+        return m_newChecklist ? LinkCheck::Passed : LinkCheck::ShowAgain;
+    }
     if (answer == QMessageBox::No)
         return LinkCheck::Discard;
     return LinkCheck::ShowAgain;
@@ -38,6 +40,7 @@ CheckItemCommands::LinkCheck CheckItemCommands::linkCheck(const frmNewItem& dial
 
 bool CheckItemCommands::confirm(frmNewItem& dialog, bool editing)
 {
+    m_newChecklist.reset();
     m_editor.placeDialog(dialog, false);
     for (;;) {
         m_editor.dialogs().run(dialog);
@@ -81,11 +84,23 @@ void CheckItemCommands::add_Click()
     }
     frmNewItem dialog(m_editor.dialogParent());
     dialog.initialize(frmNewItem::Add);
-    const bool confirmed = confirm(dialog, false);
-    // Asked again: the link check may have added a checklist.
-    if (const int checklist = m_editor.shownChecklist(); confirmed && checklist)
-        m_editor.apply(AddCheckItem::create(document, checklist, dialog.item()));
+    if (const int checklist = m_editor.shownChecklist(); confirm(dialog, false) && checklist)
+        applyLine(QStringLiteral("Add Check Item"), AddCheckItem::create(document, checklist, dialog.item()));
     m_editor.refreshControls();
+}
+
+void CheckItemCommands::applyLine(const QString& step, std::unique_ptr<QUndoCommand> edit)
+{
+    if (!m_newChecklist) {
+        m_editor.apply(std::move(edit));
+        return;
+    }
+    // A line left as it was shows nothing new: the checklist its link made is not chosen.
+    const auto show = edit ? EditorContext::Show::Changes : EditorContext::Show::Nothing;
+    std::vector<std::unique_ptr<QUndoCommand>> edits;
+    edits.push_back(std::move(m_newChecklist));
+    edits.push_back(std::move(edit));
+    m_editor.apply(CombinedEdit::create(step, std::move(edits)), show);
 }
 
 void CheckItemCommands::modify_Click()
@@ -99,7 +114,8 @@ void CheckItemCommands::modify_Click()
     dialog.initialize(frmNewItem::Edit);
     dialog.setItem(m_editor.document().itemValues(checklist, item));
     if (confirm(dialog, true))
-        m_editor.apply(EditCheckItem::create(m_editor.document(), checklist, item, dialog.item()));
+        applyLine(QStringLiteral("Edit Check Item"),
+                  EditCheckItem::create(m_editor.document(), checklist, item, dialog.item()));
     m_editor.refreshControls();
 }
 

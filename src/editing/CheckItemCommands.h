@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QString>
+
+#include <memory>
+
 class ChecklistCommands;
 class EditorContext;
+class QUndoCommand;
 class frmNewItem;
 
 // Add, Edit, Remove, Move Up and Move Down on the check items of the checklist on show, each
@@ -26,11 +31,15 @@ public:
 private:
     enum class LinkCheck { Passed, Discard, ShowAgain };
 
-    // Shows the dialog until it is cancelled (false) or confirmed with a link that may be kept.
+    // Shows the dialog until it is cancelled (false) or confirmed with a link that may be kept;
+    // a checklist the link creates waits in m_newChecklist.
     bool confirm(frmNewItem& dialog, bool editing);
     LinkCheck linkCheck(const frmNewItem& dialog, bool editing);
+    // Makes the line's edit, with the checklist its link creates, as one step named after it.
+    void applyLine(const QString& step, std::unique_ptr<QUndoCommand> edit);
     void move(int step);
 
     EditorContext& m_editor;
     ChecklistCommands& m_checklists;
+    std::unique_ptr<QUndoCommand> m_newChecklist;
 };

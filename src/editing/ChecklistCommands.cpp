@@ -19,15 +19,10 @@ bool ChecklistCommands::refuseWhenFull()
     return true;
 }
 
-bool ChecklistCommands::addChecklist(const QString& name)
-{
-    return addChecklist(name, EditorContext::Show::Nothing);
-}
-
-bool ChecklistCommands::addChecklist(const QString& name, EditorContext::Show show)
+std::unique_ptr<QUndoCommand> ChecklistCommands::askNewChecklist(const QString& name)
 {
     if (refuseWhenFull())
-        return false;
+        return nullptr;
     frmNew dialog(m_editor.dialogParent());
     dialog.initialize(frmNew::AddChecklist);
     if (!name.isEmpty())
@@ -35,9 +30,8 @@ bool ChecklistCommands::addChecklist(const QString& name, EditorContext::Show sh
     m_editor.placeDialog(dialog, false);
     m_editor.dialogs().run(dialog);
     if (dialog.cancelled())
-        return false;
-    m_editor.apply(AddChecklist::create(m_editor.document(), dialog.checklist()), show);
-    return true;
+        return nullptr;
+    return AddChecklist::create(m_editor.document(), dialog.checklist());
 }
 
 void ChecklistCommands::mnuAdd_Click()
@@ -53,7 +47,9 @@ void ChecklistCommands::mnuAdd_Click()
         return;
     }
     // Added, the new checklist is chosen.
-    if (!addChecklist(QString(), EditorContext::Show::Changes))
+    if (auto add = askNewChecklist(QString()))
+        m_editor.apply(std::move(add));
+    else
         m_editor.selectNoChecklist();
     m_editor.refreshControls();
 }

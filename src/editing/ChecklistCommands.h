@@ -4,6 +4,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class QUndoCommand;
+
 // The Project menu's checklist commands: add, remove, edit and Rename Aircraft, each one step of
 // the history. Links stay whole: a linked checklist cannot be removed, and renaming one carries
 // its links along.
@@ -12,10 +16,10 @@ class ChecklistCommands
 public:
     explicit ChecklistCommands(EditorContext& editor) : m_editor(editor) {}
 
-    // Asks for a checklist and appends it last; a non-empty name is given and fixed. Changes no
-    // selection. False when the user cancelled or the document holds all the checklists a file
-    // can hold (the user is told).
-    bool addChecklist(const QString& name);
+    // Asks for a checklist of the name, given and fixed, and returns the step that appends it
+    // last, for the caller to make. Null when the user cancelled or the document holds all the
+    // checklists a file can hold (the user is told).
+    std::unique_ptr<QUndoCommand> askNewChecklist(const QString& name);
 
     // Tells the user and returns true when no checklist can be added.
     bool refuseWhenFull();
@@ -26,7 +30,5 @@ public:
     void mnuRenameAircraft_Click();
 
 private:
-    bool addChecklist(const QString& name, EditorContext::Show show);
-
     EditorContext& m_editor;
 };

@@ -22,7 +22,7 @@ void organizeChecklists(EditorContext& editor)
         editor.apply(std::move(edit));
     } else {
         // Nothing moved, or every move was taken back: no step, but changed all the same.
-        document.setDirty(true);
+        editor.markChanged();
         editor.relistChecklists();
     }
     editor.refreshControls();

@@ -5,7 +5,12 @@
 #include "mainwindow/Twips.h"
 #include "model/Measure.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 #include <cstring>
@@ -31,12 +36,19 @@ QLabel* addColumn(QWidget* parent, const char* name, int left, int width)
 frmKeyHelp::frmKeyHelp(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      m_lblFunction(addColumn(this, "lblFunction", 120, 1695)),
-      m_lblShortcut(addColumn(this, "lblShortcut", 2040, 1335))
+      m_area(new QScrollArea(this)), m_rows(new QWidget),
+      m_lblFunction(addColumn(m_rows, "lblFunction", 120, 1695)),
+      m_lblShortcut(addColumn(m_rows, "lblShortcut", 2040, 1335))
 {
     setWindowTitle(QStringLiteral("Keyboard Reference"));
     makeToolWindow(this);
     Twips::setWindowSize(this, 3510, 5760);
+    // The columns stand where they would in the window itself; the area only scrolls them.
+    m_area->setFrameShape(QFrame::NoFrame);
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_rows->resize(size());
+    m_area->setWidget(m_rows);
+    m_area->setGeometry(rect());
 }
 
 void frmKeyHelp::addKeyHelpRow(const QString& function, const QString& shortcut)
@@ -76,7 +88,23 @@ void frmKeyHelp::fitRows()
     const int rows = m_lblFunction->sizeHint().height();
     for (QLabel* column : {m_lblFunction, m_lblShortcut})
         column->resize(column->width(), std::max(column->height(), rows));
-    setFixedSize(width(), std::max(height(), 2 * m_lblFunction->y() + rows));
+    const int high = std::max(m_rows->height(), 2 * m_lblFunction->y() + rows);
+    m_rows->resize(m_rows->width(), high);
+
+    // The frame it will have is the main window's.
+    const QWidget* owner = parentWidget();
+    const int frame = owner && owner->isVisible() ? owner->frameGeometry().height() - owner->height() : 0;
+    QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect available = shownOn->availableGeometry();
+    const int room = available.bottom() + 1 - std::max(y(), available.top()) - frame;
+    if (high <= room) {
+        setFixedSize(m_rows->width(), high);
+    } else {
+        const int bar =
+            style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_area->verticalScrollBar());
+        setFixedSize(m_rows->width() + bar, room);
+    }
+    m_area->setGeometry(rect());
 }
 
 SideBySide sideBySide(const QSize& screen, const QSize& mainWindow, int referenceWidth)

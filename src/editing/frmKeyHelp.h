@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QLabel;
+class QScrollArea;
 
 // The keyboard reference: a modeless window listing the shortcuts in two centred columns.
 class frmKeyHelp : public QWidget
@@ -20,9 +21,12 @@ public:
     void fillShortcuts();
 
 private:
-    // Grows the columns and the window until every row shows.
+    // Grows the columns and the window until every row shows, or, on a screen too low for
+    // them all, makes the window as high as the screen and lets the rows scroll.
     void fitRows();
 
+    QScrollArea* m_area;
+    QWidget* m_rows; // the two columns, in the scroll area
     QLabel* m_lblFunction;
     QLabel* m_lblShortcut;
 };

@@ -8,7 +8,9 @@
 #include "model/Checklists.h"
 #include "model/Lookups.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QScopedValueRollback>
@@ -16,6 +18,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -32,6 +35,71 @@ RowList* makeList(QWidget* parent, ChecklistItemModel* items, const char* name, 
     return list;
 }
 
+// The contrast ratio of two colours, from 1 (the same) to 21 (black and white).
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double c) {
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+               0.0722 * linear(colour.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The notes pane: its background in the colour of title-bar text, its text in whichever of the
+// palette's window colours reads on that, or in plain black or white when neither does; both
+// taken afresh from the palette it would inherit whenever that changes.
+class NotesLabel : public QLabel
+{
+public:
+    explicit NotesLabel(QWidget* parent) : QLabel(parent)
+    {
+        setAutoFillBackground(true);
+        followPalette();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+            followPalette();
+    }
+
+private:
+    void followPalette()
+    {
+        if (m_following)
+            return;
+        const QScopedValueRollback following(m_following, true);
+        const QPalette inherited = parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
+        // Only the two roles are the pane's own: every other one still comes from the desktop,
+        // and a change of it is seen here.
+        QPalette own;
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            const QColor background = inherited.color(group, QPalette::HighlightedText);
+            QColor text = inherited.color(group, QPalette::WindowText);
+            if (const QColor window = inherited.color(group, QPalette::Window);
+                contrast(window, background) > contrast(text, background))
+                text = window;
+            if (contrast(text, background) < minimumContrast)
+                text = contrast(Qt::black, background) > contrast(Qt::white, background) ? QColor(Qt::black)
+                                                                                         : QColor(Qt::white);
+            own.setColor(group, QPalette::Window, background);
+            own.setColor(group, QPalette::WindowText, text);
+        }
+        setPalette(own);
+    }
+
+    // What body text needs to be read with ease.
+    static constexpr double minimumContrast = 4.5;
+    bool m_following = false;
+};
+
 } // namespace
 
 ChecklistView::ChecklistView(QWidget* parent)
@@ -41,7 +109,7 @@ ChecklistView::ChecklistView(QWidget* parent)
       // Made after the lists took the model, so that on a removal the lists pick the row that
       // becomes current, as each list does with a selection of its own.
       m_selection(new QItemSelectionModel(m_items, this)),
-      m_label1(new QLabel(QStringLiteral("Notes"), parent)), m_notes(new QLabel(parent))
+      m_label1(new QLabel(QStringLiteral("Notes"), parent)), m_notes(new NotesLabel(parent))
 {
     m_checklists->setObjectName(QStringLiteral("Checklists"));
     m_checklists->setEditable(false);
@@ -59,10 +127,6 @@ ChecklistView::ChecklistView(QWidget* parent)
     m_notes->setWordWrap(true);
     m_notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_notes->setFrameStyle(QFrame::Box | QFrame::Plain);
-    m_notes->setAutoFillBackground(true);
-    QPalette palette = m_notes->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::HighlightedText));
-    m_notes->setPalette(palette);
     Twips::place(m_notes, 120, 5760, 6255, 1455);
 
     connect(m_checklists, &QComboBox::currentIndexChanged, this,
@@ -140,16 +204,18 @@ void ChecklistView::follow(const ChecklistDocument& document)
                 if (!shown(checklist))
                     return;
                 const QScopedValueRollback changing(rowsChanging, true);
+                const int top = topRow();
                 m_items->removeItem(row);
-                keepTopInRange();
+                keepTop(top);
             });
     connect(&document, &ChecklistDocument::itemsRemoved, this,
             [this, shown](const Checklist* checklist, int row, int count) {
                 if (!shown(checklist))
                     return;
                 const QScopedValueRollback changing(rowsChanging, true);
+                const int top = topRow();
                 m_items->removeItems(row, count);
-                keepTopInRange();
+                keepTop(top);
             });
     connect(&document, &ChecklistDocument::itemChanged, this,
             [this, shown](const Checklist* checklist, int row, const Checkitem* item) {
@@ -264,16 +330,16 @@ void ChecklistView::setNotesShown(bool shown)
     m_notes->setVisible(shown);
 }
 
-void ChecklistView::keepTopInRange()
+void ChecklistView::keepTop(int top)
 {
-    // Fewer rows may end above the top row: the next layout would clamp the scroll bars, and that
-    // would pass for the user scrolling and move the selection. Scroll there now instead.
-    const int last = std::max(0, rowCount() - pageRows());
-    if (topRow() <= last)
-        return;
+    // A removed current row makes the row below it current while it is still below the page, and
+    // the lists scroll to it, though it moves up into the removed row's place. Fewer rows may also
+    // end above the top row: the next layout would clamp the scroll bars, and that would pass for
+    // the user scrolling and move the selection. Scroll to where the rows are to stay now instead.
+    top = std::min(top, std::max(0, rowCount() - pageRows()));
     const QScopedValueRollback guard(syncGuard, true);
     for (RowList* list : {m_challenges, m_responses})
-        list->verticalScrollBar()->setValue(last);
+        list->verticalScrollBar()->setValue(top);
 }
 
 RowList* ChecklistView::partnerOf(RowList* list) const

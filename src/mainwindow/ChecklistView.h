@@ -74,7 +74,9 @@ private:
     void showChecklist(const Checklist* checklist);
     void rowChanged();
     void listScrolled(RowList* source, int top);
-    void keepTopInRange();
+    // Puts the lists back on the top row they had before rows were removed, or as near as the
+    // rows left allow.
+    void keepTop(int top);
     RowList* partnerOf(RowList* list) const;
 
     QComboBox* m_checklists;

@@ -37,6 +37,8 @@ public:
     // order is shown.
     virtual void relistChecklists() = 0;
     virtual void refreshControls() = 0;
+    // Marks the document changed without a step of the history; it stays so until it is saved.
+    virtual void markChanged() = 0;
 
     enum class Show { Changes, Nothing };
     // Makes the edit one step of the history; null is an edit that changes nothing. Afterwards

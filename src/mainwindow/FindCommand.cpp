@@ -21,7 +21,7 @@ void FindCommand::mnuFind_Click()
         // Find and Find Next keep their keys while the window has the focus.
         for (const char* name : {"mnuFind", "mnuFindNext"})
             m_window->addAction(m_form.findChild<QAction*>(QLatin1String(name)));
-        m_form.placeDialog(*m_window, false);
+        m_form.placeToolWindow(*m_window);
     }
     m_window->show();
     m_window->raise();

@@ -37,6 +37,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QThreadPool>
 #include <QUndoStack>
 
@@ -195,8 +196,8 @@ void MainForm::createEditMenu(QMenu* menu)
     menu->addAction(undo);
     menu->addAction(redo);
     // The stack undoes or redoes first: it connected to the actions when it made them.
-    for (QAction* action : {undo, redo})
-        connect(action, &QAction::triggered, this, &MainForm::showChanges);
+    connect(undo, &QAction::triggered, this, [this] { showChanges(m_history.stack().index()); });
+    connect(redo, &QAction::triggered, this, [this] { showChanges(); });
 
     menu->addSeparator();
     m_mnuCopy = addMenuItem(menu, "&Copy", "mnuCopy");
@@ -217,6 +218,16 @@ void MainForm::createEditMenu(QMenu* menu)
 
 void MainForm::followDocument()
 {
+    // Seen before the view lets go of the rows and the entry: whether the checklist was on show,
+    // its items listed or its entry chosen. An earlier change of the same step (the line whose
+    // link made the checklist) is the one to show.
+    connect(&m_document, &ChecklistDocument::checklistRemoved, this,
+            [this](const Checklist* checklist, int row) {
+                const bool onShow =
+                    checklist == m_view->items()->checklist() || m_view->currentChecklistEntry() == row + 1;
+                if (m_touched.kind == Touched::Nothing)
+                    m_touched = {nullptr, -1, Touched::RemovedChecklist, onShow};
+            });
     m_view->follow(m_document);
     connect(&m_document, &ChecklistDocument::documentReset, this, &MainForm::documentReset);
     connect(&m_document, &ChecklistDocument::aircraftChanged, this, &MainForm::setAircraftCaption);
@@ -242,7 +253,6 @@ void MainForm::followDocument()
     connect(&m_document, &ChecklistDocument::checklistAdded, this, checklist(Touched::AddedChecklist));
     connect(&m_document, &ChecklistDocument::checklistRenamed, this, checklist(Touched::EditedChecklist));
     connect(&m_document, &ChecklistDocument::checklistChanged, this, checklist(Touched::EditedChecklist));
-    connect(&m_document, &ChecklistDocument::checklistRemoved, this, checklist(Touched::RemovedChecklist));
     connect(&m_document, &ChecklistDocument::checklistsReordered, this, [this] { m_touched = {}; });
 }
 
@@ -345,6 +355,7 @@ void MainForm::resetDocument()
 void MainForm::documentReset()
 {
     m_touched = {};
+    m_listedBefore.clear();
     // The lists read the items themselves: they let go of them before the old document goes.
     m_view->clearRows();
     if (!m_document.isLoaded()) {
@@ -382,6 +393,18 @@ void MainForm::placeDialog(QWidget& dialog, bool centre)
     const QPoint corner = dialogPosition(Twips::windowRect(this), Twips::windowRect(&dialog).size(),
                                          Twips::screenSize(this), centre);
     Twips::moveWindow(&dialog, corner.x(), corner.y());
+}
+
+void MainForm::placeToolWindow(QWidget& window)
+{
+    // A window not shown yet has no frame: it will get one like this window's.
+    const QRect frame = frameGeometry();
+    const QSize margins =
+        window.isVisible() ? window.frameGeometry().size() - window.size() : frame.size() - size();
+    QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect place = toolWindowPlace(frame, window.size() + margins, shownOn->availableGeometry());
+    window.resize(place.size() - margins);
+    window.move(place.topLeft());
 }
 
 void MainForm::refreshControls()
@@ -469,17 +492,29 @@ void MainForm::relistChecklists()
         chooseChecklistEntry(entry);
 }
 
+int MainForm::listedChecklist() const
+{
+    const Checklist* listed = m_view->items()->checklist();
+    return listed && m_document.isLoaded() ? m_document.checklists().indexOf(listed) : 0;
+}
+
 void MainForm::apply(std::unique_ptr<QUndoCommand> edit, Show show)
 {
     m_touched = {};
+    const int step = m_history.stack().index();
+    const int listed = edit ? listedChecklist() : 0;
     m_history.push(std::move(edit));
+    if (m_history.stack().index() == step + 1) {
+        m_listedBefore.resize(std::size_t(step));
+        m_listedBefore.push_back(listed);
+    }
     if (show == Show::Changes)
         showChanges(); // which takes the change it shows
     else
         m_touched = {};
 }
 
-void MainForm::showChanges()
+void MainForm::showChanges(int undone)
 {
     const Touched touched = std::exchange(m_touched, {});
     switch (touched.kind) {
@@ -491,9 +526,20 @@ void MainForm::showChanges()
     case Touched::EditedChecklist:
         showChecklist(*touched.checklist);
         break;
-    case Touched::RemovedChecklist:
-        selectNoChecklist();
+    case Touched::RemovedChecklist: {
+        if (!touched.onShow)
+            break;
+        // Undone, a step that added the checklist on show shows the one on show before it; a
+        // removal leaves none chosen.
+        const int before = undone >= 0 && std::size_t(undone) < m_listedBefore.size()
+                               ? m_listedBefore[std::size_t(undone)]
+                               : 0;
+        if (before >= 1 && before <= m_document.checklists().Count())
+            chooseChecklistEntry(m_document.checklists().Item(before).zorder + 1);
+        else
+            selectNoChecklist();
         break;
+    }
     case Touched::Item:
         // Shown already, perhaps under a later entry of the same name, which stays chosen.
         if (m_view->items()->checklist() != touched.checklist)
@@ -620,7 +666,7 @@ void MainForm::mnuCheck_Click()
             showLine(checklist, row);
             activateWindow();
         });
-        placeDialog(*m_checkWindow, false);
+        placeToolWindow(*m_checkWindow);
     }
     m_checkWindow->show(); // which checks the document
     m_checkWindow->raise();

@@ -15,6 +15,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <vector>
 
 class CheckWindow;
 class ChecklistView;
@@ -66,7 +67,10 @@ public:
     void resetDocument();
     void updateTitle();
     void placeDialog(QWidget& dialog, bool centre) override;
+    // Places a tool window beside this one, whole on this window's screen (toolWindowPlace).
+    void placeToolWindow(QWidget& window);
     void refreshControls() override;
+    void markChanged() override { m_history.markChanged(); }
 
     int shownChecklist() const override;
     int selectedItem() const override;
@@ -111,7 +115,10 @@ private:
     void documentReset();
     void followDocument();
     void createEditMenu(QMenu* menu);
-    void showChanges();
+    // `undone` is the step an Undo has just taken back, -1 after anything else.
+    void showChanges(int undone = -1);
+    // The position of the checklist whose items the lists show, 0 for none.
+    int listedChecklist() const;
     // Chooses the checklist's entry and shows the items of the checklist that entry names.
     void showChecklist(const Checklist& checklist);
     // Chooses an entry as the window's own doing: a checklist that happens to be named "(new)"
@@ -147,7 +154,11 @@ private:
         const Checklist* checklist = nullptr; // never read for a removed checklist
         int row = -1;                         // an item's: where it now stands, or stood when it was removed
         Kind kind = Nothing;
+        bool onShow = false; // a removed checklist's: its items were listed or its entry chosen
     } m_touched;
+    // For each step of the history, the position of the checklist on show before it was made:
+    // the document is back in that state when the step is undone, so the position still names it.
+    std::vector<int> m_listedBefore;
 
     QLabel* m_aircraftName = nullptr;
     QPushButton* m_add = nullptr;

@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -46,6 +47,9 @@ private:
 RowList::RowList(int textRole, QWidget* parent) : QTableView(parent), m_textRole(textRole)
 {
     installRowListAccessibility();
+    // What shows between the rows and the frame is the rows' background.
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
     setItemDelegate(new RowDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -72,9 +76,23 @@ QString RowList::rowText(int row) const
 
 void RowList::fitRows(int rows)
 {
-    m_rowHeight = std::max(1, (height() - 2 * frameWidth()) / rows);
-    resize(width(), 2 * frameWidth() + rows * m_rowHeight);
+    // At a scale of 150 % a pixel of the layout is a pixel and a half of the screen, and the
+    // frame's bottom line falls into a screen pixel that the rows, painted after the frame, cover
+    // wholly: one pixel under the rows, in the rows' colour, keeps the line in a pixel of its own.
+    const qreal ratio = devicePixelRatioF();
+    m_spare = std::floor(ratio) == ratio ? 0 : 1;
+    m_rowHeight = std::max(1, (height() - 2 * frameWidth() - m_spare) / rows);
+    resize(width(), 2 * frameWidth() + m_spare + rows * m_rowHeight);
     verticalHeader()->setDefaultSectionSize(m_rowHeight);
+    updateGeometries();
+}
+
+void RowList::updateGeometries()
+{
+    // The table sets the margins for its headers, which are hidden.
+    QTableView::updateGeometries();
+    if (viewportMargins() != QMargins(0, 0, 0, m_spare))
+        setViewportMargins(0, 0, 0, m_spare);
 }
 
 void RowList::keyboardSearch(const QString& search)

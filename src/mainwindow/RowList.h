@@ -29,8 +29,10 @@ protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void updateGeometries() override;
 
 private:
     int m_textRole;
     int m_rowHeight = 1;
+    int m_spare = 0; // pixels under the rows, inside the frame
 };

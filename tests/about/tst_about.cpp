@@ -192,18 +192,35 @@ private slots:
         QCOMPARE(picture.toImage(), applicationIcon().pixmap(size, picture.devicePixelRatio()).toImage());
     }
 
-    void etchedRuleIsGreyOverWhite()
+    // The rule is etched in the palette's shadow and light colours, whatever the palette, and
+    // follows a change of it.
+    void etchedRuleIsShadowOverLight_data()
     {
+        QTest::addColumn<QColor>("shadow");
+        QTest::addColumn<QColor>("light");
+        QTest::newRow("classic") << QColor(128, 128, 128) << QColor(Qt::white);
+        QTest::newRow("dark") << QColor(0x1b, 0x1e, 0x20) << QColor(0x4d, 0x53, 0x57);
+    }
+    void etchedRuleIsShadowOverLight()
+    {
+        QFETCH(QColor, shadow);
+        QFETCH(QColor, light);
         ScriptedResponder responder;
         frmAbout about(responder);
         about.show();
+        QPalette palette = about.palette();
+        palette.setColor(QPalette::Window, shadow == QColor(128, 128, 128) ? QColor(0xf0, 0xf0, 0xf0)
+                                                                           : QColor(0x31, 0x36, 0x3b));
+        palette.setColor(QPalette::Dark, shadow);
+        palette.setColor(QPalette::Light, light);
+        about.setPalette(palette);
         const QImage image = about.grab().toImage();
         const int x = Twips::toPixelsX(3000);
-        QCOMPARE(image.pixelColor(x, Twips::toPixelsY(2445)), QColor(128, 128, 128));
-        QCOMPARE(image.pixelColor(x, Twips::toPixelsY(2460)), QColor(Qt::white));
-        QCOMPARE(image.pixelColor(x, Twips::toPixelsY(2460) + 1), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(x, Twips::toPixelsY(2445)), shadow);
+        QCOMPARE(image.pixelColor(x, Twips::toPixelsY(2460)), light);
+        QCOMPARE(image.pixelColor(x, Twips::toPixelsY(2460) + 1), light);
         // Neither line reaches the window's left edge.
-        QVERIFY(image.pixelColor(0, Twips::toPixelsY(2445)) != QColor(128, 128, 128));
+        QVERIFY(image.pixelColor(0, Twips::toPixelsY(2445)) != shadow);
     }
 
     void eachUseOpensAFurtherWindowThatClosesAlone()

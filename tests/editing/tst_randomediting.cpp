@@ -296,6 +296,7 @@ struct HistoryStep
     QString text;
     Shown redo;
     Shown undo;
+    int listedBefore = -1; // the checklist the lists showed before the step
 };
 
 // What the window should hold and show: the document, the state fields and the view, kept by
@@ -308,8 +309,10 @@ struct Mirror
     Prologue prologue;
     bool dirty = false;
     int entry = -1; // the combo box's current entry
-    int row = -1;   // the selected row of the lists
-    QString notes;  // the Notes label
+    // While the user's choice of "(new)" adds a checklist, the lists still show the one before.
+    std::optional<int> listedUnderNew;
+    int row = -1;  // the selected row of the lists
+    QString notes; // the Notes label
     int untitledCount = 0;
     QString title;
     QString path;
@@ -344,9 +347,19 @@ struct Mirror
         if (clean > index)
             clean = -1;
         states.push_back({document, prologue});
-        steps.push_back({text, redo, undo});
+        steps.push_back({text, redo, undo, listedUnderNew.value_or(shown())});
         ++index;
         dirty = true;
+    }
+    // The last two steps are one, named after the last: a link's new checklist and its line.
+    void joinLastSteps()
+    {
+        HistoryStep joined = steps.back();
+        joined.listedBefore = steps[steps.size() - 2].listedBefore;
+        steps.resize(steps.size() - 2);
+        steps.push_back(joined);
+        states.erase(states.end() - 2);
+        --index;
     }
     int stepCount() const { return static_cast<int>(steps.size()); }
     void goTo(int state)
@@ -598,9 +611,12 @@ private:
     {
         if (entry == m_mirror.entry)
             return;
+        const int listed = m_mirror.shown();
         m_mirror.entry = entry;
         if (entry >= 0 && m_mirror.entryText() == newEntry) {
+            m_mirror.listedUnderNew = listed;
             addChecklistCommand();
+            m_mirror.listedUnderNew.reset();
             return;
         }
         m_mirror.row = m_mirror.rowCount() > 0 ? 0 : -1;
@@ -654,7 +670,7 @@ private:
         m_mirror.document.checklists.push_back(
             {name, sound, separator, false, checklistCount(), std::nullopt});
         m_mirror.record(QStringLiteral("Add Checklist"), {Shown::AddedChecklist, checklistCount() - 1},
-                        {Shown::RemovedChecklist});
+                        {Shown::RemovedChecklist, checklistCount() - 1});
         return true;
     }
 
@@ -765,6 +781,7 @@ private:
     // The check item dialog with the link check: the fields to store, or none.
     std::optional<ItemFields> itemDialogs(bool editing, ItemFields fields)
     {
+        m_linkAddedChecklist = false;
         for (int showing = 0;; ++showing) {
             if (!planItemDialog(editing, fields, showing >= 6))
                 return std::nullopt;
@@ -804,8 +821,10 @@ private:
                                               : QMessageBox::Cancel)
                         ->click();
             });
-            if (answer == 0 && planAddChecklist(fields.challenge))
+            if (answer == 0 && planAddChecklist(fields.challenge)) {
+                m_linkAddedChecklist = true;
                 return fields;
+            }
             if (answer == 1)
                 return std::nullopt;
         }
@@ -835,6 +854,8 @@ private:
                 m_mirror.row = static_cast<int>(items.size()) - 1;
                 m_mirror.record(QStringLiteral("Add Check Item"), {Shown::Item, shown, m_mirror.row},
                                 {Shown::RemovedItem, shown, m_mirror.row});
+                if (m_linkAddedChecklist)
+                    m_mirror.joinLastSteps();
             }
         }
         press(m_buttons[0], Qt::CTRL | Qt::Key_A);
@@ -864,6 +885,10 @@ private:
                     *stored = changed;
                     const Shown shown{Shown::Item, m_mirror.shown(), changed.zorder};
                     m_mirror.record(QStringLiteral("Edit Check Item"), shown, shown);
+                    if (m_linkAddedChecklist)
+                        m_mirror.joinLastSteps();
+                } else if (m_linkAddedChecklist) {
+                    m_mirror.steps.back().text = QStringLiteral("Edit Check Item");
                 }
             }
         }
@@ -949,7 +974,7 @@ private:
                 for (ChecklistState& other : checklists)
                     if (other.zorder > zorder)
                         --other.zorder;
-                m_mirror.record(QStringLiteral("Remove Checklist"), {Shown::RemovedChecklist},
+                m_mirror.record(QStringLiteral("Remove Checklist"), {Shown::RemovedChecklist, target},
                                 {Shown::AddedChecklist, target});
                 m_mirror.entry = -1;
                 m_mirror.row = -1;
@@ -1082,9 +1107,10 @@ private:
                 control<QPushButton>(dialog, "OK")->click();
             });
             // Moves that cancel out make no step, yet mark the document changed.
-            if (m_mirror.document == unorganized)
+            if (m_mirror.document == unorganized) {
                 m_mirror.dirty = true;
-            else
+                m_mirror.clean = -1;
+            } else
                 m_mirror.record(QStringLiteral("Organize Checklists"), {Shown::Reorder}, {Shown::Reorder});
             show({Shown::Reorder}, -1, shownName);
         }
@@ -1204,7 +1230,8 @@ private:
             copy.zorder = checklistCount();
             m_mirror.document.checklists.push_back(std::move(copy));
             m_mirror.record(QStringLiteral("Duplicate Checklist"),
-                            {Shown::AddedChecklist, checklistCount() - 1}, {Shown::RemovedChecklist});
+                            {Shown::AddedChecklist, checklistCount() - 1},
+                            {Shown::RemovedChecklist, checklistCount() - 1});
             showEntry(checklistCount());
         }
         press("mnuDuplicate");
@@ -1464,8 +1491,11 @@ private:
     }
 
     // Makes the view show what Undo or Redo shows of `shown`. `shownBefore` is the checklist the
-    // lists showed, `shownName` the name of the entry chosen, both from before the step.
-    void show(const Shown& shown, int shownBefore, const QString& shownName)
+    // lists showed, `shownName` the name of the entry chosen, both from before the step;
+    // `listedBefore`, for an Undo, the checklist the lists showed before the step was made;
+    // `removedOnShow`, that a removed checklist was on show or its entry chosen.
+    void show(const Shown& shown, int shownBefore, const QString& shownName, int listedBefore = -1,
+              bool removedOnShow = false)
     {
         Mirror& m = m_mirror;
         const auto showFirstRow = [&m] { m.row = m.rowCount() > 0 ? 0 : -1; };
@@ -1476,8 +1506,15 @@ private:
             showEntry(m.document.checklists[std::size_t(shown.checklist)].zorder + 1);
             break;
         case Shown::RemovedChecklist:
-            m.entry = -1;
-            m.row = -1;
+            // One that was not on show changes nothing on show.
+            if (!removedOnShow)
+                break;
+            if (listedBefore >= 0) {
+                showEntry(m.document.checklists[std::size_t(listedBefore)].zorder + 1);
+            } else {
+                m.entry = -1;
+                m.row = -1;
+            }
             break;
         case Shown::Reorder: {
             // The checklist on show is chosen again by the name its entry showed.
@@ -1513,10 +1550,19 @@ private:
             m_action += QLatin1Char(' ') + step.text;
             // A copy: what the window shows may add a checklist, a step that replaces this one.
             const Shown shown = undo ? step.undo : step.redo;
+            const int listedBefore = undo ? step.listedBefore : -1;
             const int shownBefore = m.shown();
             const QString shownName = m.entry > 0 ? m.entryText() : QString();
+            const int removedEntry = shown.kind == Shown::RemovedChecklist
+                                         ? m.document.checklists[std::size_t(shown.checklist)].zorder + 1
+                                         : -1;
+            const bool removedOnShow =
+                removedEntry > 0 && (shown.checklist == shownBefore || m.entry == removedEntry);
             m.goTo(m.index + (undo ? -1 : 1));
-            show(shown, shownBefore, shownName);
+            show(shown, shownBefore, shownName, listedBefore, removedOnShow);
+            // The chooser keeps the entry chosen when one above it goes.
+            if (!removedOnShow && removedEntry > 0 && m.entry > removedEntry)
+                --m.entry;
         }
         if (percent(50)) {
             m_action += QStringLiteral(" by menu");
@@ -1856,7 +1902,8 @@ private:
     int m_historyRun = 0;                         // presses left of the run under way
     bool m_runUndoes = false;
     bool m_saveNext = false;
-    int m_linksCopied = 0; // links the step pasted or duplicated
+    int m_linksCopied = 0;             // links the step pasted or duplicated
+    bool m_linkAddedChecklist = false; // the item dialog's link check added a checklist
 };
 
 } // namespace

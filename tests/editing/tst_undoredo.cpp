@@ -1,6 +1,7 @@
 #include "DocumentTexts.h"
 #include "editing/frmAuthor.h"
 #include "editing/frmNew.h"
+#include "editing/frmNewItem.h"
 #include "editing/frmOrganize.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/RowList.h"
@@ -255,8 +256,10 @@ private slots:
                                                              << "Landing" << -1 << "";
         QTest::newRow("renamed checklist") << "Edit Checklist"
                                            << "Takeoff" << 0 << "";
-        QTest::newRow("added checklist goes, none is chosen") << "Add Checklist"
-                                                              << "" << -1 << "";
+        QTest::newRow("added checklist not on show goes, the one on show stays") << "Add Checklist"
+                                                                                 << "Landing" << -1 << "";
+        QTest::newRow("copy not on show goes, the one on show stays") << "Duplicate Checklist"
+                                                                      << "Landing" << -1 << "";
     }
     void undoShowsWhatItRestores()
     {
@@ -412,24 +415,155 @@ private slots:
         QVERIFY(!editor.action("mnuUndo")->isEnabled());
     }
 
-    // A link to a missing checklist that the user creates on the spot: two steps.
-    void linkThatCreatesItsChecklistIsTwoSteps()
+    // That mark outlives Undo and Redo of the edits before it, so Close still asks; a save
+    // clears it.
+    void organizeWithoutAMoveStaysChanged()
     {
         Editor editor(document());
+        edits().at(QStringLiteral("Rename Aircraft"))(editor);
+        editor.responder.expectDialog<frmOrganize>(
+            [](frmOrganize& dialog) { control<QPushButton>(dialog, "OK")->click(); });
+        editor.action("mnuOrganize")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        editor.action("mnuUndo")->trigger();
+        QVERIFY(editor.form.document().dirty());
+        editor.action("mnuRedo")->trigger();
+        editor.action("mnuUndo")->trigger();
+        QVERIFY(editor.form.document().dirty());
+        editor.responder.expect(QStringLiteral("save prompt"), [](QDialog& dialog) {
+            static_cast<QMessageBox&>(dialog).button(QMessageBox::Cancel)->click();
+        });
+        editor.action("mnuClose")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QVERIFY(editor.form.document().isLoaded());
+
+        editor.form.history().markSaved();
+        QVERIFY(!editor.form.document().dirty());
+        editor.action("mnuRedo")->trigger();
+        editor.action("mnuUndo")->trigger();
+        QVERIFY(!editor.form.document().dirty());
+    }
+
+    // Undo of a step that added the checklist on show shows the one that was on show before the
+    // step; one added while another is on show leaves that one on show.
+    void undoOfAnAddedChecklistShowsTheOneBefore_data()
+    {
+        QTest::addColumn<QString>("shownBefore");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("chosenSince");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("Add Checklist, on show") << "Takeoff"
+                                                << "mnuAdd"
+                                                << "" << QStringList{"Lights"};
+        QTest::newRow("Duplicate Checklist, on show") << "Takeoff"
+                                                      << "mnuDuplicate"
+                                                      << "" << QStringList{"Lights"};
+        QTest::newRow("Add Checklist, another chosen since")
+            << "Landing"
+            << "mnuAdd"
+            << "Preflight" << QStringList{"Fuel", "<link=\"Takeoff\">", "Flaps"};
+        QTest::newRow("Duplicate Checklist, another chosen since") << "Preflight"
+                                                                   << "mnuDuplicate"
+                                                                   << "Takeoff" << QStringList{"Lights"};
+    }
+    void undoOfAnAddedChecklistShowsTheOneBefore()
+    {
+        QFETCH(QString, shownBefore);
+        QFETCH(QString, command);
+        QFETCH(QString, chosenSince);
+        QFETCH(QStringList, rows);
+        Editor editor(document());
+        choose(editor, shownBefore);
+        if (command == QLatin1String("mnuAdd"))
+            answerName(editor.responder, QStringLiteral("Shutdown"));
+        editor.action(qPrintable(command))->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QVERIFY(editor.form.view().currentChecklistName() != shownBefore);
+        if (!chosenSince.isEmpty())
+            choose(editor, chosenSince);
+        const QString shown = chosenSince.isEmpty() ? shownBefore : chosenSince;
+
+        editor.action("mnuUndo")->trigger();
+        QCOMPARE(editor.form.view().currentChecklistName(), shown);
+        QCOMPARE(editor.challenges(), rows);
+        QCOMPARE(editor.form.view().selectedRow(), 0);
+        verifyListsFollowTheDocument(editor);
+        QStringList enabled{"add", "remove", "modify"};
+        if (rows.size() > 1)
+            enabled.append(QStringLiteral("moveDown"));
+        QCOMPARE(editor.enabledButtons(), enabled);
+        QVERIFY(editor.action("mnuDuplicate")->isEnabled());
+    }
+
+    // A link to a missing checklist that the user creates on the spot: one step, named after the
+    // line, that Undo takes back whole and Redo makes again.
+    void linkThatCreatesItsChecklistIsOneStep_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("step");
+        QTest::newRow("added line") << "add"
+                                    << "Add Check Item";
+        QTest::newRow("edited line") << "modify"
+                                     << "Edit Check Item";
+    }
+    void linkThatCreatesItsChecklistIsOneStep()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, step);
+        Editor editor(document());
+        editor.form.view().selectRow(2);
         const QString before = describe(editor.form.document());
+        const QStringList shownBefore = screen(editor);
         answerItem(editor.responder, CheckitemKind::Link, QStringLiteral("Climb"));
         editor.responder.expect(QStringLiteral("create the checklist?"), [](QDialog& dialog) {
             static_cast<QMessageBox&>(dialog).button(QMessageBox::Yes)->click();
         });
         answerName(editor.responder, QStringLiteral("Climb"));
-        editor.button("add")->click();
+        editor.button(qPrintable(command))->click();
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(editor.itemsOf(QStringLiteral("Preflight")).last(), QStringLiteral("Climb|COMPLETE"));
-        QCOMPARE(editor.action("mnuUndo")->text(), QStringLiteral("&Undo Add Check Item"));
-        editor.action("mnuUndo")->trigger();
-        QCOMPARE(editor.action("mnuUndo")->text(), QStringLiteral("&Undo Add Checklist"));
+        QVERIFY(editor.comboEntries().contains(QStringLiteral("Climb")));
+        const QString after = describe(editor.form.document());
+        const QStringList shownAfter = screen(editor);
+        QCOMPARE(editor.action("mnuUndo")->text(), QStringLiteral("&Undo ") + step);
+
         editor.action("mnuUndo")->trigger();
         QCOMPARE(describe(editor.form.document()), before);
+        QVERIFY(!editor.action("mnuUndo")->isEnabled());
+        QCOMPARE(editor.action("mnuRedo")->text(), QStringLiteral("&Redo ") + step);
+        QCOMPARE(screen(editor), shownBefore);
+
+        editor.action("mnuRedo")->trigger();
+        QCOMPARE(describe(editor.form.document()), after);
+        QCOMPARE(screen(editor), shownAfter);
+    }
+
+    // Edit confirmed unchanged on a link whose checklist a file left out: creating it is the
+    // line's step, and the line stays on show.
+    void unchangedLinkThatCreatesItsChecklist()
+    {
+        auto doc = std::make_unique<Checklists>();
+        addChecklist(*doc, QStringLiteral("Preflight"),
+                     {{CheckitemKind::CR, "Fuel", "ON"}, {CheckitemKind::Link, "Climb", "COMPLETE"}});
+        Editor editor(std::move(doc));
+        editor.form.view().selectRow(1);
+        const QString before = describe(editor.form.document());
+        editor.responder.expectDialog<frmNewItem>(
+            [](frmNewItem& dialog) { control<QPushButton>(dialog, "OK")->click(); });
+        editor.responder.expect(QStringLiteral("create the checklist?"), [](QDialog& dialog) {
+            static_cast<QMessageBox&>(dialog).button(QMessageBox::Yes)->click();
+        });
+        answerName(editor.responder, QStringLiteral("Climb"));
+        editor.button("modify")->click();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(editor.comboEntries(), QStringList({"(new)", "Preflight", "Climb"}));
+        QCOMPARE(editor.form.view().currentChecklistName(), QStringLiteral("Preflight"));
+        QCOMPARE(editor.form.view().selectedRow(), 1);
+        QCOMPARE(editor.action("mnuUndo")->text(), QStringLiteral("&Undo Edit Check Item"));
+        editor.action("mnuUndo")->trigger();
+        QCOMPARE(describe(editor.form.document()), before);
+        QCOMPARE(editor.form.view().currentChecklistName(), QStringLiteral("Preflight"));
+        QVERIFY(!editor.action("mnuUndo")->isEnabled());
     }
 
     void newAndCloseStartAnEmptyHistory_data()

@@ -10,6 +10,7 @@
 #include "support/ScriptedResponder.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
@@ -19,8 +20,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
+
+#include <cmath>
+#include <map>
 
 namespace {
 
@@ -74,6 +79,64 @@ std::unique_ptr<Checklists> kindsDocument()
     addChecklist(*document, QStringLiteral("Takeoff"), {{CheckitemKind::CR, "Throttle", "FULL", ""}});
     addChecklist(*document, QStringLiteral("Empty"), {});
     return document;
+}
+
+// A dark desktop palette: light text on dark windows, and title-bar text as light as the text.
+QPalette darkPalette()
+{
+    QPalette dark(QColor(0x31, 0x36, 0x3b), QColor(0x31, 0x36, 0x3b));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText,
+                            QPalette::HighlightedText})
+        dark.setColor(role, QColor(0xfc, 0xfc, 0xfc));
+    dark.setColor(QPalette::Base, QColor(0x23, 0x26, 0x29));
+    dark.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+    return dark;
+}
+
+// Title-bar text darker than the windows, as some high-contrast themes have it.
+QPalette inversePalette()
+{
+    QPalette inverse(QColor(Qt::white), QColor(Qt::black));
+    inverse.setColor(QPalette::WindowText, Qt::white);
+    inverse.setColor(QPalette::HighlightedText, Qt::black);
+    inverse.setColor(QPalette::Highlight, Qt::yellow);
+    return inverse;
+}
+
+double luminance(const QColor& colour)
+{
+    const auto linear = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colours a label is drawn in, read from its pixels inside the frame: the commonest one and
+// the one that stands out most from it.
+std::pair<QColor, QColor> drawnColours(QLabel* label)
+{
+    const QImage image = label->grab().toImage();
+    const int inset = label->frameWidth() + 1;
+    std::map<QRgb, int> counts;
+    for (int y = inset; y < image.height() - inset; ++y)
+        for (int x = inset; x < image.width() - inset; ++x)
+            ++counts[image.pixel(x, y)];
+    const QColor background(std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                                return a.second < b.second;
+                            })->first);
+    QColor text = background;
+    for (const auto& [rgb, count] : counts)
+        if (contrast(QColor(rgb), background) > contrast(text, background))
+            text = QColor(rgb);
+    return {background, text};
 }
 
 QStringList accessibleNames(RowList* list)
@@ -297,6 +360,35 @@ private slots:
         QCOMPARE(f.button("moveUp")->isEnabled(), expected > 0);
     }
 
+    // Remove selects the row that takes the removed one's place, which is in view already: the
+    // lists stay where they were.
+    void removeKeepsTheTopRow_data()
+    {
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("bottom row in view") << 0 << 15;
+        QTest::newRow("bottom row in view, scrolled") << 10 << 25;
+        QTest::newRow("top row in view") << 10 << 10;
+        QTest::newRow("middle row") << 10 << 17;
+    }
+    void removeKeepsTheTopRow()
+    {
+        QFETCH(int, top);
+        QFETCH(int, selected);
+        auto document = std::make_unique<Checklists>();
+        addChecklist(*document, QStringLiteral("Long"), numberedItems(40));
+        Fixture f(std::move(document));
+        f.view().selectRow(selected);
+        f.view().setTopRow(top);
+        QCOMPARE(f.view().topRow(), top);
+        f.button("remove")->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(f.view().topRow(), top);
+        f.verifyInStep();
+        QCOMPARE(f.view().selectedRow(), selected);
+        QCOMPARE(f.view().selectedKey(), QStringLiteral("CI%1").arg(selected + 1));
+    }
+
     void keyboardInOneListMovesBoth()
     {
         auto document = std::make_unique<Checklists>();
@@ -373,6 +465,42 @@ private slots:
     // Both lists show the rows of one model through one selection: whatever selects a row in
     // one has selected it in the other.
     // A screen reader reads out what each list shows on the row, also after rows come and go.
+    // The notes are drawn on the colour of title-bar text in a colour that reads on it, under the
+    // palette the editor starts with and under one the desktop changes to while it runs.
+    void notesReadUnderAnyPalette_data()
+    {
+        QTest::addColumn<QPalette>("atStart");
+        QTest::addColumn<QPalette>("whileRunning");
+        const QPalette light = QApplication::palette();
+        QTest::newRow("light") << light << light;
+        QTest::newRow("dark from the start") << darkPalette() << darkPalette();
+        QTest::newRow("dark while running") << light << darkPalette();
+        QTest::newRow("light again") << darkPalette() << light;
+        QTest::newRow("title-bar text darker than the windows") << light << inversePalette();
+    }
+    void notesReadUnderAnyPalette()
+    {
+        QFETCH(QPalette, atStart);
+        QFETCH(QPalette, whileRunning);
+        const QPalette original = QApplication::palette();
+        const auto restore = qScopeGuard([&original] { QApplication::setPalette(original); });
+        QApplication::setPalette(atStart);
+        auto document = std::make_unique<Checklists>();
+        addChecklist(
+            *document, QStringLiteral("Notes"),
+            {{CheckitemKind::CR, "Fuel", "ON", "WWWW MMMM HHHH WWWW MMMM\nBoth tanks, full travel"}});
+        Fixture f(std::move(document));
+        QCOMPARE(f.view().Notes()->text(),
+                 QStringLiteral("WWWW MMMM HHHH WWWW MMMM\nBoth tanks, full travel"));
+        QApplication::setPalette(whileRunning);
+        QCoreApplication::processEvents();
+
+        const auto [background, text] = drawnColours(f.view().Notes());
+        QCOMPARE(background, whileRunning.color(QPalette::Active, QPalette::HighlightedText));
+        QVERIFY2(contrast(text, background) >= 4.5,
+                 qPrintable(QStringLiteral("%1 on %2").arg(text.name(), background.name())));
+    }
+
     void accessibleRowsNameWhatTheListShows()
     {
         Fixture f(kindsDocument());
