@@ -50,7 +50,6 @@ QByteArray checklistsPdf(const Checklists& document, const QString& title)
 
 void exportChecklistsToPdf(EditorContext& editor, CommonDialog& dialog)
 {
-    const DocumentState& state = std::as_const(editor).state();
     const ChecklistDocument& document = std::as_const(editor).document();
     if (!document.isLoaded())
         return;
@@ -63,7 +62,7 @@ void exportChecklistsToPdf(EditorContext& editor, CommonDialog& dialog)
         return;
 
     const QString path = dialog.FileName;
-    const QByteArray pdf = checklistsPdf(document.checklists(), printTitle(state));
+    const QByteArray pdf = checklistsPdf(document.checklists(), printTitle(document.aircraft()));
     const QString failure =
         pdf.isEmpty() ? QStringLiteral("the pages could not be made") : saveFileAtomically(path, pdf);
     if (failure.isEmpty())

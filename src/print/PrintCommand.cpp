@@ -16,6 +16,9 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -70,7 +73,6 @@ void printChecklists(EditorContext& editor)
 
 void printChecklists(EditorContext& editor, const PrinterSource& source)
 {
-    const DocumentState& state = std::as_const(editor).state();
     const ChecklistDocument& document = std::as_const(editor).document();
     if (!document.isLoaded())
         return;
@@ -85,7 +87,7 @@ void printChecklists(EditorContext& editor, const PrinterSource& source)
         return;
     }
     printer->setPageOrientation(QPageLayout::Landscape);
-    printer->setDocName(printTitle(state));
+    printer->setDocName(printTitle(document.aircraft()));
 
     if (!paintChecklists(document.checklists(), *printer))
         reportPrinterError(editor, *printer);
@@ -98,9 +100,26 @@ QPageLayout pdfPageLayout()
     return QPageLayout(paper, QPageLayout::Landscape, pdfPageMargins());
 }
 
-QString printTitle(const DocumentState& state)
+QString printTitle(const QString& aircraft)
 {
-    return state.documentTitle.isEmpty() ? applicationTitle : state.documentTitle;
+    // IPP takes a job name of up to 255 bytes; a longer one ends in an ellipsis.
+    constexpr qsizetype longest = 255;
+    const QString name = aircraft.simplified();
+    if (name.isEmpty())
+        return applicationTitle;
+    if (name.toUtf8().size() <= longest)
+        return name;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name.constData(),
+                                  std::min<qsizetype>(name.size(), longest));
+    qsizetype cut = 0;
+    const QString ellipsis = QStringLiteral("\u2026");
+    const qsizetype room = longest - ellipsis.toUtf8().size();
+    for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary()) {
+        if (QStringView(name).left(at).toUtf8().size() > room)
+            break;
+        cut = at;
+    }
+    return name.left(cut) + ellipsis;
 }
 
 std::unique_ptr<QPrinter> previewPrinter()
@@ -120,7 +139,6 @@ void previewChecklists(EditorContext& editor)
 
 void previewChecklists(EditorContext& editor, const PrinterSource& source)
 {
-    const DocumentState& state = std::as_const(editor).state();
     const ChecklistDocument& document = std::as_const(editor).document();
     if (!document.isLoaded())
         return;
@@ -128,7 +146,7 @@ void previewChecklists(EditorContext& editor, const PrinterSource& source)
     if (!printer)
         return;
     printer->setPageOrientation(QPageLayout::Landscape);
-    printer->setDocName(printTitle(state));
+    printer->setDocName(printTitle(document.aircraft()));
 
     QPrintPreviewDialog dialog(printer.get(), editor.dialogParent());
     dialog.setObjectName(QStringLiteral("printPreview"));

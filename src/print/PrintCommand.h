@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 
-struct DocumentState;
 class EditorContext;
 class QPrinter;
 
@@ -31,8 +30,9 @@ inline QMarginsF pdfPageMargins()
 }
 // A PDF page: landscape, on Letter where the user's locale measures in US units, A4 elsewhere.
 QPageLayout pdfPageLayout();
-// The name of a print job or PDF file: the document's title, or the program's without one.
-QString printTitle(const DocumentState& state);
+// The name of a print job and the title of a PDF file: the aircraft's name, cut to a length a
+// print queue takes, or the program's name for a document without one.
+QString printTitle(const QString& aircraft);
 
 // The default printer, or without one a PDF printer on the locale's paper: the pages Print or
 // Export PDF would make.

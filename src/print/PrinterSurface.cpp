@@ -51,6 +51,15 @@ PrinterSurface::PrinterSurface(QPagedPaintDevice& device, QPrinter* printer, int
         return;
     }
     m_font = m_painter.font();
+    // A ligature becomes one glyph that a PDF reader extracts as U+FB02 and the like, so a search
+    // for "Preflight" would not find the word: the printout draws every letter on its own.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    m_font.setFeature(QFont::Tag("liga"), 0);
+    m_font.setFeature(QFont::Tag("clig"), 0);
+#else
+    // Qt shapes without ligatures once a letter spacing is set; 100 % leaves every advance as it is.
+    m_font.setLetterSpacing(QFont::PercentageSpacing, 100);
+#endif
     m_twipsPerPixel = twipsPerInch / resolution;
     // The painter's window is the printable area in twips, so the layout's numbers need no scaling.
     const int widthPixels = device.width();

@@ -25,6 +25,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
@@ -488,30 +489,57 @@ private slots:
         QCOMPARE(shown, QPageLayout::Portrait);
     }
 
-    // A reader lists the file by the document's title, as the print queue lists Print's job.
-    void exportIsNamedAfterTheDocument_data()
+    // A reader finds every word as it is spelt, ligatures or not, and lists the file by the
+    // aircraft's name; Export PDF and Print alike.
+    void pdfTextReadsAsWritten_data()
     {
-        QTest::addColumn<QString>("documentTitle");
+        QTest::addColumn<bool>("exported");
+        QTest::addColumn<QString>("aircraft");
         QTest::addColumn<QString>("pdfTitle");
-        QTest::newRow("saved") << "Ту-134.xml"
-                               << "Ту-134.xml";
-        QTest::newRow("no title") << ""
-                                  << "Tallyrun Editor";
+        const QString tall = QStringLiteral("Fly ") + QString(300, QChar(0x0416));
+        for (const bool exported : {true, false}) {
+            const char* how = exported ? "Export PDF" : "Print";
+            QTest::addRow("%s", how) << exported << "Cessna 172 Preflight Office"
+                                     << "Cessna 172 Preflight Office";
+            // 255 bytes at most, as a print queue takes a job's name: 124 two-byte letters and
+            // the three bytes of an ellipsis after "Fly ".
+            QTest::addRow("%s, a long name", how)
+                << exported << tall << tall.left(4 + 124) + QStringLiteral("\u2026");
+            QTest::addRow("%s, no name", how) << exported << ""
+                                              << "Tallyrun Editor";
+        }
     }
-    void exportIsNamedAfterTheDocument()
+
+    void pdfTextReadsAsWritten()
     {
-        QFETCH(QString, documentTitle);
+        QFETCH(bool, exported);
+        QFETCH(QString, aircraft);
         QFETCH(QString, pdfTitle);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        Editor editor(shortDocument());
-        editor.form.state().documentTitle = documentTitle;
+        auto document = std::make_unique<Checklists>();
+        document->aircraft = aircraft;
+        addChecklist(*document, QStringLiteral("Preflight"),
+                     {{CheckitemKind::CR, QStringLiteral("Fuel shutoff"), QStringLiteral("Affixed"),
+                       QStringLiteral("Fill the flight log first")}});
+        Editor editor(std::move(document));
+        editor.form.state().documentTitle = QStringLiteral("c172.xml");
         const QString path = folder.filePath(QStringLiteral("kneeboard.pdf"));
-        answerExportDialog(editor, path, editor.form.document().aircraft());
-        editor.action("mnuExportPdf")->trigger();
+        if (exported) {
+            answerExportDialog(editor, path, aircraft);
+            editor.action("mnuExportPdf")->trigger();
+        } else {
+            printChecklists(editor.form, [&] { return pdfPrinter(path); });
+        }
         QCOMPARE(editor.responder.pending(), 0);
+        // What a reader's search looks through: the characters the file maps its glyphs to.
+        const QStringList words = pdfPlainText(path).split(QRegularExpression(QStringLiteral("\\s+")));
+        for (const char* word : {"Preflight", "shutoff", "Affixed", "Fill", "flight", "first"})
+            QVERIFY2(words.contains(QString::fromLatin1(word)),
+                     qPrintable(word + (QLatin1Char('\n') + words.join(QLatin1Char(' ')))));
         QCOMPARE(pdfInfoField(path, QStringLiteral("Title")), pdfTitle);
-        QCOMPARE(pdfInfoField(path, QStringLiteral("Creator")), QStringLiteral("Tallyrun Editor"));
+        if (exported)
+            QCOMPARE(pdfInfoField(path, QStringLiteral("Creator")), QStringLiteral("Tallyrun Editor"));
     }
 
     void failedExportChangesNothing_data()
