@@ -97,6 +97,14 @@ QPageLayout pdfPageLayout()
 {
     const QPageSize paper(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
                                                                                      : QPageSize::A4);
+    if (const std::unique_ptr<QPrinter> printer = defaultPrinter()) {
+        printer->setPageSize(paper);
+        printer->setPageOrientation(QPageLayout::Landscape);
+        // A printer without that paper keeps its own: then only the margins are taken.
+        if (printer->pageLayout().pageSize().isEquivalentTo(paper))
+            return printer->pageLayout();
+        return QPageLayout(paper, QPageLayout::Landscape, printer->pageLayout().margins(QPageLayout::Point));
+    }
     return QPageLayout(paper, QPageLayout::Landscape, pdfPageMargins());
 }
 

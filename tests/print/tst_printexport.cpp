@@ -216,8 +216,9 @@ private slots:
             QCOMPARE(qRound(size.width()), qRound(page.width()));
             QCOMPARE(qRound(size.height()), qRound(page.height()));
         }
-        const QPageLayout layout(QPageSize(QPageSize::PageSizeId(paper)), QPageLayout::Landscape,
-                                 pdfPageMargins());
+        const QPageLayout layout = pdfPageLayout();
+        QVERIFY(layout.pageSize().isEquivalentTo(QPageSize(QPageSize::PageSizeId(paper))));
+        const double margin = layout.margins(QPageLayout::Point).left();
         const QString printed = printedPdf(editor.form.document().checklists(), layout,
                                            folder.filePath(QStringLiteral("printed.pdf")));
         QCOMPARE(pdfPageCount(printed), pages);
@@ -238,8 +239,8 @@ private slots:
         }
         // Each checklist's name centred over a column, each one-word challenge at a column's left
         // edge and its response flush with the column's right edge.
-        const double width = (page.width() - 2 * pdfPageMargins().left()) * 20; // twips
-        const auto points = [](double twips) { return pdfPageMargins().left() + twips / 20; };
+        const double width = (page.width() - 2 * margin) * 20; // twips
+        const auto points = [&](double twips) { return margin + twips / 20; };
         const double lefts[] = {points(720), points(std::round(width / 2 + 360))};
         const double rights[] = {points(std::round(width / 2 - 360)), points(width - 720)};
         const auto column = [&](double x) { return x > points(width / 2) ? 1 : 0; };
@@ -293,12 +294,13 @@ private slots:
                 document == QLatin1String("long") ? QStringLiteral("Socata") : QStringLiteral("Ту-134"),
                 number);
             QVERIFY(!header.isEmpty());
-            const double margin = pdfPageMargins().left() + 36;
+            const double ruleFrom = margin + 36;
             const double ruleY = header.first().yMax + 18;
-            const int ruleLength = int(std::lround((page.width() - 2 * margin) * dotsPerInch / 72));
-            QVERIFY2(darkPixels(image, ruleY, margin, page.width() - margin, dotsPerInch) >= ruleLength - 2,
+            const int ruleLength = int(std::lround((page.width() - 2 * ruleFrom) * dotsPerInch / 72));
+            QVERIFY2(darkPixels(image, ruleY, ruleFrom, page.width() - ruleFrom, dotsPerInch) >=
+                         ruleLength - 2,
                      qPrintable(QString::number(
-                         darkPixels(image, ruleY, margin, page.width() - margin, dotsPerInch))));
+                         darkPixels(image, ruleY, ruleFrom, page.width() - ruleFrom, dotsPerInch))));
         }
         // A dash-dot-dot leader between "Flaps" and "UP": partly inked along the foot of the line.
         const QList<PdfWord> flaps = exported.lineStartingWith(QStringLiteral("Flaps"));
@@ -345,6 +347,60 @@ private slots:
                                            folder.filePath(QStringLiteral("printed.pdf")));
         QCOMPARE(previewPages, pdfPageCount(printed));
         QVERIFY(document == QLatin1String("long") ? previewPages >= 3 : previewPages == 1);
+    }
+
+    // On the default printer's paper the three commands make the same pages: Print on the
+    // printer (here into a file), the preview of it, and Export PDF.
+    void allThreeMakeTheSamePages()
+    {
+        const std::unique_ptr<QPrinter> printer = defaultPrinter();
+        if (!printer)
+            QSKIP("there is no default printer; scripts/start-cups makes one");
+        const QPageSize paper = printer->pageLayout().pageSize();
+        if (paper.isEquivalentTo(QPageSize(QPageSize::Letter)))
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        else if (!paper.isEquivalentTo(QPageSize(QPageSize::A4)))
+            QSKIP("the default printer's paper is neither A4 nor Letter");
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        auto document = std::make_unique<Checklists>();
+        document->aircraft = QStringLiteral("Socata TBM-700");
+        for (int c = 1; c <= 40; ++c) {
+            std::vector<ItemSpec> items;
+            for (int i = 1; i <= 30; ++i)
+                items.push_back({CheckitemKind::CR, QStringLiteral("C%1.%2").arg(c).arg(i),
+                                 QStringLiteral("R%1.%2").arg(c).arg(i)});
+            addChecklist(*document, QStringLiteral("Checklist %1").arg(c), items);
+        }
+        Editor editor(std::move(document));
+
+        const QString printed = folder.filePath(QStringLiteral("printed.pdf"));
+        printChecklists(editor.form, [&] {
+            std::unique_ptr<QPrinter> onPaper = defaultPrinter();
+            onPaper->setOutputFormat(QPrinter::PdfFormat);
+            onPaper->setOutputFileName(printed);
+            return onPaper;
+        });
+        int previewPages = -1;
+        editor.responder.expectDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog& dialog) {
+            previewPages = dialog.findChild<QPrintPreviewWidget*>()->pageCount();
+            dialog.reject();
+        });
+        editor.action("mnuPrintPreview")->trigger();
+        const QString exported = folder.filePath(QStringLiteral("exported.pdf"));
+        answerExportDialog(editor, exported, editor.form.document().aircraft());
+        editor.action("mnuExportPdf")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+
+        const int pages = pdfPageCount(printed);
+        QVERIFY2(pages >= 20, qPrintable(QString::number(pages)));
+        QCOMPARE(pdfPageCount(exported), pages);
+        QCOMPARE(previewPages, pages);
+        const PdfText printedText = readPdfText(printed);
+        const PdfText exportedText = readPdfText(exported);
+        QVERIFY2(printedText.error.isEmpty() && exportedText.error.isEmpty(),
+                 qPrintable(printedText.error + exportedText.error));
+        QCOMPARE(wordsText(exportedText), wordsText(printedText));
     }
 
     // On screen the leader keeps its dash, dot, dot: no dash longer than the printed one.
