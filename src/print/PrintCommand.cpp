@@ -5,6 +5,7 @@
 #include "mainwindow/EditorContext.h"
 #include "model/AppIdentity.h"
 #include "print/ChecklistPrintout.h"
+#include "print/PrintProgress.h"
 #include "print/PrinterSurface.h"
 
 #include <QAction>
@@ -20,11 +21,16 @@
 
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <utility>
 
 namespace {
 
 const QString applicationTitle = QString::fromLatin1(AppIdentity::title);
+const QString previewTitle = QStringLiteral("Print Preview");
 
 void reportPrinterError(EditorContext& editor, const QPrinter& printer)
 {
@@ -36,14 +42,35 @@ void reportPrinterError(EditorContext& editor, const QPrinter& printer)
         QMessageBox::Ok);
 }
 
-// Paints the document on the printer; false when the printer reported an error.
-bool paintChecklists(const Checklists& document, QPrinter& printer, bool onScreen = false)
+enum class Painted { Whole, Cancelled, Failed };
+
+// Paints the document on the printer, with a progress window once it takes a while; a cancelled
+// job is aborted where the printer allows it.
+Painted paintChecklists(const Checklists& document, QPrinter& printer, QWidget* parent, const QString& title,
+                        bool onScreen = false)
 {
     PrinterSurface surface(printer);
     surface.setDashesAsSegments(onScreen);
-    if (surface.isActive())
-        printDocument(document, surface);
-    return surface.succeeded();
+    if (surface.isActive()) {
+        PrintProgressWindow progress(parent, title,
+                                     onScreen ? QStringLiteral("Laying out the pages...")
+                                              : QStringLiteral("Printing the checklists..."));
+        if (!printDocument(document, surface, progress.progress())) {
+            if (!onScreen)
+                printer.abort();
+            return Painted::Cancelled;
+        }
+    }
+    return surface.succeeded() ? Painted::Whole : Painted::Failed;
+}
+
+// Glibc keeps what a large printout freed for the process; the preview's pages can be several
+// times the document's size.
+void returnFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 // One of the preview dialog's own toolbar actions, by its caption.
@@ -89,7 +116,8 @@ void printChecklists(EditorContext& editor, const PrinterSource& source)
     printer->setPageOrientation(QPageLayout::Landscape);
     printer->setDocName(printTitle(document.aircraft()));
 
-    if (!paintChecklists(document.checklists(), *printer))
+    if (paintChecklists(document.checklists(), *printer, editor.dialogParent(), QStringLiteral("Print")) ==
+        Painted::Failed)
         reportPrinterError(editor, *printer);
 }
 
@@ -145,16 +173,13 @@ void previewChecklists(EditorContext& editor)
     previewChecklists(editor, previewPrinter);
 }
 
-void previewChecklists(EditorContext& editor, const PrinterSource& source)
+namespace {
+
+// Runs the preview dialog on the printer; true when its print button printed and the printer
+// reported an error.
+bool runPreview(EditorContext& editor, const std::unique_ptr<QPrinter>& printer)
 {
     const ChecklistDocument& document = std::as_const(editor).document();
-    if (!document.isLoaded())
-        return;
-    const std::unique_ptr<QPrinter> printer = source();
-    if (!printer)
-        return;
-    printer->setPageOrientation(QPageLayout::Landscape);
-    printer->setDocName(printTitle(document.aircraft()));
 
     QPrintPreviewDialog dialog(printer.get(), editor.dialogParent());
     dialog.setObjectName(QStringLiteral("printPreview"));
@@ -162,9 +187,17 @@ void previewChecklists(EditorContext& editor, const PrinterSource& source)
     bool printerFailed = false;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
         // The preview and the print both come here; only a print can fail.
-        const bool succeeded = paintChecklists(document.checklists(), *target, !printed);
-        if (printed)
-            printerFailed = !succeeded;
+        const Painted painted =
+            paintChecklists(document.checklists(), *target, editor.dialogParent(), previewTitle, !printed);
+        if (printed) {
+            printerFailed = painted == Painted::Failed;
+        } else if (painted == Painted::Cancelled) {
+            // Qt lays the pages out as the dialog is about to show: without all of them there is
+            // no preview to show.
+            if (!dialog.isVisible())
+                dialog.setAttribute(Qt::WA_DontShowOnScreen);
+            QMetaObject::invokeMethod(&dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
     });
 
     // The dialog's print and page setup buttons run dialogs of their own; they go through the
@@ -196,6 +229,24 @@ void previewChecklists(EditorContext& editor, const PrinterSource& source)
     }
 
     editor.dialogs().run(dialog);
-    if (printed && printerFailed)
+    return printed && printerFailed;
+}
+
+} // namespace
+
+void previewChecklists(EditorContext& editor, const PrinterSource& source)
+{
+    const ChecklistDocument& document = std::as_const(editor).document();
+    if (!document.isLoaded())
+        return;
+    const std::unique_ptr<QPrinter> printer = source();
+    if (!printer)
+        return;
+    printer->setPageOrientation(QPageLayout::Landscape);
+    printer->setDocName(printTitle(document.aircraft()));
+    const bool printerFailed = runPreview(editor, printer);
+    // The preview's pages are gone with its dialog.
+    returnFreedMemory();
+    if (printerFailed)
         reportPrinterError(editor, *printer);
 }

@@ -13,8 +13,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -25,9 +27,12 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUndoStack>
 
 #include <cmath>
@@ -401,6 +406,78 @@ private slots:
         QVERIFY2(printedText.error.isEmpty() && exportedText.error.isEmpty(),
                  qPrintable(printedText.error + exportedText.error));
         QCOMPARE(wordsText(exportedText), wordsText(printedText));
+    }
+
+    // A long export or preview shows its progress, with Cancel, while events go on being
+    // handled; Cancel writes no file, shows no preview and changes nothing.
+    void longPrintoutsShowProgressAndCancel_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Export PDF") << "mnuExportPdf";
+        QTest::newRow("Print Preview") << "mnuPrintPreview";
+    }
+
+    void longPrintoutsShowProgressAndCancel()
+    {
+        QFETCH(QString, command);
+        auto document = std::make_unique<Checklists>();
+        document->aircraft = QStringLiteral("Socata TBM-700");
+        // The longest checklist a file holds, twice, with notes: thousands of pages.
+        std::vector<ItemSpec> items;
+        for (int i = 1; i <= 32767; ++i)
+            items.push_back({CheckitemKind::CR, QStringLiteral("Challenge %1").arg(i),
+                             QStringLiteral("Response"),
+                             QStringLiteral("Confirm the setting with the co-pilot, then go on.")});
+        addChecklist(*document, QStringLiteral("Long"), items);
+        addChecklist(*document, QStringLiteral("Longer"), items);
+        Editor editor(std::move(document));
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("long.pdf"));
+
+        // The user waits a few moments with the progress on show, then cancels.
+        int ticks = 0;
+        int ticksShown = 0;
+        QString shown;
+        QTimer user;
+        user.setInterval(20);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            ++ticks;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* progress = qobject_cast<QProgressDialog*>(window);
+                if (!progress || !progress->isVisible())
+                    continue;
+                shown = progress->windowTitle() + QLatin1String(": ") + progress->labelText();
+                QCOMPARE(progress->windowModality(), Qt::ApplicationModal);
+                if (++ticksShown < 3)
+                    continue;
+                for (QPushButton* button : progress->findChildren<QPushButton*>())
+                    if (button->text() == QLatin1String("Cancel"))
+                        button->click();
+            }
+        });
+        user.start();
+        bool previewClosed = false;
+        if (command == QLatin1String("mnuExportPdf")) {
+            answerExportDialog(editor, path, editor.form.document().aircraft());
+        } else {
+            editor.responder.expectDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog& dialog) {
+                QTRY_VERIFY(dialog.isHidden());
+                previewClosed = dialog.result() == QDialog::Rejected;
+            });
+        }
+        QElapsedTimer clock;
+        clock.start();
+        editor.action(command.toLatin1().constData())->trigger();
+        user.stop();
+        QCOMPARE(editor.responder.pending(), 0);
+        QVERIFY2(!shown.isEmpty(), qPrintable(QStringLiteral("no progress in %1 ms").arg(clock.elapsed())));
+        QVERIFY2(ticksShown >= 3 && ticks >= 3, "no events handled while the pages were made");
+        QCOMPARE(editor.responder.shown().size(), 1);
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(previewClosed, command == QLatin1String("mnuPrintPreview"));
+        QVERIFY(!editor.form.document().dirty());
+        qInfo("%s, cancelled after %lld ms", qPrintable(shown), clock.elapsed());
     }
 
     // On screen the leader keeps its dash, dot, dot: no dash longer than the printed one.
