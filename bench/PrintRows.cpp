@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
@@ -19,6 +20,7 @@
 #include <QPrinter>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -175,6 +177,17 @@ qint64 drawPdf(const std::vector<DrawnPage>& pages)
     return bytes.size();
 }
 
+double residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble();
+    return 0;
+}
+
 PrintRowTimes exportRow(const QString& label, const Checklists& document, int repetitions)
 {
     PrintRowTimes row{QStringLiteral("Export PDF %1 (checklistsPdf)").arg(label),
@@ -230,7 +243,11 @@ PrintRowTimes previewRow(const QString& label, std::unique_ptr<Checklists> docum
             });
         });
     };
+    const double before = residentKb();
     row.times = timePair(repetitions, product, [&] { return timeMs([&] { drawPdf(pages); }); });
+    // What the previews took is handed back once each has closed.
+    std::printf("  memory around the previews %s: resident %.1f MB before, %.1f MB after\n",
+                qPrintable(label), before / 1024, residentKb() / 1024);
     if (runner.unexpected || shownPages != int(pages.size()))
         row.problem = QStringLiteral("the preview showed %1 pages of %2").arg(shownPages).arg(pages.size());
     return row;
