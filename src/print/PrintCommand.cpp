@@ -44,8 +44,9 @@ void reportPrinterError(EditorContext& editor, const QPrinter& printer)
 
 enum class Painted { Whole, Cancelled, Failed };
 
-// Paints the document on the printer, with a progress window once it takes a while; a cancelled
-// job is aborted where the printer allows it.
+// Paints the document on the printer, with a progress window once it takes a while. Only the
+// preview can be cancelled: Qt hands a job to the printer at its end, even after an abort, and
+// a file printed to would be left with only some of the pages.
 Painted paintChecklists(const Checklists& document, QPrinter& printer, QWidget* parent, const QString& title,
                         bool onScreen = false)
 {
@@ -54,12 +55,10 @@ Painted paintChecklists(const Checklists& document, QPrinter& printer, QWidget* 
     if (surface.isActive()) {
         PrintProgressWindow progress(parent, title,
                                      onScreen ? QStringLiteral("Laying out the pages...")
-                                              : QStringLiteral("Printing the checklists..."));
-        if (!printDocument(document, surface, progress.progress())) {
-            if (!onScreen)
-                printer.abort();
+                                              : QStringLiteral("Printing the checklists..."),
+                                     onScreen);
+        if (!printDocument(document, surface, progress.progress()))
             return Painted::Cancelled;
-        }
     }
     return surface.succeeded() ? Painted::Whole : Painted::Failed;
 }

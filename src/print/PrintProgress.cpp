@@ -10,9 +10,12 @@ constexpr qint64 updateMs = 40;
 
 } // namespace
 
-PrintProgressWindow::PrintProgressWindow(QWidget* parent, const QString& title, const QString& label)
-    : m_dialog(label, QStringLiteral("Cancel"), 0, 1, parent)
+PrintProgressWindow::PrintProgressWindow(QWidget* parent, const QString& title, const QString& label,
+                                         bool cancellable)
+    : m_dialog(label, QStringLiteral("Cancel"), 0, 1, parent), m_cancellable(cancellable)
 {
+    if (!cancellable)
+        m_dialog.setCancelButton(nullptr);
     m_dialog.setObjectName(QStringLiteral("printProgress"));
     m_dialog.setWindowTitle(title);
     m_dialog.setWindowModality(Qt::ApplicationModal);
@@ -30,7 +33,7 @@ PrintProgress PrintProgressWindow::progress()
 bool PrintProgressWindow::advance(qsizetype done, qsizetype total)
 {
     if (m_sinceUpdate.isValid() && m_sinceUpdate.elapsed() < updateMs)
-        return !m_dialog.wasCanceled();
+        return !cancelled();
     m_sinceUpdate.start();
     constexpr qsizetype most = std::numeric_limits<int>::max();
     const int maximum = static_cast<int>(std::clamp<qsizetype>(total, 1, most));
@@ -38,5 +41,5 @@ bool PrintProgressWindow::advance(qsizetype done, qsizetype total)
         m_dialog.setMaximum(maximum);
     // Once shown, the dialog lets the windows paint and Cancel be pressed here.
     m_dialog.setValue(static_cast<int>(std::clamp<qsizetype>(done, 0, maximum)));
-    return !m_dialog.wasCanceled();
+    return !cancelled();
 }

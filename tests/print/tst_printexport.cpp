@@ -409,12 +409,14 @@ private slots:
     }
 
     // A long export or preview shows its progress, with Cancel, while events go on being
-    // handled; Cancel writes no file, shows no preview and changes nothing.
+    // handled; Cancel writes no file, shows no preview and changes nothing. A print shows its
+    // progress without Cancel and prints whole.
     void longPrintoutsShowProgressAndCancel_data()
     {
         QTest::addColumn<QString>("command");
         QTest::newRow("Export PDF") << "mnuExportPdf";
         QTest::newRow("Print Preview") << "mnuPrintPreview";
+        QTest::newRow("Print") << "mnuPrint";
     }
 
     void longPrintoutsShowProgressAndCancel()
@@ -438,6 +440,7 @@ private slots:
         // The user waits a few moments with the progress on show, then cancels.
         int ticks = 0;
         int ticksShown = 0;
+        bool cancelOffered = false;
         QString shown;
         QTimer user;
         user.setInterval(20);
@@ -452,15 +455,17 @@ private slots:
                 if (++ticksShown < 3)
                     continue;
                 for (QPushButton* button : progress->findChildren<QPushButton*>())
-                    if (button->text() == QLatin1String("Cancel"))
+                    if (button->isVisible() && button->text() == QLatin1String("Cancel")) {
+                        cancelOffered = true;
                         button->click();
+                    }
             }
         });
         user.start();
         bool previewClosed = false;
         if (command == QLatin1String("mnuExportPdf")) {
             answerExportDialog(editor, path, editor.form.document().aircraft());
-        } else {
+        } else if (command == QLatin1String("mnuPrintPreview")) {
             editor.responder.expectDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog& dialog) {
                 QTRY_VERIFY(dialog.isHidden());
                 previewClosed = dialog.result() == QDialog::Rejected;
@@ -468,16 +473,24 @@ private slots:
         }
         QElapsedTimer clock;
         clock.start();
-        editor.action(command.toLatin1().constData())->trigger();
+        const bool printing = command == QLatin1String("mnuPrint");
+        if (printing)
+            printChecklists(editor.form, [&] { return pdfPrinter(path); });
+        else
+            editor.action(command.toLatin1().constData())->trigger();
         user.stop();
         QCOMPARE(editor.responder.pending(), 0);
         QVERIFY2(!shown.isEmpty(), qPrintable(QStringLiteral("no progress in %1 ms").arg(clock.elapsed())));
         QVERIFY2(ticksShown >= 3 && ticks >= 3, "no events handled while the pages were made");
-        QCOMPARE(editor.responder.shown().size(), 1);
-        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(editor.responder.shown().size(), printing ? 0 : 1);
+        QCOMPARE(cancelOffered, !printing);
+        if (printing)
+            QVERIFY(pdfPageCount(path) > 2000);
+        else
+            QVERIFY(!QFileInfo::exists(path));
         QCOMPARE(previewClosed, command == QLatin1String("mnuPrintPreview"));
         QVERIFY(!editor.form.document().dirty());
-        qInfo("%s, cancelled after %lld ms", qPrintable(shown), clock.elapsed());
+        qInfo("%s, %s after %lld ms", qPrintable(shown), printing ? "printed" : "cancelled", clock.elapsed());
     }
 
     // On screen the leader keeps its dash, dot, dot: no dash longer than the printed one.
