@@ -174,6 +174,35 @@ void previewChecklists(EditorContext& editor)
 
 namespace {
 
+// Qt's preview lays out every page before it shows the first. For thousands of pages it asks
+// first, with a count of the pages from the number of lines (a title, an item and its notes
+// at one line each).
+bool previewWanted(EditorContext& editor, const QPrinter& printer)
+{
+    constexpr qsizetype askFrom = 1000;
+    // A line with the space below it; the header and the margins.
+    constexpr double lineTwips = 400;
+    constexpr double headerTwips = 3000;
+    qsizetype lines = 0;
+    for (const Checklist* checklist : std::as_const(editor).document().checklists().inZorder()) {
+        lines += 1 + checklist->itemCount();
+        if (checklist->items)
+            for (const auto& item : *checklist->items)
+                lines += !item->notes.isEmpty();
+    }
+    const double heightTwips = printer.pageLayout().paintRect(QPageLayout::Point).height() * 20;
+    const qsizetype perColumn = std::max<qsizetype>(1, qsizetype((heightTwips - headerTwips) / lineTwips));
+    const qsizetype pages = lines / (2 * perColumn) + 1;
+    if (pages < askFrom)
+        return true;
+    return editor.dialogs().message(editor.dialogParent(), QMessageBox::Question, previewTitle,
+                                    QStringLiteral("The preview lays out all of the pages, about %1, before "
+                                                   "it shows the first one. This may take a while.\n"
+                                                   "Do you want to see the preview?")
+                                        .arg(QLocale().toString(pages)),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+}
+
 // Runs the preview dialog on the printer; true when its print button printed and the printer
 // reported an error.
 bool runPreview(EditorContext& editor, const std::unique_ptr<QPrinter>& printer)
@@ -243,6 +272,8 @@ void previewChecklists(EditorContext& editor, const PrinterSource& source)
         return;
     printer->setPageOrientation(QPageLayout::Landscape);
     printer->setDocName(printTitle(document.aircraft()));
+    if (!previewWanted(editor, *printer))
+        return;
     const bool printerFailed = runPreview(editor, printer);
     // The preview's pages are gone with its dialog.
     returnFreedMemory();

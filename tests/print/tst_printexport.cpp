@@ -73,6 +73,35 @@ std::unique_ptr<Checklists> longDocument()
     return document;
 }
 
+// The longest checklist a file holds, twice, with notes: thousands of pages.
+std::unique_ptr<Checklists> longestDocument()
+{
+    auto document = std::make_unique<Checklists>();
+    document->aircraft = QStringLiteral("Socata TBM-700");
+    std::vector<ItemSpec> items;
+    for (int i = 1; i <= 32767; ++i)
+        items.push_back({CheckitemKind::CR, QStringLiteral("Challenge %1").arg(i), QStringLiteral("Response"),
+                         QStringLiteral("Confirm the setting with the co-pilot, then go on.")});
+    addChecklist(*document, QStringLiteral("Long"), items);
+    addChecklist(*document, QStringLiteral("Longer"), items);
+    return document;
+}
+
+// Answers the preview's question before thousands of pages.
+void answerPreviewQuestion(Editor& editor, QMessageBox::StandardButton press)
+{
+    editor.responder.expect(QStringLiteral("the question before the preview"), [press](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        QVERIFY(box);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Print Preview"));
+        QVERIFY2(box->text().startsWith(QLatin1String("The preview lays out all of the pages, about ")) &&
+                     box->text().endsWith(QLatin1String("Do you want to see the preview?")),
+                 qPrintable(box->text()));
+        QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+        box->button(press)->click();
+    });
+}
+
 std::unique_ptr<Checklists> documentNamed(const QString& name)
 {
     return name == QLatin1String("long") ? longDocument() : shortDocument();
@@ -422,17 +451,7 @@ private slots:
     void longPrintoutsShowProgressAndCancel()
     {
         QFETCH(QString, command);
-        auto document = std::make_unique<Checklists>();
-        document->aircraft = QStringLiteral("Socata TBM-700");
-        // The longest checklist a file holds, twice, with notes: thousands of pages.
-        std::vector<ItemSpec> items;
-        for (int i = 1; i <= 32767; ++i)
-            items.push_back({CheckitemKind::CR, QStringLiteral("Challenge %1").arg(i),
-                             QStringLiteral("Response"),
-                             QStringLiteral("Confirm the setting with the co-pilot, then go on.")});
-        addChecklist(*document, QStringLiteral("Long"), items);
-        addChecklist(*document, QStringLiteral("Longer"), items);
-        Editor editor(std::move(document));
+        Editor editor(longestDocument());
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString path = folder.filePath(QStringLiteral("long.pdf"));
@@ -466,6 +485,7 @@ private slots:
         if (command == QLatin1String("mnuExportPdf")) {
             answerExportDialog(editor, path, editor.form.document().aircraft());
         } else if (command == QLatin1String("mnuPrintPreview")) {
+            answerPreviewQuestion(editor, QMessageBox::Yes);
             editor.responder.expectDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog& dialog) {
                 QTRY_VERIFY(dialog.isHidden());
                 previewClosed = dialog.result() == QDialog::Rejected;
@@ -482,7 +502,9 @@ private slots:
         QCOMPARE(editor.responder.pending(), 0);
         QVERIFY2(!shown.isEmpty(), qPrintable(QStringLiteral("no progress in %1 ms").arg(clock.elapsed())));
         QVERIFY2(ticksShown >= 3 && ticks >= 3, "no events handled while the pages were made");
-        QCOMPARE(editor.responder.shown().size(), printing ? 0 : 1);
+        QCOMPARE(editor.responder.shown().size(), printing                                   ? 0
+                                                  : command == QLatin1String("mnuExportPdf") ? 1
+                                                                                             : 2);
         QCOMPARE(cancelOffered, !printing);
         if (printing)
             QVERIFY(pdfPageCount(path) > 2000);
@@ -491,6 +513,16 @@ private slots:
         QCOMPARE(previewClosed, command == QLatin1String("mnuPrintPreview"));
         QVERIFY(!editor.form.document().dirty());
         qInfo("%s, %s after %lld ms", qPrintable(shown), printing ? "printed" : "cancelled", clock.elapsed());
+    }
+
+    // Before thousands of pages the preview asks; No shows nothing.
+    void previewAsksBeforeThousandsOfPages()
+    {
+        Editor editor(longestDocument());
+        answerPreviewQuestion(editor, QMessageBox::No);
+        editor.action("mnuPrintPreview")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(editor.responder.shown().size(), 1);
     }
 
     // On screen the leader keeps its dash, dot, dot: no dash longer than the printed one.
