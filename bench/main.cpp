@@ -6,6 +6,7 @@
 #include "CountingSurface.h"
 #include "CraftedFiles.h"
 #include "Inputs.h"
+#include "PrintRows.h"
 #include "Timing.h"
 #include "editing/frmNewItem.h"
 #include "lcr/LcrReader.h"
@@ -883,6 +884,15 @@ int main(int argc, char* argv[])
              return memoryRows({&wide, &deep});
          }},
         {QStringLiteral("crafted"), [&] { return craftedRows(folder, repetitions); }},
+        {QStringLiteral("pdf"),
+         [&] {
+             std::vector<Row> rows;
+             for (const PrintRowTimes& row : printOutputRows(repetitions))
+                 rows.push_back(row.problem.isEmpty()
+                                    ? timedRow(row.operation, row.floorName, row.times, row.target)
+                                    : failedRow(row.operation, row.problem, row.target));
+             return rows;
+         }},
     };
     QStringList only;
     if (const qsizetype at = arguments.indexOf(QStringLiteral("--only")); at >= 0)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -24,6 +25,23 @@ constexpr double notesIndent = 360;
 constexpr double notesSpace = 90;
 constexpr int heavyLine = 4;
 constexpr int thinLine = 1;
+
+// No line of a page shows more characters than this at any size the printout uses; a longer
+// text is measured and drawn only as far as it can be seen.
+constexpr qsizetype maxShownCharacters = 1 << 14;
+// Texts up to this length are measured whole at once.
+constexpr qsizetype measuredAtOnce = 256;
+const QString ellipsis = QStringLiteral("\u2026");
+
+// Where a text may be cut: after each grapheme of its first (or last) `span` characters.
+QList<qsizetype> graphemeCuts(QStringView text)
+{
+    QList<qsizetype> cuts;
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    for (qsizetype at = boundaries.toNextBoundary(); at > 0; at = boundaries.toNextBoundary())
+        cuts.append(at);
+    return cuts;
+}
 
 struct ItemType
 {
@@ -86,15 +104,20 @@ QList<NotesWord> notesWords(const QString& notes)
 class Printout
 {
 public:
-    Printout(const Checklists& document, PrintSurface& surface) : m_document(document), m_surface(surface) {}
+    Printout(const Checklists& document, PrintSurface& surface, const PrintProgress& progress)
+        : m_document(document), m_surface(surface), m_progress(progress)
+    {
+    }
 
-    void print()
+    bool print()
     {
         m_width = roundHalfEven(m_surface.scaleWidth());
         m_height = roundHalfEven(m_surface.scaleHeight());
 
         setType(36, false, false);
-        m_contentTop = roundHalfEven(m_surface.textHeight(m_document.aircraft) + contentBelowTitle);
+        // The name is the same on every page: elided once to the room between the margins.
+        m_aircraft = elided(m_document.aircraft, m_width - 2 * margin, m_width - 2 * margin);
+        m_contentTop = roundHalfEven(m_surface.textHeight(m_aircraft) + contentBelowTitle);
         m_bottomLimit = m_height - margin;
         useLeftColumn();
         m_lineTop = m_contentTop;
@@ -105,12 +128,19 @@ public:
         setType(8, false, false);
         m_notesLineHeight = roundHalfEven(m_surface.textHeight(QStringLiteral("Test String")));
 
+        if (m_progress)
+            for (const Checklist* checklist : m_document.inZorder())
+                m_total += 1 + checklist->itemCount();
         bool first = true;
+        bool whole = true;
         for (const Checklist* checklist : m_document.inZorder()) {
-            printChecklist(*checklist, first);
+            whole = printChecklist(*checklist, first);
+            if (!whole)
+                break;
             first = false;
         }
         m_surface.endDoc();
+        return whole;
     }
 
 private:
@@ -164,7 +194,7 @@ private:
                             QLatin1Char(' ') + digits + QLatin1Char(' '));
 
         setType(36, false, false);
-        const QString& aircraft = m_document.aircraft;
+        const QString& aircraft = m_aircraft;
         m_surface.printText((m_width - m_surface.textWidth(aircraft)) / 2, margin, aircraft);
 
         const double ruleY = margin + m_surface.textHeight(aircraft) + ruleBelowTitle;
@@ -173,23 +203,37 @@ private:
                            PrintSurface::LineStyle::Solid, heavyLine);
     }
 
-    void printChecklist(const Checklist& checklist, bool first)
+    // False when progress stopped the printout.
+    bool lineDone()
+    {
+        ++m_done;
+        return !m_progress || m_progress(m_done, m_total);
+    }
+
+    bool printChecklist(const Checklist& checklist, bool first)
     {
         setType(14, false, false);
         if (!first)
             m_lineTop += titleGap;
         const double height = roundedHeight(checklist.key);
-        const double width = roundedWidth(checklist.key);
         // A title moves on unless it fits with room for about one item line below it.
         if (m_lineTop + height + m_keepWithNext > m_bottomLimit)
             columnBreak();
         setType(14, false, false);
-        m_surface.printText(m_columnCentre - width / 2, m_lineTop, checklist.key);
+        const QString title = centredText(checklist.key);
+        const double width = roundedWidth(title);
+        m_surface.printText(m_columnCentre - width / 2, m_lineTop, title);
         m_lineTop += height + titleSpace;
 
+        if (!lineDone())
+            return false;
         if (checklist.items)
-            for (const Checkitem* item : checklist.items->inZorder())
+            for (const Checkitem* item : checklist.items->inZorder()) {
                 printItem(*item);
+                if (!lineDone())
+                    return false;
+            }
+        return true;
     }
 
     void printItem(const Checkitem& item)
@@ -207,8 +251,10 @@ private:
         switch (item.kind) {
         case CheckitemKind::Query:
             m_surface.printText(m_columnLeft, m_lineTop,
-                                QStringLiteral("IF ") + item.challenge + QStringLiteral(", SKIP TO ") +
-                                    item.response);
+                                leftAligned(QStringLiteral("IF ") + item.challenge +
+                                                QStringLiteral(", SKIP TO ") + item.response,
+                                            m_columnLeft)
+                                    .text);
             break;
         case CheckitemKind::Break:
             printBreak(item.challenge, height);
@@ -223,8 +269,9 @@ private:
             printNotes(item.notes);
     }
 
-    void printBreak(const QString& text, double height)
+    void printBreak(const QString& challenge, double height)
     {
+        const QString text = centredText(challenge);
         const double width = roundedWidth(text);
         const double x = roundHalfEven((m_columnRight - m_columnLeft) / 2 + m_columnLeft - width / 2);
         m_surface.printText(x, m_lineTop, text);
@@ -236,15 +283,15 @@ private:
     // Challenge and response, or their fixed texts, joined by a leader along the foot of the line.
     void printLeaderLine(const Checkitem& item, double height)
     {
-        const QString left =
-            item.kind == CheckitemKind::Pause ? QStringLiteral("STOP UNTIL") : item.challenge;
-        const QString right = item.kind == CheckitemKind::Link ? QStringLiteral("COMPLETE") : item.response;
-        m_surface.printText(m_columnLeft, m_lineTop, left);
-        const double rightWidth = roundedWidth(right);
-        m_surface.printText(m_columnRight - rightWidth, m_lineTop, right);
-        drawLineIfRoom(m_columnLeft + m_surface.textWidth(left) + leaderGap,
-                       m_columnRight - rightWidth - leaderGap, m_lineTop + height,
-                       PrintSurface::LineStyle::DashDotDot);
+        const Shown left = leftAligned(
+            item.kind == CheckitemKind::Pause ? QStringLiteral("STOP UNTIL") : item.challenge, m_columnLeft);
+        const Shown right = rightAligned(
+            item.kind == CheckitemKind::Link ? QStringLiteral("COMPLETE") : item.response, m_columnRight);
+        m_surface.printText(m_columnLeft, m_lineTop, left.text);
+        const double rightWidth = roundHalfEven(right.width);
+        m_surface.printText(m_columnRight - rightWidth, m_lineTop, right.text);
+        drawLineIfRoom(m_columnLeft + left.width + leaderGap, m_columnRight - rightWidth - leaderGap,
+                       m_lineTop + height, PrintSurface::LineStyle::DashDotDot);
     }
 
     // Where the texts leave no room, a line would run backwards across them.
@@ -268,7 +315,8 @@ private:
             QString line;
             bool lineEnded = false;
             while (next < words.size() && !lineEnded &&
-                   m_surface.textWidth(space + words.at(next).text) + m_surface.textWidth(line) < available) {
+                   widthUpTo(space + words.at(next).text, available) + m_surface.textWidth(line) <
+                       available) {
                 line += space + words.at(next).text;
                 lineEnded = words.at(next).endsLine;
                 ++next;
@@ -296,20 +344,111 @@ private:
     // The longest beginning of text, cut between characters, that is no wider than width.
     QString clipped(const QString& text, double width)
     {
-        if (m_surface.textWidth(text) <= width)
+        if (widthUpTo(text, width) <= width)
             return text;
-        QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
-        qsizetype fits = 0;
-        for (qsizetype end = boundaries.toNextBoundary(); end > 0; end = boundaries.toNextBoundary()) {
-            if (m_surface.textWidth(text.left(end)) > width)
-                break;
-            fits = end;
+        const QList<qsizetype> cuts = graphemeCuts(QStringView(text).left(maxShownCharacters));
+        const qsizetype fits =
+            firstCut(cuts, [&](qsizetype end) { return m_surface.textWidth(text.left(end)) > width; });
+        return text.left(fits > 0 ? cuts.at(fits - 1) : 0);
+    }
+
+    // The width of text where it is no wider than limit; otherwise some width above limit,
+    // found without measuring more of a long text than can be seen. fromEnd measures its end.
+    double widthUpTo(const QString& text, double limit, bool fromEnd = false)
+    {
+        for (qsizetype length = measuredAtOnce;; length *= 2) {
+            if (length >= text.size())
+                return m_surface.textWidth(text);
+            // A cut between the halves of a surrogate pair would measure a character of its own.
+            const bool split = fromEnd ? text.at(text.size() - length).isLowSurrogate()
+                                       : text.at(length - 1).isHighSurrogate();
+            const qsizetype cut = split ? length - 1 : length;
+            const double width = m_surface.textWidth(fromEnd ? text.right(cut) : text.left(cut));
+            if (width > limit)
+                return width;
+            if (length >= maxShownCharacters)
+                return limit + 1;
         }
-        return text.left(fits);
+    }
+
+    // The index of the first cut for which beyond() holds, as it then does for every later one;
+    // cuts.size() when it holds for none.
+    template <typename Beyond> static qsizetype firstCut(const QList<qsizetype>& cuts, Beyond beyond)
+    {
+        qsizetype low = 0;
+        qsizetype high = cuts.size();
+        while (low < high) {
+            const qsizetype middle = low + (high - low) / 2;
+            if (beyond(cuts.at(middle)))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        return low;
+    }
+
+    struct Shown
+    {
+        QString text;
+        double width;
+    };
+
+    // Text as far as it shows with its left end at x: up to the first grapheme that reaches the
+    // page's right edge. A text that fits is drawn whole, as measured.
+    Shown leftAligned(const QString& text, double x)
+    {
+        const double room = m_width - x;
+        if (const double width = widthUpTo(text, room); width <= room)
+            return {text, width};
+        const QList<qsizetype> cuts = graphemeCuts(QStringView(text).left(maxShownCharacters));
+        const qsizetype at =
+            firstCut(cuts, [&](qsizetype end) { return m_surface.textWidth(text.left(end)) >= room; });
+        const QString shown = text.left(cuts.value(std::min(at, cuts.size() - 1)));
+        return {shown, m_surface.textWidth(shown)};
+    }
+
+    // The same for a text whose right end is at x: what reaches from the page's left edge on.
+    Shown rightAligned(const QString& text, double x)
+    {
+        if (const double width = widthUpTo(text, x, true); width <= x)
+            return {text, width};
+        // The lengths of the tails that begin on a grapheme, shortest first.
+        const QString tail = text.right(maxShownCharacters);
+        const QList<qsizetype> ends = graphemeCuts(tail);
+        QList<qsizetype> tails;
+        tails.reserve(ends.size());
+        for (qsizetype i = ends.size() - 2; i >= 0; --i)
+            tails.append(tail.size() - ends.at(i));
+        tails.append(tail.size());
+        const qsizetype at =
+            firstCut(tails, [&](qsizetype length) { return m_surface.textWidth(text.right(length)) >= x; });
+        const QString shown = text.right(tails.value(std::min(at, tails.size() - 1)));
+        return {shown, m_surface.textWidth(shown)};
+    }
+
+    // A centred text that does not fit between the page's margins, elided to its column.
+    QString centredText(const QString& text)
+    {
+        return elided(text, m_width - 2 * margin, m_columnRight - m_columnLeft);
+    }
+
+    // Text where it is no wider than limit; otherwise as much of its beginning as fits in room
+    // with an ellipsis after it.
+    QString elided(const QString& text, double limit, double room)
+    {
+        if (widthUpTo(text, limit) <= limit)
+            return text;
+        const QList<qsizetype> cuts = graphemeCuts(QStringView(text).left(maxShownCharacters));
+        const qsizetype fits = firstCut(
+            cuts, [&](qsizetype end) { return m_surface.textWidth(text.left(end) + ellipsis) > room; });
+        return text.left(fits > 0 ? cuts.at(fits - 1) : 0) + ellipsis;
     }
 
     const Checklists& m_document;
     PrintSurface& m_surface;
+    const PrintProgress& m_progress;
+    qsizetype m_done = 0;
+    qsizetype m_total = 0;
 
     double m_width = 0;
     double m_height = 0;
@@ -322,11 +461,12 @@ private:
     double m_lineTop = 0;
     double m_keepWithNext = 0;
     double m_notesLineHeight = 0;
+    QString m_aircraft; // as the header prints it
 };
 
 } // namespace
 
-void printDocument(const Checklists& document, PrintSurface& surface)
+bool printDocument(const Checklists& document, PrintSurface& surface, const PrintProgress& progress)
 {
-    Printout(document, surface).print();
+    return Printout(document, surface, progress).print();
 }

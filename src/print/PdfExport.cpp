@@ -8,6 +8,7 @@
 #include "model/AppIdentity.h"
 #include "print/ChecklistPrintout.h"
 #include "print/PrintCommand.h"
+#include "print/PrintProgress.h"
 #include "print/PrinterSurface.h"
 
 #include <QBuffer>
@@ -26,7 +27,7 @@ constexpr int pdfResolution = 1200;
 
 } // namespace
 
-QByteArray checklistsPdf(const Checklists& document, const QString& title)
+QByteArray checklistsPdf(const Checklists& document, const QString& title, const PrintProgress& progress)
 {
     // Made in memory, so that the file is written at once and whole, or not at all.
     QByteArray bytes;
@@ -41,8 +42,7 @@ QByteArray checklistsPdf(const Checklists& document, const QString& title)
     PrinterSurface surface(writer);
     if (!surface.isActive())
         return {};
-    printDocument(document, surface);
-    if (!surface.succeeded())
+    if (!printDocument(document, surface, progress) || !surface.succeeded())
         return {};
     buffer.close();
     return bytes;
@@ -50,7 +50,6 @@ QByteArray checklistsPdf(const Checklists& document, const QString& title)
 
 void exportChecklistsToPdf(EditorContext& editor, CommonDialog& dialog)
 {
-    const DocumentState& state = std::as_const(editor).state();
     const ChecklistDocument& document = std::as_const(editor).document();
     if (!document.isLoaded())
         return;
@@ -63,7 +62,14 @@ void exportChecklistsToPdf(EditorContext& editor, CommonDialog& dialog)
         return;
 
     const QString path = dialog.FileName;
-    const QByteArray pdf = checklistsPdf(document.checklists(), printTitle(state));
+    QByteArray pdf;
+    {
+        PrintProgressWindow progress(editor.dialogParent(), exportPdfTitle,
+                                     QStringLiteral("Making the pages of the PDF file..."));
+        pdf = checklistsPdf(document.checklists(), printTitle(document.aircraft()), progress.progress());
+        if (progress.cancelled())
+            return;
+    }
     const QString failure =
         pdf.isEmpty() ? QStringLiteral("the pages could not be made") : saveFileAtomically(path, pdf);
     if (failure.isEmpty())

@@ -5,6 +5,7 @@
 #include "mainwindow/EditorContext.h"
 #include "model/AppIdentity.h"
 #include "print/ChecklistPrintout.h"
+#include "print/PrintProgress.h"
 #include "print/PrinterSurface.h"
 
 #include <QAction>
@@ -16,12 +17,20 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <utility>
 
 namespace {
 
 const QString applicationTitle = QString::fromLatin1(AppIdentity::title);
+const QString previewTitle = QStringLiteral("Print Preview");
 
 void reportPrinterError(EditorContext& editor, const QPrinter& printer)
 {
@@ -33,14 +42,34 @@ void reportPrinterError(EditorContext& editor, const QPrinter& printer)
         QMessageBox::Ok);
 }
 
-// Paints the document on the printer; false when the printer reported an error.
-bool paintChecklists(const Checklists& document, QPrinter& printer, bool onScreen = false)
+enum class Painted { Whole, Cancelled, Failed };
+
+// Paints the document on the printer, with a progress window once it takes a while. Only the
+// preview can be cancelled: Qt hands a job to the printer at its end, even after an abort, and
+// a file printed to would be left with only some of the pages.
+Painted paintChecklists(const Checklists& document, QPrinter& printer, QWidget* parent, const QString& title,
+                        bool onScreen = false)
 {
     PrinterSurface surface(printer);
     surface.setDashesAsSegments(onScreen);
-    if (surface.isActive())
-        printDocument(document, surface);
-    return surface.succeeded();
+    if (surface.isActive()) {
+        PrintProgressWindow progress(parent, title,
+                                     onScreen ? QStringLiteral("Laying out the pages...")
+                                              : QStringLiteral("Printing the checklists..."),
+                                     onScreen);
+        if (!printDocument(document, surface, progress.progress()))
+            return Painted::Cancelled;
+    }
+    return surface.succeeded() ? Painted::Whole : Painted::Failed;
+}
+
+// Glibc keeps what a large printout freed for the process; the preview's pages can be several
+// times the document's size.
+void returnFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 // One of the preview dialog's own toolbar actions, by its caption.
@@ -70,7 +99,6 @@ void printChecklists(EditorContext& editor)
 
 void printChecklists(EditorContext& editor, const PrinterSource& source)
 {
-    const DocumentState& state = std::as_const(editor).state();
     const ChecklistDocument& document = std::as_const(editor).document();
     if (!document.isLoaded())
         return;
@@ -85,9 +113,10 @@ void printChecklists(EditorContext& editor, const PrinterSource& source)
         return;
     }
     printer->setPageOrientation(QPageLayout::Landscape);
-    printer->setDocName(printTitle(state));
+    printer->setDocName(printTitle(document.aircraft()));
 
-    if (!paintChecklists(document.checklists(), *printer))
+    if (paintChecklists(document.checklists(), *printer, editor.dialogParent(), QStringLiteral("Print")) ==
+        Painted::Failed)
         reportPrinterError(editor, *printer);
 }
 
@@ -95,12 +124,37 @@ QPageLayout pdfPageLayout()
 {
     const QPageSize paper(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
                                                                                      : QPageSize::A4);
+    if (const std::unique_ptr<QPrinter> printer = defaultPrinter()) {
+        printer->setPageSize(paper);
+        printer->setPageOrientation(QPageLayout::Landscape);
+        // A printer without that paper keeps its own: then only the margins are taken.
+        if (printer->pageLayout().pageSize().isEquivalentTo(paper))
+            return printer->pageLayout();
+        return QPageLayout(paper, QPageLayout::Landscape, printer->pageLayout().margins(QPageLayout::Point));
+    }
     return QPageLayout(paper, QPageLayout::Landscape, pdfPageMargins());
 }
 
-QString printTitle(const DocumentState& state)
+QString printTitle(const QString& aircraft)
 {
-    return state.documentTitle.isEmpty() ? applicationTitle : state.documentTitle;
+    // IPP takes a job name of up to 255 bytes; a longer one ends in an ellipsis.
+    constexpr qsizetype longest = 255;
+    const QString name = aircraft.simplified();
+    if (name.isEmpty())
+        return applicationTitle;
+    if (name.toUtf8().size() <= longest)
+        return name;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name.constData(),
+                                  std::min<qsizetype>(name.size(), longest));
+    qsizetype cut = 0;
+    const QString ellipsis = QStringLiteral("\u2026");
+    const qsizetype room = longest - ellipsis.toUtf8().size();
+    for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary()) {
+        if (QStringView(name).left(at).toUtf8().size() > room)
+            break;
+        cut = at;
+    }
+    return name.left(cut) + ellipsis;
 }
 
 std::unique_ptr<QPrinter> previewPrinter()
@@ -118,17 +172,42 @@ void previewChecklists(EditorContext& editor)
     previewChecklists(editor, previewPrinter);
 }
 
-void previewChecklists(EditorContext& editor, const PrinterSource& source)
+namespace {
+
+// Qt's preview lays out every page before it shows the first. For thousands of pages it asks
+// first, with a count of the pages from the number of lines (a title, an item and its notes
+// at one line each).
+bool previewWanted(EditorContext& editor, const QPrinter& printer)
 {
-    const DocumentState& state = std::as_const(editor).state();
+    constexpr qsizetype askFrom = 1000;
+    // A line with the space below it; the header and the margins.
+    constexpr double lineTwips = 400;
+    constexpr double headerTwips = 3000;
+    qsizetype lines = 0;
+    for (const Checklist* checklist : std::as_const(editor).document().checklists().inZorder()) {
+        lines += 1 + checklist->itemCount();
+        if (checklist->items)
+            for (const auto& item : *checklist->items)
+                lines += !item->notes.isEmpty();
+    }
+    const double heightTwips = printer.pageLayout().paintRect(QPageLayout::Point).height() * 20;
+    const qsizetype perColumn = std::max<qsizetype>(1, qsizetype((heightTwips - headerTwips) / lineTwips));
+    const qsizetype pages = lines / (2 * perColumn) + 1;
+    if (pages < askFrom)
+        return true;
+    return editor.dialogs().message(editor.dialogParent(), QMessageBox::Question, previewTitle,
+                                    QStringLiteral("The preview lays out all of the pages, about %1, before "
+                                                   "it shows the first one. This may take a while.\n"
+                                                   "Do you want to see the preview?")
+                                        .arg(QLocale().toString(pages)),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+// Runs the preview dialog on the printer; true when its print button printed and the printer
+// reported an error.
+bool runPreview(EditorContext& editor, const std::unique_ptr<QPrinter>& printer)
+{
     const ChecklistDocument& document = std::as_const(editor).document();
-    if (!document.isLoaded())
-        return;
-    const std::unique_ptr<QPrinter> printer = source();
-    if (!printer)
-        return;
-    printer->setPageOrientation(QPageLayout::Landscape);
-    printer->setDocName(printTitle(state));
 
     QPrintPreviewDialog dialog(printer.get(), editor.dialogParent());
     dialog.setObjectName(QStringLiteral("printPreview"));
@@ -136,9 +215,17 @@ void previewChecklists(EditorContext& editor, const PrinterSource& source)
     bool printerFailed = false;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
         // The preview and the print both come here; only a print can fail.
-        const bool succeeded = paintChecklists(document.checklists(), *target, !printed);
-        if (printed)
-            printerFailed = !succeeded;
+        const Painted painted =
+            paintChecklists(document.checklists(), *target, editor.dialogParent(), previewTitle, !printed);
+        if (printed) {
+            printerFailed = painted == Painted::Failed;
+        } else if (painted == Painted::Cancelled) {
+            // Qt lays the pages out as the dialog is about to show: without all of them there is
+            // no preview to show.
+            if (!dialog.isVisible())
+                dialog.setAttribute(Qt::WA_DontShowOnScreen);
+            QMetaObject::invokeMethod(&dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
     });
 
     // The dialog's print and page setup buttons run dialogs of their own; they go through the
@@ -170,6 +257,26 @@ void previewChecklists(EditorContext& editor, const PrinterSource& source)
     }
 
     editor.dialogs().run(dialog);
-    if (printed && printerFailed)
+    return printed && printerFailed;
+}
+
+} // namespace
+
+void previewChecklists(EditorContext& editor, const PrinterSource& source)
+{
+    const ChecklistDocument& document = std::as_const(editor).document();
+    if (!document.isLoaded())
+        return;
+    const std::unique_ptr<QPrinter> printer = source();
+    if (!printer)
+        return;
+    printer->setPageOrientation(QPageLayout::Landscape);
+    printer->setDocName(printTitle(document.aircraft()));
+    if (!previewWanted(editor, *printer))
+        return;
+    const bool printerFailed = runPreview(editor, printer);
+    // The preview's pages are gone with its dialog.
+    returnFreedMemory();
+    if (printerFailed)
         reportPrinterError(editor, *printer);
 }

@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 
-struct DocumentState;
 class EditorContext;
 class QPrinter;
 
@@ -24,15 +23,19 @@ void printChecklists(EditorContext& editor);
 // The same on the printer that source gives.
 void printChecklists(EditorContext& editor, const PrinterSource& source);
 
-// The margins of a PDF page, in points: what a printer leaves unprinted at most.
+// The margins of a PDF page without a default printer, in points: what a printer leaves
+// unprinted at most.
 inline QMarginsF pdfPageMargins()
 {
     return {36, 36, 36, 36};
 }
-// A PDF page: landscape, on Letter where the user's locale measures in US units, A4 elsewhere.
+// A PDF page: landscape, on Letter where the user's locale measures in US units, A4 elsewhere,
+// with the margins the default printer leaves on that paper, so that Export PDF makes the pages
+// Print makes on it; without a default printer, pdfPageMargins().
 QPageLayout pdfPageLayout();
-// The name of a print job or PDF file: the document's title, or the program's without one.
-QString printTitle(const DocumentState& state);
+// The name of a print job and the title of a PDF file: the aircraft's name, cut to a length a
+// print queue takes, or the program's name for a document without one.
+QString printTitle(const QString& aircraft);
 
 // The default printer, or without one a PDF printer on the locale's paper: the pages Print or
 // Export PDF would make.

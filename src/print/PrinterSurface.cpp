@@ -51,6 +51,15 @@ PrinterSurface::PrinterSurface(QPagedPaintDevice& device, QPrinter* printer, int
         return;
     }
     m_font = m_painter.font();
+    // A ligature becomes one glyph that a PDF reader extracts as U+FB02 and the like, so a search
+    // for "Preflight" would not find the word: the printout draws every letter on its own.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    m_font.setFeature(QFont::Tag("liga"), 0);
+    m_font.setFeature(QFont::Tag("clig"), 0);
+#else
+    // Qt shapes without ligatures once a letter spacing is set; 100 % leaves every advance as it is.
+    m_font.setLetterSpacing(QFont::PercentageSpacing, 100);
+#endif
     m_twipsPerPixel = twipsPerInch / resolution;
     // The painter's window is the printable area in twips, so the layout's numbers need no scaling.
     const int widthPixels = device.width();
@@ -74,8 +83,16 @@ bool PrinterSurface::succeeded() const
     return !m_failed && (!m_printer || m_printer->printerState() != QPrinter::Error);
 }
 
+const QFontMetricsF& PrinterSurface::metrics()
+{
+    if (!m_metrics)
+        m_metrics.emplace(m_font, &m_device);
+    return *m_metrics;
+}
+
 void PrinterSurface::applyFont()
 {
+    m_metrics.reset();
     if (m_painter.isActive())
         m_painter.setFont(m_font);
 }
@@ -84,37 +101,44 @@ void PrinterSurface::setFontSize(double points)
 {
     // In twips a pixel of the window is a twip; a point size would be scaled by the printer's
     // resolution a second time.
-    m_font.setPixelSize(static_cast<int>(std::lround(points * twipsPerPoint)));
+    const int pixels = static_cast<int>(std::lround(points * twipsPerPoint));
+    if (m_font.pixelSize() == pixels)
+        return;
+    m_font.setPixelSize(pixels);
     applyFont();
 }
 
 void PrinterSurface::setFontBold(bool bold)
 {
+    if (m_font.bold() == bold)
+        return;
     m_font.setBold(bold);
     applyFont();
 }
 
 void PrinterSurface::setFontItalic(bool italic)
 {
+    if (m_font.italic() == italic)
+        return;
     m_font.setItalic(italic);
     applyFont();
 }
 
 double PrinterSurface::textWidth(const QString& text)
 {
-    return QFontMetricsF(m_font, &m_device).horizontalAdvance(asOneLine(text));
+    return metrics().horizontalAdvance(asOneLine(text));
 }
 
 double PrinterSurface::textHeight(const QString&)
 {
-    return QFontMetricsF(m_font, &m_device).height();
+    return metrics().height();
 }
 
 void PrinterSurface::printText(double x, double y, const QString& text)
 {
     if (!m_painter.isActive())
         return;
-    m_painter.drawText(QPointF(x, y + QFontMetricsF(m_font, &m_device).ascent()), asOneLine(text));
+    m_painter.drawText(QPointF(x, y + metrics().ascent()), asOneLine(text));
 }
 
 void PrinterSurface::drawLine(double x1, double y1, double x2, double y2, LineStyle style, int widthPixels)

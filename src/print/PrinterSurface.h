@@ -3,7 +3,10 @@
 #include "print/PrintSurface.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <optional>
 
 class QPagedPaintDevice;
 class QPdfWriter;
@@ -43,12 +46,15 @@ public:
 private:
     PrinterSurface(QPagedPaintDevice& device, QPrinter* printer, int resolution);
     void applyFont();
+    // The current font's metrics on the device, made once for each font set.
+    const QFontMetricsF& metrics();
     void endJob();
 
     QPagedPaintDevice& m_device;
     QPrinter* m_printer; // null on a PDF writer
     QPainter m_painter;
     QFont m_font;
+    std::optional<QFontMetricsF> m_metrics;
     double m_twipsPerPixel = 1;
     double m_scaleWidth = 0;
     double m_scaleHeight = 0;

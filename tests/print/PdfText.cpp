@@ -106,6 +106,15 @@ PdfText readPdfText(const QString& path)
     return result;
 }
 
+QString pdfPlainText(const QString& path)
+{
+    QString error;
+    const QByteArray text =
+        run(QStringLiteral("pdftotext"),
+            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")}, error);
+    return error.isEmpty() ? QString::fromUtf8(text) : QString();
+}
+
 QString pdfInfoField(const QString& path, const QString& field)
 {
     QString error;

@@ -35,6 +35,9 @@ private:
 };
 
 PdfText readPdfText(const QString& path);
+// Every page's text as pdftotext extracts it, characters as the file maps them (a ligature
+// stays one character), or empty.
+QString pdfPlainText(const QString& path);
 // The value pdfinfo gives for field ("Title", "Creator", ...), or empty.
 QString pdfInfoField(const QString& path, const QString& field);
 // The page count pdfinfo gives, or -1.

@@ -1,5 +1,7 @@
 #include "RecordingSurface.h"
 
+#include <algorithm>
+
 namespace {
 
 QString number(double value)
@@ -16,6 +18,7 @@ RecordingSurface::RecordingSurface(double scaleWidth, double scaleHeight)
 
 double RecordingSurface::textWidth(const QString& text)
 {
+    m_longestMeasured = std::max(m_longestMeasured, text.size());
     return text.size() * m_size * 5.25;
 }
 

@@ -50,6 +50,8 @@ public:
     bool ended() const { return m_ended; }
     // Something was drawn after the end of the job.
     bool drawnAfterEnd() const { return m_drawnAfterEnd; }
+    // The longest text measured, in characters.
+    qsizetype longestMeasured() const { return m_longestMeasured; }
 
 private:
     void record(const QString& entry);
@@ -62,6 +64,7 @@ private:
     int m_page = 1;
     bool m_ended = false;
     bool m_drawnAfterEnd = false;
+    qsizetype m_longestMeasured = 0;
     QStringList m_log;
     QList<Text> m_texts;
 };

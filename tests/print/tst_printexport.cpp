@@ -13,8 +13,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -25,8 +27,12 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUndoStack>
 
 #include <cmath>
@@ -65,6 +71,35 @@ std::unique_ptr<Checklists> longDocument()
         items.push_back({CheckitemKind::CR, QStringLiteral("Шаг%1").arg(i), QStringLiteral("ΝΑΙ%1").arg(i)});
     addChecklist(*document, QStringLiteral("Посадка"), items);
     return document;
+}
+
+// The longest checklist a file holds, twice, with notes: thousands of pages.
+std::unique_ptr<Checklists> longestDocument()
+{
+    auto document = std::make_unique<Checklists>();
+    document->aircraft = QStringLiteral("Socata TBM-700");
+    std::vector<ItemSpec> items;
+    for (int i = 1; i <= 32767; ++i)
+        items.push_back({CheckitemKind::CR, QStringLiteral("Challenge %1").arg(i), QStringLiteral("Response"),
+                         QStringLiteral("Confirm the setting with the co-pilot, then go on.")});
+    addChecklist(*document, QStringLiteral("Long"), items);
+    addChecklist(*document, QStringLiteral("Longer"), items);
+    return document;
+}
+
+// Answers the preview's question before thousands of pages.
+void answerPreviewQuestion(Editor& editor, QMessageBox::StandardButton press)
+{
+    editor.responder.expect(QStringLiteral("the question before the preview"), [press](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        QVERIFY(box);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Print Preview"));
+        QVERIFY2(box->text().startsWith(QLatin1String("The preview lays out all of the pages, about ")) &&
+                     box->text().endsWith(QLatin1String("Do you want to see the preview?")),
+                 qPrintable(box->text()));
+        QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+        box->button(press)->click();
+    });
 }
 
 std::unique_ptr<Checklists> documentNamed(const QString& name)
@@ -215,8 +250,9 @@ private slots:
             QCOMPARE(qRound(size.width()), qRound(page.width()));
             QCOMPARE(qRound(size.height()), qRound(page.height()));
         }
-        const QPageLayout layout(QPageSize(QPageSize::PageSizeId(paper)), QPageLayout::Landscape,
-                                 pdfPageMargins());
+        const QPageLayout layout = pdfPageLayout();
+        QVERIFY(layout.pageSize().isEquivalentTo(QPageSize(QPageSize::PageSizeId(paper))));
+        const double margin = layout.margins(QPageLayout::Point).left();
         const QString printed = printedPdf(editor.form.document().checklists(), layout,
                                            folder.filePath(QStringLiteral("printed.pdf")));
         QCOMPARE(pdfPageCount(printed), pages);
@@ -237,8 +273,8 @@ private slots:
         }
         // Each checklist's name centred over a column, each one-word challenge at a column's left
         // edge and its response flush with the column's right edge.
-        const double width = (page.width() - 2 * pdfPageMargins().left()) * 20; // twips
-        const auto points = [](double twips) { return pdfPageMargins().left() + twips / 20; };
+        const double width = (page.width() - 2 * margin) * 20; // twips
+        const auto points = [&](double twips) { return margin + twips / 20; };
         const double lefts[] = {points(720), points(std::round(width / 2 + 360))};
         const double rights[] = {points(std::round(width / 2 - 360)), points(width - 720)};
         const auto column = [&](double x) { return x > points(width / 2) ? 1 : 0; };
@@ -292,12 +328,13 @@ private slots:
                 document == QLatin1String("long") ? QStringLiteral("Socata") : QStringLiteral("Ту-134"),
                 number);
             QVERIFY(!header.isEmpty());
-            const double margin = pdfPageMargins().left() + 36;
+            const double ruleFrom = margin + 36;
             const double ruleY = header.first().yMax + 18;
-            const int ruleLength = int(std::lround((page.width() - 2 * margin) * dotsPerInch / 72));
-            QVERIFY2(darkPixels(image, ruleY, margin, page.width() - margin, dotsPerInch) >= ruleLength - 2,
+            const int ruleLength = int(std::lround((page.width() - 2 * ruleFrom) * dotsPerInch / 72));
+            QVERIFY2(darkPixels(image, ruleY, ruleFrom, page.width() - ruleFrom, dotsPerInch) >=
+                         ruleLength - 2,
                      qPrintable(QString::number(
-                         darkPixels(image, ruleY, margin, page.width() - margin, dotsPerInch))));
+                         darkPixels(image, ruleY, ruleFrom, page.width() - ruleFrom, dotsPerInch))));
         }
         // A dash-dot-dot leader between "Flaps" and "UP": partly inked along the foot of the line.
         const QList<PdfWord> flaps = exported.lineStartingWith(QStringLiteral("Flaps"));
@@ -344,6 +381,148 @@ private slots:
                                            folder.filePath(QStringLiteral("printed.pdf")));
         QCOMPARE(previewPages, pdfPageCount(printed));
         QVERIFY(document == QLatin1String("long") ? previewPages >= 3 : previewPages == 1);
+    }
+
+    // On the default printer's paper the three commands make the same pages: Print on the
+    // printer (here into a file), the preview of it, and Export PDF.
+    void allThreeMakeTheSamePages()
+    {
+        const std::unique_ptr<QPrinter> printer = defaultPrinter();
+        if (!printer)
+            QSKIP("there is no default printer; scripts/start-cups makes one");
+        const QPageSize paper = printer->pageLayout().pageSize();
+        if (paper.isEquivalentTo(QPageSize(QPageSize::Letter)))
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        else if (!paper.isEquivalentTo(QPageSize(QPageSize::A4)))
+            QSKIP("the default printer's paper is neither A4 nor Letter");
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        auto document = std::make_unique<Checklists>();
+        document->aircraft = QStringLiteral("Socata TBM-700");
+        for (int c = 1; c <= 40; ++c) {
+            std::vector<ItemSpec> items;
+            for (int i = 1; i <= 30; ++i)
+                items.push_back({CheckitemKind::CR, QStringLiteral("C%1.%2").arg(c).arg(i),
+                                 QStringLiteral("R%1.%2").arg(c).arg(i)});
+            addChecklist(*document, QStringLiteral("Checklist %1").arg(c), items);
+        }
+        Editor editor(std::move(document));
+
+        const QString printed = folder.filePath(QStringLiteral("printed.pdf"));
+        printChecklists(editor.form, [&] {
+            std::unique_ptr<QPrinter> onPaper = defaultPrinter();
+            onPaper->setOutputFormat(QPrinter::PdfFormat);
+            onPaper->setOutputFileName(printed);
+            return onPaper;
+        });
+        int previewPages = -1;
+        editor.responder.expectDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog& dialog) {
+            previewPages = dialog.findChild<QPrintPreviewWidget*>()->pageCount();
+            dialog.reject();
+        });
+        editor.action("mnuPrintPreview")->trigger();
+        const QString exported = folder.filePath(QStringLiteral("exported.pdf"));
+        answerExportDialog(editor, exported, editor.form.document().aircraft());
+        editor.action("mnuExportPdf")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+
+        const int pages = pdfPageCount(printed);
+        QVERIFY2(pages >= 20, qPrintable(QString::number(pages)));
+        QCOMPARE(pdfPageCount(exported), pages);
+        QCOMPARE(previewPages, pages);
+        const PdfText printedText = readPdfText(printed);
+        const PdfText exportedText = readPdfText(exported);
+        QVERIFY2(printedText.error.isEmpty() && exportedText.error.isEmpty(),
+                 qPrintable(printedText.error + exportedText.error));
+        QCOMPARE(wordsText(exportedText), wordsText(printedText));
+    }
+
+    // A long export or preview shows its progress, with Cancel, while events go on being
+    // handled; Cancel writes no file, shows no preview and changes nothing. A print shows its
+    // progress without Cancel and prints whole.
+    void longPrintoutsShowProgressAndCancel_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Export PDF") << "mnuExportPdf";
+        QTest::newRow("Print Preview") << "mnuPrintPreview";
+        QTest::newRow("Print") << "mnuPrint";
+    }
+
+    void longPrintoutsShowProgressAndCancel()
+    {
+        QFETCH(QString, command);
+        Editor editor(longestDocument());
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("long.pdf"));
+
+        // The user waits a few moments with the progress on show, then cancels.
+        int ticks = 0;
+        int ticksShown = 0;
+        bool cancelOffered = false;
+        QString shown;
+        QTimer user;
+        user.setInterval(20);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            ++ticks;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* progress = qobject_cast<QProgressDialog*>(window);
+                if (!progress || !progress->isVisible())
+                    continue;
+                shown = progress->windowTitle() + QLatin1String(": ") + progress->labelText();
+                QCOMPARE(progress->windowModality(), Qt::ApplicationModal);
+                if (++ticksShown < 3)
+                    continue;
+                for (QPushButton* button : progress->findChildren<QPushButton*>())
+                    if (button->isVisible() && button->text() == QLatin1String("Cancel")) {
+                        cancelOffered = true;
+                        button->click();
+                    }
+            }
+        });
+        user.start();
+        bool previewClosed = false;
+        if (command == QLatin1String("mnuExportPdf")) {
+            answerExportDialog(editor, path, editor.form.document().aircraft());
+        } else if (command == QLatin1String("mnuPrintPreview")) {
+            answerPreviewQuestion(editor, QMessageBox::Yes);
+            editor.responder.expectDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog& dialog) {
+                QTRY_VERIFY(dialog.isHidden());
+                previewClosed = dialog.result() == QDialog::Rejected;
+            });
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const bool printing = command == QLatin1String("mnuPrint");
+        if (printing)
+            printChecklists(editor.form, [&] { return pdfPrinter(path); });
+        else
+            editor.action(command.toLatin1().constData())->trigger();
+        user.stop();
+        QCOMPARE(editor.responder.pending(), 0);
+        QVERIFY2(!shown.isEmpty(), qPrintable(QStringLiteral("no progress in %1 ms").arg(clock.elapsed())));
+        QVERIFY2(ticksShown >= 3 && ticks >= 3, "no events handled while the pages were made");
+        QCOMPARE(editor.responder.shown().size(), printing                                   ? 0
+                                                  : command == QLatin1String("mnuExportPdf") ? 1
+                                                                                             : 2);
+        QCOMPARE(cancelOffered, !printing);
+        if (printing)
+            QVERIFY(pdfPageCount(path) > 2000);
+        else
+            QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(previewClosed, command == QLatin1String("mnuPrintPreview"));
+        QVERIFY(!editor.form.document().dirty());
+        qInfo("%s, %s after %lld ms", qPrintable(shown), printing ? "printed" : "cancelled", clock.elapsed());
+    }
+
+    // Before thousands of pages the preview asks; No shows nothing.
+    void previewAsksBeforeThousandsOfPages()
+    {
+        Editor editor(longestDocument());
+        answerPreviewQuestion(editor, QMessageBox::No);
+        editor.action("mnuPrintPreview")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(editor.responder.shown().size(), 1);
     }
 
     // On screen the leader keeps its dash, dot, dot: no dash longer than the printed one.
@@ -488,30 +667,57 @@ private slots:
         QCOMPARE(shown, QPageLayout::Portrait);
     }
 
-    // A reader lists the file by the document's title, as the print queue lists Print's job.
-    void exportIsNamedAfterTheDocument_data()
+    // A reader finds every word as it is spelt, ligatures or not, and lists the file by the
+    // aircraft's name; Export PDF and Print alike.
+    void pdfTextReadsAsWritten_data()
     {
-        QTest::addColumn<QString>("documentTitle");
+        QTest::addColumn<bool>("exported");
+        QTest::addColumn<QString>("aircraft");
         QTest::addColumn<QString>("pdfTitle");
-        QTest::newRow("saved") << "Ту-134.xml"
-                               << "Ту-134.xml";
-        QTest::newRow("no title") << ""
-                                  << "Tallyrun Editor";
+        const QString tall = QStringLiteral("Fly ") + QString(300, QChar(0x0416));
+        for (const bool exported : {true, false}) {
+            const char* how = exported ? "Export PDF" : "Print";
+            QTest::addRow("%s", how) << exported << "Cessna 172 Preflight Office"
+                                     << "Cessna 172 Preflight Office";
+            // 255 bytes at most, as a print queue takes a job's name: 124 two-byte letters and
+            // the three bytes of an ellipsis after "Fly ".
+            QTest::addRow("%s, a long name", how)
+                << exported << tall << tall.left(4 + 124) + QStringLiteral("\u2026");
+            QTest::addRow("%s, no name", how) << exported << ""
+                                              << "Tallyrun Editor";
+        }
     }
-    void exportIsNamedAfterTheDocument()
+
+    void pdfTextReadsAsWritten()
     {
-        QFETCH(QString, documentTitle);
+        QFETCH(bool, exported);
+        QFETCH(QString, aircraft);
         QFETCH(QString, pdfTitle);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        Editor editor(shortDocument());
-        editor.form.state().documentTitle = documentTitle;
+        auto document = std::make_unique<Checklists>();
+        document->aircraft = aircraft;
+        addChecklist(*document, QStringLiteral("Preflight"),
+                     {{CheckitemKind::CR, QStringLiteral("Fuel shutoff"), QStringLiteral("Affixed"),
+                       QStringLiteral("Fill the flight log first")}});
+        Editor editor(std::move(document));
+        editor.form.state().documentTitle = QStringLiteral("c172.xml");
         const QString path = folder.filePath(QStringLiteral("kneeboard.pdf"));
-        answerExportDialog(editor, path, editor.form.document().aircraft());
-        editor.action("mnuExportPdf")->trigger();
+        if (exported) {
+            answerExportDialog(editor, path, aircraft);
+            editor.action("mnuExportPdf")->trigger();
+        } else {
+            printChecklists(editor.form, [&] { return pdfPrinter(path); });
+        }
         QCOMPARE(editor.responder.pending(), 0);
+        // What a reader's search looks through: the characters the file maps its glyphs to.
+        const QStringList words = pdfPlainText(path).split(QRegularExpression(QStringLiteral("\\s+")));
+        for (const char* word : {"Preflight", "shutoff", "Affixed", "Fill", "flight", "first"})
+            QVERIFY2(words.contains(QString::fromLatin1(word)),
+                     qPrintable(word + (QLatin1Char('\n') + words.join(QLatin1Char(' ')))));
         QCOMPARE(pdfInfoField(path, QStringLiteral("Title")), pdfTitle);
-        QCOMPARE(pdfInfoField(path, QStringLiteral("Creator")), QStringLiteral("Tallyrun Editor"));
+        if (exported)
+            QCOMPARE(pdfInfoField(path, QStringLiteral("Creator")), QStringLiteral("Tallyrun Editor"));
     }
 
     void failedExportChangesNothing_data()

@@ -189,6 +189,59 @@ private slots:
         QCOMPARE(fromTitle.mid(1), expected + QStringList{QStringLiteral("end")});
     }
 
+    // A text of a million characters is measured and drawn only as far as the page shows it:
+    // the name in the header and a centred title or line break elided, a challenge up to the
+    // page's right edge, a response from its left edge. On the page 15000 wide, the header has
+    // 13560 twips between the margins, a column 6420, a line from 720 to the edge 14280.
+    void longTextsStopWhereThePageEnds_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("printed");
+        QTest::addColumn<double>("x");
+        const QString ellipsis = QStringLiteral("\u2026");
+        // 71 characters of 36 points, 13419 wide.
+        QTest::newRow("aircraft name") << "aircraft" << QString(70, QLatin1Char('N')) + ellipsis << 790.5;
+        // 87 characters of 14 points in the column, 6394.5 wide (rounded to 6394), centred on 3930.
+        QTest::newRow("checklist title") << "title" << QString(86, QLatin1Char('T')) + ellipsis << 733.0;
+        // 122 characters of 10 points, 6405 wide: centred at 3930 - 3202.5.
+        QTest::newRow("line break") << "break" << QString(121, QLatin1Char('B')) + ellipsis << 728.0;
+        // 14280 / 52.5: the 272nd character reaches the edge.
+        QTest::newRow("challenge") << "challenge" << QString(272, QLatin1Char('C')) << 720.0;
+        QTest::newRow("condition") << "query" << QStringLiteral("IF ") + QString(269, QLatin1Char('C'))
+                                   << 720.0;
+        // The column's right edge is 7140: 136 characters reach back to the page's left edge.
+        QTest::newRow("response") << "response" << QString(136, QLatin1Char('R')) << 0.0;
+    }
+
+    void longTextsStopWhereThePageEnds()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, printed);
+        QFETCH(double, x);
+        const qsizetype length = 1'000'000;
+        const auto text = [&](const QString& of, QChar fill) {
+            return where == of ? QString(length, fill) : of;
+        };
+        Checklists document = documentFor(text(QStringLiteral("aircraft"), QLatin1Char('N')));
+        const Kind kind = where == QLatin1String("break")   ? Kind::Break
+                          : where == QLatin1String("query") ? Kind::Query
+                                                            : Kind::CR;
+        const QString challenge = kind == Kind::Break   ? QString(length, QLatin1Char('B'))
+                                  : kind == Kind::Query ? QString(length, QLatin1Char('C'))
+                                                        : text(QStringLiteral("challenge"), QLatin1Char('C'));
+        addChecklist(document, text(QStringLiteral("title"), QLatin1Char('T')),
+                     {{kind, challenge, text(QStringLiteral("response"), QLatin1Char('R'))}});
+        RecordingSurface surface;
+        print(document, surface);
+        const auto found = surface.find(printed);
+        QVERIFY2(found, qPrintable(surface.log().join(QLatin1Char('\n')).left(2000)));
+        QCOMPARE(found->x, x);
+        QCOMPARE(found->page, 1);
+        QVERIFY2(surface.longestMeasured() <= 20'000, qPrintable(QString::number(surface.longestMeasured())));
+        for (const RecordingSurface::Text& each : surface.texts())
+            QVERIFY2(each.text.size() <= 20'000, qPrintable(each.text.left(40)));
+    }
+
     // A page 4000 wide: columns 720 to 1640 (centre 1180) and 2360 to 3280 (centre 2820); and
     // 3952 high: no line may end below 3232.
     void columnBreaks_data()
