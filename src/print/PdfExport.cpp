@@ -63,6 +63,11 @@ void exportChecklistsToPdf(EditorContext& editor, CommonDialog& dialog)
         return;
 
     const QString path = dialog.FileName;
+    if (const QString refused = state.exportRefusal(path); !refused.isEmpty()) {
+        editor.dialogs().message(editor.dialogParent(), QMessageBox::Warning, exportPdfTitle, refused,
+                                 QMessageBox::Ok);
+        return;
+    }
     const QByteArray pdf = checklistsPdf(document.checklists(), printTitle(state));
     const QString failure =
         pdf.isEmpty() ? QStringLiteral("the pages could not be made") : saveFileAtomically(path, pdf);
