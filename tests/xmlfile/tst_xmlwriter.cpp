@@ -801,7 +801,7 @@ private slots:
         // Most XML for what Import counts: "&amp;" in the texts of many items.
         QTest::newRow("ampersands in line breaks")
             << QByteArray("L:\r") << "B:" + QByteArray(1000, '&') + "\r" << QByteArray() << 10'000LL
-            << 12'000LL;
+            << 14'000LL;
         // 6 bytes each in the attribute, and the name is in the header comment too.
         QTest::newRow("quotes in the aircraft name")
             << QByteArray("A:") << QByteArray("\"") << QByteArray("\r") << 1'600'000LL << 1'700'000LL;
@@ -840,6 +840,38 @@ private slots:
                  qPrintable(reopened.error ? loadErrorMessage(*reopened.error).left(300) : QString()));
         QVERIFY(contentsOf(*reopened.document) ==
                 contentsOf(*read.document)); // QCOMPARE would print megabytes
+    }
+
+    // Import counts each record at the bytes that Save writes for it: the file of an imported
+    // document is what the reader counted and the header's date, to the byte.
+    void importCountsTheBytesSaveWrites_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("nothing") << QByteArray();
+        QTest::newRow("only an aircraft") << QByteArray("A:Piper\r\n");
+        QTest::newRow("empty checklists") << QByteArray("A:x\r\nL:a\r\nL:b\r\nX+\r\nL:c\r\nXY\r\n");
+        QTest::newRow("every record") << QByteArray(
+            "A:Cessna\r\nL:Start\r\nX+\r\nS:s.wav\r\nP:p\r\nZ:z\r\nS:z.wav\r\nQ:q\r\nR:r\r\nN:n\r\n"
+            "B:\r\nB:            b\r\nC:c\r\nR:r\r\nS:s\r\nN:n\r\nL:Next\r\nS:only.wav\r\n");
+        QTest::newRow("markup in every text") << QByteArray(
+            "A:<\"&'>\r\nL:<\"&'>\t\r\nS:<&>\r\nC:<&>\"\t\r\nR:>\r\nS:&\r\nN:&&\r\nQ:<\r\nR:>\r\n");
+        QTest::newRow("hyphens in the aircraft name") << QByteArray("A:--a---b-\r\nL:--\r\n");
+        QTest::newRow("beyond ASCII") << QByteArray("A:\x80\xe9\r\nL:\x80\r\nC:\xfc\r\nR:\x9f\r\n");
+        QTest::newRow("items without a checklist before them") << QByteArray("L:\r\nB:a\r\nL:b\r\n");
+    }
+    void importCountsTheBytesSaveWrites()
+    {
+        QFETCH(QByteArray, file);
+        Folders folders;
+        const QString imported = folders.file(QStringLiteral("import.txt"));
+        writeBytes(imported, file);
+        const LcrReadResult read = parseLcrFile(imported);
+        QVERIFY2(!read.error, qPrintable(read.error ? read.error->message : QString()));
+        const QDate date(2002, 3, 5);
+        const ChecklistBytes saved =
+            checklistFileBytes(*read.document, read.document->aircraft, Prologue{}, date);
+        QCOMPARE(saved.refusal, QString());
+        QCOMPARE(qint64(saved.bytes.size()), read.xmlBytes + headerDate(date).toUtf8().size());
     }
 
     // The text limit is libxml2's own, to the byte: one more byte in a file is refused. A
