@@ -807,6 +807,9 @@ private slots:
             << QByteArray("A:") << QByteArray("\"") << QByteArray("\r") << 1'600'000LL << 1'700'000LL;
         QTest::newRow("quotes in a checklist name")
             << QByteArray("L:") << QByteArray("\"") << QByteArray("\r") << 1'600'000LL << 1'700'000LL;
+        // The header comment puts a space between two hyphens.
+        QTest::newRow("hyphens in the aircraft name")
+            << QByteArray("A:") << QByteArray("-") << QByteArray("\r") << 4'900'000LL << 5'000'000LL;
         // The euro sign is one byte of Windows-1252, three of UTF-8.
         QTest::newRow("euro signs in a challenge") << QByteArray("L:a\rC:") << QByteArray("\x80")
                                                    << QByteArray("\rR:\r") << 3'300'000LL << 3'400'000LL;
