@@ -78,8 +78,9 @@ qint64 LcrRecordCheck::xmlBytes() const
 
 std::optional<LcrRefusal> LcrRecordCheck::add(QStringView tag, QStringView text)
 {
-    if (const qsizetype at = firstUnholdable(text, true); at >= 0)
-        return LcrRefusal{LcrRefusal::Unholdable, 0, 0, text[at].unicode()};
+    const XmlTextSize size = measureXmlText(text, true);
+    if (size.unholdable >= 0)
+        return LcrRefusal{LcrRefusal::Unholdable, 0, 0, text[size.unholdable].unicode()};
 
     const auto tooLarge = [](qint64 bytes, qint64 most) -> std::optional<LcrRefusal> {
         if (bytes > most)
@@ -88,29 +89,27 @@ std::optional<LcrRefusal> LcrRecordCheck::add(QStringView tag, QStringView text)
     };
     const bool firstContent = m_checklistOpen && !m_checklistHasContent;
     if (isTag(tag, "A:")) {
-        const qint64 attribute = xmlAttributeBytes(text);
         // The rest of the comment has room beside the name.
         const qint64 comment = xmlCommentBytes(text);
-        if (auto refused = tooLarge(std::max(attribute, comment), maxXmlAttributeBytes))
+        if (auto refused = tooLarge(std::max(size.attribute, comment), maxXmlAttributeBytes))
             return refused;
-        m_bytes += attribute + comment - m_aircraftBytes;
-        m_aircraftBytes = attribute + comment;
+        m_bytes += size.attribute + comment - m_aircraftBytes;
+        m_aircraftBytes = size.attribute + comment;
     } else if (isTag(tag, "L:")) {
-        const qint64 name = xmlAttributeBytes(text);
-        if (auto refused = tooLarge(name, maxXmlAttributeBytes))
+        if (auto refused = tooLarge(size.attribute, maxXmlAttributeBytes))
             return refused;
         if (!m_checklistOpen)
             m_bytes += rootContent;
-        m_bytes += checklistMarkup + name;
+        m_bytes += checklistMarkup + size.attribute;
         m_checklistOpen = true;
         m_checklistHasContent = false;
     } else if (isTag(tag, "X+")) {
         if (m_checklistOpen)
             m_bytes += separatorMarkup;
     } else if (const qint64 markup = elementMarkup(tag); markup >= 0) {
-        if (auto refused = tooLarge(xmlTextBytes(text), maxXmlTextBytes))
+        if (auto refused = tooLarge(size.utf8, maxXmlTextBytes))
             return refused;
-        m_bytes += markup + xmlElementBytes(text);
+        m_bytes += markup + size.element;
         if (firstContent)
             m_bytes += checklistContent;
         m_checklistHasContent = m_checklistOpen;

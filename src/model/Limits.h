@@ -70,73 +70,89 @@ inline QString unitName(char16_t u)
            QString::number(static_cast<uint>(u), 16).toUpper().rightJustified(4, QLatin1Char('0'));
 }
 
-// The bytes of UTF-8 that libxml2 makes of a text and counts against maxXmlTextBytes: a
-// reference counts as its character, a lone surrogate as the "?" the writer puts for it.
+// What the writer makes of a text, found in one pass: the bytes of UTF-8 that libxml2 counts
+// against maxXmlTextBytes (a reference as its character, a lone surrogate as the "?" the writer
+// puts for it), the bytes it writes for the text in an element (< > & and CR as references) and
+// in an attribute value (also " tab and LF), and where the first unit stands that a checklist
+// file cannot hold, or -1 (with `incoming`, a lone surrogate too, as firstUnholdable says).
+struct XmlTextSize
+{
+    qint64 utf8 = 0;
+    qint64 element = 0;
+    qint64 attribute = 0;
+    qsizetype unholdable = -1;
+};
+
+inline XmlTextSize measureXmlText(QStringView text, bool incoming = false)
+{
+    XmlTextSize size;
+    const char16_t* const units = text.utf16();
+    const qsizetype count = text.size();
+    qint64 inElement = 0; // what references add to the UTF-8
+    qint64 inAttribute = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const char16_t c = units[i];
+        if (c < 0x80) {
+            ++size.utf8;
+            // Most text is printable ASCII that needs no reference.
+            if (c >= 0x20 && c != u'<' && c != u'>' && c != u'&' && c != u'"')
+                continue;
+            switch (c) {
+            case u'"': // &quot;
+                inAttribute += 5;
+                break;
+            case u'&':  // &amp;
+            case u'\r': // &#13;
+                inElement += 4;
+                inAttribute += 4;
+                break;
+            case u'<': // &lt;
+            case u'>': // &gt;
+                inElement += 3;
+                inAttribute += 3;
+                break;
+            case u'\n': // &#10;
+                inAttribute += 4;
+                break;
+            case u'\t': // &#9;
+                inAttribute += 3;
+                break;
+            default:
+                break;
+            }
+        } else if (c < 0x800) {
+            size.utf8 += 2;
+        } else if (!QChar::isSurrogate(c)) {
+            size.utf8 += 3;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < count && QChar::isLowSurrogate(units[i + 1])) {
+            size.utf8 += 4;
+            ++i;
+            continue;
+        } else {
+            size.utf8 += 1;
+            if (incoming && size.unholdable < 0)
+                size.unholdable = i;
+            continue;
+        }
+        if (size.unholdable < 0 && !xmlHoldsUnit(c))
+            size.unholdable = i;
+    }
+    size.element = size.utf8 + inElement;
+    size.attribute = size.utf8 + inAttribute;
+    return size;
+}
+
+// The bytes of UTF-8 that libxml2 makes of a text and counts against maxXmlTextBytes.
 inline qint64 xmlTextBytes(QStringView text)
 {
-    qint64 bytes = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80)
-            bytes += 1;
-        else if (c < 0x800)
-            bytes += 2;
-        else if (!QChar::isSurrogate(c))
-            bytes += 3;
-        else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            bytes += 4, ++i;
-        else
-            bytes += 1;
-    }
-    return bytes;
+    return measureXmlText(text).utf8;
 }
 
 // The bytes that the writer writes for a text in an attribute value, counted against
 // maxXmlAttributeBytes.
 inline qint64 xmlAttributeBytes(QStringView text)
 {
-    qint64 bytes = xmlTextBytes(text);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'"': // &quot;
-            bytes += 5;
-            break;
-        case u'&':  // &amp;
-        case u'\n': // &#10;
-        case u'\r': // &#13;
-            bytes += 4;
-            break;
-        case u'<':  // &lt;
-        case u'>':  // &gt;
-        case u'\t': // &#9;
-            bytes += 3;
-            break;
-        default:
-            break;
-        }
-    }
-    return bytes;
-}
-
-// The bytes that the writer writes for a text in an element: < > & and CR as references.
-inline qint64 xmlElementBytes(QStringView text)
-{
-    qint64 bytes = xmlTextBytes(text);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':  // &amp;
-        case u'\r': // &#13;
-            bytes += 4;
-            break;
-        case u'<': // &lt;
-        case u'>': // &gt;
-            bytes += 3;
-            break;
-        default:
-            break;
-        }
-    }
-    return bytes;
+    return measureXmlText(text).attribute;
 }
 
 // The bytes that the writer writes for a text in the header comment, which it keeps from ending

@@ -877,6 +877,40 @@ private slots:
         QCOMPARE(qint64(saved.bytes.size()), read.xmlBytes + headerDate(date).toUtf8().size());
     }
 
+    // The measure of a text is the bytes the writer writes for it, in an element and in an
+    // attribute value.
+    void measureIsWhatTheWriterWrites_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << "Flaps 20";
+        QTest::newRow("markup") << "<a href=\"x\">&amp;</a> 'q'";
+        QTest::newRow("white space") << "a\tb\nc\rd\r\ne";
+        QTest::newRow("two and three bytes") << "é € ✈";
+        QTest::newRow("surrogate pair") << "a😀b";
+        QTest::newRow("lone surrogates") << QString(QChar(0xDC00)) + "x" + QChar(0xD800);
+    }
+    void measureIsWhatTheWriterWrites()
+    {
+        QFETCH(QString, text);
+        const QDate date(2002, 3, 5);
+        const auto size = [&](const QString& name, const QString& challenge) {
+            Checklists document;
+            document.aircraft = QStringLiteral("A");
+            Checklist& checklist = document.add(name, QString(), false, false);
+            Checkitem& item = checklist.ensureItems().add(QStringLiteral("CI0"), challenge, QString(),
+                                                          QString(), QString(), CheckitemKind::CR);
+            item.zorder = 0;
+            const ChecklistBytes bytes = checklistFileBytes(document, document.aircraft, Prologue{}, date);
+            return bytes.refusal.isEmpty() ? qint64(bytes.bytes.size()) : -1;
+        };
+        const XmlTextSize measured = measureXmlText(text);
+        QCOMPARE(size(text, QString()) - size(QString(), QString()), measured.attribute);
+        QCOMPARE(size(QString(), text) - size(QString(), QString()), measured.element);
+        QCOMPARE(measured.utf8, qint64(text.toUtf8().size()));
+        QCOMPARE(measured.unholdable, -1);
+        QCOMPARE(measureXmlText(text, true).unholdable, text.startsWith(QChar(0xDC00)) ? 0 : -1);
+    }
+
     // The text limit is libxml2's own, to the byte: one more byte in a file is refused. A
     // comment's limit is counted over what the parser holds of the file, so a little less of it
     // is certain to load.
