@@ -31,6 +31,12 @@ PastedCheckitems paste(const QByteArray* own, const QString* text)
         data.setText(*text);
     const PastedCheckitems pasted = pastedCheckitems(&data);
     fuzz::require(pasted.items.isEmpty() != pasted.error.isEmpty(), "Paste finds items or a reason");
+    for (const CheckitemValues& item : pasted.items)
+        fuzz::require(
+            (item.kind != CheckitemKind::Link || item.response == QLatin1String("COMPLETE")) &&
+                (item.kind != CheckitemKind::Pause || item.challenge == QLatin1String("STOP UNTIL")) &&
+                (item.kind != CheckitemKind::Break || item.response.isEmpty()),
+            "each item has the fixed texts of its kind");
     return pasted;
 }
 
@@ -76,11 +82,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString text = QString::fromUtf8(bytes);
     const PastedCheckitems fromText = paste(nullptr, &text);
     copiesAsItself(fromText.items, heldByWindows1252(text));
-    // The editor's own form, when broken, leaves the text to speak.
+    // The editor's own form, when broken, leaves the text to speak; without text, it gives its
+    // own reason.
     const QByteArray broken = bytes.left(bytes.size() / 2);
     const PastedCheckitems both = paste(&broken, &text);
-    if (paste(&broken, nullptr).items.isEmpty())
-        fuzz::require(describe(both.items) == describe(fromText.items) && both.error == fromText.error,
-                      "a broken own form leaves the text to speak");
+    const PastedCheckitems alone = paste(&broken, nullptr);
+    if (alone.items.isEmpty()) {
+        if (!text.isEmpty())
+            fuzz::require(describe(both.items) == describe(fromText.items) && both.error == fromText.error,
+                          "a broken own form leaves the text to speak");
+        fuzz::require(
+            alone.error.startsWith(QLatin1String("The check items on the clipboard cannot be pasted: ")),
+            "a broken own form alone gives its own reason");
+    }
     return 0;
 }

@@ -7,9 +7,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonParseError>
 #include <QMimeData>
 
-#include <optional>
+#include <utility>
 
 namespace {
 
@@ -30,42 +31,88 @@ QByteArray encode(const CheckitemValues& item)
     return QJsonDocument(QJsonObject{{itemsField, QJsonArray{fields}}}).toJson(QJsonDocument::Compact);
 }
 
-std::optional<QString> text(const QJsonObject& fields, const QString& name)
+// What the editor's own form holds, or why it cannot be pasted, as a clause.
+struct Decoded
 {
-    const QJsonValue value = fields.value(name);
-    if (!value.isString())
-        return std::nullopt;
-    QString text = value.toString();
-    // Each text must fit in a checklist file, as the readers require.
-    if (text.size() > maxXmlTextBytes / 4 && xmlTextBytes(text) > maxXmlTextBytes)
-        return std::nullopt;
-    return text;
+    QList<CheckitemValues> items;
+    QString refusal;
+};
+
+Decoded refused(const QString& why)
+{
+    return {{}, why};
 }
 
-// None unless the data is sound throughout: then the text is the better guide.
-std::optional<QList<CheckitemValues>> decode(const QByteArray& data)
+// Why the text cannot stand in a checklist file, which the readers require of every text, as a
+// clause; empty when it can.
+QString textRefusal(const QString& text, const QString& place)
+{
+    if (const qsizetype at = firstUnholdable(text, true); at >= 0)
+        return QStringLiteral("the character %1 in the %2 cannot be stored in a checklist file")
+            .arg(unitName(text[at].unicode()), place);
+    // No unit makes more than three bytes of UTF-8, so only a long text needs counting.
+    if (3 * text.size() > maxXmlTextBytes)
+        if (const qint64 bytes = xmlTextBytes(text); bytes > maxXmlTextBytes)
+            return QStringLiteral("the %1 would take %2 bytes in a checklist file, which can hold at most %3 "
+                                  "in one text")
+                .arg(place)
+                .arg(bytes)
+                .arg(maxXmlTextBytes);
+    return QString();
+}
+
+Decoded decode(const QByteArray& data)
 {
     if (data.size() > maxXmlFileSize)
-        return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(data);
-    const QJsonArray items = document.object().value(itemsField).toArray();
-    if (items.isEmpty() || items.size() > maxElementCount)
-        return std::nullopt;
-    QList<CheckitemValues> values;
-    for (const QJsonValue& each : items) {
-        const QJsonObject fields = each.toObject();
+        return refused(QStringLiteral("they take more than %1 MB").arg(maxXmlFileSize >> 20));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+    const QJsonValue list = document.object().value(itemsField);
+    if (error.error != QJsonParseError::NoError || !list.isArray())
+        return refused(QStringLiteral("the editor's form of them is damaged"));
+    const QJsonArray items = list.toArray();
+    if (items.isEmpty())
+        return refused(QStringLiteral("there is no check item in the editor's form of them"));
+    if (items.size() > maxElementCount)
+        return refused(QStringLiteral("there are more than %1, the most that a checklist can hold")
+                           .arg(maxElementCount));
+    Decoded decoded;
+    decoded.items.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString number = QString::number(i + 1);
+        const QJsonObject fields = items.at(i).toObject();
         const QJsonValue kind = fields.value(kindField);
         const int code = kind.toInt(-1);
-        const auto challenge = text(fields, challengeField);
-        const auto response = text(fields, responseField);
-        const auto sound = text(fields, soundField);
-        const auto notes = text(fields, notesField);
-        if (!kind.isDouble() || code < 0 || code > static_cast<int>(CheckitemKind::Break) || !challenge ||
-            !response || !sound || !notes)
-            return std::nullopt;
-        values.append({*challenge, *response, *sound, *notes, static_cast<CheckitemKind>(code)});
+        if (!kind.isDouble() || code < 0 || code > static_cast<int>(CheckitemKind::Break))
+            return refused(
+                QStringLiteral("check item %1 is of no kind that a check item can be").arg(number));
+        CheckitemValues values;
+        values.kind = static_cast<CheckitemKind>(code);
+        const std::pair<const QString&, QString*> texts[] = {{challengeField, &values.challenge},
+                                                             {responseField, &values.response},
+                                                             {soundField, &values.sound},
+                                                             {notesField, &values.notes}};
+        for (const auto& [name, value] : texts) {
+            const QJsonValue field = fields.value(name);
+            if (!field.isString())
+                return refused(QStringLiteral("check item %1 has no %2").arg(number, name));
+            *value = field.toString();
+        }
+        // The texts that the kind fixes, as the check item dialog and the readers give them.
+        if (values.kind == CheckitemKind::Link)
+            values.response = QStringLiteral("COMPLETE");
+        else if (values.kind == CheckitemKind::Pause)
+            values.challenge = QStringLiteral("STOP UNTIL");
+        else if (values.kind == CheckitemKind::Break)
+            values.response.clear();
+        for (const auto& [name, value] : texts)
+            if (const QString why =
+                    textRefusal(*value, QStringLiteral("%1 of check item %2").arg(name, number));
+                !why.isEmpty())
+                return refused(why);
+        decoded.items.append(std::move(values));
     }
-    return values;
+    return decoded;
 }
 
 } // namespace
@@ -88,9 +135,16 @@ PastedCheckitems pastedCheckitems(const QMimeData* data)
 {
     if (!offersCheckitems(data))
         return {{}, QStringLiteral("The clipboard holds no check items.")};
-    if (data->hasFormat(QLatin1String(checkitemsMimeType)))
-        if (auto items = decode(data->data(QLatin1String(checkitemsMimeType))))
-            return {*items, QString()};
+    if (data->hasFormat(QLatin1String(checkitemsMimeType))) {
+        Decoded decoded = decode(data->data(QLatin1String(checkitemsMimeType)));
+        if (decoded.refusal.isEmpty())
+            return {std::move(decoded.items), QString()};
+        // Text beside it is the better guide then; without, the reason is the editor's form's.
+        if (data->text().isEmpty())
+            return {{},
+                    QStringLiteral("The check items on the clipboard cannot be pasted: ") + decoded.refusal +
+                        u'.'};
+    }
     LcrItemsResult read = parseLcrItems(data->text());
     if (read.error) {
         const LcrReadError& error = *read.error;

@@ -26,5 +26,6 @@ struct PastedCheckitems
 };
 
 // The items of the editor's own format when it holds sound ones, else those of the text read
-// as LCR item records. Hostile data gives an error, never a document that Save cannot write.
+// as LCR item records; the own format's reason when there is no text. Each item has the fixed
+// texts of its kind. Hostile data gives an error, never a document that Save cannot write.
 PastedCheckitems pastedCheckitems(const QMimeData* data);

@@ -6,7 +6,6 @@
 #include <QSaveFile>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -77,6 +76,30 @@ QString commitFile(const QString& path, const struct stat* existing, QByteArrayV
     return QString();
 }
 
+// Removes what a save killed before its end left at `beside`: the new file under that name, or,
+// where the file system has no unnamed files, under that name and six random characters, as
+// QSaveFile names its file. Empty, or why the name is taken by something that is not ours.
+QString removeLeftOvers(const QString& beside)
+{
+    const QByteArray besideName = QFile::encodeName(beside);
+    struct stat inTheWay = {};
+    if (::lstat(besideName.constData(), &inTheWay) == 0 &&
+        (!S_ISREG(inTheWay.st_mode) || ::unlink(besideName.constData()) != 0))
+        return QStringLiteral("\"%1\" is in the way").arg(beside);
+    const QFileInfo named(beside);
+    const QDir folder = named.dir();
+    const QStringList randomNamed =
+        folder.entryList({named.fileName() + QStringLiteral(".??????")},
+                         QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& leftOver : randomNamed) {
+        const QByteArray leftOverName = QFile::encodeName(folder.filePath(leftOver));
+        // Nothing but a plain file can be QSaveFile's.
+        if (::lstat(leftOverName.constData(), &inTheWay) == 0 && S_ISREG(inTheWay.st_mode))
+            (void)::unlink(leftOverName.constData());
+    }
+    return QString();
+}
+
 } // namespace
 
 QString saveFileAtomically(const QString& path, QByteArrayView bytes)
@@ -89,37 +112,39 @@ QString saveFileAtomically(const QString& path, QByteArrayView bytes)
         target.setFile(target.symLinkTarget());
     }
     const QString resolved = target.filePath();
+    const QByteArray resolvedName = QFile::encodeName(resolved);
 
     struct stat existing = {};
-    if (::stat(QFile::encodeName(resolved).constData(), &existing) != 0)
+    if (::stat(resolvedName.constData(), &existing) != 0) {
+        // Only a file that is not there is a new one: of any other, the owner and mode to keep
+        // are unknown.
+        if (errno != ENOENT)
+            return systemError(errno);
+        // Written unnamed where the file system allows it, the new file gets its name at once.
         return commitFile(resolved, nullptr, bytes);
+    }
     // Asked first, so that a folder is called one whether or not it may be written.
     if (S_ISDIR(existing.st_mode))
         return QStringLiteral("Filename refers to a directory");
     // A device or pipe cannot be replaced by renaming without putting a plain file there.
     if (!S_ISREG(existing.st_mode))
         return QStringLiteral("it is not a file");
-
-    // QSaveFile puts its file in place of an existing one by way of a name seven bytes longer. A
-    // name without room for that is replaced from a short one beside it, which a new file needs
-    // no detour for.
-    const QByteArray name = QFile::encodeName(target.fileName());
-    if (name.size() + 7 <= NAME_MAX)
-        return commitFile(resolved, &existing, bytes);
-    if (::access(QFile::encodeName(resolved).constData(), W_OK) != 0)
+    if (::access(resolvedName.constData(), W_OK) != 0)
         return QStringLiteral("Existing file %1 is not writable").arg(resolved);
+
+    // QSaveFile would put its file in place of an existing one by way of a name of its own
+    // choosing, which a save killed before the end leaves beside the file. The new file takes a
+    // name of ours instead, which also fits beside a name of any length, and the next save of the
+    // file knows it for a left-over.
+    const QByteArray name = QFile::encodeName(target.fileName());
     const QString beside = target.dir().filePath(
         QStringLiteral(".tallyrun-save-%1")
             .arg(QLatin1String(QCryptographicHash::hash(name, QCryptographicHash::Sha1).toHex())));
-    const QByteArray besideName = QFile::encodeName(beside);
-    // A plain file of that name was left by a save killed before its end; anything else is not ours.
-    struct stat inTheWay = {};
-    if (::lstat(besideName.constData(), &inTheWay) == 0 &&
-        (!S_ISREG(inTheWay.st_mode) || ::unlink(besideName.constData()) != 0))
-        return QStringLiteral("\"%1\" is in the way").arg(beside);
+    if (const QString refused = removeLeftOvers(beside); !refused.isEmpty())
+        return refused;
     if (const QString failed = commitFile(beside, &existing, bytes); !failed.isEmpty())
         return failed;
-    if (std::rename(besideName.constData(), QFile::encodeName(resolved).constData()) != 0) {
+    if (std::rename(QFile::encodeName(beside).constData(), resolvedName.constData()) != 0) {
         const int error = errno;
         QFile::remove(beside);
         return systemError(error);

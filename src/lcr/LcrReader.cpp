@@ -1,6 +1,7 @@
 #include "lcr/LcrReader.h"
 
 #include "lcr/AnsiLines.h"
+#include "lcr/LcrRecordCheck.h"
 
 #include <QDir>
 
@@ -41,9 +42,10 @@ public:
         try {
             if (!m_file.open(path, maxLcrFileSize))
                 throw ReadFailure{{LcrReadError::Unreadable, m_file.errorString(), 0}};
-            return LcrReadResult{parseRecords(), std::nullopt};
+            std::unique_ptr<Checklists> document = parseRecords();
+            return LcrReadResult{std::move(document), std::nullopt, m_check.xmlBytes()};
         } catch (const ReadFailure& failure) {
-            return LcrReadResult{nullptr, failure.error};
+            return LcrReadResult{nullptr, failure.error, 0};
         }
     }
 
@@ -85,9 +87,6 @@ private:
     {
         auto document = std::make_unique<Checklists>();
         document->aircraft = QString::fromLatin1(unknownAircraft);
-        // Export writes the aircraft record whether the file has one or not.
-        const qint64 unknownAircraftXml = lcrXmlBytes(document->aircraft.size(), true);
-        m_xmlBytes += unknownAircraftXml;
         Checklist* checklist = nullptr;
         int itemCounter = 0;
         bool firstRecord = true;
@@ -100,7 +99,6 @@ private:
                         QStringLiteral("Was not expecting 'A:' record type--can only appear as first line of "
                                        "LCR formatted file."));
                 document->aircraft = lcrText;
-                m_xmlBytes -= unknownAircraftXml; // the record was counted as it was read
                 readLcrRecord();
             } else if (isTag(lcrTag, "L:")) {
                 if (document->Count() == maxElementCount)
@@ -197,29 +195,27 @@ private:
     }
 
     // The document must fit in a checklist file: Save would refuse it, or write a file that
-    // does not open. The file's records are counted as the most XML they can make.
+    // does not open.
     void checkSavable()
     {
-        const qsizetype length = lcrText.size();
-        const bool aircraft = isTag(lcrTag, "A:");
-        m_xmlBytes += lcrXmlBytes(length, aircraft);
-        if (m_xmlBytes > maxXmlFileSize)
-            fail(
-                QStringLiteral("The checklists up to here would make a checklist file larger than %1 MB, the "
-                               "largest that can be opened.")
-                    .arg(maxXmlFileSize >> 20));
-        // Only a long text needs counting: no character takes more than six bytes.
-        if (lcrCharacterXmlBytes * length <= maxXmlAttributeBytes)
+        const std::optional<LcrRefusal> refused = m_check.add(lcrTag, lcrText);
+        if (!refused)
             return;
-        const bool name = aircraft || isTag(lcrTag, "L:");
-        const qint64 bytes = name ? xmlAttributeBytes(lcrText) : xmlTextBytes(lcrText);
-        const qint64 most = name ? maxXmlAttributeBytes : maxXmlTextBytes;
-        if (bytes > most)
-            fail(QStringLiteral(
-                     "The text takes %1 bytes in a checklist file, which can hold at most %2 in one "
-                     "text.")
-                     .arg(bytes)
-                     .arg(most));
+        switch (refused->kind) {
+        case LcrRefusal::Unholdable:
+            fail(QStringLiteral("The character %1 cannot be stored in a checklist file.")
+                     .arg(unitName(refused->unit)));
+        case LcrRefusal::TextTooLarge:
+            fail(QStringLiteral("The text takes %1 bytes in a checklist file, which can hold at most %2 in "
+                                "one text.")
+                     .arg(refused->bytes)
+                     .arg(refused->most));
+        case LcrRefusal::FileTooLarge:
+        default:
+            fail(QStringLiteral("The checklists up to here would make a checklist file larger than %1 MB, "
+                                "the largest that can be opened.")
+                     .arg(maxXmlFileSize >> 20));
+        }
     }
 
     [[noreturn]] void fail(const QString& message)
@@ -236,8 +232,8 @@ private:
     QStringView m_line;
     QStringView lcrTag; // in the file's text
     QString lcrText;
-    qint64 lcrLineNumber = 0;              // physical lines read, blank and comment lines included
-    qint64 m_xmlBytes = lcrHeaderXmlBytes; // the most XML the records so far make
+    qint64 lcrLineNumber = 0; // physical lines read, blank and comment lines included
+    LcrRecordCheck m_check;
 };
 
 } // namespace

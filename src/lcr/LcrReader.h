@@ -25,6 +25,10 @@ struct LcrReadResult
 {
     std::unique_ptr<Checklists> document; // null exactly when `error` is set
     std::optional<LcrReadError> error;
+    // The bytes of the checklist file that Save writes for the document with no author block,
+    // without the header's date; Import takes no more than a file holds, with lcrHeaderXmlBytes
+    // to spare for those two.
+    qint64 xmlBytes = 0;
 };
 
 // Reads an LCR text file into a new document. Every checklist gets an item collection; items are

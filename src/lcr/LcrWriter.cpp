@@ -2,6 +2,8 @@
 
 #include "fileio/SaveFile.h"
 #include "lcr/AnsiLines.h"
+#include "lcr/LcrReader.h"
+#include "lcr/LcrRecordCheck.h"
 #include "model/Limits.h"
 
 #include <QDir>
@@ -33,42 +35,50 @@ public:
     std::optional<QByteArray> bytes() const { return encodeWindows1252(QStringView(m_text).first(m_used)); }
 
 private:
-    // What Import refuses, counted as Import counts it; the text here is at least as long as
-    // what Import reads of it.
-    void check(QLatin1StringView tag, QStringView text)
+    // What Import refuses of the text as it reads it back, counted as Import counts it.
+    void check(QLatin1StringView tag, QStringView written)
     {
         if (!m_checked)
             return;
         ++m_lines;
-        const bool aircraft = tag == QLatin1StringView("A:");
-        const bool name = aircraft || tag == QLatin1StringView("L:");
-        m_xmlBytes += lcrXmlBytes(text.size(), aircraft);
-        if (m_xmlBytes > maxXmlFileSize) {
+        if (m_used > maxLcrFileSize) {
             m_refusal =
-                QStringLiteral("the checklists would make a checklist file larger than %1 MB, so the file "
-                               "could not be imported again.")
-                    .arg(maxXmlFileSize >> 20);
+                QStringLiteral("the file would be larger than %1 MB, the largest that can be imported.")
+                    .arg(maxLcrFileSize >> 20);
             return;
         }
-        if (lcrCharacterXmlBytes * text.size() <= maxXmlAttributeBytes)
+        const QString tagText = tag.toString();
+        const std::optional<LcrRefusal> refused = m_check.add(tagText, lcrStripped(written));
+        if (!refused)
             return;
-        const qint64 bytes = name ? xmlAttributeBytes(text) : xmlTextBytes(text);
-        const qint64 most = name ? maxXmlAttributeBytes : maxXmlTextBytes;
-        if (bytes > most)
+        switch (refused->kind) {
+        case LcrRefusal::Unholdable:
+            m_refusal = QStringLiteral("the text of line %1 holds the character %2, which a checklist file "
+                                       "cannot hold, so the file could not be imported again.")
+                            .arg(m_lines)
+                            .arg(unitName(refused->unit));
+            break;
+        case LcrRefusal::TextTooLarge:
             m_refusal =
                 QStringLiteral("the text of line %1 takes %2 bytes in a checklist file, which can hold at "
                                "most %3 in one text.")
                     .arg(m_lines)
-                    .arg(bytes)
-                    .arg(most);
+                    .arg(refused->bytes)
+                    .arg(refused->most);
+            break;
+        case LcrRefusal::FileTooLarge:
+        default:
+            m_refusal =
+                QStringLiteral("the checklists would make a checklist file larger than %1 MB, so the file "
+                               "could not be imported again.")
+                    .arg(maxXmlFileSize >> 20);
+            break;
+        }
     }
 
     // The tag (ASCII), padded with spaces to `textColumn`, then the text and CR LF.
     void write(QLatin1StringView tag, QStringView text, qsizetype textColumn)
     {
-        if (!m_refusal.isEmpty())
-            return;
-        check(tag, text);
         if (!m_refusal.isEmpty())
             return;
         const qsizetype head = std::max(tag.size(), textColumn);
@@ -79,10 +89,13 @@ private:
         char16_t* out = textData() + m_used;
         out = std::copy(tag.begin(), tag.end(), out);
         out = std::fill_n(out, head - tag.size(), u' ');
+        char16_t* const written = out;
         out = toWindows1252Line(out, text);
+        const QStringView line(written, out);
         out[0] = u'\r';
         out[1] = u'\n';
         m_used = out + 2 - textData();
+        check(tag, line);
     }
 
     char16_t* textData() { return reinterpret_cast<char16_t*>(m_text.data()); }
@@ -91,7 +104,7 @@ private:
     QString m_text;
     qsizetype m_used = 0;
     qint64 m_lines = 0;
-    qint64 m_xmlBytes = lcrHeaderXmlBytes;
+    LcrRecordCheck m_check;
     QString m_refusal;
     bool m_checked;
 };

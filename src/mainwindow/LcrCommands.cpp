@@ -66,6 +66,11 @@ void LcrCommands::mnuExport_Click()
     cd.FileName = document.aircraft();
     if (!cd.ShowSave(m_form.dialogs(), &m_form))
         return;
+    if (const QString refused = m_form.state().exportRefusal(cd.FileName); !refused.isEmpty()) {
+        m_form.dialogs().message(&m_form, QMessageBox::Warning, QString::fromLatin1(AppIdentity::title),
+                                 refused, QMessageBox::Ok);
+        return;
+    }
 
     const LcrWriteResult result = writeLcrFile(document.checklists(), cd.FileName);
     if (!result.ok())

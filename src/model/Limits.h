@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QString>
 #include <QStringView>
 #include <QtGlobal>
 
@@ -31,70 +32,136 @@ inline constexpr qint64 maxXmlAttributeBytes = maxXmlTextBytes - 64 * 1024;
 // with sounds and notes of a line each take some 5 MB.
 inline constexpr qint64 maxLcrFileSize = 16 * 1024 * 1024;
 
-// Import also keeps to what Save can write. A bare "B:" line of three bytes makes 52 bytes of
-// XML, so a file of the size above could make some 290 MB. Each record is counted at most at what
-// the largest one (a check item with challenge and response) makes of markup, and each character
-// at what the costliest one makes ("&quot;" in an attribute); the aircraft name stands in the
-// header comment too, with the rest of the header well within the reserve.
-inline constexpr qint64 lcrRecordXmlBytes = 81;
-inline constexpr qint64 lcrCharacterXmlBytes = 6;
+// Import also keeps to what Save can write: it counts the bytes of the checklist file that each
+// record makes, as the writer writes them. The header's date and the author block, which an
+// imported document takes over from the one before, are not the records': this is kept for them.
 inline constexpr qint64 lcrHeaderXmlBytes = 4096;
 
-// What one LCR record counts.
-inline constexpr qint64 lcrXmlBytes(qsizetype characters, bool aircraft)
+// Whether a checklist file can hold the UTF-16 unit: XML 1.0 has no place, not even as a
+// character reference, for the controls but tab, LF and CR, nor for U+FFFE and U+FFFF. A
+// surrogate passes: a pair is a character of the supplementary planes.
+constexpr bool xmlHoldsUnit(char16_t u)
 {
-    return lcrRecordXmlBytes + (lcrCharacterXmlBytes + (aircraft ? 3 : 0)) * characters;
+    return u >= 0x20 ? u < 0xFFFE : u == 0x9 || u == 0xA || u == 0xD;
 }
 
-// So no file that Export writes within what Import counts is larger than Import reads: a record
-// takes at most its text, a tag padded to 14 columns and CR LF, and counts five times that.
-static_assert(lcrRecordXmlBytes >= 5 * (14 + 2) && lcrCharacterXmlBytes >= 5 &&
-              maxXmlFileSize / 5 <= maxLcrFileSize);
+// Where in `text` the first unit stands that a checklist file cannot hold, or -1. The writer
+// writes a lone surrogate as "?"; text that comes in (`incoming`) must not hold one either, or it
+// would change on its way to the file without a word.
+inline qsizetype firstUnholdable(QStringView text, bool incoming)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (!xmlHoldsUnit(u))
+            return i;
+        if (incoming && QChar::isSurrogate(u)) {
+            if (!QChar::isHighSurrogate(u) || i + 1 == text.size() || !text[i + 1].isLowSurrogate())
+                return i;
+            ++i;
+        }
+    }
+    return -1;
+}
 
-// The bytes of UTF-8 that libxml2 makes of a text and counts against maxXmlTextBytes: a
-// reference counts as its character, a lone surrogate as the "?" the writer puts for it.
+// A unit as messages name it: "U+0001".
+inline QString unitName(char16_t u)
+{
+    return QStringLiteral("U+") +
+           QString::number(static_cast<uint>(u), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
+// What the writer makes of a text, found in one pass: the bytes of UTF-8 that libxml2 counts
+// against maxXmlTextBytes (a reference as its character, a lone surrogate as the "?" the writer
+// puts for it), the bytes it writes for the text in an element (< > & and CR as references) and
+// in an attribute value (also " tab and LF), and where the first unit stands that a checklist
+// file cannot hold, or -1 (with `incoming`, a lone surrogate too, as firstUnholdable says).
+struct XmlTextSize
+{
+    qint64 utf8 = 0;
+    qint64 element = 0;
+    qint64 attribute = 0;
+    qsizetype unholdable = -1;
+};
+
+inline XmlTextSize measureXmlText(QStringView text, bool incoming = false)
+{
+    XmlTextSize size;
+    const char16_t* const units = text.utf16();
+    const qsizetype count = text.size();
+    qint64 inElement = 0; // what references add to the UTF-8
+    qint64 inAttribute = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const char16_t c = units[i];
+        if (c < 0x80) {
+            ++size.utf8;
+            // Most text is printable ASCII that needs no reference.
+            if (c >= 0x20 && c != u'<' && c != u'>' && c != u'&' && c != u'"')
+                continue;
+            switch (c) {
+            case u'"': // &quot;
+                inAttribute += 5;
+                break;
+            case u'&':  // &amp;
+            case u'\r': // &#13;
+                inElement += 4;
+                inAttribute += 4;
+                break;
+            case u'<': // &lt;
+            case u'>': // &gt;
+                inElement += 3;
+                inAttribute += 3;
+                break;
+            case u'\n': // &#10;
+                inAttribute += 4;
+                break;
+            case u'\t': // &#9;
+                inAttribute += 3;
+                break;
+            default:
+                break;
+            }
+        } else if (c < 0x800) {
+            size.utf8 += 2;
+        } else if (!QChar::isSurrogate(c)) {
+            size.utf8 += 3;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < count && QChar::isLowSurrogate(units[i + 1])) {
+            size.utf8 += 4;
+            ++i;
+            continue;
+        } else {
+            size.utf8 += 1;
+            if (incoming && size.unholdable < 0)
+                size.unholdable = i;
+            continue;
+        }
+        if (size.unholdable < 0 && !xmlHoldsUnit(c))
+            size.unholdable = i;
+    }
+    size.element = size.utf8 + inElement;
+    size.attribute = size.utf8 + inAttribute;
+    return size;
+}
+
+// The bytes of UTF-8 that libxml2 makes of a text and counts against maxXmlTextBytes.
 inline qint64 xmlTextBytes(QStringView text)
 {
-    qint64 bytes = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80)
-            bytes += 1;
-        else if (c < 0x800)
-            bytes += 2;
-        else if (!QChar::isSurrogate(c))
-            bytes += 3;
-        else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            bytes += 4, ++i;
-        else
-            bytes += 1;
-    }
-    return bytes;
+    return measureXmlText(text).utf8;
 }
 
 // The bytes that the writer writes for a text in an attribute value, counted against
 // maxXmlAttributeBytes.
 inline qint64 xmlAttributeBytes(QStringView text)
 {
+    return measureXmlText(text).attribute;
+}
+
+// The bytes that the writer writes for a text in the header comment, which it keeps from ending
+// early by putting a space between two hyphens in a row. The text follows a space there.
+inline qint64 xmlCommentBytes(QStringView text)
+{
     qint64 bytes = xmlTextBytes(text);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'"': // &quot;
-            bytes += 5;
-            break;
-        case u'&':  // &amp;
-        case u'\n': // &#10;
-        case u'\r': // &#13;
-            bytes += 4;
-            break;
-        case u'<':  // &lt;
-        case u'>':  // &gt;
-        case u'\t': // &#9;
-            bytes += 3;
-            break;
-        default:
-            break;
-        }
-    }
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (text[i] == u'-' && text[i - 1] == u'-')
+            ++bytes;
     return bytes;
 }

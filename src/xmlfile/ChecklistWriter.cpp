@@ -42,10 +42,8 @@ template <class Where> QString placeOf(const Where& where)
 
 [[noreturn]] void refuse(char16_t u, const QString& place)
 {
-    throw Unsavable{
-        QStringLiteral("The character U+%1 in %2 cannot be stored in a checklist file.")
-            .arg(QString::number(static_cast<uint>(u), 16).toUpper().rightJustified(4, QLatin1Char('0')),
-                 place)};
+    throw Unsavable{QStringLiteral("The character %1 in %2 cannot be stored in a checklist file.")
+                        .arg(unitName(u), place)};
 }
 
 // A text that libxml2 would refuse as too long.
@@ -59,17 +57,12 @@ template <class Where> QString placeOf(const Where& where)
             .arg(most)};
 }
 
-// Checks the UTF-16 code units in place, without converting the text. Surrogates pass: a pair
-// is a character of the supplementary planes, which XML allows, and a lone one is written as "?".
+// Checks the UTF-16 code units in place, without converting the text. A lone surrogate passes,
+// written as "?".
 template <class Where> void checkSavable(QStringView text, const Where& where)
 {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        const bool allowed =
-            u >= 0x20 ? u < 0xFFFE : u == 0x9 || u == 0xA || u == 0xD; // U+FFFE, U+FFFF and controls are not
-        if (!allowed)
-            refuse(u, placeOf(where));
-    }
+    if (const qsizetype at = firstUnholdable(text, false); at >= 0)
+        refuse(text[at].unicode(), placeOf(where));
 }
 
 // A file larger than the reader opens.

@@ -205,6 +205,16 @@ private slots:
                                << "Was expecting 'C:' record type, but found 'He'\r\n(Line = 1)";
         QTest::newRow("only blanks and comments") << "  \r\n// a comment\r\nX"
                                                   << "There is no check item in the text.\r\n(Line = 3)";
+        // What no checklist file can hold, Save would refuse later.
+        QTest::newRow("NUL in a challenge")
+            << QStringLiteral("C: Fuel\r\nR: ON\r\nC: a") + QChar(0) + QStringLiteral("b\r\nR: x")
+            << "The character U+0000 cannot be stored in a checklist file.\r\n(Line = 3)";
+        QTest::newRow("form feed in notes")
+            << "B: Engine\r\nN: page\f"
+            << "The character U+000C cannot be stored in a checklist file.\r\n(Line = 2)";
+        QTest::newRow("lone surrogate in a response")
+            << QStringLiteral("C: Fuel\r\nR: O") + QChar(0xD800) + QStringLiteral("N")
+            << "The character U+D800 cannot be stored in a checklist file.\r\n(Line = 2)";
     }
     void invalidTextChangesNothing()
     {
@@ -253,6 +263,89 @@ private slots:
         QGuiApplication::clipboard()->setMimeData(mime);
         editor.action("mnuPaste")->trigger();
         QCOMPARE(editor.itemsOf(QStringLiteral("Landing")), QStringList{pasted});
+    }
+
+    // The editor's own format, refused with nothing beside it, gives its own reason; nothing
+    // changes.
+    void ownFormatRefusal_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("reason");
+        const auto item = [](const QByteArray& challenge, const QByteArray& notes = QByteArray()) {
+            return "{\"kind\":0,\"challenge\":\"" + challenge +
+                   "\",\"response\":\"B\",\"sound\":\"\",\"notes\":\"" + notes + "\"}";
+        };
+        const auto items = [](const QByteArray& list) { return "{\"items\":[" + list + "]}"; };
+        const QString unstorable =
+            QStringLiteral("the character %1 in the %2 of check item %3 cannot be stored in "
+                           "a checklist file");
+        QTest::newRow("not JSON") << QByteArray("{\"items\":[") << "the editor's form of them is damaged";
+        QTest::newRow("no list of items")
+            << QByteArray("{\"things\":[]}") << "the editor's form of them is damaged";
+        QTest::newRow("no items") << items("") << "there is no check item in the editor's form of them";
+        QTest::newRow("a kind beyond line break")
+            << items("{\"kind\":5,\"challenge\":\"A\",\"response\":\"B\",\"sound\":\"\",\"notes\":\"\"}")
+            << "check item 1 is of no kind that a check item can be";
+        QTest::newRow("a field missing")
+            << items(item("A") + ",{\"kind\":0,\"challenge\":\"A\",\"sound\":\"\",\"notes\":\"\"}")
+            << "check item 2 has no response";
+        QTest::newRow("NUL in the notes")
+            << items(item("A") + "," + item("B", "x\\u0000y")) << unstorable.arg("U+0000", "notes", "2");
+        QTest::newRow("vertical tab in a challenge")
+            << items(item("\\u000b")) << unstorable.arg("U+000B", "challenge", "1");
+        QTest::newRow("lone surrogate in a challenge")
+            << items(item("a\\ud800")) << unstorable.arg("U+D800", "challenge", "1");
+        QTest::newRow("a challenge longer than a file can hold")
+            << items(item(QByteArray(maxXmlTextBytes + 1, 'x')))
+            << "the challenge of check item 1 would take 10000001 bytes in a checklist file, which can hold "
+               "at "
+               "most 10000000 in one text";
+        QTest::newRow("more items than a checklist holds")
+            << items((item("A") + ",").repeated(maxElementCount) + item("A"))
+            << "there are more than 32767, the most that a checklist can hold";
+    }
+    void ownFormatRefusal()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, reason);
+        Editor editor(document());
+        choose(editor, QStringLiteral("Takeoff"));
+        editor.form.document().setDirty(false);
+        const QString before = describe(editor.form.document());
+        auto* mime = new QMimeData;
+        mime->setData(QLatin1String(checkitemsMimeType), data);
+        QGuiApplication::clipboard()->setMimeData(mime);
+        editor.responder.expectMessage(
+            QStringLiteral("The check items on the clipboard cannot be pasted: ") + reason + u'.',
+            QString::fromLatin1(AppIdentity::title), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
+        press(editor, Qt::Key_V);
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(describe(editor.form.document()), before);
+        QVERIFY(!editor.form.document().dirty());
+        QCOMPARE(editor.form.history().stack().count(), 0);
+    }
+
+    // Each line gets the fixed texts of its kind, as the check item dialog and the readers give
+    // them, whatever the editor's own format says: what the window shows is what Save writes.
+    void pasteGivesTheKindsFixedTexts()
+    {
+        Editor editor(document());
+        choose(editor, QStringLiteral("Landing"));
+        auto* mime = new QMimeData;
+        mime->setData(
+            QLatin1String(checkitemsMimeType),
+            "{\"items\":["
+            "{\"kind\":1,\"challenge\":\"Takeoff\",\"response\":\"NOT "
+            "COMPLETE\",\"sound\":\"\",\"notes\":\"\"},"
+            "{\"kind\":2,\"challenge\":\"GO NOW\",\"response\":\"Tower\",\"sound\":\"\",\"notes\":\"\"},"
+            "{\"kind\":4,\"challenge\":\"Engine\",\"response\":\"a response\",\"sound\":\"\",\"notes\":\"\"},"
+            "{\"kind\":3,\"challenge\":\"Powered\",\"response\":\"Engine\",\"sound\":\"\",\"notes\":\"\"}]}");
+        QGuiApplication::clipboard()->setMimeData(mime);
+        press(editor, Qt::Key_V);
+        QCOMPARE(editor.responder.shown(), QStringList());
+        QCOMPARE(editor.itemsOf(QStringLiteral("Landing")),
+                 QStringList({"Takeoff|COMPLETE", "STOP UNTIL|Tower", "Engine|", "Powered|Engine"}));
+        QCOMPARE(brokenRule(editor.form.document()), QString());
     }
 
     void duplicateTakesTheNextFreeNumber_data()

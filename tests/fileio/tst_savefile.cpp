@@ -3,6 +3,7 @@
 #include "fileio/SaveFile.h"
 #include "support/TestFiles.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <climits>
 #include <csignal>
 
 #include <grp.h>
@@ -44,51 +46,83 @@ QStringList entries(const QString& folder)
                                   QDir::Name);
 }
 
-struct KilledSave
+struct StracedSave
 {
-    QString skipped; // why strace could not kill it here
+    QString skipped; // why strace could not trace it
     bool killed = false;
+    QString failure; // what the save returned, when it returned
 };
 
-// Saves 256 KiB to `path` in a child process that strace kills at the first of `calls`.
-KilledSave saveKilledAt(const QString& calls, const QString& path)
+StracedSave notTraced(const QString& why)
+{
+    StracedSave save;
+    save.skipped = why;
+    return save;
+}
+
+// Saves 256 KiB to `path` in a child process that strace traces with `options` (the calls to
+// trace and the fault to inject).
+StracedSave saveUnderStrace(const QStringList& options, const QString& path)
 {
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
     if (strace.isEmpty())
-        return {QStringLiteral("strace is not installed")};
+        return notTraced(QStringLiteral("strace is not installed"));
     int go[2];
-    if (::pipe(go) != 0)
-        return {QStringLiteral("no pipe")};
+    int told[2];
+    if (::pipe(go) != 0 || ::pipe(told) != 0)
+        return notTraced(QStringLiteral("no pipe"));
     const pid_t child = ::fork();
     if (child < 0)
-        return {QStringLiteral("no fork")};
+        return notTraced(QStringLiteral("no fork"));
     if (child == 0) {
         char byte = 0;
         if (::read(go[0], &byte, 1) != 1)
             ::_exit(2);
-        ::_exit(save(path, QByteArray(256 * 1024, 'x')).isEmpty() ? 0 : 1);
+        const QByteArray failed = save(path, QByteArray(256 * 1024, 'x')).toUtf8();
+        ::_exit(::write(told[1], failed.constData(), failed.size()) == failed.size() ? 0 : 1);
     }
     ::close(go[0]);
+    ::close(told[1]);
     QProcess tracer;
     tracer.setProcessChannelMode(QProcess::MergedChannels);
-    tracer.start(strace, {QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
-                          QStringLiteral("trace=") + calls, QStringLiteral("-e"),
-                          QStringLiteral("inject=%1:signal=KILL").arg(calls), QStringLiteral("-p"),
-                          QString::number(child)});
+    tracer.start(strace, QStringList{QStringLiteral("-o"), QStringLiteral("/dev/null")} + options +
+                             QStringList{QStringLiteral("-p"), QString::number(child)});
     // strace says so once the child is in its hands.
-    QByteArray told;
-    while (!told.contains("attached") && tracer.waitForReadyRead(10000))
-        told += tracer.readAll();
-    const bool attached = told.contains("attached");
+    QByteArray said;
+    while (!said.contains("attached") && tracer.waitForReadyRead(10000))
+        said += tracer.readAll();
+    const bool attached = said.contains("attached");
     const bool started = ::write(go[1], "g", 1) == 1;
     ::close(go[1]);
     int status = 0;
     const bool waited = ::waitpid(child, &status, 0) == child;
     tracer.waitForFinished(10000);
+    QByteArray failure;
+    char chunk[256];
+    for (ssize_t got; (got = ::read(told[0], chunk, sizeof chunk)) > 0;)
+        failure.append(chunk, got);
+    ::close(told[0]);
     if (!attached)
-        return {QStringLiteral("strace cannot trace here: %1").arg(QString::fromLocal8Bit(told))};
-    return {QString(), started && waited && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL};
+        return notTraced(QStringLiteral("strace cannot trace here: %1").arg(QString::fromLocal8Bit(said)));
+    return {QString(), started && waited && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL,
+            QString::fromUtf8(failure)};
 }
+
+// The save killed by the kernel at the first of `calls`.
+StracedSave saveKilledAt(const QString& calls, const QString& path)
+{
+    return saveUnderStrace({QStringLiteral("-e"), QStringLiteral("trace=") + calls, QStringLiteral("-e"),
+                            QStringLiteral("inject=%1:signal=KILL").arg(calls)},
+                           path);
+}
+
+// The name beside `name` under which a save writes its new file.
+QString besideName(const QString& name)
+{
+    return QStringLiteral(".tallyrun-save-") +
+           QLatin1String(QCryptographicHash::hash(QFile::encodeName(name), QCryptographicHash::Sha1).toHex());
+}
+
 } // namespace
 
 class TestSaveFile : public QObject
@@ -228,7 +262,7 @@ private slots:
         const QString path = dir.filePath(name);
         writeBytes(path, "old");
         // The kernel kills the save as it asks for the data to be put on the disk.
-        const KilledSave killed = saveKilledAt(QStringLiteral("fsync,fdatasync"), path);
+        const StracedSave killed = saveKilledAt(QStringLiteral("fsync,fdatasync"), path);
         if (!killed.skipped.isEmpty())
             QSKIP(qPrintable(killed.skipped));
         QVERIFY(killed.killed);
@@ -240,23 +274,27 @@ private slots:
         QCOMPARE(readBytes(path), QByteArray("new"));
     }
 
-    // A name too long for QSaveFile's own detour is replaced from a file beside it, which a save
-    // killed just before the replacement leaves. The next save removes it, unless it is not a
-    // plain file and so not the save's.
-    void leftOverNewFileOfLongName_data()
+    // A save killed just before its new file takes the old one's place leaves the new file beside
+    // it, under a name the next save of that file removes, unless it is not a plain file and so
+    // not the save's.
+    void leftOverNewFile_data()
     {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("linked"); // the left-over file replaced by a link to another file
-        QTest::newRow("left as it was") << false;
-        QTest::newRow("replaced by a link") << true;
+        const QString longest = QString(251, QLatin1Char('a')) + QStringLiteral(".xml");
+        QTest::newRow("short name") << "Cub.xml" << false;
+        QTest::newRow("longest name") << longest << false;
+        QTest::newRow("short name, replaced by a link") << "Cub.xml" << true;
+        QTest::newRow("longest name, replaced by a link") << longest << true;
     }
-    void leftOverNewFileOfLongName()
+    void leftOverNewFile()
     {
+        QFETCH(QString, name);
         QFETCH(bool, linked);
         QTemporaryDir dir;
-        const QString name = QString(251, QLatin1Char('a')) + QStringLiteral(".xml");
         const QString path = dir.filePath(name);
         writeBytes(path, "old");
-        const KilledSave killed = saveKilledAt(QStringLiteral("rename,renameat,renameat2"), path);
+        const StracedSave killed = saveKilledAt(QStringLiteral("rename,renameat,renameat2"), path);
         if (!killed.skipped.isEmpty())
             QSKIP(qPrintable(killed.skipped));
         QVERIFY(killed.killed);
@@ -280,6 +318,70 @@ private slots:
         QCOMPARE(save(path, "new"), QString());
         QCOMPARE(entries(dir.path()), QStringList{name});
         QCOMPARE(readBytes(path), QByteArray("new"));
+    }
+
+    // Where a file system has no unnamed files, QSaveFile writes under the name and six random
+    // characters: the next save removes such plain files, and nothing else.
+    void leftOverOfRandomNameIsRemoved()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Cub.xml"));
+        writeBytes(path, "old");
+        const QString beside = besideName(QStringLiteral("Cub.xml"));
+        writeBytes(dir.filePath(beside + QStringLiteral(".Ab3dE9")), "killed");
+        writeBytes(dir.filePath(QStringLiteral("kept.xml")), "kept");
+        QVERIFY(QFile::link(QStringLiteral("kept.xml"), dir.filePath(beside + QStringLiteral(".Link00"))));
+        writeBytes(dir.filePath(beside + QStringLiteral(".longer1")), "other");
+        writeBytes(dir.filePath(besideName(QStringLiteral("Other.xml")) + QStringLiteral(".Ab3dE9")),
+                   "other");
+        QCOMPARE(save(path, "new"), QString());
+        QCOMPARE(readBytes(path), QByteArray("new"));
+        QStringList expected{QStringLiteral("Cub.xml"), QStringLiteral("kept.xml"),
+                             beside + QStringLiteral(".Link00"), beside + QStringLiteral(".longer1"),
+                             besideName(QStringLiteral("Other.xml")) + QStringLiteral(".Ab3dE9")};
+        expected.sort();
+        QCOMPARE(entries(dir.path()), expected);
+    }
+
+    // Only a file that is not there is a new file: when the system cannot tell what is there,
+    // the save fails with its reason and the file keeps its bytes and owner.
+    void failingStatFailsTheSave_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("name longer than NAME_MAX") << "long"
+                                                   << "File name too long";
+        QTest::newRow("input/output error") << "eio"
+                                            << "Input/output error";
+    }
+    void failingStatFailsTheSave()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        if (fault == QLatin1String("long")) {
+            const QString path = dir.filePath(QString(NAME_MAX + 1, QLatin1Char('a')));
+            const auto before = snapshot(dir.path());
+            QCOMPARE(save(path, "new"), reason);
+            QCOMPARE(snapshot(dir.path()), before);
+            return;
+        }
+        if (::geteuid() != 0)
+            QSKIP("root is needed to give the file to another user");
+        const QString path = dir.filePath(QStringLiteral("Cub.xml"));
+        writeBytes(path, "old");
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        const auto before = snapshot(dir.path());
+        const StracedSave failed = saveUnderStrace(
+            {QStringLiteral("-P"), path, QStringLiteral("-e"), QStringLiteral("trace=newfstatat,stat"),
+             QStringLiteral("-e"), QStringLiteral("inject=newfstatat,stat:error=EIO")},
+            path);
+        if (!failed.skipped.isEmpty())
+            QSKIP(qPrintable(failed.skipped));
+        QVERIFY(!failed.killed);
+        QCOMPARE(failed.failure, reason);
+        QCOMPARE(snapshot(dir.path()), before);
+        QCOMPARE(uint(statOf(path).st_uid), 65534u);
     }
 
     // What cannot be replaced by a file is left as it is, with nothing beside it.

@@ -20,6 +20,8 @@ const QString expectingR = QStringLiteral("Was expecting 'R:' record type, but f
 const QString lateAircraft = QStringLiteral(
     "Was not expecting 'A:' record type--can only appear as first line of LCR formatted file.");
 
+const QString unholdable = QStringLiteral("The character %1 cannot be stored in a checklist file.");
+
 QByteArray repeated(const QByteArray& line, int count)
 {
     return line.repeated(count);
@@ -120,6 +122,15 @@ private slots:
             << QByteArray("L:a\r\nS:s.wav\r\nX+\r\n") << QStringList() << expectingLOrC.arg("X+") << 3LL;
         QTest::newRow("response without challenge")
             << QByteArray("L:a\r\nR:y\r\n") << QStringList() << expectingLOrC.arg("R:") << 2LL;
+        // No checklist file can hold them, so Save would refuse the imported document.
+        QTest::newRow("NUL in a challenge")
+            << QByteArray("L:a\r\nC:x\0y\r\nR:z\r\n", 18) << QStringList() << unholdable.arg("U+0000") << 2LL;
+        QTest::newRow("vertical tab in a checklist name")
+            << QByteArray("A:b\r\nL:a\x0b\r\n") << QStringList() << unholdable.arg("U+000B") << 2LL;
+        QTest::newRow("form feed in notes") << QByteArray("L:a\r\nZ:b\r\nS:s\r\nN:page\x0c\r\n")
+                                            << QStringList() << unholdable.arg("U+000C") << 4LL;
+        QTest::newRow("escape in the aircraft name")
+            << QByteArray("A:\x1b[0m\r\n") << QStringList() << unholdable.arg("U+001B") << 1LL;
         QTest::newRow("line number past 16 bits")
             << QByteArray("L:a\r\n" + repeated("\r\n", 70000) + "N:x\r\n") << QStringList()
             << expectingLOrC.arg("N:") << 70002LL;
@@ -293,6 +304,21 @@ private slots:
             QStringLiteral("The checklists up to here would make a checklist file larger than 64 MB, the "
                            "largest that can be opened."));
         QVERIFY(read.error->line > 0 && read.error->line < file.count('\r'));
+    }
+
+    // A file of ordinary text is counted at the XML it really makes, not at the most its
+    // characters could make: 12 MB of challenges and responses make some 16 MB of XML.
+    void ordinaryLargeFileIsRead()
+    {
+        const QByteArray item = "C:" + QByteArray(90, 'x') + "\r\nR:" + QByteArray(90, 'y') + "\r\n";
+        const QByteArray checklist = "L:Long\r\n" + item.repeated(32000);
+        const QByteArray file = "A:Big\r\n" + checklist.repeated(2);
+        QVERIFY(file.size() > 12'000'000);
+        const LcrReadResult read = parseBytes(file);
+        QVERIFY2(!read.error, read.error ? qPrintable(read.error->message) : "");
+        QCOMPARE(read.document->Count(), 2);
+        QCOMPARE(read.document->Item(2).itemCount(), 32000);
+        QVERIFY(read.xmlBytes > qint64(file.size()) && read.xmlBytes < maxXmlFileSize / 2);
     }
 
     void fileAtTheLimitIsRead()

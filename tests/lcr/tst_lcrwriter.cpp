@@ -187,8 +187,6 @@ private slots:
         QTest::newRow("lone surrogate") << QString(QChar(0xDC00)) + "x" << QByteArray("?x") << "?x";
         QTest::newRow("lone surrogate at the end")
             << "x" + QString(QChar(0xD800)) << QByteArray("x?") << "x?";
-        QTest::newRow("SUB beside a character not in Windows-1252")
-            << "\x1a\u0141" << QByteArray("\x1a?") << "\x1a?";
     }
     void windows1252()
     {
@@ -330,8 +328,9 @@ private slots:
         QTest::addColumn<qint64>("beyond"); // an amount both refuse
         QTest::addColumn<QString>("importRefusal");
         QTest::addColumn<QString>("exportRefusal");
+        // Five bytes of XML for each "&".
         QTest::newRow("checklists that make more XML than a file holds")
-            << "texts" << 1'390'000LL << 1'400'000LL
+            << "texts" << 1'670'000LL << 1'690'000LL
             << "The checklists up to here would make a checklist file larger than 64 MB, the largest that "
                "can be "
                "opened."
@@ -340,13 +339,17 @@ private slots:
                "so the file could not be imported again.";
         // Export writes an aircraft line, and Import must leave room for it.
         QTest::newRow("the same without an aircraft line")
-            << "texts, no aircraft" << 1'390'000LL << 1'400'000LL
+            << "texts, no aircraft" << 1'670'000LL << 1'690'000LL
             << "The checklists up to here would make a checklist file larger than 64 MB, the largest that "
                "can be "
                "opened."
             << "The checklists cannot be exported: the checklists would make a checklist file larger than 64 "
                "MB, "
                "so the file could not be imported again.";
+        QTest::newRow("plain texts longer than an LCR file")
+            << "plain texts" << 2'000'000LL << 2'100'000LL << "it is larger than 16 MB"
+            << "The checklists cannot be exported: the file would be larger than 16 MB, the largest that "
+               "can be imported.";
         QTest::newRow("euro signs in a challenge") << "euro signs" << 3'300'000LL << 3'400'000LL
                                                    << "The text takes 10000002 bytes in a checklist file, "
                                                       "which can hold at most 10000000 in one text."
@@ -367,17 +370,18 @@ private slots:
         QFETCH(qint64, beyond);
         QFETCH(QString, importRefusal);
         QFETCH(QString, exportRefusal);
-        // The document and its LCR file for an amount: eight long challenges, one challenge of
-        // euro signs, or one checklist name of double quotes.
+        // The document and its LCR file for an amount: eight long challenges of ampersands or of
+        // plain letters, one challenge of euro signs, or one checklist name of double quotes.
+        const bool plain = shape.startsWith(QLatin1String("plain"));
         const auto document = [&](qint64 n) {
             Checklists made;
             made.aircraft = shape.endsWith(QLatin1String("no aircraft")) ? unknownAircraft : "A";
             Checklist& list =
                 addChecklist(made, shape == QLatin1String("quotes") ? QString(n, u'"') : "L", 0);
             list.ensureItems();
-            if (shape.startsWith(QLatin1String("texts")))
+            if (shape.contains(QLatin1String("texts")))
                 for (int i = 0; i < 8; ++i)
-                    addItem(list, static_cast<qint16>(i), CheckitemKind::CR, QString(n, u'x'),
+                    addItem(list, static_cast<qint16>(i), CheckitemKind::CR, QString(n, plain ? u'x' : u'&'),
                             QStringLiteral("y"));
             if (shape == QLatin1String("euro signs"))
                 addItem(list, 0, CheckitemKind::CR, QString(n, u'€'), QStringLiteral("y"));
@@ -386,8 +390,8 @@ private slots:
         const auto lcr = [&](qint64 n) {
             QByteArray file = shape.endsWith(QLatin1String("no aircraft")) ? "" : "A:A\r\n";
             file += "L:" + (shape == QLatin1String("quotes") ? QByteArray(n, '"') : "L") + "\r\n";
-            if (shape.startsWith(QLatin1String("texts")))
-                file += ("C:" + QByteArray(n, 'x') + "\r\nR:y\r\n").repeated(8);
+            if (shape.contains(QLatin1String("texts")))
+                file += ("C:" + QByteArray(n, plain ? 'x' : '&') + "\r\nR:y\r\n").repeated(8);
             if (shape == QLatin1String("euro signs"))
                 file += "C:" + QByteArray(n, '\x80') + "\r\nR:y\r\n";
             return file;
@@ -426,6 +430,24 @@ private slots:
         const LcrReadResult refused = importRead(importMost + 1);
         QVERIFY(refused.error);
         QCOMPARE(refused.error->message, importRefusal);
+    }
+
+    // A text that Import would refuse, and so Save, is not exported either.
+    void unholdableCharacterIsRefused()
+    {
+        Folder folder;
+        writeBytes(folder.path(), "A:old\r\n");
+        Checklists document;
+        document.aircraft = QStringLiteral("A");
+        Checklist& list = addChecklist(document, QStringLiteral("L"), 0);
+        addItem(list, 0, CheckitemKind::CR, QStringLiteral("x"), QStringLiteral("y"), QString(),
+                QStringLiteral("page\x0c"));
+        const auto before = snapshot(folder.folder());
+        QCOMPARE(writeLcrFile(document, folder.path()).message,
+                 QStringLiteral("The checklists cannot be exported: the text of line 5 holds the character "
+                                "U+000C, which a checklist file cannot hold, so the file could not be "
+                                "imported again."));
+        QCOMPARE(snapshot(folder.folder()), before);
     }
 
     void readOnlyTargetLeavesOldFile()

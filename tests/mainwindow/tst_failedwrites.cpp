@@ -25,6 +25,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -292,6 +293,74 @@ private slots:
                                     : written;
             QCOMPARE(readBytes(now), command == Command::Save ? documentBytes : previousTarget);
         }
+        QCOMPARE(stateOf(editor), before);
+    }
+
+    // An export never replaces the open document's own file, however the chosen path reaches it:
+    // the window would go on showing the checklists as saved there.
+    void exportRefusesTheDocumentsFile_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("opened"); // in the workspace
+        QTest::addColumn<QString>("chosen");
+        const std::pair<const char*, const char*> commands[] = {{"mnuExport", "Tallyrun Editor"},
+                                                                {"mnuExportPdf", "Export PDF"}};
+        for (const auto& [command, title] : commands) {
+            QTest::addRow("%s, the file itself", command) << command << title << "docs/Piper J-3.xml"
+                                                          << "docs/Piper J-3.xml";
+            QTest::addRow("%s, a link to it", command) << command << title << "docs/Piper J-3.xml"
+                                                       << "target/link.xml";
+            QTest::addRow("%s, the file opened through a link", command)
+                << command << title << "target/link.xml"
+                << "docs/Piper J-3.xml";
+        }
+    }
+    void exportRefusesTheDocumentsFile()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, title);
+        QFETCH(QString, opened);
+        QFETCH(QString, chosen);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QDir workspace(root.path());
+        QVERIFY(workspace.mkdir(QStringLiteral("docs")) && workspace.mkdir(QStringLiteral("target")));
+        for (const char* folder : {"docs", "target"})
+            QVERIFY(
+                QFile::copy(QStringLiteral(TALLYRUN_DTD_PATH),
+                            workspace.filePath(QLatin1String(folder) + QStringLiteral("/Checklist13.dtd"))));
+        const QString document = workspace.filePath(QStringLiteral("docs/Piper J-3.xml"));
+        writeBytes(document, piperFile);
+        QVERIFY(QFile::link(document, workspace.filePath(QStringLiteral("target/link.xml"))));
+
+        Editor editor;
+        editor.responder.expectDialog<QFileDialog>(
+            [=](QFileDialog& dialog) { chooseFile(dialog, workspace.filePath(opened)); });
+        editor.action("mnuOpen")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(editor.form.state().documentPath, workspace.filePath(opened));
+        const QStringList before = stateOf(editor);
+        const auto files = snapshot(root.path());
+
+        const QString path = workspace.filePath(chosen);
+        editor.responder.expectDialog<QFileDialog>([=](QFileDialog& dialog) { chooseFile(dialog, path); });
+        editor.responder.expect(QStringLiteral("the question whether to replace"), [](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            QVERIFY(box);
+            QVERIFY2(box->text().endsWith(QStringLiteral(" already exists.\nDo you want to replace it?")),
+                     qPrintable(box->text()));
+            box->button(QMessageBox::Yes)->click();
+        });
+        editor.responder.expectMessage(
+            QStringLiteral("\"%1\" is the open document's own file: exporting to it would replace the "
+                           "checklists saved there. Choose another file.")
+                .arg(path),
+            title, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok);
+        editor.action(command.toLatin1().constData())->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(snapshot(root.path()), files);
+        QCOMPARE(readBytes(document), piperFile);
         QCOMPARE(stateOf(editor), before);
     }
 };

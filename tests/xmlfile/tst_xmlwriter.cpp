@@ -801,12 +801,15 @@ private slots:
         // Most XML for what Import counts: "&amp;" in the texts of many items.
         QTest::newRow("ampersands in line breaks")
             << QByteArray("L:\r") << "B:" + QByteArray(1000, '&') + "\r" << QByteArray() << 10'000LL
-            << 12'000LL;
+            << 14'000LL;
         // 6 bytes each in the attribute, and the name is in the header comment too.
         QTest::newRow("quotes in the aircraft name")
             << QByteArray("A:") << QByteArray("\"") << QByteArray("\r") << 1'600'000LL << 1'700'000LL;
         QTest::newRow("quotes in a checklist name")
             << QByteArray("L:") << QByteArray("\"") << QByteArray("\r") << 1'600'000LL << 1'700'000LL;
+        // The header comment puts a space between two hyphens.
+        QTest::newRow("hyphens in the aircraft name")
+            << QByteArray("A:") << QByteArray("-") << QByteArray("\r") << 4'900'000LL << 5'000'000LL;
         // The euro sign is one byte of Windows-1252, three of UTF-8.
         QTest::newRow("euro signs in a challenge") << QByteArray("L:a\rC:") << QByteArray("\x80")
                                                    << QByteArray("\rR:\r") << 3'300'000LL << 3'400'000LL;
@@ -840,6 +843,72 @@ private slots:
                  qPrintable(reopened.error ? loadErrorMessage(*reopened.error).left(300) : QString()));
         QVERIFY(contentsOf(*reopened.document) ==
                 contentsOf(*read.document)); // QCOMPARE would print megabytes
+    }
+
+    // Import counts each record at the bytes that Save writes for it: the file of an imported
+    // document is what the reader counted and the header's date, to the byte.
+    void importCountsTheBytesSaveWrites_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("nothing") << QByteArray();
+        QTest::newRow("only an aircraft") << QByteArray("A:Piper\r\n");
+        QTest::newRow("empty checklists") << QByteArray("A:x\r\nL:a\r\nL:b\r\nX+\r\nL:c\r\nXY\r\n");
+        QTest::newRow("every record") << QByteArray(
+            "A:Cessna\r\nL:Start\r\nX+\r\nS:s.wav\r\nP:p\r\nZ:z\r\nS:z.wav\r\nQ:q\r\nR:r\r\nN:n\r\n"
+            "B:\r\nB:            b\r\nC:c\r\nR:r\r\nS:s\r\nN:n\r\nL:Next\r\nS:only.wav\r\n");
+        QTest::newRow("markup in every text") << QByteArray(
+            "A:<\"&'>\r\nL:<\"&'>\t\r\nS:<&>\r\nC:<&>\"\t\r\nR:>\r\nS:&\r\nN:&&\r\nQ:<\r\nR:>\r\n");
+        QTest::newRow("hyphens in the aircraft name") << QByteArray("A:--a---b-\r\nL:--\r\n");
+        QTest::newRow("beyond ASCII") << QByteArray("A:\x80\xe9\r\nL:\x80\r\nC:\xfc\r\nR:\x9f\r\n");
+        QTest::newRow("items without a checklist before them") << QByteArray("L:\r\nB:a\r\nL:b\r\n");
+    }
+    void importCountsTheBytesSaveWrites()
+    {
+        QFETCH(QByteArray, file);
+        Folders folders;
+        const QString imported = folders.file(QStringLiteral("import.txt"));
+        writeBytes(imported, file);
+        const LcrReadResult read = parseLcrFile(imported);
+        QVERIFY2(!read.error, qPrintable(read.error ? read.error->message : QString()));
+        const QDate date(2002, 3, 5);
+        const ChecklistBytes saved =
+            checklistFileBytes(*read.document, read.document->aircraft, Prologue{}, date);
+        QCOMPARE(saved.refusal, QString());
+        QCOMPARE(qint64(saved.bytes.size()), read.xmlBytes + headerDate(date).toUtf8().size());
+    }
+
+    // The measure of a text is the bytes the writer writes for it, in an element and in an
+    // attribute value.
+    void measureIsWhatTheWriterWrites_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << "Flaps 20";
+        QTest::newRow("markup") << "<a href=\"x\">&amp;</a> 'q'";
+        QTest::newRow("white space") << "a\tb\nc\rd\r\ne";
+        QTest::newRow("two and three bytes") << "é € ✈";
+        QTest::newRow("surrogate pair") << "a😀b";
+        QTest::newRow("lone surrogates") << QString(QChar(0xDC00)) + "x" + QChar(0xD800);
+    }
+    void measureIsWhatTheWriterWrites()
+    {
+        QFETCH(QString, text);
+        const QDate date(2002, 3, 5);
+        const auto size = [&](const QString& name, const QString& challenge) {
+            Checklists document;
+            document.aircraft = QStringLiteral("A");
+            Checklist& checklist = document.add(name, QString(), false, false);
+            Checkitem& item = checklist.ensureItems().add(QStringLiteral("CI0"), challenge, QString(),
+                                                          QString(), QString(), CheckitemKind::CR);
+            item.zorder = 0;
+            const ChecklistBytes bytes = checklistFileBytes(document, document.aircraft, Prologue{}, date);
+            return bytes.refusal.isEmpty() ? qint64(bytes.bytes.size()) : -1;
+        };
+        const XmlTextSize measured = measureXmlText(text);
+        QCOMPARE(size(text, QString()) - size(QString(), QString()), measured.attribute);
+        QCOMPARE(size(QString(), text) - size(QString(), QString()), measured.element);
+        QCOMPARE(measured.utf8, qint64(text.toUtf8().size()));
+        QCOMPARE(measured.unholdable, -1);
+        QCOMPARE(measureXmlText(text, true).unholdable, text.startsWith(QChar(0xDC00)) ? 0 : -1);
     }
 
     // The text limit is libxml2's own, to the byte: one more byte in a file is refused. A
