@@ -2,8 +2,12 @@
 
 #include "model/Checklists.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
+
+#include <vector>
 
 // Something in a document that the editor lets stand but that will not work as its author
 // meant: it reads and keeps such documents, and the checks point them out.
@@ -18,6 +22,7 @@ struct DocumentProblem
         NewEntryName,  // "(new)" is the chooser's entry that adds a checklist
         ExportChanges, // Export LCR Format would write a text that reads back otherwise
         NoItems,
+        Unsavable, // Save refuses the document for a character of this text
     };
 
     Kind kind;
@@ -31,3 +36,36 @@ struct DocumentProblem
 // Every problem of the document: the aircraft's first, then checklist by checklist in display
 // order, each one's own before those of its lines, and the lines in display order.
 QList<DocumentProblem> checkDocument(const Checklists& document);
+
+// The checks of a document that goes on changing: what they need of every checklist (names,
+// places) is gathered once, so that after an edit of one checklist's lines only those are
+// checked again. Holds while no checklist is added, removed, renamed, given another sound or
+// moved, and the aircraft keeps its name; after such an edit, make a new one.
+class DocumentChecker
+{
+public:
+    explicit DocumentChecker(const Checklists& document);
+
+    // What checkDocument lists.
+    QList<DocumentProblem> all() const;
+    // What all() lists of the checklist's contents: that it holds no lines, or its lines' problems.
+    QList<DocumentProblem> contents(const Checklist& checklist) const;
+    // Whether all() lists the problem among a checklist's contents, after the checklist's own.
+    static bool isContents(const DocumentProblem& problem);
+    // The place of the checklist at `position` in display order, 0-based.
+    int displayIndex(int position) const { return m_displayIndex[std::size_t(position - 1)]; }
+
+private:
+    void checkChecklist(QList<DocumentProblem>& out, const Checklist& checklist, int position,
+                        QSet<QString>& shown, QHash<QString, QString>& firstShown) const;
+    void checkContents(QList<DocumentProblem>& out, const Checklist& checklist, int position) const;
+    void checkLink(QList<DocumentProblem>& out, int position, int row, const QString& target) const;
+
+    const Checklists& m_document;
+    std::vector<const Checklist*> m_ordered;
+    // By position, 1-based less one: indexOf would walk the document for each.
+    std::vector<int> m_displayIndex;
+    QHash<const Checklist*, int> m_positions;
+    QSet<QString> m_names;
+    QHash<QString, int> m_foldedNames; // the first checklist of each name ignoring case
+};

@@ -8,19 +8,70 @@
 #include <QTreeView>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <algorithm>
 
 void ProblemModel::check(const ChecklistDocument& document)
 {
     beginResetModel();
     m_rows.clear();
+    m_document = &document;
+    m_checker.reset();
     if (document.isLoaded()) {
         const Checklists& checklists = document.checklists();
-        for (DocumentProblem& problem : checkDocument(checklists)) {
+        m_checker = std::make_unique<DocumentChecker>(checklists);
+        for (DocumentProblem& problem : m_checker->all()) {
             const QString name = problem.checklist ? checklists.Item(problem.checklist).key : QString();
             m_rows.append({std::move(problem), name});
         }
     }
     endResetModel();
+}
+
+void ProblemModel::recheckContents(const Checklist& checklist)
+{
+    if (!m_checker)
+        return;
+    QList<DocumentProblem> problems = m_checker->contents(checklist);
+    // The rows are in display order, each checklist's own before its contents: the contents of
+    // this one are the rows of its place among them.
+    const auto rank = [this](const Row& row) {
+        return row.problem.checklist == 0 ? std::pair{-1, 0}
+                                          : std::pair{m_checker->displayIndex(row.problem.checklist),
+                                                      DocumentChecker::isContents(row.problem) ? 1 : 0};
+    };
+    const int at = m_document->checklists().indexOf(&checklist);
+    if (!at)
+        return;
+    const std::pair wanted{m_checker->displayIndex(at), 1};
+    const auto first = std::partition_point(m_rows.begin(), m_rows.end(),
+                                            [&](const Row& row) { return rank(row) < wanted; });
+    const auto last =
+        std::partition_point(first, m_rows.end(), [&](const Row& row) { return !(wanted < rank(row)); });
+    const int from = int(first - m_rows.begin());
+    const int old = int(last - first);
+    const int count = int(problems.size());
+    if (old > 0 && old != count) {
+        beginRemoveRows({}, from, from + old - 1);
+        m_rows.remove(from, old);
+        endRemoveRows();
+    }
+    QList<Row> rows;
+    rows.reserve(count);
+    for (DocumentProblem& problem : problems)
+        rows.append({std::move(problem), checklist.key});
+    if (old == count) {
+        if (count == 0)
+            return;
+        std::move(rows.begin(), rows.end(), m_rows.begin() + from);
+        emit dataChanged(index(from, 0), index(from + count - 1, ColumnCount - 1));
+        return;
+    }
+    if (count == 0)
+        return;
+    beginInsertRows({}, from, from + count - 1);
+    m_rows.insert(from, count, Row{});
+    std::move(rows.begin(), rows.end(), m_rows.begin() + from);
+    endInsertRows();
 }
 
 int ProblemModel::rowCount(const QModelIndex& parent) const
@@ -95,14 +146,39 @@ CheckWindow::CheckWindow(const ChecklistDocument& document, QUndoStack& history,
         const DocumentProblem& problem = m_model->problem(index.row());
         emit lineChosen(problem.checklist, problem.row);
     });
+    // An edit of lines touches only their checklist; anything else touches what every
+    // checklist's check reads (the names, the order), and all is checked again.
+    const auto touchLines = [this](const Checklist* checklist) { m_touched.insert(checklist); };
+    const auto touchWhole = [this] { m_wholeTouched = true; };
+    connect(&document, &ChecklistDocument::itemInserted, this, touchLines);
+    connect(&document, &ChecklistDocument::itemRemoved, this, touchLines);
+    connect(&document, &ChecklistDocument::itemsRemoved, this, touchLines);
+    connect(&document, &ChecklistDocument::itemChanged, this, touchLines);
+    connect(&document, &ChecklistDocument::itemMoved, this, touchLines);
+    for (const auto signal : {&ChecklistDocument::checklistAdded, &ChecklistDocument::checklistRemoved,
+                              &ChecklistDocument::checklistChanged})
+        connect(&document, signal, this, touchWhole);
+    connect(&document, &ChecklistDocument::checklistRenamed, this, touchWhole);
+    connect(&document, &ChecklistDocument::checklistsReordered, this, touchWhole);
+    connect(&document, &ChecklistDocument::aircraftChanged, this, touchWhole);
     // One check per step of the history, however many signals the step's edit sends.
     connect(&history, &QUndoStack::indexChanged, this, &CheckWindow::refreshWhenShown);
-    connect(&document, &ChecklistDocument::documentReset, this, &CheckWindow::refreshWhenShown);
+    connect(&document, &ChecklistDocument::documentReset, this, [this] {
+        m_wholeTouched = true;
+        refreshWhenShown();
+    });
 }
 
 void CheckWindow::refresh()
 {
     m_model->check(m_document);
+    m_touched.clear();
+    m_wholeTouched = false;
+    showSummary();
+}
+
+void CheckWindow::showSummary()
+{
     const int count = m_model->rowCount();
     if (!m_document.isLoaded())
         m_summary->setText(QStringLiteral("No document is open."));
@@ -123,6 +199,16 @@ void CheckWindow::showEvent(QShowEvent* event)
 void CheckWindow::refreshWhenShown()
 {
     // A closed window is checked again when it opens.
-    if (isVisible())
+    if (!isVisible())
+        return;
+    if (m_wholeTouched || !m_document.isLoaded()) {
         refresh();
+        return;
+    }
+    if (m_touched.isEmpty())
+        return;
+    for (const Checklist* checklist : std::as_const(m_touched))
+        m_model->recheckContents(*checklist);
+    m_touched.clear();
+    showSummary();
 }

@@ -3,7 +3,10 @@
 #include "document/DocumentCheck.h"
 
 #include <QAbstractTableModel>
+#include <QSet>
 #include <QWidget>
+
+#include <memory>
 
 class ChecklistDocument;
 class QLabel;
@@ -21,6 +24,9 @@ public:
 
     // Checks the document afresh; none loaded leaves no rows.
     void check(const ChecklistDocument& document);
+    // Checks the contents of one checklist again, after an edit of its lines alone: its rows are
+    // replaced, the others stay.
+    void recheckContents(const Checklist& checklist);
     const DocumentProblem& problem(int row) const { return m_rows.at(row).problem; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -35,6 +41,8 @@ private:
         QString checklist; // its name as it was when checked
     };
     QList<Row> m_rows;
+    std::unique_ptr<DocumentChecker> m_checker; // of the document last checked afresh
+    const ChecklistDocument* m_document = nullptr;
 };
 
 // A window beside the editor that lists the problems of the open document and keeps the list
@@ -59,8 +67,12 @@ protected:
 
 private:
     void refreshWhenShown();
+    void showSummary();
 
     const ChecklistDocument& m_document;
+    // What the edits since the last check touched: the lines of these checklists, or more.
+    QSet<const Checklist*> m_touched;
+    bool m_wholeTouched = true;
     ProblemModel* m_model;
     QLabel* m_summary;
     QTreeView* m_list;

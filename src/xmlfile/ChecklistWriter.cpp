@@ -63,13 +63,8 @@ template <class Where> QString placeOf(const Where& where)
 // is a character of the supplementary planes, which XML allows, and a lone one is written as "?".
 template <class Where> void checkSavable(QStringView text, const Where& where)
 {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        const bool allowed =
-            u >= 0x20 ? u < 0xFFFE : u == 0x9 || u == 0xA || u == 0xD; // U+FFFE, U+FFFF and controls are not
-        if (!allowed)
-            refuse(u, placeOf(where));
-    }
+    if (const qsizetype at = firstUnsavableCharacter(text); at >= 0)
+        refuse(text[at].unicode(), placeOf(where));
 }
 
 // A file larger than the reader opens.
@@ -484,6 +479,18 @@ SaveResult writeFailure(const QString& path, const QString& reason)
 }
 
 } // namespace
+
+qsizetype firstUnsavableCharacter(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        const bool allowed =
+            u >= 0x20 ? u < 0xFFFE : u == 0x9 || u == 0xA || u == 0xD; // U+FFFE, U+FFFF and controls are not
+        if (!allowed)
+            return i;
+    }
+    return -1;
+}
 
 QString headerDate(const QDate& date, const QLocale& locale)
 {

@@ -44,6 +44,10 @@ ChecklistBytes checklistFileBytes(const Checklists& document, const QString& air
 ChecklistBytes checklistFileBytesByLibxml(const Checklists& document, const QString& aircraft,
                                           const Prologue& prologue, const QDate& date);
 
+// Where the first character of `text` stands that a checklist file cannot hold, even as a
+// character reference, so that Save refuses the text; -1 when it has none. Surrogates pass.
+qsizetype firstUnsavableCharacter(QStringView text);
+
 // The header comment's date: day without leading zero, the locale's month abbreviation, the
 // four-digit year ("5 Mar 2002").
 QString headerDate(const QDate& date, const QLocale& locale = QLocale::system());
