@@ -43,6 +43,16 @@ void checkText(QList<DocumentProblem>& out, int position, int row, const QString
             .arg(QLatin1String(what), changes.join(QStringLiteral("; "))));
 }
 
+// The last row of each line break's text: a line may skip to any below it.
+QHash<QString, int> lastBreaks(const std::vector<const Checkitem*>& ordered)
+{
+    QHash<QString, int> lastBreak;
+    for (int row = 0; row < int(ordered.size()); ++row)
+        if (ordered[std::size_t(row)]->kind == CheckitemKind::Break)
+            lastBreak.insert(ordered[std::size_t(row)]->challenge, row);
+    return lastBreak;
+}
+
 } // namespace
 
 DocumentChecker::DocumentChecker(const Checklists& document)
@@ -116,47 +126,61 @@ void DocumentChecker::checkContents(QList<DocumentProblem>& out, const Checklist
         return;
     }
     const std::vector<const Checkitem*> ordered = std::as_const(*checklist.items).inZorder();
-    // The last row of each line break's text: a line may skip to any below it.
-    QHash<QString, int> lastBreak;
+    QHash<QString, int> breaks = lastBreaks(ordered);
     for (int row = 0; row < int(ordered.size()); ++row)
-        if (ordered[std::size_t(row)]->kind == CheckitemKind::Break)
-            lastBreak.insert(ordered[std::size_t(row)]->challenge, row);
-    for (int row = 0; row < int(ordered.size()); ++row) {
-        const Checkitem& item = *ordered[std::size_t(row)];
-        switch (item.kind) {
-        case CheckitemKind::Link:
-            checkLink(out, position, row, item.challenge);
-            checkText(out, position, row, item.challenge, "the link");
-            break;
-        case CheckitemKind::Pause:
-            checkText(out, position, row, item.response, "the condition");
-            break;
-        case CheckitemKind::Query: {
-            const auto found = lastBreak.constFind(item.response);
-            if (found == lastBreak.cend())
-                add(out, Kind::MissingSkipTarget, position, row,
-                    QStringLiteral("Skips to the line break %1, but this checklist has none of that name.")
-                        .arg(quoted(item.response)));
-            else if (*found < row)
-                add(out, Kind::SkipTargetAbove, position, row,
-                    QStringLiteral("Skips to the line break %1, which stands above this line.")
-                        .arg(quoted(item.response)));
-            checkText(out, position, row, item.challenge, "the condition");
-            checkText(out, position, row, item.response, "the line break to skip to");
-            break;
-        }
-        case CheckitemKind::Break:
-            checkText(out, position, row, item.challenge, "the line break");
-            break;
-        case CheckitemKind::CR:
-        default: // saved and exported as a challenge and response
-            checkText(out, position, row, item.challenge, "the challenge");
-            checkText(out, position, row, item.response, "the response");
-            break;
-        }
-        checkText(out, position, row, item.sound, "the sound file");
-        checkText(out, position, row, item.notes, "the notes");
+        checkLine(out, *ordered[std::size_t(row)], position, row, breaks);
+    m_breaks.insert(&checklist, std::move(breaks));
+}
+
+std::optional<QList<DocumentProblem>> DocumentChecker::line(const Checklist& checklist, int row) const
+{
+    const auto known = m_breaks.constFind(&checklist);
+    if (known == m_breaks.cend() || !checklist.items)
+        return std::nullopt;
+    const std::vector<const Checkitem*> ordered = std::as_const(*checklist.items).inZorder();
+    if (row < 0 || row >= int(ordered.size()) || lastBreaks(ordered) != *known)
+        return std::nullopt;
+    QList<DocumentProblem> out;
+    checkLine(out, *ordered[std::size_t(row)], m_positions.value(&checklist), row, *known);
+    return out;
+}
+
+void DocumentChecker::checkLine(QList<DocumentProblem>& out, const Checkitem& item, int position, int row,
+                                const QHash<QString, int>& lastBreak) const
+{
+    switch (item.kind) {
+    case CheckitemKind::Link:
+        checkLink(out, position, row, item.challenge);
+        checkText(out, position, row, item.challenge, "the link");
+        break;
+    case CheckitemKind::Pause:
+        checkText(out, position, row, item.response, "the condition");
+        break;
+    case CheckitemKind::Query: {
+        const auto found = lastBreak.constFind(item.response);
+        if (found == lastBreak.cend())
+            add(out, Kind::MissingSkipTarget, position, row,
+                QStringLiteral("Skips to the line break %1, but this checklist has none of that name.")
+                    .arg(quoted(item.response)));
+        else if (*found < row)
+            add(out, Kind::SkipTargetAbove, position, row,
+                QStringLiteral("Skips to the line break %1, which stands above this line.")
+                    .arg(quoted(item.response)));
+        checkText(out, position, row, item.challenge, "the condition");
+        checkText(out, position, row, item.response, "the line break to skip to");
+        break;
     }
+    case CheckitemKind::Break:
+        checkText(out, position, row, item.challenge, "the line break");
+        break;
+    case CheckitemKind::CR:
+    default: // saved and exported as a challenge and response
+        checkText(out, position, row, item.challenge, "the challenge");
+        checkText(out, position, row, item.response, "the response");
+        break;
+    }
+    checkText(out, position, row, item.sound, "the sound file");
+    checkText(out, position, row, item.notes, "the notes");
 }
 
 void DocumentChecker::checkLink(QList<DocumentProblem>& out, int position, int row,

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // Something in a document that the editor lets stand but that will not work as its author
@@ -50,6 +51,10 @@ public:
     QList<DocumentProblem> all() const;
     // What all() lists of the checklist's contents: that it holds no lines, or its lines' problems.
     QList<DocumentProblem> contents(const Checklist& checklist) const;
+    // What all() lists of the line shown at `row`, after an edit of that line alone; none when the
+    // edit changed which line breaks the checklist has, which the others' skips depend on, so
+    // that its contents must be checked again.
+    std::optional<QList<DocumentProblem>> line(const Checklist& checklist, int row) const;
     // Whether all() lists the problem among a checklist's contents, after the checklist's own.
     static bool isContents(const DocumentProblem& problem);
     // The place of the checklist at `position` in display order, 0-based.
@@ -59,6 +64,8 @@ private:
     void checkChecklist(QList<DocumentProblem>& out, const Checklist& checklist, int position,
                         QSet<QString>& shown, QHash<QString, QString>& firstShown) const;
     void checkContents(QList<DocumentProblem>& out, const Checklist& checklist, int position) const;
+    void checkLine(QList<DocumentProblem>& out, const Checkitem& item, int position, int row,
+                   const QHash<QString, int>& lastBreak) const;
     void checkLink(QList<DocumentProblem>& out, int position, int row, const QString& target) const;
 
     const Checklists& m_document;
@@ -68,4 +75,6 @@ private:
     QHash<const Checklist*, int> m_positions;
     QSet<QString> m_names;
     QHash<QString, int> m_foldedNames; // the first checklist of each name ignoring case
+    // Of each checklist whose contents were checked, the last row of each line break's text.
+    mutable QHash<const Checklist*, QHash<QString, int>> m_breaks;
 };

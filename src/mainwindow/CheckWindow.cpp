@@ -9,6 +9,8 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
+#include <tuple>
 
 void ProblemModel::check(const ChecklistDocument& document)
 {
@@ -27,38 +29,39 @@ void ProblemModel::check(const ChecklistDocument& document)
     endResetModel();
 }
 
-void ProblemModel::recheckContents(const Checklist& checklist)
+std::pair<QList<ProblemModel::Row>::iterator, QList<ProblemModel::Row>::iterator>
+ProblemModel::contentRows(const Checklist& checklist, int row, int lastRow)
 {
-    if (!m_checker)
-        return;
-    QList<DocumentProblem> problems = m_checker->contents(checklist);
-    // The rows are in display order, each checklist's own before its contents: the contents of
-    // this one are the rows of its place among them.
-    const auto rank = [this](const Row& row) {
-        return row.problem.checklist == 0 ? std::pair{-1, 0}
-                                          : std::pair{m_checker->displayIndex(row.problem.checklist),
-                                                      DocumentChecker::isContents(row.problem) ? 1 : 0};
+    // The rows are in display order, each checklist's own before its contents, the lines in
+    // their order: the rows wanted are a range of them.
+    const auto rank = [this](const Row& each) {
+        const DocumentProblem& problem = each.problem;
+        if (problem.checklist == 0)
+            return std::tuple{-1, 0, 0};
+        const bool contents = DocumentChecker::isContents(problem);
+        return std::tuple{m_checker->displayIndex(problem.checklist), contents ? 1 : 0,
+                          contents ? problem.row : 0};
     };
-    const int at = m_document->checklists().indexOf(&checklist);
-    if (!at)
-        return;
-    const std::pair wanted{m_checker->displayIndex(at), 1};
+    const int shown = m_checker->displayIndex(m_document->checklists().indexOf(&checklist));
+    const std::tuple from{shown, 1, row};
+    const std::tuple to{shown, 1, lastRow};
     const auto first = std::partition_point(m_rows.begin(), m_rows.end(),
-                                            [&](const Row& row) { return rank(row) < wanted; });
+                                            [&](const Row& each) { return rank(each) < from; });
     const auto last =
-        std::partition_point(first, m_rows.end(), [&](const Row& row) { return !(wanted < rank(row)); });
+        std::partition_point(first, m_rows.end(), [&](const Row& each) { return !(to < rank(each)); });
+    return {first, last};
+}
+
+void ProblemModel::replaceRows(QList<Row>::iterator first, QList<Row>::iterator last,
+                               QList<DocumentProblem> problems, const QString& checklist)
+{
     const int from = int(first - m_rows.begin());
     const int old = int(last - first);
     const int count = int(problems.size());
-    if (old > 0 && old != count) {
-        beginRemoveRows({}, from, from + old - 1);
-        m_rows.remove(from, old);
-        endRemoveRows();
-    }
     QList<Row> rows;
     rows.reserve(count);
     for (DocumentProblem& problem : problems)
-        rows.append({std::move(problem), checklist.key});
+        rows.append({std::move(problem), checklist});
     if (old == count) {
         if (count == 0)
             return;
@@ -66,12 +69,38 @@ void ProblemModel::recheckContents(const Checklist& checklist)
         emit dataChanged(index(from, 0), index(from + count - 1, ColumnCount - 1));
         return;
     }
+    if (old > 0) {
+        beginRemoveRows({}, from, from + old - 1);
+        m_rows.remove(from, old);
+        endRemoveRows();
+    }
     if (count == 0)
         return;
     beginInsertRows({}, from, from + count - 1);
     m_rows.insert(from, count, Row{});
     std::move(rows.begin(), rows.end(), m_rows.begin() + from);
     endInsertRows();
+}
+
+void ProblemModel::recheckContents(const Checklist& checklist)
+{
+    if (!m_checker || !m_document->checklists().indexOf(&checklist))
+        return;
+    const auto [first, last] = contentRows(checklist, -1, std::numeric_limits<int>::max());
+    replaceRows(first, last, m_checker->contents(checklist), checklist.key);
+}
+
+void ProblemModel::recheckLine(const Checklist& checklist, int row)
+{
+    if (!m_checker || !m_document->checklists().indexOf(&checklist))
+        return;
+    std::optional<QList<DocumentProblem>> problems = m_checker->line(checklist, row);
+    if (!problems) {
+        recheckContents(checklist);
+        return;
+    }
+    const auto [first, last] = contentRows(checklist, row, row);
+    replaceRows(first, last, std::move(*problems), checklist.key);
 }
 
 int ProblemModel::rowCount(const QModelIndex& parent) const
@@ -153,7 +182,9 @@ CheckWindow::CheckWindow(const ChecklistDocument& document, QUndoStack& history,
     connect(&document, &ChecklistDocument::itemInserted, this, touchLines);
     connect(&document, &ChecklistDocument::itemRemoved, this, touchLines);
     connect(&document, &ChecklistDocument::itemsRemoved, this, touchLines);
-    connect(&document, &ChecklistDocument::itemChanged, this, touchLines);
+    connect(&document, &ChecklistDocument::itemChanged, this, [this](const Checklist* checklist, int row) {
+        m_changedLines.insert({checklist, row});
+    });
     connect(&document, &ChecklistDocument::itemMoved, this, touchLines);
     for (const auto signal : {&ChecklistDocument::checklistAdded, &ChecklistDocument::checklistRemoved,
                               &ChecklistDocument::checklistChanged})
@@ -173,6 +204,7 @@ void CheckWindow::refresh()
 {
     m_model->check(m_document);
     m_touched.clear();
+    m_changedLines.clear();
     m_wholeTouched = false;
     showSummary();
 }
@@ -205,10 +237,14 @@ void CheckWindow::refreshWhenShown()
         refresh();
         return;
     }
-    if (m_touched.isEmpty())
+    if (m_touched.isEmpty() && m_changedLines.isEmpty())
         return;
     for (const Checklist* checklist : std::as_const(m_touched))
         m_model->recheckContents(*checklist);
+    for (const auto& [checklist, row] : std::as_const(m_changedLines))
+        if (!m_touched.contains(checklist))
+            m_model->recheckLine(*checklist, row);
     m_touched.clear();
+    m_changedLines.clear();
     showSummary();
 }

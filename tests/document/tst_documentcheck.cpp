@@ -341,6 +341,20 @@ private slots:
                  QStringList{"Preflight|1|Save would refuse the challenge: the character U+0001 cannot be "
                              "stored in a checklist file."});
         QCOMPARE(checker.contents(landing), QList<DocumentProblem>());
+
+        // One line edited alone is checked alone, unless the edit changed the line breaks.
+        Checkitem& lights = document->Item(1).items->Item(2);
+        lights.challenge = QStringLiteral("Lights");
+        const std::optional<QList<DocumentProblem>> line = checker.line(document->Item(1), lights.zorder);
+        QVERIFY(line);
+        QCOMPARE(*line, QList<DocumentProblem>());
+        landing.items->Item(3).challenge = QStringLiteral("C");
+        QCOMPARE(checker.line(landing, 2), std::nullopt);
+        QCOMPARE(shown(*document, checker.contents(landing)),
+                 QStringList{
+                     "Landing|2|Skips to the line break \"B\", but this checklist has none of that name."});
+        landing.items->Item(2).response = QStringLiteral("C");
+        QCOMPARE(checker.line(landing, 1), QList<DocumentProblem>());
     }
 };
 

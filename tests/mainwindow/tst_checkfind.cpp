@@ -200,6 +200,30 @@ private slots:
             editor.button("add")->click();
         });
         QCOMPARE(rows(window).filter(QStringLiteral("U+0001")).size(), 1);
+        // A skip to a line break that is not there, until the line break below is renamed.
+        step("a skip added", [&] {
+            answerItem(editor.responder, CheckitemKind::Query, QStringLiteral("Icing"),
+                       QStringLiteral("Descent"));
+            editor.button("add")->click();
+        });
+        step("a line break added", [&] {
+            answerItem(editor.responder, CheckitemKind::Break, QStringLiteral("Cruise"));
+            editor.button("add")->click();
+        });
+        QCOMPARE(rows(window).filter(QStringLiteral("none of that name")).size(), 1);
+        step("the line break renamed", [&] {
+            answerItem(editor.responder, CheckitemKind::Break, QStringLiteral("Descent"));
+            editor.button("modify")->click();
+        });
+        QCOMPARE(rows(window).filter(QStringLiteral("none of that name")), QStringList());
+        step("the line break's name edited back", [&] { editor.action("mnuUndo")->trigger(); });
+        step("the skip edited", [&] {
+            editor.form.view().selectRow(1);
+            answerItem(editor.responder, CheckitemKind::Query, QStringLiteral("Icing"),
+                       QStringLiteral("Cruise"));
+            editor.button("modify")->click();
+        });
+        QCOMPARE(rows(window).filter(QStringLiteral("none of that name")), QStringList());
         step("the link fixed", [&] {
             editor.form.view().selectChecklistEntry(1);
             editor.form.view().selectRow(2);
@@ -217,10 +241,10 @@ private slots:
             answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("Gear "), QStringLiteral("UP"));
             editor.button("add")->click();
         });
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 9; ++i)
             step("undo", [&] { editor.action("mnuUndo")->trigger(); });
         QCOMPARE(rows(window).size(), 5);
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 9; ++i)
             step("redo", [&] { editor.action("mnuRedo")->trigger(); });
         step("a checklist renamed", [&] {
             editor.form.view().selectChecklistEntry(3);
