@@ -646,7 +646,21 @@ std::vector<Row> checklistViewRows(int repetitions)
         organize.push_back(opened);
         // Organize without a move marks the document changed and lists the checklists again.
     }
-    return {budgetRow(QStringLiteral("open the chooser's popup, %1 checklists").arg(largeCount), popup,
+    // Switching between the last two checklists, which a lookup by name finds last.
+    std::vector<double> switching;
+    bool switched = true;
+    for (int i = 0; i < repetitions; ++i) {
+        const int entry = editor.view().currentChecklistEntry() == largeCount ? largeCount - 1 : largeCount;
+        switching.push_back(timeMs([&] {
+            editor.view().selectChecklistEntry(entry);
+            settleEvents();
+        }));
+        switched = switched && editor.form.shownChecklist() == entry && editor.rows() == 1;
+    }
+    const Row switchRow = budgetRow(QStringLiteral("switch checklist, %1 checklists").arg(largeCount),
+                                    switching, viewBudgetMs, switched && editor.runner.unexpected == 0);
+    return {switchRow,
+            budgetRow(QStringLiteral("open the chooser's popup, %1 checklists").arg(largeCount), popup,
                       viewBudgetMs, shown && editor.runner.unexpected == 0),
             budgetRow(QStringLiteral("open Organize Checklists, %1 checklists").arg(largeCount), organize,
                       viewBudgetMs, listed && editor.runner.unexpected == 0)};
