@@ -159,7 +159,7 @@ Row openRow(const Input& input, int repetitions)
     };
     const auto floor = [&] { return timeMs([&] { bareValidatingParse(input.xmlPath); }); };
     return timedRow(operation, QStringLiteral("libxml2 validating parse"),
-                    timePair(repetitions, product, floor), target);
+                    timeRounds(rounds, repetitions, product, floor), target);
 }
 
 int writeToDevice(void* device, const char* buffer, int length)
