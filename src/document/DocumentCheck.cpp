@@ -19,15 +19,19 @@ void add(QList<DocumentProblem>& out, Kind kind, int checklist, int row, const Q
     out.append({kind, checklist, row, description});
 }
 
+QString unsavableDescription(const char* what, QChar character)
+{
+    return QStringLiteral("Save would refuse %1: the character U+%2 cannot be stored in a checklist file.")
+        .arg(QLatin1String(what),
+             QString::number(character.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+}
+
 // A text that Save refuses, or that Export LCR Format would change. Only the texts a file holds
 // for the line's kind are checked, as Save and Export write only those.
 void checkText(QList<DocumentProblem>& out, int position, int row, const QString& text, const char* what)
 {
     if (const qsizetype at = firstUnsavableCharacter(text); at >= 0)
-        add(out, Kind::Unsavable, position, row,
-            QStringLiteral("Save would refuse %1: the character U+%2 cannot be stored in a checklist file.")
-                .arg(QLatin1String(what),
-                     QString::number(text[at].unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
+        add(out, Kind::Unsavable, position, row, unsavableDescription(what, text[at]));
     const LcrTextLosses losses = lcrTextLosses(text);
     if (!losses)
         return;
@@ -201,4 +205,16 @@ void DocumentChecker::checkLink(QList<DocumentProblem>& out, int position, int r
 QList<DocumentProblem> checkDocument(const Checklists& document)
 {
     return DocumentChecker(document).all();
+}
+
+QList<DocumentProblem> checkPrologue(const Prologue& prologue)
+{
+    // Import and Export do not carry the author block, so only what Save refuses counts.
+    QList<DocumentProblem> out;
+    for (const auto& [text, what] : {std::pair{&prologue.Author, "the author's name"},
+                                     std::pair{&prologue.eMail, "the author's e-mail address"},
+                                     std::pair{&prologue.Description, "the description"}})
+        if (const qsizetype at = firstUnsavableCharacter(*text); at >= 0)
+            add(out, Kind::Unsavable, 0, -1, unsavableDescription(what, (*text)[at]));
+    return out;
 }

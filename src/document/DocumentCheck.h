@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Checklists.h"
+#include "model/Prologue.h"
 
 #include <QHash>
 #include <QList>
@@ -37,6 +38,8 @@ struct DocumentProblem
 // Every problem of the document: the aircraft's first, then checklist by checklist in display
 // order, each one's own before those of its lines, and the lines in display order.
 QList<DocumentProblem> checkDocument(const Checklists& document);
+// What Save would refuse of the author block, as problems of the aircraft (checklist 0).
+QList<DocumentProblem> checkPrologue(const Prologue& prologue);
 
 // The checks of a document that goes on changing: what they need of every checklist (names,
 // places) is gathered once, so that after an edit of one checklist's lines only those are

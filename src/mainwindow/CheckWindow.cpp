@@ -21,7 +21,15 @@ void ProblemModel::check(const ChecklistDocument& document)
     if (document.isLoaded()) {
         const Checklists& checklists = document.checklists();
         m_checker = std::make_unique<DocumentChecker>(checklists);
-        for (DocumentProblem& problem : m_checker->all()) {
+        QList<DocumentProblem> problems = m_checker->all();
+        // The author block's after the aircraft's own, which come first.
+        const qsizetype aircraftEnd =
+            std::find_if(problems.begin(), problems.end(),
+                         [](const DocumentProblem& problem) { return problem.checklist; }) -
+            problems.begin();
+        const QList<DocumentProblem> author = checkPrologue(document.prologue());
+        problems = problems.first(aircraftEnd) + author + problems.sliced(aircraftEnd);
+        for (DocumentProblem& problem : problems) {
             const QString name = problem.checklist ? checklists.Item(problem.checklist).key : QString();
             m_rows.append({std::move(problem), name});
         }
@@ -192,6 +200,7 @@ CheckWindow::CheckWindow(const ChecklistDocument& document, QUndoStack& history,
     connect(&document, &ChecklistDocument::checklistRenamed, this, touchWhole);
     connect(&document, &ChecklistDocument::checklistsReordered, this, touchWhole);
     connect(&document, &ChecklistDocument::aircraftChanged, this, touchWhole);
+    connect(&document, &ChecklistDocument::authorChanged, this, touchWhole);
     // One check per step of the history, however many signals the step's edit sends.
     connect(&history, &QUndoStack::indexChanged, this, &CheckWindow::refreshWhenShown);
     connect(&document, &ChecklistDocument::documentReset, this, [this] {

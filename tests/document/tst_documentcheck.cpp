@@ -79,6 +79,7 @@ QStringList shown(const Checklists& document, const QList<DocumentProblem>& prob
 } // namespace
 
 Q_DECLARE_METATYPE(Document)
+Q_DECLARE_METATYPE(Prologue)
 
 class TestDocumentCheck : public QObject
 {
@@ -308,6 +309,44 @@ private slots:
         const ChecklistBytes saved =
             checklistFileBytes(*document, document->aircraft, Prologue{}, QDate(2027, 1, 5));
         QCOMPARE(!saved.refusal.isEmpty(), refusalListed);
+    }
+
+    // The author block is saved too: what Save refuses of it is listed under the aircraft.
+    void listsWhatSaveRefusesOfTheAuthor_data()
+    {
+        QTest::addColumn<Prologue>("prologue");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("clean") << Prologue{"Ann", "ann@example.org", "Two\r\nlines\tand a tab"}
+                               << QStringList();
+        QTest::newRow("each text") << Prologue{QStringLiteral("Ann\u0001"), QStringLiteral("a\u000B@b"),
+                                               QStringLiteral("Form\ffeed")}
+                                   << QStringList{
+                                          "Save would refuse the author's name: the character U+0001 "
+                                          "cannot be stored in a checklist file.",
+                                          "Save would refuse the author's e-mail address: the character "
+                                          "U+000B cannot be stored in a checklist file.",
+                                          "Save would refuse the description: the character U+000C "
+                                          "cannot be stored in a checklist file."};
+        QTest::newRow("an e-mail address without an author")
+            << Prologue{QString(), QStringLiteral("\u0002"), QString()}
+            << QStringList{"Save would refuse the author's e-mail address: the character U+0002 cannot be "
+                           "stored in a checklist file."};
+    }
+    void listsWhatSaveRefusesOfTheAuthor()
+    {
+        QFETCH(Prologue, prologue);
+        QFETCH(QStringList, expected);
+        QStringList listed;
+        for (const DocumentProblem& problem : checkPrologue(prologue)) {
+            QCOMPARE(problem.checklist, 0);
+            QCOMPARE(problem.kind, DocumentProblem::Kind::Unsavable);
+            listed.append(problem.description);
+        }
+        QCOMPARE(listed, expected);
+        const Document document = Builder().checklist("Preflight", {flaps});
+        const ChecklistBytes saved =
+            checklistFileBytes(*document, document->aircraft, prologue, QDate(2027, 1, 5));
+        QCOMPARE(!saved.refusal.isEmpty(), !listed.isEmpty());
     }
 
     // After any edit of one checklist's lines, checking only that checklist's contents gives
