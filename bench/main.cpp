@@ -672,9 +672,10 @@ std::unique_ptr<Checklists> largestDocument()
 {
     auto document = makeDocument(QStringLiteral("Largest"), 64, 512);
     const QString notes = QStringLiteral("Check the gauge, then the breaker, then the light. ").repeated(36);
+    // Each its own text, as a file read gives them, rather than one text shared by every line.
     for (const auto& checklist : *document)
         for (const auto& item : *checklist->items)
-            item->notes = notes;
+            item->notes = notes + item->key;
     return document;
 }
 
