@@ -65,3 +65,17 @@ inline PairTimes timePair(int repetitions, const std::function<double()>& produc
     }
     return {median(productTimes), median(floorTimes)};
 }
+
+// For rows that sit near their target: `rounds` rounds of timePair, and the round whose ratio
+// is the median of the rounds' ratios, so that one busy spell of the machine cannot flip the row.
+inline PairTimes timeRounds(int rounds, int repetitions, const std::function<double()>& product,
+                            const std::function<double()>& floor)
+{
+    std::vector<PairTimes> measured;
+    for (int round = 0; round < std::max(1, rounds); ++round)
+        measured.push_back(timePair(repetitions, product, floor));
+    std::sort(measured.begin(), measured.end(), [](const PairTimes& a, const PairTimes& b) {
+        return a.product * b.floor < b.product * a.floor;
+    });
+    return measured[measured.size() / 2];
+}

@@ -9,9 +9,13 @@
 #include "PrintRows.h"
 #include "Timing.h"
 #include "editing/frmNewItem.h"
+#include "editing/frmOrganize.h"
 #include "lcr/LcrReader.h"
 #include "lcr/LcrWriter.h"
+#include "mainwindow/CheckWindow.h"
 #include "mainwindow/ChecklistView.h"
+#include "mainwindow/FindCommand.h"
+#include "mainwindow/FindWindow.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/RowList.h"
 #include "print/ChecklistPrintout.h"
@@ -31,7 +35,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QSaveFile>
@@ -49,6 +56,7 @@
 namespace {
 
 constexpr int largeCount = 32767; // the most items a checklist can hold
+int rounds = 3;                   // of the rows that sit near their target; --rounds
 constexpr int halfCount = 16384;
 
 struct Row
@@ -152,7 +160,7 @@ Row openRow(const Input& input, int repetitions)
     };
     const auto floor = [&] { return timeMs([&] { bareValidatingParse(input.xmlPath); }); };
     return timedRow(operation, QStringLiteral("libxml2 validating parse"),
-                    timePair(repetitions, product, floor), target);
+                    timeRounds(rounds, repetitions, product, floor), target);
 }
 
 int writeToDevice(void* device, const char* buffer, int length)
@@ -257,7 +265,7 @@ Row importRow(const Input& input, int repetitions)
     };
     qsizetype characters = 0;
     const auto floor = [&] { return timeMs([&] { characters += readDecodedLines(input.lcrPath); }); };
-    const PairTimes times = timePair(repetitions, product, floor);
+    const PairTimes times = timeRounds(rounds, repetitions, product, floor);
     if (characters <= 0)
         return failedRow(operation, QStringLiteral("the floor read nothing"), target);
     return timedRow(operation, QStringLiteral("read and decode the lines"), times, target);
@@ -455,7 +463,7 @@ Row growthRow(const GrowthCase& growth, Editor& large, Editor& half, int repetit
             return time;
         };
     };
-    const PairTimes times = timePair(repetitions, on(large, largeCount), on(half, halfCount));
+    const PairTimes times = timeRounds(rounds, repetitions, on(large, largeCount), on(half, halfCount));
     Row row = timedRow(growth.name, QString(), times, 1.3);
     row.measured += QStringLiteral(" at %1").arg(largeCount);
     row.baselineName = QStringLiteral("%1 items").arg(halfCount);
@@ -579,13 +587,199 @@ Row printRow(int repetitions)
     return row;
 }
 
+// --- what users wait for, against a budget ----------------------------------------------------
+
+// A wait that has no floor to compare with is held to a budget of milliseconds.
+Row budgetRow(const QString& operation, std::vector<double> times, double budgetMs, bool worked)
+{
+    const double time = median(std::move(times));
+    Row row{operation, ms(time), QStringLiteral("the budget"), ms(budgetMs), time / budgetMs, 1.0, {}};
+    if (!worked)
+        row.problem = QStringLiteral("the command did not do its work");
+    return row;
+}
+
+constexpr double viewBudgetMs = 50;
+
+// The chooser's popup and Organize list every checklist; at the most a file holds each opens
+// within the budget.
+std::vector<Row> checklistViewRows(int repetitions)
+{
+    Editor editor(makeDocument(QStringLiteral("Many"), largeCount, 1));
+    editor.view().selectChecklistEntry(largeCount / 2);
+    settleEvents();
+    QComboBox* chooser = editor.view().Checklists();
+    std::vector<double> popup;
+    bool shown = true;
+    for (int i = 0; i < repetitions; ++i) {
+        popup.push_back(timeMs(
+            [&] {
+                chooser->showPopup();
+                settleEvents();
+            },
+            [&] {
+                chooser->hidePopup();
+                settleEvents();
+            }));
+        shown = shown && chooser->view()->isVisible() &&
+                chooser->view()->currentIndex().row() == chooser->currentIndex();
+    }
+    chooser->hidePopup();
+    settleEvents();
+
+    std::vector<double> organize;
+    bool listed = true;
+    for (int i = 0; i < repetitions; ++i) {
+        QElapsedTimer timer;
+        double opened = 0;
+        editor.runner.next = [&](QDialog& dialog) {
+            dialog.show();
+            settleEvents();
+            opened = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+            const auto* list = dialog.findChild<QListWidget*>(QStringLiteral("boxChecklists"));
+            listed = listed && qobject_cast<frmOrganize*>(&dialog) && list && list->count() == largeCount;
+            dialog.accept();
+        };
+        settleHeap();
+        timer.start();
+        editor.trigger("mnuOrganize");
+        settleEvents();
+        organize.push_back(opened);
+        // Organize without a move marks the document changed and lists the checklists again.
+    }
+    // Switching between the last two checklists, which a lookup by name finds last.
+    std::vector<double> switching;
+    bool switched = true;
+    for (int i = 0; i < repetitions; ++i) {
+        const int entry = editor.view().currentChecklistEntry() == largeCount ? largeCount - 1 : largeCount;
+        switching.push_back(timeMs([&] {
+            editor.view().selectChecklistEntry(entry);
+            settleEvents();
+        }));
+        switched = switched && editor.form.shownChecklist() == entry && editor.rows() == 1;
+    }
+    const Row switchRow = budgetRow(QStringLiteral("switch checklist, %1 checklists").arg(largeCount),
+                                    switching, viewBudgetMs, switched && editor.runner.unexpected == 0);
+    return {switchRow,
+            budgetRow(QStringLiteral("open the chooser's popup, %1 checklists").arg(largeCount), popup,
+                      viewBudgetMs, shown && editor.runner.unexpected == 0),
+            budgetRow(QStringLiteral("open Organize Checklists, %1 checklists").arg(largeCount), organize,
+                      viewBudgetMs, listed && editor.runner.unexpected == 0)};
+}
+
+// The largest document a file holds, near the file size the reader takes: every line with
+// notes of a couple of thousand characters.
+std::unique_ptr<Checklists> largestDocument()
+{
+    auto document = makeDocument(QStringLiteral("Largest"), 64, 512);
+    const QString notes = QStringLiteral("Check the gauge, then the breaker, then the light. ").repeated(36);
+    // Each its own text, as a file read gives them, rather than one text shared by every line.
+    for (const auto& checklist : *document)
+        for (const auto& item : *checklist->items)
+            item->notes = notes + item->key;
+    return document;
+}
+
+// Find Next walks the whole document when nothing matches.
+Row findRow(int repetitions)
+{
+    Editor editor(largestDocument());
+    editor.trigger("mnuFind");
+    settleEvents();
+    FindWindow* window = editor.form.findCommand().window();
+    auto* text = window ? window->findChild<QLineEdit*>(QStringLiteral("findText")) : nullptr;
+    if (!text)
+        return failedRow(QStringLiteral("Find Next with no match"), QStringLiteral("no find window"), 1.0);
+    text->setText(QStringLiteral("nowhere in the file"));
+    auto* status = window->findChild<QLabel*>(QStringLiteral("findStatus"));
+    std::vector<double> times;
+    bool missed = true;
+    for (int i = 0; i < repetitions; ++i) {
+        times.push_back(timeMs([&] {
+            emit window->nextRequested();
+            settleEvents();
+        }));
+        missed = missed && status && status->text().contains(QStringLiteral("is not in the document"));
+    }
+    return budgetRow(QStringLiteral("Find Next with no match, largest file (%1 MB of text)")
+                         .arg(itemCount(editor.form.document().checklists()) * 1900 >> 20),
+                     times, viewBudgetMs, missed);
+}
+
+// An edit of a line costs the same with Check Checklists open, give or take a few
+// milliseconds, however large the document: the product is the edit with the window open, the
+// floor the same edit with it closed.
+std::vector<Row> checkRefreshRows(int repetitions, int rounds)
+{
+    constexpr double allowanceMs = 10;
+    std::vector<Row> rows;
+    struct Size
+    {
+        QString label;
+        int checklists;
+        int items;
+    };
+    for (const Size& size : {Size{QStringLiteral("%1 checklists").arg(largeCount), largeCount, 2},
+                             Size{QStringLiteral("1 x %1 items").arg(largeCount), 1, largeCount}}) {
+        Editor editor(makeDocument(QStringLiteral("Check"), size.checklists, size.items));
+        editor.view().selectChecklistEntry(size.checklists / 2 + 1);
+        settleEvents();
+        editor.trigger("mnuCheck");
+        settleEvents();
+        CheckWindow* window = editor.form.checkWindow();
+        if (!window) {
+            rows.push_back(failedRow(size.label, QStringLiteral("no check window"), 1.0));
+            continue;
+        }
+        int edits = 0;
+        bool followed = true;
+        const auto edit = [&](bool open) {
+            return [&, open] {
+                if (window->isVisible() != open) {
+                    window->setVisible(open);
+                    settleEvents();
+                }
+                editor.view().selectRow(0);
+                // Every other edit gives the line a character Save refuses, so the window's rows change.
+                ++edits;
+                const QString challenge = QStringLiteral("Edited %1").arg(edits) +
+                                          (edits % 2 ? QStringLiteral("\u0001") : QString());
+                editor.answerItem(challenge, QStringLiteral("SET"), false);
+                const double time = timeMs([&] {
+                    editor.form.checkItemCommands().modify_Click();
+                    settleEvents();
+                });
+                // What the window lists is what a check of the whole document lists.
+                if (open)
+                    followed = followed && window->problems()->rowCount() ==
+                                               checkDocument(editor.form.document().checklists()).size();
+                return time;
+            };
+        };
+        const PairTimes times = timeRounds(rounds, repetitions, edit(true), edit(false));
+        Row row{QStringLiteral("edit a line, Check Checklists open, %1").arg(size.label),
+                ms(times.product),
+                QStringLiteral("closed, + %1 ms").arg(allowanceMs),
+                ms(times.floor + allowanceMs),
+                times.product / (times.floor + allowanceMs),
+                1.0,
+                {}};
+        if (!followed || editor.runner.unexpected)
+            row.problem = QStringLiteral("the window did not follow the edit");
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 // --- processes --------------------------------------------------------------------------------
 
 // Milliseconds from starting the program to its exit; none when it failed.
-std::optional<double> runProcess(const QString& program, const QStringList& arguments,
-                                 QByteArray* output = nullptr)
+std::optional<double>
+runProcess(const QString& program, const QStringList& arguments, QByteArray* output = nullptr,
+           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
     timer.start();
@@ -608,26 +802,36 @@ QString besideBench(const char* name)
     return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(name));
 }
 
-// Times the editor's start-up against a main window showing one label, both started as whole
-// processes. An empty window draws no text, so it never loads the font database; a window with
-// one label does, as any window with text must.
+// Times the editor's start-up against a main window showing one label under a menu bar, both
+// started as whole processes on a display, as a user sees them: the offscreen platform skips
+// what a display costs and so makes the fixed costs of any window look larger. An empty window
+// draws no text, so it never loads the font database; a window with a label does, as any
+// window with text must.
 Row startupRow(int repetitions)
 {
     const double target = 1.5;
-    const QString operation = QStringLiteral("start-up to the first painted window");
+    const QString operation = QStringLiteral("start-up to the first painted window, on a display");
+    const QString display = qEnvironmentVariable("TALLYRUN_BENCH_DISPLAY");
+    if (display.isEmpty())
+        return failedRow(operation, QStringLiteral("no display: scripts/bench starts one under Xvfb"),
+                         target);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     bool ok = true;
-    const auto launch = [&ok](const QString& program) {
-        return [&ok, program] {
-            const std::optional<double> time = runProcess(program, {});
+    const auto launch = [&ok, &environment](const QString& program) {
+        return [&ok, &environment, program] {
+            const std::optional<double> time = runProcess(program, {}, nullptr, environment);
             ok = ok && time.has_value();
             return time.value_or(0);
         };
     };
-    const PairTimes times = timePair(repetitions, launch(besideBench("tallyrun-bench-startup-editor")),
-                                     launch(besideBench("tallyrun-bench-startup-label")));
+    const PairTimes times =
+        timeRounds(rounds, repetitions, launch(besideBench("tallyrun-bench-startup-editor")),
+                   launch(besideBench("tallyrun-bench-startup-label")));
     if (!ok)
         return failedRow(operation, QStringLiteral("a start-up program failed"), target);
-    return timedRow(operation, QStringLiteral("main window with one label"), times, target);
+    return timedRow(operation, QStringLiteral("main window, label, menu bar"), times, target);
 }
 
 struct Memory
@@ -811,8 +1015,36 @@ bool prepareInput(Input& input, const QString& folder)
 
 } // namespace
 
+const char* const usage =
+    "Usage: tallyrun-bench [--only GROUPS] [--repetitions N] [--rounds N] [--command NAME]\n"
+    "                      [--dir FOLDER] [--keep]\n"
+    "\n"
+    "Times the editor's operations against their floors on the same input (a library doing the\n"
+    "least the operation must), how editing commands grow from 16384 to 32767 items, what users\n"
+    "wait for against a budget, and memory; prints a table of medians and exits 1 when a target\n"
+    "is missed, 2 when it cannot run.\n"
+    "\n"
+    "  --only GROUPS      comma-separated groups, of: open, save, import, export, fill, startup,\n"
+    "                     growth, print, check, views, find, memory, crafted (default: all; the\n"
+    "                     whole bench takes some minutes, growth and check the longest)\n"
+    "  --repetitions N    timed runs per median (default 11)\n"
+    "  --rounds N         rounds, for rows near their target, of which the median round counts\n"
+    "                     (default 3)\n"
+    "  --command NAME     of the growth rows only those whose name contains NAME\n"
+    "  --dir FOLDER       put the generated files in FOLDER instead of the temporary folder\n"
+    "  --keep             leave the generated files, for a profiler\n"
+    "  --help             this text\n"
+    "\n"
+    "Start-up is timed on the display named by TALLYRUN_BENCH_DISPLAY, which scripts/bench\n"
+    "starts under Xvfb; every other row runs headless.\n";
+
 int main(int argc, char* argv[])
 {
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0) {
+            std::fputs(usage, stdout);
+            return 0;
+        }
     if (argc >= 2 && qstrcmp(argv[1], "--memory-probe") == 0)
         return memoryProbe(argc, argv, argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString());
 
@@ -821,6 +1053,8 @@ int main(int argc, char* argv[])
     const QStringList arguments = QCoreApplication::arguments();
     if (const qsizetype at = arguments.indexOf(QStringLiteral("--repetitions")); at >= 0)
         repetitions = qMax(1, arguments.value(at + 1).toInt());
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--rounds")); at >= 0)
+        rounds = qMax(1, arguments.value(at + 1).toInt());
 
     // --dir puts the files elsewhere than the system's temporary folder, on another disk or a tmpfs.
     const qsizetype dirAt = arguments.indexOf(QStringLiteral("--dir"));
@@ -879,6 +1113,9 @@ int main(int argc, char* argv[])
         {QStringLiteral("startup"), [&] { return std::vector{startupRow(repetitions)}; }},
         {QStringLiteral("growth"), [&] { return growthRows(repetitions, growthOnly); }},
         {QStringLiteral("print"), [&] { return std::vector{printRow(repetitions)}; }},
+        {QStringLiteral("check"), [&] { return checkRefreshRows(repetitions, rounds); }},
+        {QStringLiteral("views"), [&] { return checklistViewRows(repetitions); }},
+        {QStringLiteral("find"), [&] { return std::vector{findRow(repetitions)}; }},
         {QStringLiteral("memory"),
          [&] {
              return memoryRows({&wide, &deep});
@@ -897,6 +1134,12 @@ int main(int argc, char* argv[])
     QStringList only;
     if (const qsizetype at = arguments.indexOf(QStringLiteral("--only")); at >= 0)
         only = arguments.value(at + 1).split(QLatin1Char(','));
+    for (const QString& name : std::as_const(only))
+        if (std::none_of(groups.begin(), groups.end(),
+                         [&name](const auto& group) { return group.first == name; })) {
+            std::fprintf(stderr, "no group \"%s\"\n%s", qPrintable(name), usage);
+            return 2;
+        }
     std::vector<Row> rows;
     for (const auto& [name, measure] : groups)
         if (only.isEmpty() || only.contains(name))

@@ -1,22 +1,30 @@
 #include "document/DocumentSearch.h"
 
+#include <QStringMatcher>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace {
 
-bool lineHolds(const Checkitem& item, const QString& text, Qt::CaseSensitivity cs)
+// One matcher for the whole walk: it prepares its table for the text once, where contains()
+// would for every text of the document.
+bool holds(const QStringMatcher& text, const QString& in)
 {
-    return item.challenge.contains(text, cs) || item.response.contains(text, cs) ||
-           item.notes.contains(text, cs);
+    return in.size() >= text.pattern().size() && text.indexIn(in) >= 0;
+}
+
+bool lineHolds(const Checkitem& item, const QStringMatcher& text)
+{
+    return holds(text, item.challenge) || holds(text, item.response) || holds(text, item.notes);
 }
 
 // The first row of the checklist from `row` on that holds the text; -2 for none.
-int firstRowHolding(const Checklist& checklist, int row, const QString& text, Qt::CaseSensitivity cs)
+int firstRowHolding(const Checklist& checklist, int row, const QStringMatcher& text)
 {
     if (row < 0) {
-        if (checklist.key.contains(text, cs))
+        if (holds(text, checklist.key))
             return -1;
         row = 0;
     }
@@ -24,7 +32,7 @@ int firstRowHolding(const Checklist& checklist, int row, const QString& text, Qt
         return -2;
     const std::vector<const Checkitem*> lines = std::as_const(*checklist.items).inZorder();
     for (; row < int(lines.size()); ++row)
-        if (lineHolds(*lines[std::size_t(row)], text, cs))
+        if (lineHolds(*lines[std::size_t(row)], text))
             return row;
     return -2;
 }
@@ -46,10 +54,11 @@ std::optional<SearchHit> findNext(const Checklists& document, const QString& tex
                     checklists.begin());
         row = after.row + 1;
     }
+    const QStringMatcher matcher(text, cs);
     // Once round, and then the start's own checklist up to `after` once more.
     for (int step = 0; step <= count; ++step) {
         const Checklist& checklist = *checklists[std::size_t((start + step) % count)];
-        const int found = firstRowHolding(checklist, step == 0 ? row : -1, text, cs);
+        const int found = firstRowHolding(checklist, step == 0 ? row : -1, matcher);
         if (found == -2)
             continue;
         return SearchHit{{document.indexOf(&checklist), found}, start + step >= count};

@@ -42,6 +42,9 @@ frmOrganize::frmOrganize(QWidget* parent)
     m_lblChecklists->setBuddy(m_boxChecklists);
     m_boxChecklists->setAccessibleName(m_lblChecklists->text());
     m_boxChecklists->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every entry is one line of the same font: the list is laid out without measuring each of
+    // the thousands a document may hold.
+    m_boxChecklists->setUniformItemSizes(true);
     m_ok->setDefault(true);
 
     connect(m_boxChecklists, &QListWidget::itemSelectionChanged, this, &frmOrganize::boxChecklists_Click);
@@ -56,8 +59,11 @@ void frmOrganize::setChecklists(const QStringList& names, const QList<int>& orde
     m_names = names;
     m_order = order;
     m_boxChecklists->clear();
+    QStringList shown;
+    shown.reserve(order.size());
     for (const int position : order)
-        m_boxChecklists->addItem(names[position - 1]);
+        shown.append(names[position - 1]);
+    m_boxChecklists->addItems(shown);
     m_boxChecklists->setCurrentRow(0);
     boxChecklists_Click();
 }

@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <charconv>
+
 namespace {
 
 // Thrown by the parser's steps and caught at the top: the read ends at the first problem.
@@ -32,6 +34,22 @@ bool isTag(QStringView tag, const char (&expected)[3])
 bool isItemTag(QStringView tag)
 {
     return isTag(tag, "C:") || isTag(tag, "Z:") || isTag(tag, "P:") || isTag(tag, "Q:") || isTag(tag, "B:");
+}
+
+// "CI" and the counter, as QString::number writes it, made in one allocation: "CI" + number
+// made two and freed one for every item of the file.
+QString itemKey(int counter)
+{
+    char digits[16];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, counter);
+    Q_UNUSED(error);
+    QString key(2 + (end - digits), Qt::Uninitialized);
+    QChar* out = key.data();
+    *out++ = u'C';
+    *out++ = u'I';
+    for (const char* digit = digits; digit != end; ++digit)
+        *out++ = QLatin1Char(*digit);
+    return key;
 }
 
 class LcrParser
@@ -138,39 +156,49 @@ private:
     // One item from its first record on; leaves the record after the item current.
     void readItem(Checkitems& items, int counter)
     {
-        QString challenge = lcrText;
+        // Each record's text is moved into the item: the next record replaces it anyway, and a
+        // copy cost a count up and down on the text, several for every item of the file.
+        QString challenge;
         QString response;
         CheckitemKind kind = CheckitemKind::CR;
         if (isTag(lcrTag, "B:")) {
             kind = CheckitemKind::Break;
+            challenge = std::move(lcrText);
         } else if (isTag(lcrTag, "Z:")) {
             kind = CheckitemKind::Link;
+            challenge = std::move(lcrText);
             response = QStringLiteral("COMPLETE");
         } else if (isTag(lcrTag, "P:")) {
             kind = CheckitemKind::Pause;
-            response = lcrText;
+            response = std::move(lcrText);
             challenge = QStringLiteral("STOP UNTIL");
         } else {
             kind = isTag(lcrTag, "Q:") ? CheckitemKind::Query : CheckitemKind::CR;
+            challenge = std::move(lcrText);
             readLcrRecord();
             if (!isTag(lcrTag, "R:"))
                 failExpecting("'R:'");
-            response = lcrText;
+            response = std::move(lcrText);
         }
         readLcrRecord();
         QString sound;
         if (isTag(lcrTag, "S:")) {
-            sound = lcrText;
+            sound = std::move(lcrText);
             readLcrRecord();
         }
         QString notes;
         if (isTag(lcrTag, "N:")) {
-            notes = lcrText;
+            notes = std::move(lcrText);
             readLcrRecord();
         }
-        Checkitem& item = items.add(QStringLiteral("CI") + QString::number(counter), challenge, response,
-                                    sound, notes, kind);
-        item.zorder = static_cast<qint16>(counter);
+        items.insert(items.Count() + 1,
+                     std::make_unique<Checkitem>(Checkitem{.key = itemKey(counter),
+                                                           .challenge = std::move(challenge),
+                                                           .response = std::move(response),
+                                                           .sound = std::move(sound),
+                                                           .notes = std::move(notes),
+                                                           .zorder = static_cast<qint16>(counter),
+                                                           .kind = kind}));
     }
 
     // Makes the next record current, past short and comment lines; at the end of the file the

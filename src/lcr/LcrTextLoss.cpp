@@ -25,7 +25,11 @@ QString lcrRoundTrip(QStringView text)
 LcrTextLosses lcrTextLosses(QStringView text)
 {
     LcrTextLosses losses;
-    if (lcrRoundTrip(text) == text)
+    // Each character kept as it is: only the strip can change the text, and that is seen without
+    // making the round trip's copy. The check runs this for every text of the document.
+    const bool keptAsIs = std::all_of(
+        text.begin(), text.end(), [](QChar c) { return !isLineBreak(c) && windows1252Holds(c.unicode()); });
+    if (keptAsIs ? lcrStripped(text).size() == text.size() : lcrRoundTrip(text) == text)
         return losses;
     if (std::any_of(text.begin(), text.end(), isLineBreak))
         losses |= LcrTextLoss::LineBreaks;

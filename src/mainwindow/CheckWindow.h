@@ -3,7 +3,10 @@
 #include "document/DocumentCheck.h"
 
 #include <QAbstractTableModel>
+#include <QSet>
 #include <QWidget>
+
+#include <memory>
 
 class ChecklistDocument;
 class QLabel;
@@ -21,6 +24,12 @@ public:
 
     // Checks the document afresh; none loaded leaves no rows.
     void check(const ChecklistDocument& document);
+    // Checks the contents of one checklist again, after an edit of its lines alone: its rows are
+    // replaced, the others stay.
+    void recheckContents(const Checklist& checklist);
+    // Checks one line again after an edit of that line alone; its checklist's contents when the
+    // edit changed what the other lines' checks depend on.
+    void recheckLine(const Checklist& checklist, int row);
     const DocumentProblem& problem(int row) const { return m_rows.at(row).problem; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -34,7 +43,15 @@ private:
         DocumentProblem problem;
         QString checklist; // its name as it was when checked
     };
+    // Puts `problems` in place of the rows from `first` to `last` (excluded).
+    void replaceRows(QList<Row>::iterator first, QList<Row>::iterator last, QList<DocumentProblem> problems,
+                     const QString& checklist);
+    // The rows of the checklist's contents, from `row` to `lastRow` (-1 for its own, NoItems).
+    std::pair<QList<Row>::iterator, QList<Row>::iterator> contentRows(const Checklist& checklist, int row,
+                                                                      int lastRow);
     QList<Row> m_rows;
+    std::unique_ptr<DocumentChecker> m_checker; // of the document last checked afresh
+    const ChecklistDocument* m_document = nullptr;
 };
 
 // A window beside the editor that lists the problems of the open document and keeps the list
@@ -59,8 +76,13 @@ protected:
 
 private:
     void refreshWhenShown();
+    void showSummary();
 
     const ChecklistDocument& m_document;
+    // What the edits since the last check touched: the lines of these checklists, or more.
+    QSet<const Checklist*> m_touched;
+    QSet<std::pair<const Checklist*, int>> m_changedLines; // lines edited alone, by row
+    bool m_wholeTouched = true;
     ProblemModel* m_model;
     QLabel* m_summary;
     QTreeView* m_list;

@@ -13,6 +13,8 @@
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QListView>
+#include <QProxyStyle>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -100,6 +102,16 @@ private:
     bool m_following = false;
 };
 
+class DropDownListStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override
+    {
+        return hint == SH_ComboBox_Popup ? 0 : QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
 } // namespace
 
 ChecklistView::ChecklistView(QWidget* parent)
@@ -114,6 +126,15 @@ ChecklistView::ChecklistView(QWidget* parent)
     m_checklists->setObjectName(QStringLiteral("Checklists"));
     m_checklists->setEditable(false);
     m_checklists->setMaxVisibleItems(16);
+    // Each entry is one line: the popup lays out thousands of checklists without measuring each.
+    if (auto* entries = qobject_cast<QListView*>(m_checklists->view()))
+        entries->setUniformItemSizes(true);
+    // A list that drops down below the box, as a drop-down list box does, rather than a menu over
+    // it: a menu is made as wide as the widest of the thousands of names a document may hold, and
+    // measuring them all took longer than a user waits for a list to open.
+    auto* dropDown = new DropDownListStyle;
+    dropDown->setParent(this);
+    m_checklists->setStyle(dropDown);
     Twips::place(m_checklists, 120, 720, 3015, 330);
 
     m_label1->setObjectName(QStringLiteral("Label1"));

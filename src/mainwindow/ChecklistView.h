@@ -52,6 +52,8 @@ public:
     void clearRows();
     // Shows the named checklist in display order; no row is selected afterwards.
     void fillItemLists(const ::Checklists* document, const QString& name);
+    // Shows the checklist found already (none clears the lists); no row is selected afterwards.
+    void showChecklist(const Checklist* checklist);
 
     int rowCount() const;
     int selectedRow() const;
@@ -71,7 +73,6 @@ signals:
     void selectionChanged();
 
 private:
-    void showChecklist(const Checklist* checklist);
     void rowChanged();
     void listScrolled(RowList* source, int top);
     // Puts the lists back on the top row they had before rows were removed, or as near as the

@@ -229,6 +229,12 @@ void MainForm::followDocument()
                     m_touched = {nullptr, -1, Touched::RemovedChecklist, onShow};
             });
     m_view->follow(m_document);
+    // First of all, so that whatever follows these asks for the checklist anew.
+    const auto forgetShown = [this] { m_shownLookup.known = false; };
+    connect(&m_document, &ChecklistDocument::documentReset, this, forgetShown);
+    connect(&m_document, &ChecklistDocument::checklistAdded, this, forgetShown);
+    connect(&m_document, &ChecklistDocument::checklistRemoved, this, forgetShown);
+    connect(&m_document, &ChecklistDocument::checklistRenamed, this, forgetShown);
     connect(&m_document, &ChecklistDocument::documentReset, this, &MainForm::documentReset);
     connect(&m_document, &ChecklistDocument::aircraftChanged, this, &MainForm::setAircraftCaption);
     connect(&m_document, &ChecklistDocument::checklistsReordered, this, &MainForm::relistChecklists);
@@ -440,9 +446,12 @@ void MainForm::refreshControls()
 
 int MainForm::shownChecklist() const
 {
-    return m_document.isLoaded()
-               ? checklistIndexByName(m_document.checklists(), m_view->currentChecklistName())
-               : 0;
+    if (!m_document.isLoaded())
+        return 0;
+    const QString name = m_view->currentChecklistName();
+    if (!m_shownLookup.known || m_shownLookup.name != name)
+        m_shownLookup = {name, checklistIndexByName(m_document.checklists(), name), true};
+    return m_shownLookup.position;
 }
 
 const Checklist* MainForm::selectedChecklist() const
@@ -636,7 +645,7 @@ void MainForm::chooseChecklistEntry(int entry)
 
 void MainForm::showChosenChecklist()
 {
-    m_view->fillItemLists(&m_document.checklists(), m_view->currentChecklistName());
+    m_view->showChecklist(selectedChecklist());
     refreshControls();
     if (m_view->rowCount() > 0)
         m_view->selectRow(0);

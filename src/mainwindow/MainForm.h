@@ -146,6 +146,15 @@ private:
     ClipboardCommands m_clipboardCommands{*this, m_checkItemCommands, m_checklistCommands};
     frmKeyHelp* m_keyHelpWindow = nullptr;
     CheckWindow* m_checkWindow = nullptr;
+    // The checklist the chooser's name finds, looked up once for each name: every command asks
+    // for it several times. Forgotten when a checklist comes, goes or is renamed.
+    struct NameLookup
+    {
+        QString name;
+        int position = 0;
+        bool known = false;
+    };
+    mutable NameLookup m_shownLookup;
     ChecklistView* m_view = nullptr;
     // What the last edit changed, for the window to show once the edit is done.
     struct Touched

@@ -3,9 +3,16 @@
 #include "model/Checkitem.h"
 #include "model/OrderedCollection.h"
 
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
 // The check items of one checklist, in the order they were added.
 class Checkitems : public OrderedCollection<Checkitem>
 {
+    using Base = OrderedCollection<Checkitem>;
+
 public:
     // Appends a new item with zorder 0; the caller sets zorder afterwards.
     Checkitem& add(const QString& key, const QString& challenge, const QString& response,
@@ -20,4 +27,80 @@ public:
         item->kind = kind;
         return insert(Count() + 1, std::move(item));
     }
+
+    // The collection's own, keeping the index of key numbers up to date. An item's key is set
+    // before it joins the collection and stays as it is while the item belongs to it.
+    Checkitem& insert(int index, std::unique_ptr<Checkitem> element)
+    {
+        counted(*element, +1);
+        return Base::insert(index, std::move(element));
+    }
+    std::unique_ptr<Checkitem> take(int index)
+    {
+        std::unique_ptr<Checkitem> taken = Base::take(index);
+        counted(*taken, -1);
+        return taken;
+    }
+    void remove(int index) { take(index); }
+    void removeClosingGap(int index)
+    {
+        const auto removed = Item(index).zorder;
+        remove(index);
+        for (auto& element : *this)
+            if (element->zorder > removed)
+                --element->zorder;
+    }
+
+    // Whether an item's key is "CI" + `number` as QString::number writes it. Answered from an
+    // index of the numbers in use, made at the first question and kept as items come and go, so
+    // that finding a new key needs no pass over every key.
+    bool holdsKeyNumber(qint64 number) const
+    {
+        if (number < 0)
+            return false;
+        if (number >= indexedNumbers) {
+            for (const auto& item : *this)
+                if (keyNumber(item->key) == number)
+                    return true;
+            return false;
+        }
+        if (!m_indexed) {
+            m_indexed = true;
+            for (const auto& item : *this)
+                counted(*item, +1);
+        }
+        return std::size_t(number) < m_keyUses.size() && m_keyUses[std::size_t(number)] > 0;
+    }
+
+    // The number of a key "CI" + number in the form QString::number writes (no sign, no leading
+    // zero, no spaces); -1 for any other key.
+    static qint64 keyNumber(const QString& key)
+    {
+        if (key.size() < 3 || key.size() > 12 || key.at(0) != u'C' || key.at(1) != u'I' || key.at(2) == u'0')
+            return key == QLatin1String("CI0") ? 0 : -1;
+        qint64 number = 0;
+        for (qsizetype i = 2; i < key.size() && number >= 0; ++i)
+            number = key.at(i) >= u'0' && key.at(i) <= u'9' ? number * 10 + (key.at(i).unicode() - u'0') : -1;
+        return number;
+    }
+
+private:
+    // New keys are numbered at most twice the most items a checklist holds; larger numbers are
+    // looked for by a pass, which no new key needs.
+    static constexpr qint64 indexedNumbers = 1 << 16;
+
+    void counted(const Checkitem& item, int step) const
+    {
+        if (!m_indexed)
+            return;
+        const qint64 number = keyNumber(item.key);
+        if (number < 0 || number >= indexedNumbers)
+            return;
+        if (std::size_t(number) >= m_keyUses.size())
+            m_keyUses.resize(std::size_t(number) + 1, 0);
+        m_keyUses[std::size_t(number)] = std::uint16_t(m_keyUses[std::size_t(number)] + step);
+    }
+
+    mutable std::vector<std::uint16_t> m_keyUses; // by number, how many items have the key
+    mutable bool m_indexed = false;
 };

@@ -1,7 +1,9 @@
 #include "document/DocumentCheck.h"
+#include "xmlfile/ChecklistWriter.h"
 
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -77,6 +79,7 @@ QStringList shown(const Checklists& document, const QList<DocumentProblem>& prob
 } // namespace
 
 Q_DECLARE_METATYPE(Document)
+Q_DECLARE_METATYPE(Prologue)
 
 class TestDocumentCheck : public QObject
 {
@@ -231,6 +234,166 @@ private slots:
         QCOMPARE(problems.size(), 1);
         QCOMPARE(int(problems[0].kind), kind);
         QCOMPARE(problems[0].checklist, document->Count());
+    }
+
+    // Whatever let a control character in, the check lists each text Save refuses, at its line,
+    // and Save refuses exactly the documents where it lists one. Texts a line's kind does not
+    // store are not saved, so they are no reason.
+    void listsWhatSaveRefuses_data()
+    {
+        QTest::addColumn<Document>("document");
+        QTest::addColumn<QStringList>("expected");
+        using K = CheckitemKind;
+        const QString soh = QStringLiteral("Flaps\u0001");
+        QTest::newRow("U+0001 in a challenge")
+            << Document(Builder().checklist("Preflight", {flaps, {K::CR, soh, "UP"}}))
+            << QStringList{"Preflight|2|Save would refuse the challenge: the character U+0001 cannot be "
+                           "stored in a checklist file."};
+        QTest::newRow("vertical tab in a response, form feed in notes")
+            << Document(Builder().checklist("Preflight", {{K::CR, "Gear", "DOWN\v", "Three\fgreen"}}))
+            << QStringList{"Preflight|1|Save would refuse the response: the character U+000B cannot be "
+                           "stored in a checklist file.",
+                           "Preflight|1|Save would refuse the notes: the character U+000C cannot be stored "
+                           "in a checklist file."};
+        QTest::newRow("the aircraft, a name, a sound")
+            << Document(Builder()
+                            .aircraft(QStringLiteral("Cub\u001F"))
+                            .checklist(QStringLiteral("Pre\u0002flight"), {flaps})
+                            .sound(QStringLiteral("a\uFFFE.wav")))
+            << QStringList{
+                   "|-|Save would refuse the aircraft's name: the character U+001F cannot be stored "
+                   "in a checklist file.",
+                   QStringLiteral("Pre\u0002flight|-|Save would refuse the name: the character U+0002 "
+                                  "cannot be stored in a checklist file."),
+                   QStringLiteral("Pre\u0002flight|-|Save would refuse the sound file: the character "
+                                  "U+FFFE cannot be stored in a checklist file."),
+                   QStringLiteral("Pre\u0002flight|-|Export LCR Format would change the sound file: "
+                                  "characters that Windows-1252 cannot hold become \"?\".")};
+        QTest::newRow("link, pause, skip and line break")
+            << Document(Builder().checklist("Preflight", {{K::Link, QStringLiteral("Preflight\u0003")},
+                                                          {K::Pause, "Tower", QStringLiteral("Tower\u0004")},
+                                                          {K::Query, QStringLiteral("If\u0005"), "B"},
+                                                          {K::Break, "B"}}))
+            << QStringList{
+                   "Preflight|1|Links to \"Preflight\u0003\", but no checklist has that name.",
+                   "Preflight|1|Save would refuse the link: the character U+0003 cannot be stored in a "
+                   "checklist file.",
+                   "Preflight|2|Save would refuse the condition: the character U+0004 cannot be stored in a "
+                   "checklist file.",
+                   "Preflight|3|Save would refuse the condition: the character U+0005 cannot be stored in a "
+                   "checklist file."};
+        // A link stores no response, a pause no challenge, a line break no response.
+        QTest::newRow("texts a file does not hold")
+            << Document(
+                   Builder().checklist("Preflight", {{K::Link, "Preflight", QStringLiteral("DONE\u0001")},
+                                                     {K::Pause, QStringLiteral("\u0001"), "Tower"},
+                                                     {K::Break, "Gear", QStringLiteral("\u0001")}}))
+            << QStringList();
+        QTest::newRow("a tab and a surrogate pair are stored")
+            << Document(Builder().checklist(
+                   "Preflight", {{K::CR, "Flaps\tUP", QStringLiteral("ON"), QStringLiteral("\U0001F600")}}))
+            << QStringList{
+                   "Preflight|1|Export LCR Format would change the notes: characters that Windows-1252 "
+                   "cannot hold become \"?\"."};
+    }
+    void listsWhatSaveRefuses()
+    {
+        QFETCH(Document, document);
+        QFETCH(QStringList, expected);
+        const QList<DocumentProblem> problems = checkDocument(*document);
+        QStringList listed = shown(*document, problems);
+        QCOMPARE(listed, expected);
+        const bool refusalListed =
+            std::any_of(problems.begin(), problems.end(),
+                        [](const DocumentProblem& p) { return p.kind == DocumentProblem::Kind::Unsavable; });
+        const ChecklistBytes saved =
+            checklistFileBytes(*document, document->aircraft, Prologue{}, QDate(2027, 1, 5));
+        QCOMPARE(!saved.refusal.isEmpty(), refusalListed);
+    }
+
+    // The author block is saved too: what Save refuses of it is listed under the aircraft.
+    void listsWhatSaveRefusesOfTheAuthor_data()
+    {
+        QTest::addColumn<Prologue>("prologue");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("clean") << Prologue{"Ann", "ann@example.org", "Two\r\nlines\tand a tab"}
+                               << QStringList();
+        QTest::newRow("each text") << Prologue{QStringLiteral("Ann\u0001"), QStringLiteral("a\u000B@b"),
+                                               QStringLiteral("Form\ffeed")}
+                                   << QStringList{
+                                          "Save would refuse the author's name: the character U+0001 "
+                                          "cannot be stored in a checklist file.",
+                                          "Save would refuse the author's e-mail address: the character "
+                                          "U+000B cannot be stored in a checklist file.",
+                                          "Save would refuse the description: the character U+000C "
+                                          "cannot be stored in a checklist file."};
+        QTest::newRow("an e-mail address without an author")
+            << Prologue{QString(), QStringLiteral("\u0002"), QString()}
+            << QStringList{"Save would refuse the author's e-mail address: the character U+0002 cannot be "
+                           "stored in a checklist file."};
+    }
+    void listsWhatSaveRefusesOfTheAuthor()
+    {
+        QFETCH(Prologue, prologue);
+        QFETCH(QStringList, expected);
+        QStringList listed;
+        for (const DocumentProblem& problem : checkPrologue(prologue)) {
+            QCOMPARE(problem.checklist, 0);
+            QCOMPARE(problem.kind, DocumentProblem::Kind::Unsavable);
+            listed.append(problem.description);
+        }
+        QCOMPARE(listed, expected);
+        const Document document = Builder().checklist("Preflight", {flaps});
+        const ChecklistBytes saved =
+            checklistFileBytes(*document, document->aircraft, prologue, QDate(2027, 1, 5));
+        QCOMPARE(!saved.refusal.isEmpty(), !listed.isEmpty());
+    }
+
+    // After any edit of one checklist's lines, checking only that checklist's contents gives
+    // what checking the whole document gives.
+    void contentsAloneAsTheWhole()
+    {
+        using K = CheckitemKind;
+        std::shared_ptr<Checklists> document = std::const_pointer_cast<Checklists>(
+            Document(Builder()
+                         .checklist("Takeoff", {{K::Link, "Climb"}, {K::CR, "Lights ", "ON"}}, {1, 0}, 2)
+                         .checklist("Preflight", {}, {}, 0)
+                         .checklist("Landing", {flaps, {K::Query, "X", "B"}}, {}, 1)));
+        DocumentChecker checker(*document);
+        QCOMPARE(checker.all(), checkDocument(*document));
+        // Lines added to the empty checklist, a line break added below the skip, a link fixed.
+        Checklist& preflight = document->Item(2);
+        preflight.ensureItems().add("CI1", QStringLiteral("Gear\u0001"), "DOWN", {}, {}, K::CR).zorder = 0;
+        Checklist& landing = document->Item(3);
+        landing.items->add("CI9", "B", {}, {}, {}, K::Break).zorder = 2;
+        document->Item(1).items->Item(1).challenge = QStringLiteral("Landing");
+        for (const Checklist* edited : {&preflight, &landing, &document->Item(1)}) {
+            QList<DocumentProblem> joined;
+            const QList<DocumentProblem> whole = checkDocument(*document);
+            for (const DocumentProblem& problem : whole)
+                if (DocumentChecker::isContents(problem) && problem.checklist == document->indexOf(edited))
+                    joined.append(problem);
+            QCOMPARE(checker.contents(*edited), joined);
+            QCOMPARE(checker.displayIndex(document->indexOf(edited)), edited->zorder);
+        }
+        QCOMPARE(shown(*document, checker.contents(preflight)),
+                 QStringList{"Preflight|1|Save would refuse the challenge: the character U+0001 cannot be "
+                             "stored in a checklist file."});
+        QCOMPARE(checker.contents(landing), QList<DocumentProblem>());
+
+        // One line edited alone is checked alone, unless the edit changed the line breaks.
+        Checkitem& lights = document->Item(1).items->Item(2);
+        lights.challenge = QStringLiteral("Lights");
+        const std::optional<QList<DocumentProblem>> line = checker.line(document->Item(1), lights.zorder);
+        QVERIFY(line);
+        QCOMPARE(*line, QList<DocumentProblem>());
+        landing.items->Item(3).challenge = QStringLiteral("C");
+        QCOMPARE(checker.line(landing, 2), std::nullopt);
+        QCOMPARE(shown(*document, checker.contents(landing)),
+                 QStringList{
+                     "Landing|2|Skips to the line break \"B\", but this checklist has none of that name."});
+        landing.items->Item(2).response = QStringLiteral("C");
+        QCOMPARE(checker.line(landing, 1), QList<DocumentProblem>());
     }
 };
 

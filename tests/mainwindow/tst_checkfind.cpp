@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <functional>
+
 namespace {
 
 // Shown in this order:
@@ -39,9 +41,8 @@ std::unique_ptr<Checklists> sample()
 }
 
 // The rows of the window as "checklist|line|problem".
-QStringList rows(const CheckWindow& window)
+QStringList rows(const ProblemModel& model)
 {
-    const ProblemModel& model = *window.problems();
     QStringList shown;
     for (int row = 0; row < model.rowCount(); ++row) {
         QStringList cells;
@@ -50,6 +51,19 @@ QStringList rows(const CheckWindow& window)
         shown.append(cells.join(QLatin1Char('|')));
     }
     return shown;
+}
+
+QStringList rows(const CheckWindow& window)
+{
+    return rows(*window.problems());
+}
+
+// What checking the whole document afresh lists.
+QStringList checkedAfresh(const Editor& editor)
+{
+    ProblemModel model;
+    model.check(editor.form.document());
+    return rows(model);
 }
 
 CheckWindow& openCheckWindow(Editor& editor)
@@ -166,6 +180,81 @@ private slots:
         editor.form.resetDocument();
         QCOMPARE(rows(window), QStringList());
         QCOMPARE(control<QLabel>(window, "lblSummary")->text(), QStringLiteral("No document is open."));
+        QCOMPARE(editor.responder.pending(), 0);
+    }
+
+    // An edit of lines checks only their checklist again; what the window lists after each edit,
+    // Undo and Redo is what checking the whole document lists.
+    void editsOfLinesListWhatTheWholeCheckLists()
+    {
+        Editor editor(sample());
+        CheckWindow& window = openCheckWindow(editor);
+        const auto step = [&](const char* what, const std::function<void()>& edit) {
+            edit();
+            QVERIFY2(rows(window) == checkedAfresh(editor), what);
+        };
+        step("a line added to an empty checklist", [&] {
+            editor.form.view().selectChecklistEntry(3);
+            answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("Power\u0001"),
+                       QStringLiteral("SET"));
+            editor.button("add")->click();
+        });
+        QCOMPARE(rows(window).filter(QStringLiteral("U+0001")).size(), 1);
+        // A skip to a line break that is not there, until the line break below is renamed.
+        step("a skip added", [&] {
+            answerItem(editor.responder, CheckitemKind::Query, QStringLiteral("Icing"),
+                       QStringLiteral("Descent"));
+            editor.button("add")->click();
+        });
+        step("a line break added", [&] {
+            answerItem(editor.responder, CheckitemKind::Break, QStringLiteral("Cruise"));
+            editor.button("add")->click();
+        });
+        QCOMPARE(rows(window).filter(QStringLiteral("none of that name")).size(), 1);
+        step("the line break renamed", [&] {
+            answerItem(editor.responder, CheckitemKind::Break, QStringLiteral("Descent"));
+            editor.button("modify")->click();
+        });
+        QCOMPARE(rows(window).filter(QStringLiteral("none of that name")), QStringList());
+        step("the line break's name edited back", [&] { editor.action("mnuUndo")->trigger(); });
+        step("the skip edited", [&] {
+            editor.form.view().selectRow(1);
+            answerItem(editor.responder, CheckitemKind::Query, QStringLiteral("Icing"),
+                       QStringLiteral("Cruise"));
+            editor.button("modify")->click();
+        });
+        QCOMPARE(rows(window).filter(QStringLiteral("none of that name")), QStringList());
+        step("the link fixed", [&] {
+            editor.form.view().selectChecklistEntry(1);
+            editor.form.view().selectRow(2);
+            answerItem(editor.responder, CheckitemKind::Link, QStringLiteral("Climb"), QString());
+            editor.button("modify")->click();
+        });
+        QCOMPARE(rows(window).filter(QStringLiteral("Landing")), QStringList());
+        step("a line moved", [&] { editor.button("moveUp")->click(); });
+        step("a line removed", [&] {
+            editor.form.view().selectRow(0);
+            editor.button("remove")->click();
+        });
+        step("a line added to the second Takeoff", [&] {
+            editor.form.view().selectChecklistEntry(4);
+            answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("Gear "), QStringLiteral("UP"));
+            editor.button("add")->click();
+        });
+        for (int i = 0; i < 9; ++i)
+            step("undo", [&] { editor.action("mnuUndo")->trigger(); });
+        QCOMPARE(rows(window).size(), 5);
+        for (int i = 0; i < 9; ++i)
+            step("redo", [&] { editor.action("mnuRedo")->trigger(); });
+        step("a checklist renamed", [&] {
+            editor.form.view().selectChecklistEntry(3);
+            answerName(editor.responder, QStringLiteral("Landing"));
+            editor.action("mnuRenameChecklist")->trigger();
+        });
+        step("a line added after the rename", [&] {
+            answerItem(editor.responder, CheckitemKind::Link, QStringLiteral("Takeoff"), QString());
+            editor.button("add")->click();
+        });
         QCOMPARE(editor.responder.pending(), 0);
     }
 

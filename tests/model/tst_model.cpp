@@ -214,6 +214,25 @@ private slots:
         QCOMPARE(atOnce, oneByOne);
     }
 
+    // The keys in use are remembered after the first question; taking items out, putting them
+    // back and removing them must free and take their numbers again.
+    void newItemKeyFollowsItemsThatComeAndGo()
+    {
+        Checkitems items;
+        for (const char* key : {"CI1", "CI2", "CI3", "CI5"})
+            items.add(QLatin1String(key), QString(), QString(), QString(), QString(), CheckitemKind::CR);
+        QCOMPARE(newItemKey(items), QStringLiteral("CI6"));
+        std::unique_ptr<Checkitem> taken = items.take(4); // CI5
+        QCOMPARE(newItemKey(items), QStringLiteral("CI4"));
+        items.add(QStringLiteral("CI4"), QString(), QString(), QString(), QString(), CheckitemKind::CR);
+        QCOMPARE(newItemKey(items), QStringLiteral("CI5"));
+        items.insert(1, std::move(taken));
+        QCOMPARE(newItemKey(items), QStringLiteral("CI6"));
+        items.remove(2);           // CI1
+        items.removeClosingGap(4); // CI4
+        QCOMPARE(newItemKeys(items, 3), (QStringList{"CI4", "CI6", "CI7"}));
+    }
+
     // Whatever the zorder values, display order is ascending zorder with ties in collection order.
     void displayOrderOfAnyZorders_data()
     {
