@@ -210,6 +210,11 @@ void ChecklistView::fillItemLists(const ::Checklists* document, const QString& n
     showChecklist(index ? &document->Item(index) : nullptr);
 }
 
+void ChecklistView::fillItemLists(const Checklist& checklist)
+{
+    showChecklist(&checklist);
+}
+
 int ChecklistView::rowCount() const
 {
     return m_items->rowCount();

@@ -52,6 +52,8 @@ public:
     void clearRows();
     // Shows the named checklist in display order; no row is selected afterwards.
     void fillItemLists(const ::Checklists* document, const QString& name);
+    // Shows this very checklist, though an earlier one of its name is the one the name finds.
+    void fillItemLists(const Checklist& checklist);
 
     int rowCount() const;
     int selectedRow() const;

@@ -20,8 +20,8 @@ public:
 
 private:
     void findNext();
-    // Where the search goes on from: the last match while the window still shows it (the
-    // checklist's name, or a line it cannot show), else the line on show.
+    // Where the search goes on from: the last match while the window still shows it (a
+    // checklist's name shows its first line selected), else the line on show.
     SearchPlace searchStart() const;
 
     MainForm& m_form;

@@ -413,9 +413,16 @@ void MainForm::refreshControls()
 
 int MainForm::shownChecklist() const
 {
-    return m_document.isLoaded()
-               ? checklistIndexByName(m_document.checklists(), m_view->currentChecklistName())
-               : 0;
+    if (!m_document.isLoaded())
+        return 0;
+    const Checklists& checklists = m_document.checklists();
+    const QString name = m_view->currentChecklistName();
+    // Names may repeat: Find and the check window show the very checklist they found, and then
+    // that one is on show, though the name alone finds an earlier one.
+    if (const int shown = checklists.indexOf(m_view->items()->checklist());
+        shown && checklists.Item(shown).key == name)
+        return shown;
+    return checklistIndexByName(checklists, name);
 }
 
 const Checklist* MainForm::selectedChecklist() const
@@ -455,14 +462,13 @@ void MainForm::selectNoChecklist()
 
 void MainForm::relistChecklists()
 {
-    const int shown = shownChecklist();
-    const int entry = shown ? m_document.checklists().Item(shown).zorder + 1 : -1;
+    const Checklist* shown = selectedChecklist();
     QStringList names;
     for (const Checklist* checklist : m_document.checklists().inZorder())
         names.append(checklist->key);
     m_view->setChecklistEntries(names);
-    if (entry >= 1)
-        chooseChecklistEntry(entry);
+    if (shown)
+        showChecklistAfresh(*shown);
 }
 
 void MainForm::apply(std::unique_ptr<QUndoCommand> edit, Show show)
@@ -493,9 +499,8 @@ void MainForm::showChanges()
     case Touched::Item:
         // Shown already, perhaps under a later entry of the same name, which stays chosen.
         if (m_view->items()->checklist() != touched.checklist)
-            showChecklist(*touched.checklist);
-        // Names may repeat: the entry shows the first checklist of its name, which may be another.
-        if (m_view->items()->checklist() == touched.checklist && m_view->rowCount() > 0)
+            showChecklistAfresh(*touched.checklist);
+        if (m_view->rowCount() > 0)
             m_view->selectRow(std::min(touched.row, m_view->rowCount() - 1));
         break;
     }
@@ -505,8 +510,19 @@ void MainForm::showChanges()
 void MainForm::showChecklist(const Checklist& checklist)
 {
     m_view->setCurrentChecklistEntry(checklist.zorder + 1);
-    if (m_view->items()->checklist() != selectedChecklist())
+    const Checklists& checklists = m_document.checklists();
+    const int named = checklistIndexByName(checklists, m_view->currentChecklistName());
+    if (m_view->items()->checklist() != (named ? &checklists.Item(named) : nullptr))
         showChosenChecklist();
+}
+
+void MainForm::showChecklistAfresh(const Checklist& checklist)
+{
+    m_view->setCurrentChecklistEntry(checklist.zorder + 1);
+    m_view->fillItemLists(checklist);
+    refreshControls();
+    if (m_view->rowCount() > 0)
+        m_view->selectRow(0);
 }
 
 void MainForm::showLoadedDocument(std::unique_ptr<Checklists> document, const Prologue& prologue, bool dirty)
@@ -627,9 +643,12 @@ void MainForm::showLine(int checklist, int row)
     if (!m_document.isLoaded() || checklist < 1 || checklist > m_document.checklists().Count())
         return;
     const Checklist& shown = m_document.checklists().Item(checklist);
-    showChecklist(shown);
+    if (m_view->items()->checklist() == &shown)
+        m_view->setCurrentChecklistEntry(shown.zorder + 1);
+    else
+        showChecklistAfresh(shown);
     // The checklist alone is shown as choosing it shows it, with its first line selected.
-    if (m_view->items()->checklist() == &shown && m_view->rowCount() > 0)
+    if (m_view->rowCount() > 0)
         m_view->selectRow(std::clamp(row, 0, m_view->rowCount() - 1));
     refreshControls();
 }

@@ -72,7 +72,8 @@ public:
     int selectedItem() const override;
     int itemBeside(int step) const override;
     bool newEntryChosen() const override;
-    // The checklist on show (the first one named as the combo box's text), or none.
+    // The checklist on show, or none: the one the lists show when it has the combo box's text as
+    // its name, else the first checklist of that name.
     const Checklist* selectedChecklist() const;
     // Leaves no checklist chosen and the item lists empty.
     void selectNoChecklist() override;
@@ -94,8 +95,8 @@ public:
     frmKeyHelp* keyHelpWindow() const { return m_keyHelpWindow; }
     void mnuCheck_Click();
     CheckWindow* checkWindow() const { return m_checkWindow; }
-    // Chooses the checklist at the position and selects the line of zorder `row` (-1: the
-    // checklist alone); a checklist that an earlier one of its name hides is chosen, not shown.
+    // Shows the checklist at the position, even one that an earlier checklist of its name hides
+    // from the chooser, and selects the line of zorder `row` (-1: the checklist alone).
     void showLine(int checklist, int row);
 
 protected:
@@ -114,6 +115,9 @@ private:
     void showChanges();
     // Chooses the checklist's entry and shows the items of the checklist that entry names.
     void showChecklist(const Checklist& checklist);
+    // Chooses the checklist's entry and shows that very checklist from the top, the first line
+    // selected, though an earlier one of its name is the one the entry's name finds.
+    void showChecklistAfresh(const Checklist& checklist);
     // Chooses an entry as the window's own doing: a checklist that happens to be named "(new)"
     // is shown, not taken for the entry that adds one.
     void chooseChecklistEntry(int entry);

@@ -177,7 +177,7 @@ private slots:
         QTest::newRow("another line") << 0 << "1:1";
         QTest::newRow("a checklist without lines") << 2 << "3:-1";
         // The chooser shows the first checklist of a name: the entry is chosen, no line of the other.
-        QTest::newRow("a checklist another of its name hides") << 4 << "4:0";
+        QTest::newRow("a checklist another of its name hides") << 4 << "4:-1";
     }
     void doubleClickShowsTheLine()
     {
@@ -250,6 +250,35 @@ private slots:
         control<QLineEdit>(window, "findText")->setText(QStringLiteral("two"));
         control<QPushButton>(window, "findNext")->click();
         QCOMPARE(place(editor), QStringLiteral("1:1"));
+    }
+
+    // Names may repeat: Find shows the very checklist that holds the match, and what the lists
+    // show is what the commands and Undo then act on.
+    void findShowsAChecklistAnEarlierOneOfItsNameHides()
+    {
+        auto document = std::make_unique<Checklists>();
+        document->aircraft = QStringLiteral("Cessna");
+        addChecklist(*document, QStringLiteral("Takeoff"), {{CheckitemKind::CR, "Trim", "SET"}});
+        addChecklist(*document, QStringLiteral("Climb"));
+        addChecklist(*document, QStringLiteral("Takeoff"), {{CheckitemKind::CR, "Second", "CHECK"}});
+        Editor editor(std::move(document));
+        FindWindow& window = findByKeys(editor, QStringLiteral("second"));
+        QCOMPARE(status(window), QStringLiteral("Found in line 1 of \"Takeoff\"."));
+        QCOMPARE(place(editor), QStringLiteral("3:0"));
+        QCOMPARE(editor.challenges(), QStringList({"Second"}));
+
+        const Checklists& checklists = editor.form.document().checklists();
+        answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("Second"), QStringLiteral("DONE"));
+        editor.button("modify")->click();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(checklists.Item(3).items->Item(1).response, QStringLiteral("DONE"));
+        QCOMPARE(checklists.Item(1).items->Item(1).response, QStringLiteral("SET"));
+        QCOMPARE(editor.responses(), QStringList({"DONE"}));
+
+        editor.form.view().selectChecklistEntry(1);
+        editor.action("mnuUndo")->trigger();
+        QCOMPARE(place(editor), QStringLiteral("3:0"));
+        QCOMPARE(editor.responses(), QStringList({"CHECK"}));
     }
 
     // After an edit the next match is looked for after the line on show, not after the last
