@@ -18,9 +18,7 @@ void FindCommand::mnuFind_Click()
         const auto forget = [this] { m_last.reset(); };
         QObject::connect(&m_form.history().stack(), &QUndoStack::indexChanged, m_window, forget);
         QObject::connect(&m_form.document(), &ChecklistDocument::documentReset, m_window, forget);
-        // Find and Find Next keep their keys while the window has the focus.
-        for (const char* name : {"mnuFind", "mnuFindNext"})
-            m_window->addAction(m_form.findChild<QAction*>(QLatin1String(name)));
+        m_form.shareMenuShortcuts(*m_window);
         m_form.placeDialog(*m_window, false);
     }
     m_window->show();

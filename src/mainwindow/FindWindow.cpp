@@ -36,6 +36,7 @@ FindWindow::FindWindow(QWidget* parent)
     layout->setColumnStretch(1, 1);
     resize(Twips::toPixelsX(5400), sizeHint().height());
 
+    m_text->installEventFilter(this);
     connect(m_text, &QLineEdit::returnPressed, m_next, &QPushButton::click);
     connect(m_next, &QPushButton::clicked, this, &FindWindow::nextRequested);
     connect(m_text, &QLineEdit::textChanged, m_status, &QLabel::clear);
@@ -62,9 +63,33 @@ void FindWindow::focusText()
     m_text->selectAll();
 }
 
+bool FindWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Undo and Redo in the text box are the box's, whatever keys the platform gives them: the
+    // editor's Undo and Redo have the same keys and work from this window too.
+    if (watched != m_text || (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress))
+        return QWidget::eventFilter(watched, event);
+    const QKeyCombination pressed = static_cast<QKeyEvent*>(event)->keyCombination();
+    const bool undo = pressed == QKeyCombination(Qt::CTRL | Qt::Key_Z);
+    const bool redo = pressed == QKeyCombination(Qt::CTRL | Qt::Key_Y) ||
+                      pressed == QKeyCombination(Qt::SHIFT | Qt::CTRL | Qt::Key_Z);
+    if (!undo && !redo)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    if (undo)
+        m_text->undo();
+    else
+        m_text->redo();
+    return true;
+}
+
 void FindWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    const QKeyCombination pressed = event->keyCombination();
+    if (pressed == QKeyCombination(Qt::Key_Escape) || pressed == QKeyCombination(Qt::CTRL | Qt::Key_W)) {
         close();
         return;
     }

@@ -609,8 +609,10 @@ void MainForm::showChosenChecklist()
 
 void MainForm::mnuKeyHelp_Click()
 {
-    if (!m_keyHelpWindow)
+    if (!m_keyHelpWindow) {
         m_keyHelpWindow = new frmKeyHelp(this);
+        shareMenuShortcuts(*m_keyHelpWindow);
+    }
     const QRect main = Twips::windowRect(this);
     const SideBySide places =
         sideBySide(Twips::screenSize(this), main.size(), Twips::windowRect(m_keyHelpWindow).width());
@@ -625,8 +627,7 @@ void MainForm::mnuCheck_Click()
 {
     if (!m_checkWindow) {
         m_checkWindow = new CheckWindow(m_document, m_history.stack(), this);
-        // Find works from the list too.
-        m_checkWindow->addActions({m_mnuFind, m_mnuFindNext});
+        shareMenuShortcuts(*m_checkWindow);
         connect(m_checkWindow, &CheckWindow::lineChosen, this, [this](int checklist, int row) {
             showLine(checklist, row);
             activateWindow();
@@ -636,6 +637,14 @@ void MainForm::mnuCheck_Click()
     m_checkWindow->show(); // which checks the document
     m_checkWindow->raise();
     m_checkWindow->activateWindow();
+}
+
+void MainForm::shareMenuShortcuts(QWidget& window)
+{
+    // A menu item's shortcut works in every window the item is added to.
+    for (const Shortcuts::Shortcut& shortcut : Shortcuts::table)
+        if (shortcut.route != Shortcuts::Route::Window && Shortcuts::reachesToolWindows(shortcut.command))
+            window.addAction(menuBar()->findChild<QAction*>(QLatin1String(shortcut.command)));
 }
 
 void MainForm::showLine(int checklist, int row)

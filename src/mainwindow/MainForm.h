@@ -95,6 +95,9 @@ public:
     frmKeyHelp* keyHelpWindow() const { return m_keyHelpWindow; }
     void mnuCheck_Click();
     CheckWindow* checkWindow() const { return m_checkWindow; }
+    // Gives a tool window of this window the menus' shortcuts that reach tool windows; the
+    // window's own controls still see their keys first.
+    void shareMenuShortcuts(QWidget& window);
     // Shows the checklist at the position, even one that an earlier checklist of its name hides
     // from the chooser, and selects the line of zorder `row` (-1: the checklist alone).
     void showLine(int checklist, int row);

@@ -80,6 +80,14 @@ inline QList<QKeySequence> ofMenuItem(const char* command)
     return keys + hidden;
 }
 
+// Whether the menu item's shortcuts work from the main window's tool windows (Find, Check
+// Checklists, the keyboard reference) as from the main window: all but Close's, since Ctrl+W
+// closes the tool window it is pressed in.
+inline bool reachesToolWindows(const char* command)
+{
+    return std::strcmp(command, "mnuClose") != 0;
+}
+
 // The keys as the keyboard reference writes them: "CTRL+N", "SHIFT+CTRL+A".
 inline QString referenceText(QKeyCombination keys)
 {

@@ -1,3 +1,4 @@
+#include "editing/frmKeyHelp.h"
 #include "editing/frmNew.h"
 #include "mainwindow/CheckWindow.h"
 #include "mainwindow/ChecklistView.h"
@@ -8,14 +9,19 @@
 #include "support/Documents.h"
 #include "support/Editor.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
+
+#include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -64,7 +70,8 @@ CheckWindow& openCheckWindow(Editor& editor)
 void activate(QWidget& window)
 {
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // A tool window passes for active while its main window is: wait for the very window.
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
 }
 
 // Ctrl+F in the main window, the text typed, then Enter.
@@ -320,6 +327,118 @@ private slots:
         QCOMPARE(box->text(), QString());
         QCOMPARE(editor.itemsOf(QStringLiteral("Preflight")).size(), 3);
         QVERIFY(editor.responder.shown().isEmpty());
+    }
+
+    // The menus' shortcuts work from the tool windows as from the main window; Ctrl+W there
+    // closes the tool window, not the document.
+    void menuShortcutsReachTheToolWindows_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("the find window's text box") << "find";
+        QTest::newRow("the check window's list") << "check";
+        QTest::newRow("the keyboard reference") << "reference";
+    }
+    void menuShortcutsReachTheToolWindows()
+    {
+        QFETCH(QString, window);
+        Editor editor(sample());
+        // Two steps, one of them undone: Undo and Redo can both run.
+        editor.form.view().selectRow(0);
+        editor.button("remove")->click();
+        editor.button("remove")->click();
+        editor.action("mnuUndo")->trigger();
+        QWidget* target = nullptr;
+        if (window == QLatin1String("find"))
+            target = control<QLineEdit>(findByKeys(editor, QStringLiteral("Flaps")), "findText");
+        else if (window == QLatin1String("check"))
+            target = openCheckWindow(editor).list();
+        else {
+            editor.action("mnuKeyHelp")->trigger();
+            target = editor.form.keyHelpWindow();
+        }
+        QVERIFY(target);
+        activate(*target->window());
+        target->setFocus();
+
+        QList<Shortcuts::Shortcut> keys;
+        for (const Shortcuts::Shortcut& shortcut : Shortcuts::table)
+            if (shortcut.route != Shortcuts::Route::Window)
+                keys.append(shortcut);
+        // Ctrl+W last: it closes the tool window, not the document.
+        std::stable_partition(keys.begin(), keys.end(), [](const Shortcuts::Shortcut& shortcut) {
+            return std::string_view(shortcut.command) != "mnuClose";
+        });
+        for (const Shortcuts::Shortcut& shortcut : keys) {
+            QAction* item = editor.action(shortcut.command);
+            QVERIFY2(item->isEnabled(), shortcut.command);
+            // Only where the key goes is looked at here: the commands themselves stay unrun.
+            QObject::disconnect(item, &QAction::triggered, nullptr, nullptr);
+            QSignalSpy triggered(item, &QAction::triggered);
+            QTest::keyClick(target, shortcut.keys.key(), shortcut.keys.keyboardModifiers());
+            // The text box undoes and redoes its own typing.
+            const std::string_view command(shortcut.command);
+            const bool kept = command == "mnuClose" || (window == QLatin1String("find") &&
+                                                        (command == "mnuUndo" || command == "mnuRedo"));
+            QVERIFY2(triggered.count() == (kept ? 0 : 1),
+                     qPrintable(Shortcuts::referenceText(shortcut.keys) + QStringLiteral(" in ") + window));
+        }
+        QVERIFY(editor.form.document().isLoaded());
+    }
+
+    // Run for real: Ctrl+Z in the check window undoes, F1 in the find window shows the reference.
+    void toolWindowKeysRunTheirCommand()
+    {
+        Editor editor(sample());
+        editor.form.view().selectRow(0);
+        editor.button("remove")->click();
+        CheckWindow& check = openCheckWindow(editor);
+        activate(check);
+        QTest::keyClick(check.list(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor.itemsOf(QStringLiteral("Preflight")).size(), 3);
+        QVERIFY(!editor.form.document().dirty());
+
+        FindWindow& find = findByKeys(editor, QStringLiteral("Flaps"));
+        activate(find);
+        QTest::keyClick(control<QLineEdit>(find, "findText"), Qt::Key_F1);
+        QVERIFY(editor.form.keyHelpWindow() && editor.form.keyHelpWindow()->isVisible());
+        QVERIFY(editor.responder.shown().isEmpty());
+    }
+
+    // In the find window's text box the editing keys are the box's, whatever the menus do with
+    // them; Ctrl+W closes the window.
+    void theFindBoxKeepsItsEditingKeys()
+    {
+        Editor editor(sample());
+        editor.form.view().selectRow(0);
+        editor.button("remove")->click();
+        editor.button("remove")->click();
+        editor.action("mnuUndo")->trigger();
+        const QStringList lines = editor.itemsOf(QStringLiteral("Preflight"));
+        FindWindow& window = findByKeys(editor, QStringLiteral("Lights"));
+        auto* box = control<QLineEdit>(window, "findText");
+        activate(window);
+        box->setFocus();
+        box->setText(QStringLiteral("Lights"));
+        QTest::keyClicks(box, QStringLiteral("xy"));
+        QCOMPARE(box->text(), QStringLiteral("Lightsxy"));
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->text(), QStringLiteral("Lights"));
+        QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(box->text(), QStringLiteral("Lightsxy"));
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ShiftModifier | Qt::ControlModifier);
+        QCOMPARE(box->text(), QStringLiteral("Lightsxy"));
+        box->setSelection(0, 6);
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text(), QStringLiteral("LightsxyLights"));
+        QCOMPARE(editor.itemsOf(QStringLiteral("Preflight")), lines);
+        QVERIFY(editor.responder.shown().isEmpty());
+
+        QTest::keyClick(box, Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(!window.isVisible());
+        QVERIFY(editor.form.document().isLoaded());
     }
 
     void findWithoutADocument()
