@@ -13,7 +13,10 @@ FindWindow::FindWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       m_text(new QLineEdit(this)), m_matchCase(new QCheckBox(QStringLiteral("Match &case"), this)),
-      m_next(new QPushButton(QStringLiteral("&Next"), this)), m_status(new QLabel(this))
+      m_aircraft(new QCheckBox(QStringLiteral("Search the &aircraft's name"), this)),
+      m_soundFiles(new QCheckBox(QStringLiteral("Search &sound file names"), this)),
+      m_next(new QPushButton(QStringLiteral("&Next"), this)),
+      m_previous(new QPushButton(QStringLiteral("&Previous"), this)), m_status(new QLabel(this))
 {
     setObjectName(QStringLiteral("FindWindow"));
     setWindowTitle(QStringLiteral("Find"));
@@ -22,8 +25,11 @@ FindWindow::FindWindow(QWidget* parent)
     label->setBuddy(m_text);
     m_text->setObjectName(QStringLiteral("findText"));
     m_matchCase->setObjectName(QStringLiteral("matchCase"));
+    m_aircraft->setObjectName(QStringLiteral("searchAircraft"));
+    m_soundFiles->setObjectName(QStringLiteral("searchSoundFiles"));
     m_next->setObjectName(QStringLiteral("findNext"));
     m_next->setDefault(true);
+    m_previous->setObjectName(QStringLiteral("findPrevious"));
     m_status->setObjectName(QStringLiteral("findStatus"));
     m_status->setTextFormat(Qt::PlainText);
 
@@ -32,13 +38,17 @@ FindWindow::FindWindow(QWidget* parent)
     layout->addWidget(m_text, 0, 1);
     layout->addWidget(m_next, 0, 2);
     layout->addWidget(m_matchCase, 1, 1);
-    layout->addWidget(m_status, 2, 0, 1, 3);
+    layout->addWidget(m_previous, 1, 2);
+    layout->addWidget(m_aircraft, 2, 1);
+    layout->addWidget(m_soundFiles, 3, 1);
+    layout->addWidget(m_status, 4, 0, 1, 3);
     layout->setColumnStretch(1, 1);
     resize(Twips::toPixelsX(5400), sizeHint().height());
 
     m_text->installEventFilter(this);
     connect(m_text, &QLineEdit::returnPressed, m_next, &QPushButton::click);
     connect(m_next, &QPushButton::clicked, this, &FindWindow::nextRequested);
+    connect(m_previous, &QPushButton::clicked, this, &FindWindow::previousRequested);
     connect(m_text, &QLineEdit::textChanged, m_status, &QLabel::clear);
 }
 
@@ -50,6 +60,11 @@ QString FindWindow::text() const
 Qt::CaseSensitivity FindWindow::caseSensitivity() const
 {
     return m_matchCase->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+}
+
+SearchOptions FindWindow::options() const
+{
+    return {caseSensitivity(), m_aircraft->isChecked(), m_soundFiles->isChecked()};
 }
 
 void FindWindow::setStatus(const QString& status)

@@ -207,8 +207,10 @@ void MainForm::createEditMenu(QMenu* menu)
     menu->addSeparator();
     m_mnuFind = addMenuItem(menu, "&Find...", "mnuFind");
     m_mnuFindNext = addMenuItem(menu, "Find &Next", "mnuFindNext");
+    m_mnuFindPrevious = addMenuItem(menu, "Find Pre&vious", "mnuFindPrevious");
     connect(m_mnuFind, &QAction::triggered, this, [this] { m_findCommand.mnuFind_Click(); });
     connect(m_mnuFindNext, &QAction::triggered, this, [this] { m_findCommand.mnuFindNext_Click(); });
+    connect(m_mnuFindPrevious, &QAction::triggered, this, [this] { m_findCommand.mnuFindPrevious_Click(); });
 }
 
 void MainForm::followDocument()
@@ -384,8 +386,9 @@ void MainForm::refreshControls()
 {
     const bool loaded = m_document.isLoaded();
     m_mnuProject->menuAction()->setEnabled(loaded);
-    for (QAction* action : {m_mnuAdd, m_mnuRenameAircraft, m_mnuAuthor, m_mnuClose, m_mnuSaveAs, m_mnuPrint,
-                            m_mnuPrintPreview, m_mnuExportPdf, m_mnuCheck, m_mnuFind, m_mnuFindNext})
+    for (QAction* action :
+         {m_mnuAdd, m_mnuRenameAircraft, m_mnuAuthor, m_mnuClose, m_mnuSaveAs, m_mnuPrint, m_mnuPrintPreview,
+          m_mnuExportPdf, m_mnuCheck, m_mnuFind, m_mnuFindNext, m_mnuFindPrevious})
         action->setEnabled(loaded);
     m_mnuSave->setEnabled(loaded && !m_state.readOnly);
     m_mnuOrganize->setEnabled(loaded && m_view->Checklists()->count() > 1);

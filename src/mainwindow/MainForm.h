@@ -178,6 +178,7 @@ private:
     QAction* m_mnuCheck = nullptr;
     QAction* m_mnuFind = nullptr;
     QAction* m_mnuFindNext = nullptr;
+    QAction* m_mnuFindPrevious = nullptr;
     QAction* m_mnuRenameAircraft = nullptr;
     QAction* m_mnuAuthor = nullptr;
     QAction* m_mnuCopy = nullptr;

@@ -259,6 +259,63 @@ private slots:
         QCOMPARE(place(editor), QStringLiteral("1:1"));
     }
 
+    // Shift+F3 and Previous walk the matches backwards, round from the first to the last.
+    void findPreviousGoesBack()
+    {
+        Editor editor(sample());
+        FindWindow& window = findByKeys(editor, QStringLiteral("li"));
+        QStringList visited{place(editor)};
+        activate(editor.form);
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(editor.form.view().Challenges(), Qt::Key_F3, Qt::ShiftModifier);
+            visited.append(place(editor));
+        }
+        QCOMPARE(status(window), QStringLiteral("Found in the name of checklist \"Climb\". Started again "
+                                                "from the last checklist."));
+        control<QPushButton>(window, "findPrevious")->click();
+        visited.append(place(editor));
+        QCOMPARE(status(window), QStringLiteral("Found in line 2 of \"Preflight\"."));
+        // "Lights", back to the name "Preflight", round to the name "Climb", and back to "Lights".
+        QCOMPARE(visited, QStringList({"1:1", "1:0", "3:-1", "1:1"}));
+    }
+
+    // The aircraft's name and the sound files are looked at only when ticked.
+    void findOptionsLookFurther()
+    {
+        auto document = sample();
+        document->Item(3).sound = QStringLiteral("climb.wav");
+        document->Item(2).items->Item(1).sound = QStringLiteral("trim.wav");
+        Editor editor(std::move(document));
+        FindWindow& window = findByKeys(editor, QStringLiteral("wav"));
+        QCOMPARE(status(window), QStringLiteral("\"wav\" is not in the document."));
+        auto* sounds = control<QCheckBox>(window, "searchSoundFiles");
+        auto* aircraft = control<QCheckBox>(window, "searchAircraft");
+        QVERIFY(!sounds->isChecked() && !aircraft->isChecked());
+        auto* next = control<QPushButton>(window, "findNext");
+
+        sounds->setChecked(true);
+        next->click();
+        QCOMPARE(status(window), QStringLiteral("Found in line 1 of \"Takeoff\"."));
+        QCOMPARE(place(editor), QStringLiteral("2:0"));
+        next->click();
+        QCOMPARE(status(window), QStringLiteral("Found in the sound file of checklist \"Climb\"."));
+        QCOMPARE(place(editor), QStringLiteral("3:-1"));
+
+        control<QLineEdit>(window, "findText")->setText(QStringLiteral("cessna"));
+        next->click();
+        QCOMPARE(status(window), QStringLiteral("\"cessna\" is not in the document."));
+        aircraft->setChecked(true);
+        next->click();
+        QCOMPARE(status(window), QStringLiteral("Found in the aircraft's name."));
+        // Always on show, above the checklists: the window shows what it showed.
+        QCOMPARE(place(editor), QStringLiteral("3:-1"));
+        // From the aircraft's name on to the first checklist, with no going round.
+        control<QLineEdit>(window, "findText")->setText(QStringLiteral("c"));
+        next->click();
+        QCOMPARE(status(window), QStringLiteral("Found in line 3 of \"Preflight\"."));
+        QCOMPARE(place(editor), QStringLiteral("1:2"));
+    }
+
     // Names may repeat: Find shows the very checklist that holds the match, and what the lists
     // show is what the commands and Undo then act on.
     void findShowsAChecklistAnEarlierOneOfItsNameHides()
@@ -450,11 +507,18 @@ private slots:
         QCOMPARE(status(window), QStringLiteral("No document is open."));
     }
 
+    void findNextWithNothingToFindOpensFind_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("F3, Find Next") << int(Qt::NoModifier);
+        QTest::newRow("Shift+F3, Find Previous") << int(Qt::ShiftModifier);
+    }
     void findNextWithNothingToFindOpensFind()
     {
+        QFETCH(int, modifiers);
         Editor editor(sample());
         activate(editor.form);
-        QTest::keyClick(editor.form.view().Challenges(), Qt::Key_F3);
+        QTest::keyClick(editor.form.view().Challenges(), Qt::Key_F3, Qt::KeyboardModifiers(modifiers));
         FindWindow* window = editor.form.findCommand().window();
         QVERIFY(window && window->isVisible());
         QCOMPARE(place(editor), QStringLiteral("1:0"));
@@ -463,10 +527,10 @@ private slots:
     void withoutADocumentFindAndCheckAreOff()
     {
         Editor editor;
-        for (const char* name : {"mnuFind", "mnuFindNext", "mnuCheck"})
+        for (const char* name : {"mnuFind", "mnuFindNext", "mnuFindPrevious", "mnuCheck"})
             QVERIFY2(!editor.action(name)->isEnabled(), name);
         editor.newDocument(QStringLiteral("Piper"), false);
-        for (const char* name : {"mnuFind", "mnuFindNext", "mnuCheck"})
+        for (const char* name : {"mnuFind", "mnuFindNext", "mnuFindPrevious", "mnuCheck"})
             QVERIFY2(editor.action(name)->isEnabled(), name);
     }
 
