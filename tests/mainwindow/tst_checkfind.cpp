@@ -1,5 +1,6 @@
 #include "editing/frmKeyHelp.h"
 #include "editing/frmNew.h"
+#include "editing/frmOrganize.h"
 #include "mainwindow/CheckWindow.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/FindWindow.h"
@@ -341,6 +342,14 @@ private slots:
 
         editor.form.view().selectChecklistEntry(1);
         editor.action("mnuUndo")->trigger();
+        QCOMPARE(place(editor), QStringLiteral("3:0"));
+        QCOMPARE(editor.responses(), QStringList({"CHECK"}));
+
+        // Listed anew, the checklists show the one on show again.
+        editor.responder.expectDialog<frmOrganize>(
+            [](frmOrganize& dialog) { control<QPushButton>(dialog, "OK")->click(); });
+        editor.action("mnuOrganize")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(place(editor), QStringLiteral("3:0"));
         QCOMPARE(editor.responses(), QStringList({"CHECK"}));
     }
