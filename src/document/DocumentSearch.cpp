@@ -1,67 +1,128 @@
 #include "document/DocumentSearch.h"
 
-#include <QStringMatcher>
-
 #include <algorithm>
+#include <climits>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// One matcher for the whole walk: it prepares its table for the text once, where contains()
-// would for every text of the document.
-bool holds(const QStringMatcher& text, const QString& in)
-{
-    return in.size() >= text.pattern().size() && text.indexIn(in) >= 0;
-}
+constexpr int none = -2;
 
-bool lineHolds(const Checkitem& item, const QStringMatcher& text)
+class Search
 {
-    return holds(text, item.challenge) || holds(text, item.response) || holds(text, item.notes);
-}
-
-// The first row of the checklist from `row` on that holds the text; -2 for none.
-int firstRowHolding(const Checklist& checklist, int row, const QStringMatcher& text)
-{
-    if (row < 0) {
-        if (holds(text, checklist.key))
-            return -1;
-        row = 0;
+public:
+    Search(const Checklists& document, const QString& text, const SearchOptions& options)
+        : m_document(document), m_text(text), m_options(options), m_checklists(document.inZorder())
+    {
     }
-    if (!checklist.items)
-        return -2;
-    const std::vector<const Checkitem*> lines = std::as_const(*checklist.items).inZorder();
-    for (; row < int(lines.size()); ++row)
-        if (lineHolds(*lines[std::size_t(row)], text))
-            return row;
-    return -2;
-}
+
+    // Both directions walk one cycle of places: the aircraft's name at 0, then the checklist at
+    // display index i at i + 1. `forward` is +1 or -1.
+    std::optional<SearchHit> walk(const SearchPlace& from, int forward) const
+    {
+        if (m_text.isEmpty())
+            return std::nullopt;
+        const int count = int(m_checklists.size());
+        const int cycle = count + 1;
+        // Where `from` stands; a place in no checklist is the aircraft's.
+        int start = 0;
+        if (from.checklist >= 1 && from.checklist <= m_document.Count())
+            start =
+                int(std::find(m_checklists.begin(), m_checklists.end(), &m_document.Item(from.checklist)) -
+                    m_checklists.begin()) +
+                1;
+        // Once round, and then the start's own place up to `from` once more.
+        for (int step = 0; step <= cycle; ++step) {
+            const int unwrapped = start + forward * step;
+            const bool wrapped = unwrapped > count || unwrapped < 0;
+            const int at = (unwrapped % cycle + cycle) % cycle;
+            if (at == 0) {
+                if (step > 0 && m_options.aircraft && holds(m_document.aircraft))
+                    return SearchHit{{0, -1}, wrapped && count > 0};
+                continue;
+            }
+            const Checklist& checklist = *m_checklists[std::size_t(at - 1)];
+            const int row = forward > 0 ? firstHolding(checklist, step == 0 ? from.row + 1 : -1)
+                                        : lastHolding(checklist, step == 0 ? from.row : INT_MAX);
+            if (row != none)
+                return SearchHit{
+                    {m_document.indexOf(&checklist), row}, wrapped, row < 0 && !holds(checklist.key)};
+        }
+        return std::nullopt;
+    }
+
+private:
+    bool holds(const QString& field) const { return field.contains(m_text, m_options.cs); }
+
+    bool nameHolds(const Checklist& checklist) const
+    {
+        return holds(checklist.key) || (m_options.soundFiles && holds(checklist.sound));
+    }
+
+    bool lineHolds(const Checkitem& item) const
+    {
+        return holds(item.challenge) || holds(item.response) || holds(item.notes) ||
+               (m_options.soundFiles && holds(item.sound));
+    }
+
+    static std::vector<const Checkitem*> lines(const Checklist& checklist)
+    {
+        return checklist.items ? std::as_const(*checklist.items).inZorder() : std::vector<const Checkitem*>();
+    }
+
+    // The first place of the checklist from `row` on (-1: its name) that holds the text.
+    int firstHolding(const Checklist& checklist, int row) const
+    {
+        if (row < 0) {
+            if (nameHolds(checklist))
+                return -1;
+            row = 0;
+        }
+        if (!checklist.items)
+            return none;
+        const std::vector<const Checkitem*> shown = lines(checklist);
+        for (; row < int(shown.size()); ++row)
+            if (lineHolds(*shown[std::size_t(row)]))
+                return row;
+        return none;
+    }
+
+    // The last place of the checklist before `row` (its name before its first line) that holds
+    // the text.
+    int lastHolding(const Checklist& checklist, int row) const
+    {
+        if (row < 0)
+            return none;
+        const std::vector<const Checkitem*> shown = lines(checklist);
+        for (int line = std::min(row, int(shown.size())) - 1; line >= 0; --line)
+            if (lineHolds(*shown[std::size_t(line)]))
+                return line;
+        return nameHolds(checklist) ? -1 : none;
+    }
+
+    const Checklists& m_document;
+    const QString& m_text;
+    const SearchOptions& m_options;
+    const std::vector<const Checklist*> m_checklists;
+};
 
 } // namespace
 
 std::optional<SearchHit> findNext(const Checklists& document, const QString& text, Qt::CaseSensitivity cs,
                                   const SearchPlace& after)
 {
-    if (text.isEmpty() || document.Count() == 0)
-        return std::nullopt;
-    const std::vector<const Checklist*> checklists = document.inZorder();
-    const int count = int(checklists.size());
-    // Where `after` stands in display order; a place in no checklist is before the first.
-    int start = 0;
-    int row = -1;
-    if (after.checklist >= 1 && after.checklist <= document.Count()) {
-        start = int(std::find(checklists.begin(), checklists.end(), &document.Item(after.checklist)) -
-                    checklists.begin());
-        row = after.row + 1;
-    }
-    const QStringMatcher matcher(text, cs);
-    // Once round, and then the start's own checklist up to `after` once more.
-    for (int step = 0; step <= count; ++step) {
-        const Checklist& checklist = *checklists[std::size_t((start + step) % count)];
-        const int found = firstRowHolding(checklist, step == 0 ? row : -1, matcher);
-        if (found == -2)
-            continue;
-        return SearchHit{{document.indexOf(&checklist), found}, start + step >= count};
-    }
-    return std::nullopt;
+    return findNext(document, text, SearchOptions{cs}, after);
+}
+
+std::optional<SearchHit> findNext(const Checklists& document, const QString& text,
+                                  const SearchOptions& options, const SearchPlace& after)
+{
+    return Search(document, text, options).walk(after, +1);
+}
+
+std::optional<SearchHit> findPrevious(const Checklists& document, const QString& text,
+                                      const SearchOptions& options, const SearchPlace& before)
+{
+    return Search(document, text, options).walk(before, -1);
 }

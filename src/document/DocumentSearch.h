@@ -6,19 +6,30 @@
 
 #include <optional>
 
-// A place a search can stop at: a checklist's name or one of its lines.
+// A place a search can stop at: a checklist's name or one of its lines, or the aircraft's name.
 struct SearchPlace
 {
-    int checklist = 0; // the checklist's 1-based position in the document; 0 is before the first
+    int checklist = 0; // the checklist's 1-based position in the document; 0 is the aircraft's
+                       // name, before the first checklist
     int row = -1;      // the line's zorder; -1 is the checklist's name
 
     bool operator==(const SearchPlace&) const = default;
 };
 
+// Where a search looks besides the checklists' names and their lines' challenges, responses and
+// notes, and how it compares.
+struct SearchOptions
+{
+    Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+    bool aircraft = false;   // the aircraft's name
+    bool soundFiles = false; // each checklist's sound file, found at its name, and each line's
+};
+
 struct SearchHit
 {
     SearchPlace place;
-    bool wrapped = false; // found only after going round from the end to the start
+    bool wrapped = false;   // found only after going round, past the last checklist or the first
+    bool soundFile = false; // at a checklist's name: the match is in its sound file, not its name
 };
 
 // The first place after `after` whose checklist name, or whose line's challenge, response or
@@ -27,3 +38,11 @@ struct SearchHit
 // `after` itself. Nothing is found for an empty text, nor in a document that does not hold it.
 std::optional<SearchHit> findNext(const Checklists& document, const QString& text, Qt::CaseSensitivity cs,
                                   const SearchPlace& after);
+// As above, looking also where the options say: the aircraft's name comes before the first
+// checklist, a checklist's sound file at its name, a line's sound file at the line.
+std::optional<SearchHit> findNext(const Checklists& document, const QString& text,
+                                  const SearchOptions& options, const SearchPlace& after);
+// The same walk the other way: the last place before `before`, and at the start the search goes
+// on from the last checklist's last line.
+std::optional<SearchHit> findPrevious(const Checklists& document, const QString& text,
+                                      const SearchOptions& options, const SearchPlace& before);

@@ -52,7 +52,8 @@ public:
     void clearRows();
     // Shows the named checklist in display order; no row is selected afterwards.
     void fillItemLists(const ::Checklists* document, const QString& name);
-    // Shows the checklist found already (none clears the lists); no row is selected afterwards.
+    // Shows this very checklist (none clears the lists), though an earlier one of its name may be
+    // the one its name finds; no row is selected afterwards.
     void showChecklist(const Checklist* checklist);
 
     int rowCount() const;

@@ -13,14 +13,14 @@ void FindCommand::mnuFind_Click()
         return;
     if (!m_window) {
         m_window = new FindWindow(&m_form);
-        QObject::connect(m_window, &FindWindow::nextRequested, m_window, [this] { findNext(); });
+        QObject::connect(m_window, &FindWindow::nextRequested, m_window, [this] { find(Direction::Next); });
+        QObject::connect(m_window, &FindWindow::previousRequested, m_window,
+                         [this] { find(Direction::Previous); });
         // After an edit the search goes on from the line on show: the places may have moved.
         const auto forget = [this] { m_last.reset(); };
         QObject::connect(&m_form.history().stack(), &QUndoStack::indexChanged, m_window, forget);
         QObject::connect(&m_form.document(), &ChecklistDocument::documentReset, m_window, forget);
-        // Find and Find Next keep their keys while the window has the focus.
-        for (const char* name : {"mnuFind", "mnuFindNext"})
-            m_window->addAction(m_form.findChild<QAction*>(QLatin1String(name)));
+        m_form.shareMenuShortcuts(*m_window);
         m_form.placeToolWindow(*m_window);
     }
     m_window->show();
@@ -34,7 +34,15 @@ void FindCommand::mnuFindNext_Click()
     if (!m_window || m_window->text().isEmpty())
         mnuFind_Click();
     else
-        findNext();
+        find(Direction::Next);
+}
+
+void FindCommand::mnuFindPrevious_Click()
+{
+    if (!m_window || m_window->text().isEmpty())
+        mnuFind_Click();
+    else
+        find(Direction::Previous);
 }
 
 SearchPlace FindCommand::searchStart() const
@@ -45,7 +53,7 @@ SearchPlace FindCommand::searchStart() const
     return {m_form.shownChecklist(), view.selectedRow()};
 }
 
-void FindCommand::findNext()
+void FindCommand::find(Direction direction)
 {
     if (!m_form.document().isLoaded()) {
         m_window->setStatus(QStringLiteral("No document is open."));
@@ -55,23 +63,33 @@ void FindCommand::findNext()
     if (text.isEmpty())
         return;
     const Checklists& document = m_form.document().checklists();
-    const std::optional<SearchHit> hit =
-        ::findNext(document, text, m_window->caseSensitivity(), searchStart());
+    const SearchOptions options = m_window->options();
+    const std::optional<SearchHit> hit = direction == Direction::Next
+                                             ? ::findNext(document, text, options, searchStart())
+                                             : ::findPrevious(document, text, options, searchStart());
     if (!hit) {
         m_last.reset();
         m_window->setStatus(QStringLiteral("\"%1\" is not in the document.").arg(text));
         return;
     }
     const SearchPlace& place = hit->place;
-    m_form.showLine(place.checklist, place.row);
+    // The aircraft's name is on show all the time, above the checklists.
+    if (place.checklist > 0)
+        m_form.showLine(place.checklist, place.row);
     const ChecklistView& view = m_form.view();
     m_last = Shown{place, view.currentChecklistEntry(), view.selectedRow()};
 
+    if (place.checklist == 0) {
+        m_window->setStatus(QStringLiteral("Found in the aircraft's name."));
+        return;
+    }
     const QString name = document.Item(place.checklist).key;
-    QString status = place.row < 0
-                         ? QStringLiteral("Found in the name of checklist \"%1\".").arg(name)
-                         : QStringLiteral("Found in line %1 of \"%2\".").arg(place.row + 1).arg(name);
+    QString status =
+        place.row >= 0   ? QStringLiteral("Found in line %1 of \"%2\".").arg(place.row + 1).arg(name)
+        : hit->soundFile ? QStringLiteral("Found in the sound file of checklist \"%1\".").arg(name)
+                         : QStringLiteral("Found in the name of checklist \"%1\".").arg(name);
     if (hit->wrapped)
-        status += QStringLiteral(" Started again from the first checklist.");
+        status += direction == Direction::Next ? QStringLiteral(" Started again from the first checklist.")
+                                               : QStringLiteral(" Started again from the last checklist.");
     m_window->setStatus(status);
 }

@@ -5,7 +5,7 @@
 class FindWindow;
 class MainForm;
 
-// Find and Find Next: the find window, and the walk from match to match through the document.
+// Find, Find Next and Find Previous: the find window, and the walk from match to match through the document.
 class FindCommand
 {
 public:
@@ -15,13 +15,16 @@ public:
     void mnuFind_Click();
     // The next match after the line on show; opens the find window while it has nothing to find.
     void mnuFindNext_Click();
+    // The same, for the match before the line on show.
+    void mnuFindPrevious_Click();
     // Null until Find first opened it.
     FindWindow* window() const { return m_window; }
 
 private:
-    void findNext();
-    // Where the search goes on from: the last match while the window still shows it (the
-    // checklist's name, or a line it cannot show), else the line on show.
+    enum class Direction { Next, Previous };
+    void find(Direction direction);
+    // Where the search goes on from: the last match while the window still shows it (a
+    // checklist's name shows its first line selected), else the line on show.
     SearchPlace searchStart() const;
 
     MainForm& m_form;

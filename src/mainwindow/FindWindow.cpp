@@ -13,7 +13,10 @@ FindWindow::FindWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       m_text(new QLineEdit(this)), m_matchCase(new QCheckBox(QStringLiteral("Match &case"), this)),
-      m_next(new QPushButton(QStringLiteral("&Next"), this)), m_status(new QLabel(this))
+      m_aircraft(new QCheckBox(QStringLiteral("Search the &aircraft's name"), this)),
+      m_soundFiles(new QCheckBox(QStringLiteral("Search &sound file names"), this)),
+      m_next(new QPushButton(QStringLiteral("&Next"), this)),
+      m_previous(new QPushButton(QStringLiteral("&Previous"), this)), m_status(new QLabel(this))
 {
     setObjectName(QStringLiteral("FindWindow"));
     setWindowTitle(QStringLiteral("Find"));
@@ -23,8 +26,11 @@ FindWindow::FindWindow(QWidget* parent)
     label->setBuddy(m_text);
     m_text->setObjectName(QStringLiteral("findText"));
     m_matchCase->setObjectName(QStringLiteral("matchCase"));
+    m_aircraft->setObjectName(QStringLiteral("searchAircraft"));
+    m_soundFiles->setObjectName(QStringLiteral("searchSoundFiles"));
     m_next->setObjectName(QStringLiteral("findNext"));
     m_next->setDefault(true);
+    m_previous->setObjectName(QStringLiteral("findPrevious"));
     m_status->setObjectName(QStringLiteral("findStatus"));
     m_status->setTextFormat(Qt::PlainText);
 
@@ -33,12 +39,17 @@ FindWindow::FindWindow(QWidget* parent)
     layout->addWidget(m_text, 0, 1);
     layout->addWidget(m_next, 0, 2);
     layout->addWidget(m_matchCase, 1, 1);
-    layout->addWidget(m_status, 2, 0, 1, 3);
+    layout->addWidget(m_previous, 1, 2);
+    layout->addWidget(m_aircraft, 2, 1);
+    layout->addWidget(m_soundFiles, 3, 1);
+    layout->addWidget(m_status, 4, 0, 1, 3);
     layout->setColumnStretch(1, 1);
     resize(Twips::toPixelsX(5400), sizeHint().height());
 
+    m_text->installEventFilter(this);
     connect(m_text, &QLineEdit::returnPressed, m_next, &QPushButton::click);
     connect(m_next, &QPushButton::clicked, this, &FindWindow::nextRequested);
+    connect(m_previous, &QPushButton::clicked, this, &FindWindow::previousRequested);
     connect(m_text, &QLineEdit::textChanged, m_status, &QLabel::clear);
 }
 
@@ -52,6 +63,11 @@ Qt::CaseSensitivity FindWindow::caseSensitivity() const
     return m_matchCase->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
 }
 
+SearchOptions FindWindow::options() const
+{
+    return {caseSensitivity(), m_aircraft->isChecked(), m_soundFiles->isChecked()};
+}
+
 void FindWindow::setStatus(const QString& status)
 {
     m_status->setText(status);
@@ -61,4 +77,27 @@ void FindWindow::focusText()
 {
     m_text->setFocus();
     m_text->selectAll();
+}
+
+bool FindWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Undo and Redo in the text box are the box's, whatever keys the platform gives them: the
+    // editor's Undo and Redo have the same keys and work from this window too.
+    if (watched != m_text || (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress))
+        return QWidget::eventFilter(watched, event);
+    const QKeyCombination pressed = static_cast<QKeyEvent*>(event)->keyCombination();
+    const bool undo = pressed == QKeyCombination(Qt::CTRL | Qt::Key_Z);
+    const bool redo = pressed == QKeyCombination(Qt::CTRL | Qt::Key_Y) ||
+                      pressed == QKeyCombination(Qt::SHIFT | Qt::CTRL | Qt::Key_Z);
+    if (!undo && !redo)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    if (undo)
+        m_text->undo();
+    else
+        m_text->redo();
+    return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/DocumentSearch.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -7,8 +9,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// A small window beside the editor with the text to find and a Next button; it stays open while
-// the user edits. It finds nothing itself: Next asks for the next match.
+// A small window beside the editor with the text to find, its options and the Next and Previous
+// buttons; it stays open while the user edits. It finds nothing itself: Next and Previous ask
+// for the next or the previous match.
 class FindWindow : public QWidget
 {
     Q_OBJECT
@@ -17,6 +20,8 @@ public:
 
     QString text() const;
     Qt::CaseSensitivity caseSensitivity() const;
+    // The case and where to look besides the names and the lines' texts.
+    SearchOptions options() const;
     // What the last search found, or that it found nothing.
     void setStatus(const QString& status);
     // Puts the keyboard focus into the text with all of it selected, to type over or keep.
@@ -24,10 +29,17 @@ public:
 
 signals:
     void nextRequested();
+    void previousRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* m_text;
     QCheckBox* m_matchCase;
+    QCheckBox* m_aircraft;
+    QCheckBox* m_soundFiles;
     QPushButton* m_next;
+    QPushButton* m_previous;
     QLabel* m_status;
 };

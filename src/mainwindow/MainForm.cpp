@@ -212,8 +212,10 @@ void MainForm::createEditMenu(QMenu* menu)
     menu->addSeparator();
     m_mnuFind = addMenuItem(menu, "&Find...", "mnuFind");
     m_mnuFindNext = addMenuItem(menu, "Find &Next", "mnuFindNext");
+    m_mnuFindPrevious = addMenuItem(menu, "Find Pre&vious", "mnuFindPrevious");
     connect(m_mnuFind, &QAction::triggered, this, [this] { m_findCommand.mnuFind_Click(); });
     connect(m_mnuFindNext, &QAction::triggered, this, [this] { m_findCommand.mnuFindNext_Click(); });
+    connect(m_mnuFindPrevious, &QAction::triggered, this, [this] { m_findCommand.mnuFindPrevious_Click(); });
 }
 
 void MainForm::followDocument()
@@ -417,8 +419,9 @@ void MainForm::refreshControls()
 {
     const bool loaded = m_document.isLoaded();
     m_mnuProject->menuAction()->setEnabled(loaded);
-    for (QAction* action : {m_mnuAdd, m_mnuRenameAircraft, m_mnuAuthor, m_mnuClose, m_mnuSaveAs, m_mnuPrint,
-                            m_mnuPrintPreview, m_mnuExportPdf, m_mnuCheck, m_mnuFind, m_mnuFindNext})
+    for (QAction* action :
+         {m_mnuAdd, m_mnuRenameAircraft, m_mnuAuthor, m_mnuClose, m_mnuSaveAs, m_mnuPrint, m_mnuPrintPreview,
+          m_mnuExportPdf, m_mnuCheck, m_mnuFind, m_mnuFindNext, m_mnuFindPrevious})
         action->setEnabled(loaded);
     m_mnuSave->setEnabled(loaded && !m_state.readOnly);
     m_mnuOrganize->setEnabled(loaded && m_view->Checklists()->count() > 1);
@@ -449,8 +452,16 @@ int MainForm::shownChecklist() const
     if (!m_document.isLoaded())
         return 0;
     const QString name = m_view->currentChecklistName();
-    if (!m_shownLookup.known || m_shownLookup.name != name)
-        m_shownLookup = {name, checklistIndexByName(m_document.checklists(), name), true};
+    const Checklist* listed = m_view->items()->checklist();
+    if (!m_shownLookup.known || m_shownLookup.name != name || m_shownLookup.listed != listed) {
+        const Checklists& checklists = m_document.checklists();
+        // Names may repeat: Find and the check window show the very checklist they found, and
+        // then that one is on show, though the name alone finds an earlier one.
+        int position = listed && listed->key == name ? checklists.indexOf(listed) : 0;
+        if (!position)
+            position = checklistIndexByName(checklists, name);
+        m_shownLookup = {name, listed, position, true};
+    }
     return m_shownLookup.position;
 }
 
@@ -491,14 +502,13 @@ void MainForm::selectNoChecklist()
 
 void MainForm::relistChecklists()
 {
-    const int shown = shownChecklist();
-    const int entry = shown ? m_document.checklists().Item(shown).zorder + 1 : -1;
+    const Checklist* shown = selectedChecklist();
     QStringList names;
     for (const Checklist* checklist : m_document.checklists().inZorder())
         names.append(checklist->key);
     m_view->setChecklistEntries(names);
-    if (entry >= 1)
-        chooseChecklistEntry(entry);
+    if (shown)
+        showChecklistAfresh(*shown);
 }
 
 int MainForm::listedChecklist() const
@@ -552,9 +562,8 @@ void MainForm::showChanges(int undone)
     case Touched::Item:
         // Shown already, perhaps under a later entry of the same name, which stays chosen.
         if (m_view->items()->checklist() != touched.checklist)
-            showChecklist(*touched.checklist);
-        // Names may repeat: the entry shows the first checklist of its name, which may be another.
-        if (m_view->items()->checklist() == touched.checklist && m_view->rowCount() > 0)
+            showChecklistAfresh(*touched.checklist);
+        if (m_view->rowCount() > 0)
             m_view->selectRow(std::min(touched.row, m_view->rowCount() - 1));
         break;
     }
@@ -564,8 +573,19 @@ void MainForm::showChanges(int undone)
 void MainForm::showChecklist(const Checklist& checklist)
 {
     m_view->setCurrentChecklistEntry(checklist.zorder + 1);
-    if (m_view->items()->checklist() != selectedChecklist())
+    const Checklists& checklists = m_document.checklists();
+    const int named = checklistIndexByName(checklists, m_view->currentChecklistName());
+    if (m_view->items()->checklist() != (named ? &checklists.Item(named) : nullptr))
         showChosenChecklist();
+}
+
+void MainForm::showChecklistAfresh(const Checklist& checklist)
+{
+    m_view->setCurrentChecklistEntry(checklist.zorder + 1);
+    m_view->showChecklist(&checklist);
+    refreshControls();
+    if (m_view->rowCount() > 0)
+        m_view->selectRow(0);
 }
 
 void MainForm::showLoadedDocument(std::unique_ptr<Checklists> document, const Prologue& prologue, bool dirty)
@@ -653,8 +673,10 @@ void MainForm::showChosenChecklist()
 
 void MainForm::mnuKeyHelp_Click()
 {
-    if (!m_keyHelpWindow)
+    if (!m_keyHelpWindow) {
         m_keyHelpWindow = new frmKeyHelp(this);
+        shareMenuShortcuts(*m_keyHelpWindow);
+    }
     const QRect main = Twips::windowRect(this);
     const SideBySide places =
         sideBySide(Twips::screenSize(this), main.size(), Twips::windowRect(m_keyHelpWindow).width());
@@ -669,8 +691,7 @@ void MainForm::mnuCheck_Click()
 {
     if (!m_checkWindow) {
         m_checkWindow = new CheckWindow(m_document, m_history.stack(), this);
-        // Find works from the list too.
-        m_checkWindow->addActions({m_mnuFind, m_mnuFindNext});
+        shareMenuShortcuts(*m_checkWindow);
         connect(m_checkWindow, &CheckWindow::lineChosen, this, [this](int checklist, int row) {
             showLine(checklist, row);
             activateWindow();
@@ -682,14 +703,25 @@ void MainForm::mnuCheck_Click()
     m_checkWindow->activateWindow();
 }
 
+void MainForm::shareMenuShortcuts(QWidget& window)
+{
+    // A menu item's shortcut works in every window the item is added to.
+    for (const Shortcuts::Shortcut& shortcut : Shortcuts::table)
+        if (!Shortcuts::runByWindow(shortcut.route) && Shortcuts::reachesToolWindows(shortcut.command))
+            window.addAction(menuBar()->findChild<QAction*>(QLatin1String(shortcut.command)));
+}
+
 void MainForm::showLine(int checklist, int row)
 {
     if (!m_document.isLoaded() || checklist < 1 || checklist > m_document.checklists().Count())
         return;
     const Checklist& shown = m_document.checklists().Item(checklist);
-    showChecklist(shown);
+    if (m_view->items()->checklist() == &shown)
+        m_view->setCurrentChecklistEntry(shown.zorder + 1);
+    else
+        showChecklistAfresh(shown);
     // The checklist alone is shown as choosing it shows it, with its first line selected.
-    if (m_view->items()->checklist() == &shown && m_view->rowCount() > 0)
+    if (m_view->rowCount() > 0)
         m_view->selectRow(std::clamp(row, 0, m_view->rowCount() - 1));
     refreshControls();
 }

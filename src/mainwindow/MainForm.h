@@ -76,7 +76,8 @@ public:
     int selectedItem() const override;
     int itemBeside(int step) const override;
     bool newEntryChosen() const override;
-    // The checklist on show (the first one named as the combo box's text), or none.
+    // The checklist on show, or none: the one the lists show when it has the combo box's text as
+    // its name, else the first checklist of that name.
     const Checklist* selectedChecklist() const;
     // Leaves no checklist chosen and the item lists empty.
     void selectNoChecklist() override;
@@ -98,8 +99,11 @@ public:
     frmKeyHelp* keyHelpWindow() const { return m_keyHelpWindow; }
     void mnuCheck_Click();
     CheckWindow* checkWindow() const { return m_checkWindow; }
-    // Chooses the checklist at the position and selects the line of zorder `row` (-1: the
-    // checklist alone); a checklist that an earlier one of its name hides is chosen, not shown.
+    // Gives a tool window of this window the menus' shortcuts that reach tool windows; the
+    // window's own controls still see their keys first.
+    void shareMenuShortcuts(QWidget& window);
+    // Shows the checklist at the position, even one that an earlier checklist of its name hides
+    // from the chooser, and selects the line of zorder `row` (-1: the checklist alone).
     void showLine(int checklist, int row);
 
 protected:
@@ -121,6 +125,9 @@ private:
     int listedChecklist() const;
     // Chooses the checklist's entry and shows the items of the checklist that entry names.
     void showChecklist(const Checklist& checklist);
+    // Chooses the checklist's entry and shows that very checklist from the top, the first line
+    // selected, though an earlier one of its name is the one the entry's name finds.
+    void showChecklistAfresh(const Checklist& checklist);
     // Chooses an entry as the window's own doing: a checklist that happens to be named "(new)"
     // is shown, not taken for the entry that adds one.
     void chooseChecklistEntry(int entry);
@@ -146,11 +153,12 @@ private:
     ClipboardCommands m_clipboardCommands{*this, m_checkItemCommands, m_checklistCommands};
     frmKeyHelp* m_keyHelpWindow = nullptr;
     CheckWindow* m_checkWindow = nullptr;
-    // The checklist the chooser's name finds, looked up once for each name: every command asks
-    // for it several times. Forgotten when a checklist comes, goes or is renamed.
+    // The checklist on show, looked up once for each name and checklist listed: every command
+    // asks for it several times. Forgotten when a checklist comes, goes or is renamed.
     struct NameLookup
     {
         QString name;
+        const Checklist* listed = nullptr;
         int position = 0;
         bool known = false;
     };
@@ -191,6 +199,7 @@ private:
     QAction* m_mnuCheck = nullptr;
     QAction* m_mnuFind = nullptr;
     QAction* m_mnuFindNext = nullptr;
+    QAction* m_mnuFindPrevious = nullptr;
     QAction* m_mnuRenameAircraft = nullptr;
     QAction* m_mnuAuthor = nullptr;
     QAction* m_mnuCopy = nullptr;

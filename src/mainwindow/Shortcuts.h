@@ -56,6 +56,7 @@ inline constexpr Shortcut table[] = {
     {"Edit", "Paste", Qt::CTRL | Qt::Key_V, "mnuPaste", Route::WindowShown},
     {"Edit", "Find", Qt::CTRL | Qt::Key_F, "mnuFind", Route::Menu},
     {"Edit", "Find Next", Qt::Key_F3, "mnuFindNext", Route::Menu},
+    {"Edit", "Find Previous", Qt::SHIFT | Qt::Key_F3, "mnuFindPrevious", Route::Menu},
     // The keys every desktop application answers to.
     {"File", "Close", Qt::CTRL | Qt::Key_W, "mnuClose", Route::MenuHidden},
     {"File", "Save As", Qt::SHIFT | Qt::CTRL | Qt::Key_S, "mnuSaveAs", Route::MenuHidden},
@@ -96,6 +97,14 @@ inline bool drawnOnly(const char* command)
         if (std::strcmp(shortcut.command, command) == 0 && shortcut.route == Route::WindowShown)
             return true;
     return false;
+}
+
+// Whether the menu item's shortcuts work from the main window's tool windows (Find, Check
+// Checklists, the keyboard reference) as from the main window: all but Close's, since Ctrl+W
+// closes the tool window it is pressed in.
+inline bool reachesToolWindows(const char* command)
+{
+    return std::strcmp(command, "mnuClose") != 0;
 }
 
 // The keys as the keyboard reference writes them: "CTRL+N", "SHIFT+CTRL+A".

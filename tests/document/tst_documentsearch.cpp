@@ -16,16 +16,18 @@ Checkitem& addLine(Checklist& checklist, CheckitemKind kind, const QString& chal
     return item;
 }
 
-// Shown in this order, added in another:
-//   "Before Start" (position 2): 1 Flaps/UP, 2 Lights/ON with notes "Landing light too"
-//   "Takeoff"      (position 3): 1 link to "Before Start", 2 Trim/SET
+// Of the aircraft "Cessna", shown in this order, added in another:
+//   "Before Start" (position 2, sound checks.wav): 1 Flaps/UP, 2 Lights/ON with notes
+//                  "Landing light too"
+//   "Takeoff"      (position 3): 1 link to "Before Start", 2 Trim/SET with sound trim.wav
 //   "Landing"      (position 1): no lines
 std::unique_ptr<Checklists> sample()
 {
     auto document = std::make_unique<Checklists>();
     document->aircraft = QStringLiteral("Cessna");
     document->add(QStringLiteral("Landing"), QString(), false, false).zorder = 2;
-    Checklist& before = document->add(QStringLiteral("Before Start"), QString(), false, false);
+    Checklist& before =
+        document->add(QStringLiteral("Before Start"), QStringLiteral("checks.wav"), false, false);
     before.zorder = 0;
     addLine(before, CheckitemKind::CR, QStringLiteral("Flaps"), QStringLiteral("UP"));
     addLine(before, CheckitemKind::CR, QStringLiteral("Lights"), QStringLiteral("ON"),
@@ -33,7 +35,8 @@ std::unique_ptr<Checklists> sample()
     Checklist& takeoff = document->add(QStringLiteral("Takeoff"), QString(), false, false);
     takeoff.zorder = 1;
     addLine(takeoff, CheckitemKind::Link, QStringLiteral("Before Start"), QStringLiteral("COMPLETE"));
-    addLine(takeoff, CheckitemKind::CR, QStringLiteral("Trim"), QStringLiteral("SET"));
+    addLine(takeoff, CheckitemKind::CR, QStringLiteral("Trim"), QStringLiteral("SET")).sound =
+        QStringLiteral("trim.wav");
     return document;
 }
 
@@ -110,6 +113,115 @@ private slots:
     {
         Checklists document;
         QVERIFY(!::findNext(document, QStringLiteral("a"), Qt::CaseInsensitive, {}));
+        QVERIFY(!::findPrevious(document, QStringLiteral("a"), {}, {}));
+        // But its aircraft's name, when asked for.
+        document.aircraft = QStringLiteral("Piper");
+        const SearchOptions aircraft{Qt::CaseInsensitive, true, false};
+        for (const auto& hit : {::findNext(document, QStringLiteral("pip"), aircraft, {}),
+                                ::findPrevious(document, QStringLiteral("pip"), aircraft, {})}) {
+            QVERIFY(hit);
+            QCOMPARE(hit->place, (SearchPlace{0, -1}));
+            QVERIFY(!hit->wrapped);
+        }
+    }
+
+    // The aircraft's name and the sound files, when asked for; and the walk backwards.
+    void findWithOptions_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("aircraft");
+        QTest::addColumn<bool>("sounds");
+        QTest::addColumn<bool>("backward");
+        QTest::addColumn<int>("fromChecklist");
+        QTest::addColumn<int>("fromRow");
+        QTest::addColumn<int>("checklist"); // -1: nothing found
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("wrapped");
+        QTest::addColumn<bool>("soundFile");
+        QTest::newRow("the aircraft's name, after the last checklist")
+            << "cess" << true << false << false << 2 << 0 << 0 << -1 << true << false;
+        QTest::newRow("the aircraft's name only when asked")
+            << "cess" << false << true << false << 2 << 0 << -1 << -1 << false << false;
+        QTest::newRow("after the aircraft's name, the first checklist's")
+            << "e" << true << false << false << 0 << -1 << 2 << -1 << false << false;
+        QTest::newRow("a checklist's sound file, at its name")
+            << "checks" << false << true << false << 0 << -1 << 2 << -1 << false << true;
+        QTest::newRow("a name that holds it is no sound file")
+            << "start" << false << true << false << 0 << -1 << 2 << -1 << false << false;
+        QTest::newRow("a line's sound file")
+            << "trim.wav" << false << true << false << 0 << -1 << 3 << 1 << false << false;
+        QTest::newRow("sound files only when asked")
+            << "wav" << true << false << false << 0 << -1 << -1 << -1 << false << false;
+        QTest::newRow("back to the line before")
+            << "l" << false << false << true << 2 << 1 << 2 << 0 << false << false;
+        QTest::newRow("back from the first line to the name")
+            << "before" << false << false << true << 2 << 0 << 2 << -1 << false << false;
+        QTest::newRow("back from a name to the last line before it")
+            << "l" << false << false << true << 3 << -1 << 2 << 1 << false << false;
+        QTest::newRow("back past the first checklist to the aircraft")
+            << "cessna" << true << false << true << 2 << -1 << 0 << -1 << false << false;
+        QTest::newRow("back round to the last checklist")
+            << "landing" << false << false << true << 2 << -1 << 1 << -1 << true << false;
+        QTest::newRow("back round from the aircraft's name")
+            << "trim" << true << false << true << 0 << -1 << 3 << 1 << true << false;
+        QTest::newRow("back, the only match is where it stands")
+            << "trim" << false << false << true << 3 << 1 << 3 << 1 << true << false;
+        QTest::newRow("back to a sound file")
+            << "wav" << false << true << true << 3 << 1 << 2 << -1 << false << true;
+        QTest::newRow("back, not in the document")
+            << "gear" << true << true << true << 3 << 0 << -1 << -1 << false << false;
+    }
+    void findWithOptions()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, aircraft);
+        QFETCH(bool, sounds);
+        QFETCH(bool, backward);
+        QFETCH(int, fromChecklist);
+        QFETCH(int, fromRow);
+        QFETCH(int, checklist);
+        QFETCH(int, row);
+        QFETCH(bool, wrapped);
+        QFETCH(bool, soundFile);
+        const auto document = sample();
+        const SearchOptions options{Qt::CaseInsensitive, aircraft, sounds};
+        const SearchPlace from{fromChecklist, fromRow};
+        const std::optional<SearchHit> hit = backward ? ::findPrevious(*document, text, options, from)
+                                                      : ::findNext(*document, text, options, from);
+        QCOMPARE(hit.has_value(), checklist >= 0);
+        if (!hit)
+            return;
+        QCOMPARE(hit->place, (SearchPlace{checklist, row}));
+        QCOMPARE(hit->wrapped, wrapped);
+        QCOMPARE(hit->soundFile, soundFile);
+    }
+
+    // Previous after previous visits the matches that Next visits, the other way round.
+    void backwardIsForwardReversed()
+    {
+        const auto document = sample();
+        const SearchOptions options{Qt::CaseInsensitive, true, true};
+        const QString text = QStringLiteral("a");
+        QList<SearchPlace> forward;
+        SearchPlace at;
+        for (int i = 0; i < 8; ++i) {
+            const auto hit = ::findNext(*document, text, options, at);
+            QVERIFY(hit);
+            at = hit->place;
+            forward.append(at);
+        }
+        // From the aircraft's name: Before Start, Flaps, Lights' notes, Takeoff, the link, Trim's
+        // sound file, Landing and Cessna.
+        const QList<SearchPlace> expected{{2, -1}, {2, 0}, {2, 1}, {3, -1}, {3, 0}, {3, 1}, {1, -1}, {0, -1}};
+        QCOMPARE(forward, expected);
+        QList<SearchPlace> backward{at};
+        for (int i = 0; i < 7; ++i) {
+            const auto hit = ::findPrevious(*document, text, options, at);
+            QVERIFY(hit);
+            at = hit->place;
+            backward.prepend(at);
+        }
+        QCOMPARE(backward, forward);
     }
 };
 

@@ -129,6 +129,7 @@ private slots:
             {"Paste", "CTRL+V"},
             {"Find", "CTRL+F"},
             {"Find Next", "F3"},
+            {"Find Previous", "SHIFT+F3"},
             {"", ""},
             {rule, ""},
             {"File", ""},
@@ -161,8 +162,8 @@ private slots:
         reference.fillShortcuts();
         const QStringList functions = control<QLabel>(reference, "lblFunction")->text().split(crLf);
         const QStringList shortcuts = control<QLabel>(reference, "lblShortcut")->text().split(crLf);
-        QCOMPARE(functions.size(), 52);
-        QCOMPARE(shortcuts.size(), 52);
+        QCOMPARE(functions.size(), 53);
+        QCOMPARE(shortcuts.size(), 53);
         QCOMPARE(functions[row], function);
         QCOMPARE(shortcuts[row], shortcut);
     }

@@ -1,4 +1,6 @@
+#include "editing/frmKeyHelp.h"
 #include "editing/frmNew.h"
+#include "editing/frmOrganize.h"
 #include "mainwindow/CheckWindow.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/FindWindow.h"
@@ -8,16 +10,20 @@
 #include "support/Documents.h"
 #include "support/Editor.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
 
+#include <algorithm>
 #include <functional>
+#include <string_view>
 
 namespace {
 
@@ -78,7 +84,8 @@ CheckWindow& openCheckWindow(Editor& editor)
 void activate(QWidget& window)
 {
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // A tool window passes for active while its main window is: wait for the very window.
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
 }
 
 // Ctrl+F in the main window, the text typed, then Enter.
@@ -266,7 +273,7 @@ private slots:
         QTest::newRow("another line") << 0 << "1:1";
         QTest::newRow("a checklist without lines") << 2 << "3:-1";
         // The chooser shows the first checklist of a name: the entry is chosen, no line of the other.
-        QTest::newRow("a checklist another of its name hides") << 4 << "4:0";
+        QTest::newRow("a checklist another of its name hides") << 4 << "4:-1";
     }
     void doubleClickShowsTheLine()
     {
@@ -341,6 +348,100 @@ private slots:
         QCOMPARE(place(editor), QStringLiteral("1:1"));
     }
 
+    // Shift+F3 and Previous walk the matches backwards, round from the first to the last.
+    void findPreviousGoesBack()
+    {
+        Editor editor(sample());
+        FindWindow& window = findByKeys(editor, QStringLiteral("li"));
+        QStringList visited{place(editor)};
+        activate(editor.form);
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(editor.form.view().Challenges(), Qt::Key_F3, Qt::ShiftModifier);
+            visited.append(place(editor));
+        }
+        QCOMPARE(status(window), QStringLiteral("Found in the name of checklist \"Climb\". Started again "
+                                                "from the last checklist."));
+        control<QPushButton>(window, "findPrevious")->click();
+        visited.append(place(editor));
+        QCOMPARE(status(window), QStringLiteral("Found in line 2 of \"Preflight\"."));
+        // "Lights", back to the name "Preflight", round to the name "Climb", and back to "Lights".
+        QCOMPARE(visited, QStringList({"1:1", "1:0", "3:-1", "1:1"}));
+    }
+
+    // The aircraft's name and the sound files are looked at only when ticked.
+    void findOptionsLookFurther()
+    {
+        auto document = sample();
+        document->Item(3).sound = QStringLiteral("climb.wav");
+        document->Item(2).items->Item(1).sound = QStringLiteral("trim.wav");
+        Editor editor(std::move(document));
+        FindWindow& window = findByKeys(editor, QStringLiteral("wav"));
+        QCOMPARE(status(window), QStringLiteral("\"wav\" is not in the document."));
+        auto* sounds = control<QCheckBox>(window, "searchSoundFiles");
+        auto* aircraft = control<QCheckBox>(window, "searchAircraft");
+        QVERIFY(!sounds->isChecked() && !aircraft->isChecked());
+        auto* next = control<QPushButton>(window, "findNext");
+
+        sounds->setChecked(true);
+        next->click();
+        QCOMPARE(status(window), QStringLiteral("Found in line 1 of \"Takeoff\"."));
+        QCOMPARE(place(editor), QStringLiteral("2:0"));
+        next->click();
+        QCOMPARE(status(window), QStringLiteral("Found in the sound file of checklist \"Climb\"."));
+        QCOMPARE(place(editor), QStringLiteral("3:-1"));
+
+        control<QLineEdit>(window, "findText")->setText(QStringLiteral("cessna"));
+        next->click();
+        QCOMPARE(status(window), QStringLiteral("\"cessna\" is not in the document."));
+        aircraft->setChecked(true);
+        next->click();
+        QCOMPARE(status(window), QStringLiteral("Found in the aircraft's name."));
+        // Always on show, above the checklists: the window shows what it showed.
+        QCOMPARE(place(editor), QStringLiteral("3:-1"));
+        // From the aircraft's name on to the first checklist, with no going round.
+        control<QLineEdit>(window, "findText")->setText(QStringLiteral("c"));
+        next->click();
+        QCOMPARE(status(window), QStringLiteral("Found in line 3 of \"Preflight\"."));
+        QCOMPARE(place(editor), QStringLiteral("1:2"));
+    }
+
+    // Names may repeat: Find shows the very checklist that holds the match, and what the lists
+    // show is what the commands and Undo then act on.
+    void findShowsAChecklistAnEarlierOneOfItsNameHides()
+    {
+        auto document = std::make_unique<Checklists>();
+        document->aircraft = QStringLiteral("Cessna");
+        addChecklist(*document, QStringLiteral("Takeoff"), {{CheckitemKind::CR, "Trim", "SET"}});
+        addChecklist(*document, QStringLiteral("Climb"));
+        addChecklist(*document, QStringLiteral("Takeoff"), {{CheckitemKind::CR, "Second", "CHECK"}});
+        Editor editor(std::move(document));
+        FindWindow& window = findByKeys(editor, QStringLiteral("second"));
+        QCOMPARE(status(window), QStringLiteral("Found in line 1 of \"Takeoff\"."));
+        QCOMPARE(place(editor), QStringLiteral("3:0"));
+        QCOMPARE(editor.challenges(), QStringList({"Second"}));
+
+        const Checklists& checklists = editor.form.document().checklists();
+        answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("Second"), QStringLiteral("DONE"));
+        editor.button("modify")->click();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(checklists.Item(3).items->Item(1).response, QStringLiteral("DONE"));
+        QCOMPARE(checklists.Item(1).items->Item(1).response, QStringLiteral("SET"));
+        QCOMPARE(editor.responses(), QStringList({"DONE"}));
+
+        editor.form.view().selectChecklistEntry(1);
+        editor.action("mnuUndo")->trigger();
+        QCOMPARE(place(editor), QStringLiteral("3:0"));
+        QCOMPARE(editor.responses(), QStringList({"CHECK"}));
+
+        // Listed anew, the checklists show the one on show again.
+        editor.responder.expectDialog<frmOrganize>(
+            [](frmOrganize& dialog) { control<QPushButton>(dialog, "OK")->click(); });
+        editor.action("mnuOrganize")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(place(editor), QStringLiteral("3:0"));
+        QCOMPARE(editor.responses(), QStringList({"CHECK"}));
+    }
+
     // After an edit the next match is looked for after the line on show, not after the last
     // match: the edit may have moved what it found.
     void anEditStartsFromTheLineOnShow()
@@ -382,6 +483,118 @@ private slots:
         QVERIFY(editor.responder.shown().isEmpty());
     }
 
+    // The menus' shortcuts work from the tool windows as from the main window; Ctrl+W there
+    // closes the tool window, not the document.
+    void menuShortcutsReachTheToolWindows_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("the find window's text box") << "find";
+        QTest::newRow("the check window's list") << "check";
+        QTest::newRow("the keyboard reference") << "reference";
+    }
+    void menuShortcutsReachTheToolWindows()
+    {
+        QFETCH(QString, window);
+        Editor editor(sample());
+        // Two steps, one of them undone: Undo and Redo can both run.
+        editor.form.view().selectRow(0);
+        editor.button("remove")->click();
+        editor.button("remove")->click();
+        editor.action("mnuUndo")->trigger();
+        QWidget* target = nullptr;
+        if (window == QLatin1String("find"))
+            target = control<QLineEdit>(findByKeys(editor, QStringLiteral("Flaps")), "findText");
+        else if (window == QLatin1String("check"))
+            target = openCheckWindow(editor).list();
+        else {
+            editor.action("mnuKeyHelp")->trigger();
+            target = editor.form.keyHelpWindow();
+        }
+        QVERIFY(target);
+        activate(*target->window());
+        target->setFocus();
+
+        QList<Shortcuts::Shortcut> keys;
+        for (const Shortcuts::Shortcut& shortcut : Shortcuts::table)
+            if (shortcut.route != Shortcuts::Route::Window)
+                keys.append(shortcut);
+        // Ctrl+W last: it closes the tool window, not the document.
+        std::stable_partition(keys.begin(), keys.end(), [](const Shortcuts::Shortcut& shortcut) {
+            return std::string_view(shortcut.command) != "mnuClose";
+        });
+        for (const Shortcuts::Shortcut& shortcut : keys) {
+            QAction* item = editor.action(shortcut.command);
+            QVERIFY2(item->isEnabled(), shortcut.command);
+            // Only where the key goes is looked at here: the commands themselves stay unrun.
+            QObject::disconnect(item, &QAction::triggered, nullptr, nullptr);
+            QSignalSpy triggered(item, &QAction::triggered);
+            QTest::keyClick(target, shortcut.keys.key(), shortcut.keys.keyboardModifiers());
+            // The text box undoes and redoes its own typing.
+            const std::string_view command(shortcut.command);
+            const bool kept = command == "mnuClose" || (window == QLatin1String("find") &&
+                                                        (command == "mnuUndo" || command == "mnuRedo"));
+            QVERIFY2(triggered.count() == (kept ? 0 : 1),
+                     qPrintable(Shortcuts::referenceText(shortcut.keys) + QStringLiteral(" in ") + window));
+        }
+        QVERIFY(editor.form.document().isLoaded());
+    }
+
+    // Run for real: Ctrl+Z in the check window undoes, F1 in the find window shows the reference.
+    void toolWindowKeysRunTheirCommand()
+    {
+        Editor editor(sample());
+        editor.form.view().selectRow(0);
+        editor.button("remove")->click();
+        CheckWindow& check = openCheckWindow(editor);
+        activate(check);
+        QTest::keyClick(check.list(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor.itemsOf(QStringLiteral("Preflight")).size(), 3);
+        QVERIFY(!editor.form.document().dirty());
+
+        FindWindow& find = findByKeys(editor, QStringLiteral("Flaps"));
+        activate(find);
+        QTest::keyClick(control<QLineEdit>(find, "findText"), Qt::Key_F1);
+        QVERIFY(editor.form.keyHelpWindow() && editor.form.keyHelpWindow()->isVisible());
+        QVERIFY(editor.responder.shown().isEmpty());
+    }
+
+    // In the find window's text box the editing keys are the box's, whatever the menus do with
+    // them; Ctrl+W closes the window.
+    void theFindBoxKeepsItsEditingKeys()
+    {
+        Editor editor(sample());
+        editor.form.view().selectRow(0);
+        editor.button("remove")->click();
+        editor.button("remove")->click();
+        editor.action("mnuUndo")->trigger();
+        const QStringList lines = editor.itemsOf(QStringLiteral("Preflight"));
+        FindWindow& window = findByKeys(editor, QStringLiteral("Lights"));
+        auto* box = control<QLineEdit>(window, "findText");
+        activate(window);
+        box->setFocus();
+        box->setText(QStringLiteral("Lights"));
+        QTest::keyClicks(box, QStringLiteral("xy"));
+        QCOMPARE(box->text(), QStringLiteral("Lightsxy"));
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->text(), QStringLiteral("Lights"));
+        QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(box->text(), QStringLiteral("Lightsxy"));
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ShiftModifier | Qt::ControlModifier);
+        QCOMPARE(box->text(), QStringLiteral("Lightsxy"));
+        box->setSelection(0, 6);
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text(), QStringLiteral("LightsxyLights"));
+        QCOMPARE(editor.itemsOf(QStringLiteral("Preflight")), lines);
+        QVERIFY(editor.responder.shown().isEmpty());
+
+        QTest::keyClick(box, Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(!window.isVisible());
+        QVERIFY(editor.form.document().isLoaded());
+    }
+
     void findWithoutADocument()
     {
         Editor editor(sample());
@@ -391,11 +604,18 @@ private slots:
         QCOMPARE(status(window), QStringLiteral("No document is open."));
     }
 
+    void findNextWithNothingToFindOpensFind_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("F3, Find Next") << int(Qt::NoModifier);
+        QTest::newRow("Shift+F3, Find Previous") << int(Qt::ShiftModifier);
+    }
     void findNextWithNothingToFindOpensFind()
     {
+        QFETCH(int, modifiers);
         Editor editor(sample());
         activate(editor.form);
-        QTest::keyClick(editor.form.view().Challenges(), Qt::Key_F3);
+        QTest::keyClick(editor.form.view().Challenges(), Qt::Key_F3, Qt::KeyboardModifiers(modifiers));
         FindWindow* window = editor.form.findCommand().window();
         QVERIFY(window && window->isVisible());
         QCOMPARE(place(editor), QStringLiteral("1:0"));
@@ -404,10 +624,10 @@ private slots:
     void withoutADocumentFindAndCheckAreOff()
     {
         Editor editor;
-        for (const char* name : {"mnuFind", "mnuFindNext", "mnuCheck"})
+        for (const char* name : {"mnuFind", "mnuFindNext", "mnuFindPrevious", "mnuCheck"})
             QVERIFY2(!editor.action(name)->isEnabled(), name);
         editor.newDocument(QStringLiteral("Piper"), false);
-        for (const char* name : {"mnuFind", "mnuFindNext", "mnuCheck"})
+        for (const char* name : {"mnuFind", "mnuFindNext", "mnuFindPrevious", "mnuCheck"})
             QVERIFY2(editor.action(name)->isEnabled(), name);
     }
 

@@ -206,6 +206,39 @@ private slots:
         QCOMPARE(contents(path), piperFile);
     }
 
+    // A save does not end the history: Undo goes on back past it, which leaves the document
+    // changed, and Redo back to the saved state leaves nothing to save. A new step made while
+    // undone past the save leaves no way back to the saved state.
+    void theHistoryGoesOnPastASave()
+    {
+        Folder folder;
+        const QString path = folder.write(QStringLiteral("Piper J-3.xml"), piperFile);
+        Editor editor(folder);
+        editor.open(path);
+        editor.form.view().selectRow(0);
+        editor.form.findChild<QPushButton*>(QStringLiteral("remove"))->click();
+        editor.action("mnuSave")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        const QByteArray saved = contents(path);
+        QVERIFY(saved != piperFile);
+        QVERIFY(!editor.form.document().dirty());
+
+        QCOMPARE(editor.action("mnuUndo")->text(), QStringLiteral("&Undo Remove Check Item"));
+        editor.action("mnuUndo")->trigger();
+        QVERIFY(editor.form.document().dirty());
+        QCOMPARE(editor.form.view().rowCount(), 2);
+        editor.action("mnuRedo")->trigger();
+        QVERIFY(!editor.form.document().dirty());
+
+        editor.action("mnuUndo")->trigger();
+        editor.form.view().selectRow(1);
+        editor.form.findChild<QPushButton*>(QStringLiteral("remove"))->click();
+        editor.action("mnuUndo")->trigger();
+        QCOMPARE(editor.form.view().rowCount(), 2);
+        QVERIFY(editor.form.document().dirty());
+        QCOMPARE(contents(path), saved);
+    }
+
     void saveOfANewDocumentGoesThroughSaveAs()
     {
         Folder folder;

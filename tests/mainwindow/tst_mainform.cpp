@@ -226,9 +226,11 @@ private slots:
                                                 "Rename A&ircraft",     "-",
                                                 "Author In&formation"};
         QTest::newRow("Edit") << "mnuEdit"
-                              << "&Edit" << QStringList{"&Undo\tCtrl+Z",    "&Redo\tCtrl+Y",  "-",
-                                                        "&Copy\tCtrl+C",    "&Paste\tCtrl+V", "-",
-                                                        "&Find...\tCtrl+F", "Find &Next\tF3"};
+                              << "&Edit"
+                              << QStringList{
+                                     "&Undo\tCtrl+Z",    "&Redo\tCtrl+Y",  "-",
+                                     "&Copy\tCtrl+C",    "&Paste\tCtrl+V", "-",
+                                     "&Find...\tCtrl+F", "Find &Next\tF3", "Find Pre&vious\tShift+F3"};
         QTest::newRow("Help") << "mnuHelp"
                               << "&Help" << QStringList{"&Keyboard Reference...", "-", "&About"};
     }
