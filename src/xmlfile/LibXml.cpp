@@ -305,6 +305,8 @@ public:
             // The streaming validator tells only "Misplaced X" or "Expecting more child".
             if (error.code == XML_DTD_CONTENT_MODEL && !reason.contains(QLatin1String(", expecting ")))
                 contentModelBroken(node);
+            else if (error.code == XML_DTD_CONTENT_MODEL)
+                found.reason = shortened(reason, QString());
         }
         record(error.level, std::move(found));
         if (error.level == XML_ERR_FATAL)
