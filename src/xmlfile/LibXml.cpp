@@ -786,8 +786,9 @@ struct DocumentStream::Impl final : Pass
                     if (const QString full = fullContentModelReason(); !full.isEmpty())
                         problem->reason = shortened(full, problem->reason);
             } else if (result < 0 || (validated && xmlTextReaderIsValid(reader) != 1))
-                problem =
-                    warning() ? warning() : LoadError{QStringLiteral("The file could not be parsed."), 0, 0};
+                problem = warning() ? warning()
+                                    : LoadError{QStringLiteral("The file could not be parsed."),
+                                                documentPlace().first, qMax(documentPlace().second, 1)};
         }
         return false;
     }
@@ -882,9 +883,13 @@ struct DocumentStream::Impl final : Pass
             at = current; // about to be handed out
         else
             at = nextInDocument(current, false);
-        for (; at; at = nextInDocument(at, true))
-            if (at->type == XML_ELEMENT_NODE && ++number && at == node)
+        for (; at; at = nextInDocument(at, true)) {
+            if (at->type != XML_ELEMENT_NODE)
+                continue;
+            ++number;
+            if (at == node)
                 return number;
+        }
         return 0;
     }
 
