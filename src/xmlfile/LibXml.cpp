@@ -935,14 +935,22 @@ struct DocumentStream::Impl final : Pass
     }
 
     // The element of the file that stands for `node`: an element of an entity's text is told
-    // at the element that holds the reference the reader stands on.
+    // at the element that holds the first reference to the entity from the reader's node on.
     const xmlNode* inFile(const xmlNode* node) const
     {
-        for (const xmlNode* parent = node; parent; parent = parent->parent)
-            if (parent->type == XML_ENTITY_DECL) {
-                node = xmlTextReaderCurrentNode(reader);
-                break;
-            }
+        const xmlNode* entity = node;
+        while (entity && entity->type != XML_ENTITY_DECL)
+            entity = entity->parent;
+        if (entity) {
+            node = nullptr;
+            const xmlNode* current = xmlTextReaderCurrentNode(reader);
+            for (const xmlNode* at = current ? current : xmlDocGetRootElement(entity->doc); at;
+                 at = nextInDocument(at, true))
+                if (at->type == XML_ENTITY_REF_NODE && at->children == entity) {
+                    node = at;
+                    break;
+                }
+        }
         while (node && node->type != XML_ELEMENT_NODE)
             node = node->parent;
         return node;

@@ -648,6 +648,13 @@ Line 3</Description>
                "(SoundFile" +
                    QString(" CheckItem").repeated(29) + " ...); Misplaced CheckItem"
             << 4 << 3;
+        // Told at the element that holds the reference.
+        QTest::newRow("an element of an entity's text, far into the file")
+            << QByteArray("<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n<!ENTITY item "
+                          "'<CheckItem><Response>x</Response></CheckItem>'>\n]>\n<Aircraft name=\"A\">\n"
+                          " <Checklist name=\"B\">\n" +
+                          items + "&item;\n</Checklist>\n</Aircraft>\n")
+            << itemModel + "(Response)" << 5 << 2;
         QTest::newRow("undeclared element, far into the file")
             << QByteArray(open + items +
                           "    <CheckItem version=\"1.3\"><Challenge>x</Challenge>  <Bogus/></CheckItem>\n" +
