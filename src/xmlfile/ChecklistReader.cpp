@@ -252,9 +252,6 @@ private:
             visitChild(node, parent, depth, visit);
     }
 
-    // Where the element's start tag ends.
-    int lineOf(const xmlNode* node) const { return m_stream.lineOf(node); }
-
     // The node whose children are the entity's replacement. A reference in the file counts the
     // whole expansion; the references inside an entity's text are part of that.
     xmlNode* entityContent(xmlNode* reference, const xmlNode* context, int depth)
@@ -426,7 +423,8 @@ private:
 
     [[noreturn]] void fail(const QString& reason, const xmlNode* at) const
     {
-        throw ReadFailure{LoadError{reason, lineOf(at), 0}};
+        const auto [line, position] = m_stream.placeOf(at);
+        throw ReadFailure{LoadError{reason, line, position}};
     }
 
     Checklist& addChecklist(xmlNode* element, bool separator)

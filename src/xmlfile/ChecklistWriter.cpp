@@ -9,6 +9,7 @@
 #include <libxml/xmlsave.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -333,7 +334,9 @@ template <class Sink> void startRoot(Sink& out, const QString& aircraft)
 }
 
 // The skeleton parse is also the test that the definition is at hand.
-bool skeletonValidates(const QString& aircraft, const QString& applicationFolder)
+// Whether the skeleton parses and validates against the application folder's definition; the
+// parser's reason when it does not.
+bool skeletonValidates(const QString& aircraft, const QString& applicationFolder, QString& problem)
 {
     TreeSink skeleton;
     startRoot(skeleton, aircraft);
@@ -343,6 +346,8 @@ bool skeletonValidates(const QString& aircraft, const QString& applicationFolder
         libxml::parse(QByteArray(reinterpret_cast<const char*>(xmlBufferContent(bytes.get())),
                                  xmlBufferLength(bytes.get())),
                       libxml::folderUrl(applicationFolder));
+    if (parsed.error)
+        problem = parsed.error->reason;
     return !parsed.error && parsed.validated;
 }
 
@@ -526,8 +531,14 @@ SaveResult writeChecklistFile(const Checklists& document, const QString& aircraf
     try {
         // The name goes into the skeleton; a character XML cannot hold must not pass for a
         // missing definition.
-        if (!skeletonValidates(aircraft, applicationFolder))
-            return SaveResult{SaveStatus::DtdMissing, QString::fromLatin1(dtdMissingMessage)};
+        QString problem;
+        if (!skeletonValidates(aircraft, applicationFolder, problem)) {
+            QString message = QString::fromLatin1(dtdMissingMessage);
+            // One that is there but cannot be read, or does not fit, is of no use either: why not.
+            if (!problem.isEmpty() && QFileInfo::exists(QDir(applicationFolder).filePath(dtdFileName)))
+                message += QLatin1String("\r\n\r\n") + problem;
+            return SaveResult{SaveStatus::DtdMissing, message};
+        }
     } catch (const Unsavable& unsavable) {
         return SaveResult{SaveStatus::Failed, unsavable.message};
     } catch (const OutOfMemory&) {

@@ -123,6 +123,7 @@ void InputGuard::detect(const unsigned char* b, int size)
         m_unit = 4;
     } else if (starts({0, 0, 0x3C, 0}) || starts({0, 0x3C, 0, 0}) || starts({0x4C, 0x6F, 0xA7, 0x94})) {
         refuse(unsupportedEncoding(), 1, 1);
+        m_encodingRefused = true;
     } else if (starts({0xFE, 0xFF}) || starts({0, 0x3C, 0, 0x3F})) {
         m_unit = 2;
         m_bigEndian = true;
@@ -150,7 +151,7 @@ void InputGuard::feed(char* buffer, int size)
     auto* bytes = reinterpret_cast<unsigned char*>(buffer);
     detect(bytes, size);
     m_inDeclaration = true;
-    for (int at = 0; at + m_unit <= size && !m_refusal; at += m_unit) {
+    for (int at = 0; at + m_unit <= size && !m_refusal && !m_watchedLine; at += m_unit) {
         if (m_unit == 1 && !m_inDeclaration) {
             at += skipPlain(bytes, at, size);
             if (at >= size)
@@ -195,7 +196,7 @@ std::optional<Refusal> InputGuard::guardWhole(QByteArray& text)
         guard.feed(start.data(), static_cast<int>(start.size()));
         if (guard.m_unit != 1)
             return follow();
-        if (guard.refusal() && guard.refusal()->reason == unsupportedEncoding())
+        if (guard.m_encodingRefused)
             return guard.refusal();
     }
     char* const data = text.data();
@@ -245,8 +246,19 @@ void InputGuard::declarationSeen()
         if (name.endsWith("LE") || name.endsWith("BE"))
             readable = readable && name.endsWith(m_bigEndian ? "BE" : "LE");
     }
-    if (!readable)
-        refuse(unsupportedEncoding(), m_line, m_position);
+    if (!readable) {
+        const QString content = m_unit == 1   ? QStringLiteral("an encoding that keeps ASCII, as UTF-8 does")
+                                : m_unit == 2 ? QStringLiteral("UTF-16")
+                                              : QStringLiteral("UTF-32");
+        const QString order = m_unit == 1   ? QString()
+                              : m_bigEndian ? QStringLiteral(", big-endian")
+                                            : QStringLiteral(", little-endian");
+        refuse(QStringLiteral("The file declares the encoding \"%1\", which does not match its content: "
+                              "that is in %2%3.")
+                   .arg(match.captured(1), content, order),
+               m_line, m_position);
+        m_encodingRefused = true;
+    }
 }
 
 void InputGuard::scan(unsigned value, bool startsCharacter)
@@ -309,8 +321,10 @@ void InputGuard::scan(unsigned value, bool startsCharacter)
                        m_tagLine, m_tagPosition);
         } else if (value == '>') {
             m_state = State::Text;
-            if (++m_startTags == m_watchedTag)
-                m_watchedLine = m_line;
+            if (++m_startTags == m_watchedTag) {
+                m_watchedLine = m_tagLine;
+                m_watchedPosition = m_tagPosition;
+            }
             if (m_last != '/')
                 ++m_openElements;
         }

@@ -34,10 +34,12 @@ public:
 
     const std::optional<Refusal>& refusal() const { return m_refusal; }
 
-    // Notes the line where the `ordinal`-th start tag of the text (1-based) ends: libxml2 keeps
-    // an element's line only up to 65535.
+    // Notes where the `ordinal`-th start tag of the text (1-based) begins, the line and the
+    // position of its "<": libxml2 keeps an element's line only up to 65535, and no column at all.
+    // The text after it is not followed.
     void watchStartTag(qint64 ordinal) { m_watchedTag = ordinal; }
-    int watchedTagLine() const { return m_watchedLine; } // 0 until it is read
+    int watchedTagLine() const { return m_watchedLine; }         // 0 until it is read
+    int watchedTagPosition() const { return m_watchedPosition; } // 0 until it is read
     // The elements started and not yet ended in what was fed, and where it ends.
     int openElements() const { return m_openElements; }
     int line() const { return m_line; }
@@ -95,7 +97,7 @@ private:
     int m_tagLine = 0, m_tagPosition = 0;
     int m_line = 1, m_position = 0;
     qint64 m_startTags = 0, m_watchedTag = 0;
-    int m_watchedLine = 0;
+    int m_watchedLine = 0, m_watchedPosition = 0;
     int m_openElements = 0;
 
     // The XML declaration, while it is being read from the start of the file.
@@ -104,6 +106,7 @@ private:
     QByteArray m_declaration;
 
     std::optional<Refusal> m_refusal;
+    bool m_encodingRefused = false; // the refusal is of the encoding, seen in the first bytes
 };
 
 } // namespace libxml

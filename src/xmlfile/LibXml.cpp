@@ -166,6 +166,23 @@ bool hasEntityLoop(xmlDoc* doc)
     return found;
 }
 
+// libxml2 lists every child it found, up to 5000 characters: the thousands of items of a
+// checklist are cut short, and the streaming validator's word on what it found wrong follows.
+QString shortened(const QString& full, const QString& terse)
+{
+    constexpr qsizetype longest = 400;
+    if (full.size() <= longest)
+        return full;
+    const qsizetype detail = terse.indexOf(QLatin1String("DTD, "));
+    return full.left(full.lastIndexOf(QLatin1Char(' '), longest)) + QLatin1String(" ...)") +
+           (detail >= 0 ? QLatin1String("; ") + terse.mid(detail + 5) : QString());
+}
+
+QString noChecklistElement()
+{
+    return QStringLiteral("The file holds no checklist element; it is not a checklist file.");
+}
+
 // libxml2's wording where it would puzzle a user: the option it names is one the editor never
 // sets, and it calls every runaway entity expansion a loop.
 QString plainReason(const xmlError& error, const QString& reason, xmlDoc* doc)
@@ -264,23 +281,34 @@ public:
     {
         if (error.level == XML_ERR_NONE)
             return;
-        // The reader's parser takes the text in pieces, and tells a text that ends inside an
-        // element as one with more after its end.
-        if (error.code == XML_ERR_DOCUMENT_END)
-            if (std::optional<LoadError> early = endedInsideAnElement()) {
-                record(XML_ERR_FATAL, *early);
-                stop();
-                return;
-            }
+        // Only the first error of each level is told. libxml2 may raise tens of thousands more
+        // (an entity's errors again at each reference), and each would be worked out in vain.
+        if (m_fatal || (error.level == XML_ERR_ERROR && m_error) ||
+            (error.level == XML_ERR_WARNING && m_warning))
+            return;
+        if (std::optional<LoadError> own = atDocumentEnd(error)) {
+            record(XML_ERR_FATAL, *own);
+            stop();
+            return;
+        }
         const QString reason = plainReason(
             error, withoutTrailingNewline(QString::fromUtf8(error.message ? error.message : "")), document());
-        int line = error.line;
+        LoadError found = placed(reason, error.file, error.line, error.int2);
         // The validator names the element but tells the place the parser has reached, which the
-        // reader keeps ahead of the elements it hands out.
-        if (error.domain == XML_FROM_VALID && error.node && error.file && qstrcmp(error.file, m_url) == 0)
-            if (const int own = nodeLine(static_cast<const xmlNode*>(error.node)); own > 0)
-                line = own;
-        record(error.level, placed(reason, error.file, line, error.int2));
+        // reader keeps ahead of the elements it hands out: the element's start tag is the place.
+        if (error.domain == XML_FROM_VALID && error.node && error.file && qstrcmp(error.file, m_url) == 0) {
+            const auto* node = static_cast<const xmlNode*>(error.node);
+            if (const auto [line, position] = nodePlace(node); line > 0) {
+                found.line = line;
+                found.position = position;
+            }
+            // The streaming validator tells only "Misplaced X" or "Expecting more child".
+            if (error.code == XML_DTD_CONTENT_MODEL && !reason.contains(QLatin1String(", expecting ")))
+                contentModelBroken(node);
+            else if (error.code == XML_DTD_CONTENT_MODEL)
+                found.reason = shortened(reason, QString());
+        }
+        record(error.level, std::move(found));
         if (error.level == XML_ERR_FATAL)
             stop();
     }
@@ -288,8 +316,12 @@ public:
 protected:
     virtual std::pair<int, int> documentPlace() const = 0;
     virtual xmlDoc* document() const = 0;
-    virtual int nodeLine(const xmlNode*) const { return 0; }
-    virtual std::optional<LoadError> endedInsideAnElement() const { return std::nullopt; }
+    // Where the element's start tag begins in the file: its line and the position of its "<".
+    virtual std::pair<int, int> nodePlace(const xmlNode*) const { return {0, 0}; }
+    // What the parser calls the end of the text, told as this program tells it; none: as it is.
+    virtual std::optional<LoadError> atDocumentEnd(const xmlError&) const { return std::nullopt; }
+    // The content of `element` breaks its content model; the error just recorded says so.
+    virtual void contentModelBroken(const xmlNode*) {}
 
     // Only the first error is told; after it libxml2 would read on through whatever the rest holds.
     virtual void stop() = 0;
@@ -406,6 +438,38 @@ private:
     void* m_previousGenericContext;
 };
 
+// A pass whose errors nobody reads: a text read again that has been read before.
+class QuietPass final : public Pass
+{
+public:
+    using Pass::Pass;
+
+protected:
+    std::pair<int, int> documentPlace() const override { return {0, 0}; }
+    xmlDoc* document() const override { return nullptr; }
+    void stop() override {}
+};
+
+// What libxml2's own check of `element` and its children against the document type says of its
+// content, in full: the content model expected and the children found.
+QString contentModelReason(xmlDoc* doc, const xmlNode* element)
+{
+    QString reason;
+    const xmlStructuredErrorFunc previous = xmlStructuredError;
+    void* const previousContext = xmlStructuredErrorContext;
+    xmlSetStructuredErrorFunc(&reason, [](void* data, ReportedError error) {
+        auto* found = static_cast<QString*>(data);
+        if (error && error->code == XML_DTD_CONTENT_MODEL && found->isEmpty())
+            *found = withoutTrailingNewline(QString::fromUtf8(error->message ? error->message : ""));
+    });
+    if (xmlValidCtxtPtr validation = xmlNewValidCtxt()) {
+        xmlValidateOneElement(validation, doc, const_cast<xmlNode*>(element));
+        xmlFreeValidCtxt(validation);
+    }
+    xmlSetStructuredErrorFunc(previousContext, previous);
+    return reason;
+}
+
 int particles(const xmlElementContent* content)
 {
     // Iterative along the second branch: a long sequence nests there, one level per part.
@@ -468,6 +532,13 @@ protected:
         return {xmlSAX2GetLineNumber(m_ctxt), xmlSAX2GetColumnNumber(m_ctxt)};
     }
     xmlDoc* document() const override { return m_doc; }
+    // The pass ends at the root's start tag: one that reaches the end of the text found none.
+    std::optional<LoadError> atDocumentEnd(const xmlError& error) const override
+    {
+        if (error.code != XML_ERR_DOCUMENT_EMPTY && error.code != XML_ERR_DOCUMENT_END)
+            return std::nullopt;
+        return LoadError{noChecklistElement(), error.line, qMax(error.int2, 1)};
+    }
     void loaded(const char* url) override { m_externalUrl = url; }
     void stop() override
     {
@@ -668,7 +739,7 @@ struct DocumentStream::Impl final : Pass
     {
         // libxml2's reader calls an empty text extra content.
         if (text.isEmpty()) {
-            problem = LoadError{QStringLiteral("Document is empty"), 1, 1};
+            problem = LoadError{noChecklistElement(), 1, 1};
             return;
         }
         if (const std::optional<Refusal> refusal = InputGuard::guardWhole(text)) {
@@ -709,11 +780,15 @@ struct DocumentStream::Impl final : Pass
             return true;
         }
         if (!problem) {
-            if (error())
+            if (error()) {
                 problem = error();
-            else if (result < 0 || (validated && xmlTextReaderIsValid(reader) != 1))
-                problem =
-                    warning() ? warning() : LoadError{QStringLiteral("The file could not be parsed."), 0, 0};
+                if (!stopped() && (brokenInEntity || brokenOrdinal > 0))
+                    if (const QString full = fullContentModelReason(); !full.isEmpty())
+                        problem->reason = shortened(full, problem->reason);
+            } else if (result < 0 || (validated && xmlTextReaderIsValid(reader) != 1))
+                problem = warning() ? warning()
+                                    : LoadError{QStringLiteral("The file could not be parsed."),
+                                                documentPlace().first, qMax(documentPlace().second, 1)};
         }
         return false;
     }
@@ -763,49 +838,137 @@ struct DocumentStream::Impl final : Pass
         return count;
     }
 
-    qint64 ordinalOf(const xmlNode* node) const
+    // The number of `node` among the elements of the file. `standing`: the stream stands on the
+    // current node, whose subtree is whole; else libxml2 is reporting while the reader moves, and
+    // has freed what it passed.
+    qint64 ordinalOf(const xmlNode* node, bool standing) const
     {
         for (const auto& [element, number] : open)
             if (element == node)
                 return number;
-        if (open.empty())
-            return 0;
-        const auto& [current, number] = open.back();
-        bool found = false;
-        const qint64 offset = elementsBelow(current, node, &found);
-        return found ? number + offset : 0;
+        if (standing) {
+            if (open.empty())
+                return 0;
+            const auto& [current, number] = open.back();
+            bool found = false;
+            const qint64 offset = elementsBelow(current, node, &found);
+            return found ? number + offset : 0;
+        }
+        // Inside the subtree being skipped, numbered before the reader went through it; parents
+        // are compared, never followed beyond the node's own.
+        if (skipping) {
+            for (const xmlNode* parent = node->parent; parent; parent = parent->parent)
+                if (parent == skipping) {
+                    const auto at = std::find(skipped.begin(), skipped.end(), node);
+                    return at == skipped.end() ? 0 : skippedFrom + (at - skipped.begin()) + 1;
+                }
+        }
+        return aheadOrdinal(node);
     }
 
-    // The guard followed through the text as it was read, to tell places exactly: the text
-    // held has been handed back as it was parsed, and guarding it did not follow its lines.
-    InputGuard scanAgain(qint64 watchedTag = 0) const
+    // The number of an element the parser has built ahead of the reader: the elements from the
+    // reader's node on in document order are all there, unread.
+    qint64 aheadOrdinal(const xmlNode* node) const
     {
-        InputGuard scan;
+        const xmlNode* current = xmlTextReaderCurrentNode(reader);
+        const bool onStartTag = current && current->type == XML_ELEMENT_NODE &&
+                                xmlTextReaderNodeType(reader) == XML_READER_TYPE_ELEMENT;
+        qint64 number = ordinal;
+        const xmlNode* at = nullptr;
+        if (!current)
+            at = xmlDocGetRootElement(node->doc);
+        else if (onStartTag && !open.empty() && open.back().first == current)
+            at = nextInDocument(current, true); // counted; its children are not
+        else if (onStartTag)
+            at = current; // about to be handed out
+        else
+            at = nextInDocument(current, false);
+        for (; at; at = nextInDocument(at, true)) {
+            if (at->type != XML_ELEMENT_NODE)
+                continue;
+            ++number;
+            if (at == node)
+                return number;
+        }
+        return 0;
+    }
+
+    static const xmlNode* nextInDocument(const xmlNode* node, bool intoChildren)
+    {
+        if (intoChildren && node->type == XML_ELEMENT_NODE && node->children)
+            return node->children;
+        while (node && !node->next)
+            node = node->parent;
+        return node ? node->next : nullptr;
+    }
+
+    static void collectBelow(const xmlNode* parent, std::vector<const xmlNode*>& elements)
+    {
+        for (const xmlNode* node = parent->children; node; node = node->next)
+            if (node->type == XML_ELEMENT_NODE) {
+                elements.push_back(node);
+                collectBelow(node, elements);
+            }
+    }
+
+    // The text as the parser read it: the text held has been handed back as it was parsed.
+    QByteArray textAgain() const
+    {
         QByteArray again;
         if (path.isEmpty())
             again = original;
         else if (!readLocalFile(path, again).isEmpty())
-            return scan;
+            return QByteArray();
+        InputGuard::guardWhole(again);
+        return again;
+    }
+
+    // The guard followed through the text as it was read, to tell places exactly: guarding it
+    // did not follow its lines.
+    InputGuard scanAgain(qint64 watchedTag = 0) const
+    {
+        InputGuard scan;
+        QByteArray again = textAgain();
         scan.watchStartTag(watchedTag);
         scan.feed(again.data(), static_cast<int>(again.size()));
         return scan;
     }
 
-    // The line where the `ordinal`-th start tag ends.
-    int startTagLine(qint64 ordinal) const { return scanAgain(ordinal).watchedTagLine(); }
-
-    int lineOf(const xmlNode* node) const
+    // The element of the file that stands for `node`: an element of an entity's text is told
+    // at the element that holds the first reference to the entity from the reader's node on.
+    const xmlNode* inFile(const xmlNode* node) const
     {
+        const xmlNode* entity = node;
+        while (entity && entity->type != XML_ENTITY_DECL)
+            entity = entity->parent;
+        if (entity) {
+            node = nullptr;
+            const xmlNode* current = xmlTextReaderCurrentNode(reader);
+            for (const xmlNode* at = current ? current : xmlDocGetRootElement(entity->doc); at;
+                 at = nextInDocument(at, true))
+                if (at->type == XML_ENTITY_REF_NODE && at->children == entity) {
+                    node = at;
+                    break;
+                }
+        }
+        while (node && node->type != XML_ELEMENT_NODE)
+            node = node->parent;
+        return node;
+    }
+
+    std::pair<int, int> placeOf(const xmlNode* node, bool standing) const
+    {
+        node = node ? inFile(node) : nullptr;
         if (!node)
-            return 0;
-        if (node->type == XML_ELEMENT_NODE && node->line > 0 && node->line < USHRT_MAX)
-            return node->line;
-        if (node->type == XML_ELEMENT_NODE)
-            if (const qint64 number = ordinalOf(node); number > 0)
-                if (const int line = startTagLine(number); line > 0)
-                    return line;
+            return {0, 0};
+        if (const qint64 number = ordinalOf(node, standing); number > 0) {
+            const InputGuard scan = scanAgain(number);
+            if (scan.watchedTagLine() > 0)
+                return {scan.watchedTagLine(), scan.watchedTagPosition()};
+        }
+        // Where the start tag ends, as libxml2 keeps it.
         const long line = xmlGetLineNo(node);
-        return line > 0 && line <= INT_MAX ? static_cast<int>(line) : 0;
+        return {line > 0 && line <= INT_MAX ? static_cast<int>(line) : 0, 1};
     }
 
     std::pair<int, int> documentPlace() const override
@@ -818,15 +981,114 @@ struct DocumentStream::Impl final : Pass
         const xmlNode* node = reader ? xmlTextReaderCurrentNode(reader) : nullptr;
         return node ? node->doc : nullptr;
     }
-    int nodeLine(const xmlNode* node) const override { return lineOf(node); }
-    std::optional<LoadError> endedInsideAnElement() const override
+    std::pair<int, int> nodePlace(const xmlNode* node) const override { return placeOf(node, false); }
+
+    // The reader's parser takes the text in pieces, and tells a text that ends inside an
+    // element as one with more after its end.
+    std::optional<LoadError> atDocumentEnd(const xmlError& error) const override
     {
+        if (error.code != XML_ERR_DOCUMENT_END)
+            return std::nullopt;
         const InputGuard whole = scanAgain();
         if (whole.openElements() == 0)
             return std::nullopt;
-        return LoadError{QStringLiteral("Premature end of data: the file ends inside an element."),
-                         whole.line(), whole.position()};
+        // Every element after an open one's start tag is inside it: the open ones are each the
+        // last child of the one before.
+        const xmlDoc* doc = document();
+        const xmlNode* open = doc ? xmlDocGetRootElement(doc) : nullptr;
+        for (int depth = 1; open && depth < whole.openElements(); ++depth)
+            open = open->last && open->last->type == XML_ELEMENT_NODE ? open->last : nullptr;
+        // The place is where the text ends, just after its last character.
+        if (!open)
+            return LoadError{QStringLiteral("Premature end of data"), whole.line(), whole.position() + 1};
+        return LoadError{QStringLiteral("Premature end of data in tag %1 line %2")
+                             .arg(toQString(open->name))
+                             .arg(placeOf(open, false).first),
+                         whole.line(), whole.position() + 1};
     }
+
+    void contentModelBroken(const xmlNode* element) override
+    {
+        brokenInEntity = inFile(element) != element ? element : nullptr;
+        brokenOrdinal = brokenInEntity ? 0 : ordinalOf(element, false);
+        brokenName = reinterpret_cast<const char*>(element->name);
+    }
+
+    // libxml2's full wording of why the broken element's content does not follow its content
+    // model, what the model expects and what the element holds, from xmlValidateOneElement over
+    // the element with its children; empty if it cannot be had. An element of the file has been
+    // freed as the reader passed it: the text is read again up to it, and its children are
+    // copied without their own content, which the check does not look into.
+    QString fullContentModelReason() const
+    {
+        if (brokenInEntity)
+            return contentModelReason(brokenInEntity->doc, brokenInEntity);
+        if (brokenOrdinal <= 0)
+            return QString();
+        const QByteArray again = textAgain();
+        if (again.isEmpty())
+            return QString();
+        QuietPass quiet(url(), ownDefinitions());
+        PassScope silence(quiet);
+        xmlTextReaderPtr second =
+            xmlReaderForMemory(again.constData(), static_cast<int>(again.size()), url().constData(), nullptr,
+                               (parseOptions & ~XML_PARSE_DTDVALID) | XML_PARSE_COMPACT);
+        if (!second)
+            return QString();
+        xmlTextReaderSetStructuredErrorHandler(second, onStructuredError, nullptr);
+        QString reason;
+        qint64 number = 0;
+        while (xmlTextReaderRead(second) == 1 && !quiet.error())
+            if (xmlTextReaderNodeType(second) == XML_READER_TYPE_ELEMENT && ++number == brokenOrdinal) {
+                if (qstrcmp(reinterpret_cast<const char*>(xmlTextReaderConstLocalName(second)), brokenName) ==
+                    0)
+                    reason = shallowContentModelReason(second);
+                break;
+            }
+        xmlFreeTextReader(second);
+        return reason;
+    }
+
+    // The element `second` stands on, with a copy of each child but no grandchild, checked.
+    static QString shallowContentModelReason(xmlTextReaderPtr second)
+    {
+        xmlNode* element = xmlTextReaderCurrentNode(second);
+        xmlDoc* doc = element->doc;
+        // By the name as written: the document type declares prefixed names as they stand.
+        xmlNode* copy = xmlNewDocNode(doc, nullptr, xmlTextReaderConstName(second), nullptr);
+        if (!copy)
+            return QString();
+        const int depth = xmlTextReaderDepth(second);
+        bool more = !xmlTextReaderIsEmptyElement(second) && xmlTextReaderRead(second) == 1;
+        while (more && xmlTextReaderDepth(second) > depth) {
+            const xmlNode* child = xmlTextReaderCurrentNode(second);
+            xmlNode* added = nullptr;
+            switch (xmlTextReaderNodeType(second)) {
+            case XML_READER_TYPE_ELEMENT:
+                added = xmlNewDocNode(doc, nullptr, xmlTextReaderConstName(second), nullptr);
+                break;
+            case XML_READER_TYPE_TEXT:
+            case XML_READER_TYPE_CDATA:
+                // Only whether it is blank counts.
+                added =
+                    xmlNewDocText(doc, reinterpret_cast<const xmlChar*>(xmlIsBlankNode(child) ? " " : "x"));
+                break;
+            case XML_READER_TYPE_ENTITY_REFERENCE:
+                added = xmlNewReference(doc, child->name);
+                break;
+            default:
+                break;
+            }
+            if (added)
+                xmlAddChild(copy, added);
+            more = xmlTextReaderNodeType(second) == XML_READER_TYPE_ELEMENT ? xmlTextReaderNext(second) == 1
+                                                                            : xmlTextReaderRead(second) == 1;
+        }
+        QString reason = contentModelReason(doc, copy);
+        xmlFreeNode(copy);
+        return reason;
+    }
+
     void stop() override {} // the stream moves no further once an error is recorded
 
     std::optional<PassScope> scope; // ends after the destructor has freed the reader
@@ -842,6 +1104,12 @@ struct DocumentStream::Impl final : Pass
     std::optional<LoadError> problem;
     qint64 ordinal = 0;                                  // of the last element the reader stood on
     std::vector<std::pair<const xmlNode*, qint64>> open; // the elements open by depth, numbered
+    const xmlNode* skipping = nullptr;                   // the subtree the reader goes through
+    std::vector<const xmlNode*> skipped;                 // its elements, numbered from skippedFrom + 1
+    qint64 skippedFrom = 0;
+    const xmlNode* brokenInEntity = nullptr; // the element of an entity's text whose content is wrong
+    qint64 brokenOrdinal = 0;                // the same for an element of the file
+    QByteArray brokenName;
 };
 
 DocumentStream::DocumentStream(const QString& path, const QString& ownDefinitions)
@@ -872,11 +1140,19 @@ bool DocumentStream::read()
 
 bool DocumentStream::skip()
 {
-    // The reader reads through the subtree; its elements are counted here.
+    // The reader reads through the subtree; its elements are counted here, and kept for the
+    // places of what the validator finds in them.
     if (nodeType() == XML_READER_TYPE_ELEMENT && !isEmptyElement())
-        if (const xmlNode* subtree = expand())
-            d->ordinal += Impl::elementsBelow(subtree);
-    return d->move(xmlTextReaderNext);
+        if (const xmlNode* subtree = expand()) {
+            d->skipped.clear();
+            Impl::collectBelow(subtree, d->skipped);
+            d->skipping = subtree;
+            d->skippedFrom = d->ordinal;
+            d->ordinal += static_cast<qint64>(d->skipped.size());
+        }
+    const bool onward = d->move(xmlTextReaderNext);
+    d->skipping = nullptr;
+    return onward;
 }
 
 bool DocumentStream::finish()
@@ -928,9 +1204,9 @@ bool DocumentStream::validated() const
     return d->validated;
 }
 
-int DocumentStream::lineOf(const xmlNode* node) const
+std::pair<int, int> DocumentStream::placeOf(const xmlNode* node) const
 {
-    return d->lineOf(node);
+    return d->placeOf(node, true);
 }
 
 const std::optional<LoadError>& DocumentStream::problem() const

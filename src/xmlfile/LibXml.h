@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 // The one way this program parses XML: validating against the document type the text names,
 // silent, local files only, no external entities.
@@ -68,9 +69,10 @@ public:
     xmlDoc* document() const;
     bool validated() const;
 
-    // Where the node's start tag ends: exact beyond line 65535 too, for the nodes of the file
-    // the stream stands on or has expanded.
-    int lineOf(const xmlNode* node) const;
+    // Where the element's start tag begins, its line and the position of its "<", for the nodes
+    // of the file the stream stands on or has expanded (an entity's, at the reference);
+    // {0, 0} for none.
+    std::pair<int, int> placeOf(const xmlNode* node) const;
 
     // The first problem, once the stream has stopped on it.
     const std::optional<LoadError>& problem() const;

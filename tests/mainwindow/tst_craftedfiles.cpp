@@ -48,6 +48,21 @@ private slots:
                    "<!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">\n"
                    "]>\n<Aircraft name=\"A\"><Checklist name=\"&g;\"/></Aircraft>")
             << "Entity references expand to far more text than the file holds.\r\n(Line = 10, Position = 40)";
+        QTest::newRow("a misplaced element far into the file")
+            << QByteArray(
+                   prolog +
+                   "<Aircraft name=\"A\" version=\"1.3\">\n<Checklist name=\"B\" version=\"1.3\">\n" +
+                   QByteArray("<CheckItem><Challenge>c</Challenge><Response>r</Response></CheckItem>\n")
+                       .repeated(2000) +
+                   "  <CheckItem><Link>B</Link><Notes>n</Notes><SoundFile>s</SoundFile></CheckItem>\n"
+                   "</Checklist>\n</Aircraft>\n")
+            << "Element CheckItem content does not follow the DTD, expecting (((Challenge , Response) | Link "
+               "| "
+               "Pause | (Query , Response) | Break) , SoundFile? , Notes?), got (Link Notes SoundFile)\r\n"
+               "(Line = 2005, Position = 3)";
+        QTest::newRow("no element at all")
+            << QByteArray("<?xml version=\"1.0\"?>\n<!-- Cessna 172 -->\n")
+            << "The file holds no checklist element; it is not a checklist file.\r\n(Line = 3, Position = 1)";
     }
     void refusedAndTheDocumentStays()
     {

@@ -549,21 +549,22 @@ Line 3</Description>
             << QByteArray("<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n<!ENTITY big \"" +
                           QByteArray(60000, 'x') + "\">\n]>\n<Aircraft name=\"A\"><Prologue><Description>" +
                           repeated("&big;", 400) + "</Description></Prologue></Aircraft>")
-            << "Entity references expand to more than 16 MB of text." << 4 << 0;
+            << "Entity references expand to more than 16 MB of text." << 4 << 30;
         QTest::newRow("unvalidated: missing checklist name")
             << true
             << QByteArray("<Aircraft name=\"A\" version=\"1.3\">\n<Checklist version=\"1.3\"/>\n</Aircraft>")
-            << "Element Checklist does not carry attribute name" << 2 << 0;
+            << "Element Checklist does not carry attribute name" << 2 << 1;
         QTest::newRow("unvalidated: missing version of a 1.3 item")
             << true
             << QByteArray("<Aircraft name=\"A\" version=\"1.3\">\n<Checklist name=\"B\" version=\"1.3\">\n"
                           "<CheckItem/>\n</Checklist>\n</Aircraft>")
-            << "Element CheckItem does not carry attribute version" << 3 << 0;
+            << "Element CheckItem does not carry attribute version" << 3 << 1;
         QTest::newRow("unvalidated: unversioned root without name")
             << true << QByteArray("<Aircraft>\n</Aircraft>")
-            << "Element Aircraft does not carry attribute name" << 1 << 0;
+            << "Element Aircraft does not carry attribute name" << 1 << 1;
         QTest::newRow("not XML at all") << true << QByteArray("\x00\x01\x02garbage", 10) << "" << 1 << -1;
-        QTest::newRow("empty file") << true << QByteArray() << "Document is empty" << 1 << -1;
+        QTest::newRow("empty file") << true << QByteArray() << "The file holds no checklist element" << 1
+                                    << 1;
     }
     void loadFailures()
     {
@@ -597,6 +598,149 @@ Line 3</Description>
         if (position >= 0)
             QCOMPARE(result.error->position, position);
         QCOMPARE(snapshot(dir.path()), before);
+    }
+
+    // Each failure names one place, the start of what is wrong (a start tag's "<", where the
+    // text ends), 1-based, and a reason that says what is wrong in full: the streaming
+    // validator's "Misplaced X" and "Expecting more child" become libxml2's whole wording,
+    // wherever in a large file the element stands.
+    void loadErrorWording_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("position");
+        const QByteArray open =
+            prolog13 + "<Aircraft name=\"A\" version=\"1.3\">\n  <Checklist name=\"B\" version=\"1.3\">\n";
+        const QByteArray close = "  </Checklist>\n</Aircraft>\n";
+        // Far more than the reader's parser reads ahead, so that the streaming validator speaks first.
+        const QByteArray items = repeated(
+            "    <CheckItem version=\"1.3\"><Challenge>c</Challenge><Response>r</Response></CheckItem>\n",
+            3000);
+        const int after = 5 + 3000; // the line after the items
+        const QString itemModel = QStringLiteral(
+            "Element CheckItem content does not follow the DTD, expecting (((Challenge , Response) | Link | "
+            "Pause | (Query , Response) | Break) , SoundFile? , Notes?), got ");
+        QTest::newRow("misplaced child, far into the file")
+            << QByteArray(
+                   open + items +
+                   "    <CheckItem version=\"1.3\"><Challenge>x</Challenge><Response>y</Response><Notes>n"
+                   "</Notes><SoundFile>s</SoundFile></CheckItem>\n" +
+                   close)
+            << itemModel + "(Challenge Response Notes SoundFile)" << after << 5;
+        QTest::newRow("a child missing, far into the file")
+            << QByteArray(open + items +
+                          "    <CheckItem version=\"1.3\"><Challenge>x</Challenge></CheckItem>\n" + close)
+            << itemModel + "(Challenge)" << after << 5;
+        QTest::newRow("a start tag over two lines")
+            << QByteArray(open + items +
+                          "   <CheckItem\n      version=\"1.3\"><Response>x</Response></CheckItem>\n" + close)
+            << itemModel + "(Response)" << after << 4;
+        QTest::newRow("an element inside another the reader passes whole")
+            << QByteArray(prolog13 +
+                          "<Aircraft name=\"A\" version=\"1.3\">\n<Prologue><Author><e-mail>x</e-mail>"
+                          "</Author><Description>d</Description></Prologue>\n</Aircraft>\n")
+            << "Element Author content does not follow the DTD, expecting (Name , e-mail?), got (e-mail)" << 4
+            << 11;
+        QTest::newRow("thousands of children are cut short")
+            << QByteArray(open + "    <SoundFile>s</SoundFile>\n" + items + close)
+            << "Element Checklist content does not follow the DTD, expecting (CheckItem* , SoundFile?), got "
+               "(SoundFile" +
+                   QString(" CheckItem").repeated(29) + " ...); Misplaced CheckItem"
+            << 4 << 3;
+        // Told at the element that holds the reference.
+        QTest::newRow("an element of an entity's text, far into the file")
+            << QByteArray("<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n<!ENTITY item "
+                          "'<CheckItem><Response>x</Response></CheckItem>'>\n]>\n<Aircraft name=\"A\">\n"
+                          " <Checklist name=\"B\">\n" +
+                          items + "&item;\n</Checklist>\n</Aircraft>\n")
+            << itemModel + "(Response)" << 5 << 2;
+        QTest::newRow("undeclared element, far into the file")
+            << QByteArray(open + items +
+                          "    <CheckItem version=\"1.3\"><Challenge>x</Challenge>  <Bogus/></CheckItem>\n" +
+                          close)
+            << "No declaration for element Bogus" << after << 56;
+        QTest::newRow("the reader's own refusal, at an indented start tag")
+            << QByteArray(
+                   "<Aircraft name=\"A\" version=\"1.3\">\n\t<Checklist version=\"1.3\"/>\n</Aircraft>")
+            << "Element Checklist does not carry attribute name" << 2 << 2;
+        // The text ends inside an element: which one, and where the text ends.
+        QTest::newRow("ends after a line break inside an element")
+            << QByteArray(open + "    <CheckItem version=\"1.3\"><Challenge>x</Challenge>\n")
+            << "Premature end of data in tag CheckItem line 5" << 6 << 1;
+        QTest::newRow("ends inside an element")
+            << QByteArray(prolog13 +
+                          "<Aircraft name=\"A\" version=\"1.3\">\n  <Checklist name=\"B\" version=\"1.3\">")
+            << "Premature end of data in tag Checklist line 4" << 4 << 37;
+        // No element at all.
+        const QString none =
+            QStringLiteral("The file holds no checklist element; it is not a checklist file.");
+        QTest::newRow("only a declaration") << QByteArray("<?xml version=\"1.0\"?>\n") << none << 2 << 1;
+        QTest::newRow("only white space") << QByteArray("\n\n  ") << none << 3 << 3;
+        QTest::newRow("only a byte order mark") << QByteArray("\xEF\xBB\xBF") << none << 1 << 1;
+        QTest::newRow("only a comment") << QByteArray("<!-- list -->\n") << none << 2 << 1;
+        QTest::newRow("only a document type")
+            << QByteArray("<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\">\n") << none << 2 << 1;
+        QTest::newRow("plain text") << QByteArray("Flaps - UP\n") << none << 1 << 1;
+        // A declaration the content contradicts.
+        QTest::newRow("UTF-8 declared UTF-16")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<Aircraft name=\"A\"/>\n")
+            << "The file declares the encoding \"UTF-16\", which does not match its content: that is in an "
+               "encoding that keeps ASCII, as UTF-8 does."
+            << 1 << 39;
+        QTest::newRow("UTF-16 declared UTF-8")
+            << QByteArray("\xFF\xFE" +
+                          utf16le("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Aircraft name=\"A\"/>\n"))
+            << "The file declares the encoding \"UTF-8\", which does not match its content: that is in "
+               "UTF-16, "
+               "little-endian."
+            << 1 << 39;
+        QTest::newRow("UTF-16 little-endian declared big-endian")
+            << QByteArray("\xFF\xFE" +
+                          utf16le("<?xml version=\"1.0\" encoding=\"UTF-16BE\"?>\n<Aircraft name=\"A\"/>\n"))
+            << "The file declares the encoding \"UTF-16BE\", which does not match its content: that is in "
+               "UTF-16, little-endian."
+            << 1 << 42;
+    }
+    void loadErrorWording()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, reason);
+        QFETCH(int, line);
+        QFETCH(int, position);
+        Folder folder;
+        const ReadResult result = readChecklistFile(folder.write(contents));
+        QVERIFY(result.error && !result.document);
+        QCOMPARE(result.error->reason, reason);
+        QCOMPARE(result.error->line, line);
+        QCOMPARE(result.error->position, position);
+    }
+
+    // Only the first error is told, and only its reason and place are worked out: libxml2
+    // reports every further one too, and a place beyond line 65535 is found by reading the file
+    // again.
+    void manyErrorsAreWorkedOutOnce()
+    {
+        const QByteArray good =
+            "<CheckItem version=\"1.3\"><Challenge>c</Challenge><Response>r</Response></CheckItem>\n";
+        const QByteArray bad =
+            "<CheckItem version=\"1.3\"><Bogus/><Challenge>c</Challenge><Response>r</Response>"
+            "</CheckItem>\n";
+        Folder folder;
+        const QString path = folder.write(
+            prolog13 + "<Aircraft name=\"A\" version=\"1.3\">\n<Checklist name=\"B\" version=\"1.3\">\n" +
+            repeated(good, 30000) + "</Checklist>\n<Checklist name=\"C\" version=\"1.3\">\n" +
+            repeated(good, 30000) + "</Checklist>\n<Checklist name=\"D\" version=\"1.3\">\n" +
+            repeated(good, 10000) + repeated(bad, 3000) + "</Checklist>\n</Aircraft>\n");
+        QElapsedTimer timer;
+        timer.start();
+        const ReadResult result = readChecklistFile(path);
+        const qint64 elapsed = timer.elapsed();
+        QVERIFY(result.error);
+        QCOMPARE(result.error->reason, QStringLiteral("No declaration for element Bogus"));
+        QCOMPARE(result.error->line, 70009);
+        QCOMPARE(result.error->position, 26);
+        QVERIFY2(elapsed < 3000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
     }
 
     // Inputs on which libxml2 2.9 spends time out of all proportion to their size are refused
@@ -672,7 +816,7 @@ Line 3</Description>
             << utf16 << "The element carries more than 256 attributes." << 3 << 1;
         QTest::newRow("a declared encoding that the first bytes contradict")
             << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-16LE\"?>\n<Aircraft name=\"A\"/>")
-            << "a character encoding that checklist files cannot be read in" << 1 << -1;
+            << "which does not match its content" << 1 << -1;
         QTest::newRow("EBCDIC") << QByteArray("\x4C\x6F\xA7\x94\x40\xA5", 6)
                                 << "a character encoding that checklist files cannot be read in" << 1 << 1;
     }

@@ -601,6 +601,49 @@ private slots:
         QCOMPARE(QDir(folders.app()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
+    // A definition that is in the application folder but of no use keeps the sentence and says why.
+    void unusableDefinitionTellsWhy_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a read fails (EIO)") << "io"
+                                            << "could not be loaded: Input/output error.";
+        QTest::newRow("no permission (EACCES)") << "permission"
+                                                << "could not be loaded: Permission denied.";
+        QTest::newRow("a folder") << "folder"
+                                  << "could not be loaded: it is not a file.";
+        QTest::newRow("rejects the skeleton") << "rejecting"
+                                              << "No declaration for attribute version";
+    }
+    void unusableDefinitionTellsWhy()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        Folders folders;
+        const QString dtd = QDir(folders.app()).filePath(QStringLiteral("Checklist13.dtd"));
+        QVERIFY(QFile::remove(dtd));
+        if (kind == QLatin1String("io")) {
+            // Reading /proc/self/mem from its start fails with EIO.
+            QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), dtd));
+        } else if (kind == QLatin1String("permission")) {
+            if (::geteuid() == 0)
+                QSKIP("root may read any file");
+            putDtd(folders.app());
+            QVERIFY(QFile::setPermissions(dtd, QFileDevice::WriteOwner));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(dtd));
+        } else {
+            writeBytes(dtd, "<!ELEMENT Aircraft EMPTY>\n<!ATTLIST Aircraft name CDATA #REQUIRED>\n");
+        }
+        const SaveResult saved = save(*richDocument(), Prologue{}, folders.file(), folders.app());
+        QCOMPARE(saved.status, SaveStatus::DtdMissing);
+        const QString sentence = QStringLiteral("Checklist13.dtd could not be found. Please make sure that "
+                                                "it is in the application folder.\r\n\r\n");
+        QVERIFY2(saved.message.startsWith(sentence), qPrintable(saved.message));
+        QVERIFY2(saved.message.contains(reason), qPrintable(saved.message));
+        QVERIFY(!QFile::exists(folders.file()));
+    }
+
     // A definition that rejects the skeleton is as good as none.
     void rejectingDefinitionCountsAsMissing()
     {
