@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/DialogRunner.h"
+#include "ui/DialogRunner.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "about/AboutCommand.h"
 
 #include "about/frmAbout.h"
-#include "mainwindow/EditorContext.h"
+#include "ui/EditorContext.h"
 
 frmAbout* showAboutBox(EditorContext& editor)
 {

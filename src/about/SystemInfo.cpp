@@ -1,7 +1,7 @@
 #include "about/SystemInfo.h"
 
-#include "mainwindow/DialogRunner.h"
 #include "model/AppIdentity.h"
+#include "ui/DialogRunner.h"
 
 #include <QFileInfo>
 #include <QProcess>

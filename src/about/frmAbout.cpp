@@ -3,8 +3,8 @@
 #include "about/ApplicationIcon.h"
 #include "about/Registry.h"
 #include "about/SystemInfo.h"
-#include "mainwindow/Twips.h"
 #include "model/AppIdentity.h"
+#include "ui/Twips.h"
 
 #include <QLabel>
 #include <QPainter>

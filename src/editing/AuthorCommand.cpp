@@ -2,8 +2,8 @@
 
 #include "document/EditCommands.h"
 #include "editing/frmAuthor.h"
-#include "mainwindow/DialogRunner.h"
-#include "mainwindow/EditorContext.h"
+#include "ui/DialogRunner.h"
+#include "ui/EditorContext.h"
 
 void editAuthorInformation(EditorContext& editor)
 {

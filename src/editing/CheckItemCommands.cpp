@@ -3,10 +3,10 @@
 #include "document/EditCommands.h"
 #include "editing/ChecklistCommands.h"
 #include "editing/frmNewItem.h"
-#include "mainwindow/DialogRunner.h"
-#include "mainwindow/EditorContext.h"
 #include "model/Limits.h"
 #include "model/Lookups.h"
+#include "ui/DialogRunner.h"
+#include "ui/EditorContext.h"
 
 CheckItemCommands::LinkCheck CheckItemCommands::linkCheck(const frmNewItem& dialog, bool editing)
 {

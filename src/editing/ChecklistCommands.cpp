@@ -2,9 +2,9 @@
 
 #include "document/EditCommands.h"
 #include "editing/frmNew.h"
-#include "mainwindow/DialogRunner.h"
-#include "mainwindow/EditorContext.h"
 #include "model/Limits.h"
+#include "ui/DialogRunner.h"
+#include "ui/EditorContext.h"
 
 bool ChecklistCommands::refuseWhenFull()
 {

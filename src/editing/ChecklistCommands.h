@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/EditorContext.h"
+#include "ui/EditorContext.h"
 
 #include <QString>
 

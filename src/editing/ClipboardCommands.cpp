@@ -4,10 +4,10 @@
 #include "document/CopyCommands.h"
 #include "editing/CheckItemCommands.h"
 #include "editing/ChecklistCommands.h"
-#include "mainwindow/DialogRunner.h"
-#include "mainwindow/EditorContext.h"
 #include "model/AppIdentity.h"
 #include "model/Limits.h"
+#include "ui/DialogRunner.h"
+#include "ui/EditorContext.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "editing/OkCancelDialog.h"
 
-#include "mainwindow/Twips.h"
+#include "ui/Twips.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "editing/frmAuthor.h"
 
 #include "editing/MultiLineTextBox.h"
-#include "mainwindow/Twips.h"
+#include "ui/Twips.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "editing/frmNew.h"
 
 #include "editing/WrapCheckBox.h"
-#include "mainwindow/Twips.h"
+#include "ui/Twips.h"
 
 #include <QCheckBox>
 #include <QLabel>

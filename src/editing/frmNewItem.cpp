@@ -1,7 +1,7 @@
 #include "editing/frmNewItem.h"
 
 #include "editing/MultiLineTextBox.h"
-#include "mainwindow/Twips.h"
+#include "ui/Twips.h"
 
 #include <QGroupBox>
 #include <QLabel>

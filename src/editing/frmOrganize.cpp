@@ -1,6 +1,6 @@
 #include "editing/frmOrganize.h"
 
-#include "mainwindow/Twips.h"
+#include "ui/Twips.h"
 
 #include <QLabel>
 #include <QListWidget>

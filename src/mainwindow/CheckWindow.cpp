@@ -2,7 +2,7 @@
 
 #include "document/ChecklistDocument.h"
 #include "mainwindow/ToolWindow.h"
-#include "mainwindow/Twips.h"
+#include "ui/Twips.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,12 +1,12 @@
 #include "mainwindow/ChecklistView.h"
 
 #include "document/ChecklistDocument.h"
-#include "mainwindow/Accessibility.h"
 #include "mainwindow/ChecklistItemModel.h"
 #include "mainwindow/RowList.h"
-#include "mainwindow/Twips.h"
 #include "model/Checklists.h"
 #include "model/Lookups.h"
+#include "ui/Accessibility.h"
+#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "mainwindow/FileCommands.h"
 
-#include "mainwindow/CommonDialog.h"
-#include "mainwindow/DialogRunner.h"
 #include "mainwindow/MainForm.h"
+#include "ui/CommonDialog.h"
+#include "ui/DialogRunner.h"
 #include "xmlfile/ApplicationFolder.h"
 #include "xmlfile/ChecklistReader.h"
 #include "xmlfile/ChecklistWriter.h"

@@ -1,7 +1,7 @@
 #include "mainwindow/FindWindow.h"
 
 #include "mainwindow/ToolWindow.h"
-#include "mainwindow/Twips.h"
+#include "ui/Twips.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

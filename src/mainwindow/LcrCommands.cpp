@@ -2,10 +2,10 @@
 
 #include "lcr/LcrReader.h"
 #include "lcr/LcrWriter.h"
-#include "mainwindow/CommonDialog.h"
-#include "mainwindow/DialogRunner.h"
 #include "mainwindow/MainForm.h"
 #include "model/AppIdentity.h"
+#include "ui/CommonDialog.h"
+#include "ui/DialogRunner.h"
 
 namespace {
 

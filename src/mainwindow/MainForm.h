@@ -5,12 +5,12 @@
 #include "editing/CheckItemCommands.h"
 #include "editing/ChecklistCommands.h"
 #include "editing/ClipboardCommands.h"
-#include "mainwindow/CommonDialog.h"
-#include "mainwindow/DocumentState.h"
-#include "mainwindow/EditorContext.h"
 #include "mainwindow/FileCommands.h"
 #include "mainwindow/FindCommand.h"
 #include "mainwindow/LcrCommands.h"
+#include "ui/CommonDialog.h"
+#include "ui/DocumentState.h"
+#include "ui/EditorContext.h"
 
 #include <QMainWindow>
 

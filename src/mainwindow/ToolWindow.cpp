@@ -1,6 +1,6 @@
 #include "mainwindow/ToolWindow.h"
 
-#include "mainwindow/Accessibility.h"
+#include "ui/Accessibility.h"
 
 #include <QKeyEvent>
 #include <QWidget>

@@ -2,14 +2,14 @@
 
 #include "document/ChecklistDocument.h"
 #include "fileio/SaveFile.h"
-#include "mainwindow/CommonDialog.h"
-#include "mainwindow/DialogRunner.h"
-#include "mainwindow/EditorContext.h"
 #include "model/AppIdentity.h"
 #include "print/ChecklistPrintout.h"
 #include "print/PrintCommand.h"
 #include "print/PrintProgress.h"
 #include "print/PrinterSurface.h"
+#include "ui/CommonDialog.h"
+#include "ui/DialogRunner.h"
+#include "ui/EditorContext.h"
 
 #include <QBuffer>
 #include <QDir>

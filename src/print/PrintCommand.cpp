@@ -1,12 +1,12 @@
 #include "print/PrintCommand.h"
 
 #include "document/ChecklistDocument.h"
-#include "mainwindow/DialogRunner.h"
-#include "mainwindow/EditorContext.h"
 #include "model/AppIdentity.h"
 #include "print/ChecklistPrintout.h"
 #include "print/PrintProgress.h"
 #include "print/PrinterSurface.h"
+#include "ui/DialogRunner.h"
+#include "ui/EditorContext.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -2,10 +2,10 @@
 #include "about/Registry.h"
 #include "about/SystemInfo.h"
 #include "about/frmAbout.h"
-#include "mainwindow/DialogPlacement.h"
-#include "mainwindow/Twips.h"
 #include "support/Controls.h"
 #include "support/Editor.h"
+#include "ui/DialogPlacement.h"
+#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QFile>

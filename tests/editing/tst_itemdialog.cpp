@@ -1,7 +1,7 @@
 #include "editing/MultiLineTextBox.h"
 #include "editing/frmNewItem.h"
-#include "mainwindow/Twips.h"
 #include "support/Controls.h"
+#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QGroupBox>

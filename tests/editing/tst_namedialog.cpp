@@ -1,7 +1,7 @@
 #include "editing/WrapCheckBox.h"
 #include "editing/frmNew.h"
-#include "mainwindow/Twips.h"
 #include "support/Controls.h"
+#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QCheckBox>

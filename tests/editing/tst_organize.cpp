@@ -1,7 +1,7 @@
 #include "editing/frmOrganize.h"
-#include "mainwindow/Twips.h"
 #include "model/Checklists.h"
 #include "support/Controls.h"
+#include "ui/Twips.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -1,6 +1,5 @@
 #include "about/frmAbout.h"
 #include "editing/frmAuthor.h"
-#include "editing/frmKeyHelp.h"
 #include "editing/frmNew.h"
 #include "editing/frmNewItem.h"
 #include "editing/frmOrganize.h"
@@ -8,6 +7,7 @@
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/FindCommand.h"
 #include "mainwindow/FindWindow.h"
+#include "mainwindow/frmKeyHelp.h"
 #include "support/Controls.h"
 #include "support/Editor.h"
 

@@ -1,14 +1,14 @@
-#include "editing/frmKeyHelp.h"
 #include "editing/frmNew.h"
 #include "editing/frmOrganize.h"
 #include "mainwindow/CheckWindow.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/FindWindow.h"
 #include "mainwindow/RowList.h"
-#include "mainwindow/Shortcuts.h"
+#include "mainwindow/frmKeyHelp.h"
 #include "support/Controls.h"
 #include "support/Documents.h"
 #include "support/Editor.h"
+#include "ui/Shortcuts.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,11 +3,11 @@
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/RowList.h"
-#include "mainwindow/Twips.h"
 #include "support/Controls.h"
 #include "support/Documents.h"
 #include "support/Lists.h"
 #include "support/ScriptedResponder.h"
+#include "ui/Twips.h"
 
 #include <QAccessible>
 #include <QApplication>

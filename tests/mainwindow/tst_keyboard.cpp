@@ -1,4 +1,3 @@
-#include "editing/frmKeyHelp.h"
 #include "editing/frmNew.h"
 #include "editing/frmNewItem.h"
 #include "mainwindow/CheckWindow.h"
@@ -6,11 +5,12 @@
 #include "mainwindow/FindCommand.h"
 #include "mainwindow/FindWindow.h"
 #include "mainwindow/RowList.h"
-#include "mainwindow/Shortcuts.h"
-#include "mainwindow/Twips.h"
+#include "mainwindow/frmKeyHelp.h"
 #include "support/Controls.h"
 #include "support/Documents.h"
 #include "support/Editor.h"
+#include "ui/Shortcuts.h"
+#include "ui/Twips.h"
 
 #include <QComboBox>
 #include <QFileDialog>

@@ -1,19 +1,19 @@
 #include "about/frmAbout.h"
 #include "editing/frmAuthor.h"
-#include "editing/frmKeyHelp.h"
 #include "editing/frmNew.h"
 #include "editing/frmNewItem.h"
 #include "editing/frmOrganize.h"
 #include "mainwindow/ChecklistView.h"
-#include "mainwindow/DialogPlacement.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/Twips.h"
+#include "mainwindow/frmKeyHelp.h"
 #include "model/Measure.h"
 #include "support/Controls.h"
 #include "support/Documents.h"
 #include "support/Editor.h"
 #include "support/Lists.h"
 #include "support/ScriptedResponder.h"
+#include "ui/DialogPlacement.h"
+#include "ui/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>

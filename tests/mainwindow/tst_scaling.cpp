@@ -1,8 +1,8 @@
-#include "editing/frmKeyHelp.h"
 #include "mainwindow/CheckWindow.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/FindWindow.h"
 #include "mainwindow/RowList.h"
+#include "mainwindow/frmKeyHelp.h"
 #include "support/Documents.h"
 #include "support/Editor.h"
 

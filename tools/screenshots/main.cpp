@@ -3,16 +3,16 @@
 
 #include "about/frmAbout.h"
 #include "editing/frmAuthor.h"
-#include "editing/frmKeyHelp.h"
 #include "editing/frmNew.h"
 #include "editing/frmNewItem.h"
 #include "editing/frmOrganize.h"
 #include "mainwindow/CheckWindow.h"
 #include "mainwindow/ChecklistView.h"
-#include "mainwindow/DialogRunner.h"
 #include "mainwindow/FindWindow.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/frmKeyHelp.h"
 #include "print/PrintCommand.h"
+#include "ui/DialogRunner.h"
 
 #include <QApplication>
 #include <QDir>

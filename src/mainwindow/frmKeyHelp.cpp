@@ -1,9 +1,9 @@
-#include "editing/frmKeyHelp.h"
+#include "mainwindow/frmKeyHelp.h"
 
-#include "mainwindow/Shortcuts.h"
 #include "mainwindow/ToolWindow.h"
-#include "mainwindow/Twips.h"
 #include "model/Measure.h"
+#include "ui/Shortcuts.h"
+#include "ui/Twips.h"
 
 #include <QGuiApplication>
 #include <QLabel>

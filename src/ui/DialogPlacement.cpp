@@ -1,4 +1,4 @@
-#include "mainwindow/DialogPlacement.h"
+#include "ui/DialogPlacement.h"
 
 #include "model/Measure.h"
 

@@ -1,4 +1,4 @@
-#include "mainwindow/Twips.h"
+#include "ui/Twips.h"
 
 #include "model/Measure.h"
 

@@ -1,4 +1,4 @@
-#include "mainwindow/Accessibility.h"
+#include "ui/Accessibility.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>

@@ -1,6 +1,6 @@
-#include "mainwindow/CommonDialog.h"
+#include "ui/CommonDialog.h"
 
-#include "mainwindow/DialogRunner.h"
+#include "ui/DialogRunner.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/DocumentState.h"
+#include "ui/DocumentState.h"
 
 #include <memory>
 

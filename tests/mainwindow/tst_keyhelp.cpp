@@ -1,6 +1,6 @@
-#include "editing/frmKeyHelp.h"
-#include "mainwindow/Twips.h"
+#include "mainwindow/frmKeyHelp.h"
 #include "support/Controls.h"
+#include "ui/Twips.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "mainwindow/CommonDialog.h"
 #include "support/FileDialogs.h"
 #include "support/ScriptedResponder.h"
 #include "support/TestFiles.h"
+#include "ui/CommonDialog.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "mainwindow/DialogRunner.h"
+#include "ui/DialogRunner.h"
 
 #include <QAbstractButton>
 #include <QDialog>
