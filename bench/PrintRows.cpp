@@ -5,7 +5,7 @@
 #include "mainwindow/MainForm.h"
 #include "print/ChecklistPrintout.h"
 #include "print/PdfExport.h"
-#include "print/PrintCommand.h"
+#include "print/PrintAction.h"
 #include "print/PrinterSurface.h"
 
 #include <QApplication>

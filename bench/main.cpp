@@ -14,7 +14,7 @@
 #include "lcr/LcrWriter.h"
 #include "mainwindow/CheckWindow.h"
 #include "mainwindow/ChecklistView.h"
-#include "mainwindow/FindCommand.h"
+#include "mainwindow/FindAction.h"
 #include "mainwindow/FindWindow.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/RowList.h"

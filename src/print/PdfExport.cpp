@@ -4,7 +4,7 @@
 #include "fileio/SaveFile.h"
 #include "model/AppIdentity.h"
 #include "print/ChecklistPrintout.h"
-#include "print/PrintCommand.h"
+#include "print/PrintAction.h"
 #include "print/PrintProgress.h"
 #include "print/PrinterSurface.h"
 #include "ui/CommonDialog.h"

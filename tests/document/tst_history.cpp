@@ -1,7 +1,7 @@
 #include "DocumentTexts.h"
 
 #include "document/DocumentHistory.h"
-#include "document/EditCommands.h"
+#include "document/Edits.h"
 #include "model/Limits.h"
 
 #include <QRandomGenerator>

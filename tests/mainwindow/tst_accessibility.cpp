@@ -5,7 +5,7 @@
 #include "editing/frmOrganize.h"
 #include "mainwindow/CheckWindow.h"
 #include "mainwindow/ChecklistView.h"
-#include "mainwindow/FindCommand.h"
+#include "mainwindow/FindAction.h"
 #include "mainwindow/FindWindow.h"
 #include "mainwindow/frmKeyHelp.h"
 #include "support/Controls.h"

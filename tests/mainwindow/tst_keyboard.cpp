@@ -2,7 +2,7 @@
 #include "editing/frmNewItem.h"
 #include "mainwindow/CheckWindow.h"
 #include "mainwindow/ChecklistView.h"
-#include "mainwindow/FindCommand.h"
+#include "mainwindow/FindAction.h"
 #include "mainwindow/FindWindow.h"
 #include "mainwindow/RowList.h"
 #include "mainwindow/frmKeyHelp.h"

@@ -1,6 +1,6 @@
 #include "PdfText.h"
 #include "PrintTestDocuments.h"
-#include "print/PrintCommand.h"
+#include "print/PrintAction.h"
 #include "support/Editor.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "PdfText.h"
 #include "PrintTestDocuments.h"
 #include "mainwindow/ChecklistView.h"
-#include "print/PrintCommand.h"
+#include "print/PrintAction.h"
 #include "support/Editor.h"
 
 #include <QPrinter>

@@ -11,7 +11,7 @@
 #include "mainwindow/FindWindow.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/frmKeyHelp.h"
-#include "print/PrintCommand.h"
+#include "print/PrintAction.h"
 #include "ui/DialogRunner.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "editing/OrganizeCommand.h"
+#include "editing/OrganizeAction.h"
 
-#include "document/EditCommands.h"
+#include "document/Edits.h"
 #include "editing/frmOrganize.h"
 #include "ui/DialogRunner.h"
 #include "ui/EditorContext.h"

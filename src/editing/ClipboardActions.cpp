@@ -1,9 +1,9 @@
-#include "editing/ClipboardCommands.h"
+#include "editing/ClipboardActions.h"
 
 #include "document/CheckitemClipboard.h"
-#include "document/CopyCommands.h"
-#include "editing/CheckItemCommands.h"
-#include "editing/ChecklistCommands.h"
+#include "document/CopyEdits.h"
+#include "editing/CheckItemActions.h"
+#include "editing/ChecklistActions.h"
 #include "model/AppIdentity.h"
 #include "model/Limits.h"
 #include "ui/DialogRunner.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/FileCommands.h"
+#include "mainwindow/FileActions.h"
 
 #include "mainwindow/MainForm.h"
 #include "ui/CommonDialog.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/LcrCommands.h"
+#include "mainwindow/LcrActions.h"
 
 #include "lcr/LcrReader.h"
 #include "lcr/LcrWriter.h"

@@ -1,6 +1,6 @@
-#include "editing/AuthorCommand.h"
+#include "editing/AuthorAction.h"
 
-#include "document/EditCommands.h"
+#include "document/Edits.h"
 #include "editing/frmAuthor.h"
 #include "ui/DialogRunner.h"
 #include "ui/EditorContext.h"

@@ -1,7 +1,7 @@
-#include "editing/CheckItemCommands.h"
+#include "editing/CheckItemActions.h"
 
-#include "document/EditCommands.h"
-#include "editing/ChecklistCommands.h"
+#include "document/Edits.h"
+#include "editing/ChecklistActions.h"
 #include "editing/frmNewItem.h"
 #include "model/Limits.h"
 #include "model/Lookups.h"

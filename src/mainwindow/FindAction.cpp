@@ -1,4 +1,4 @@
-#include "mainwindow/FindCommand.h"
+#include "mainwindow/FindAction.h"
 
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/FindWindow.h"

@@ -1,6 +1,6 @@
-#include "editing/ChecklistCommands.h"
+#include "editing/ChecklistActions.h"
 
-#include "document/EditCommands.h"
+#include "document/Edits.h"
 #include "editing/frmNew.h"
 #include "model/Limits.h"
 #include "ui/DialogRunner.h"

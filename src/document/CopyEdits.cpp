@@ -1,4 +1,4 @@
-#include "document/CopyCommands.h"
+#include "document/CopyEdits.h"
 
 #include <algorithm>
 

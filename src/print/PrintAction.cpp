@@ -1,4 +1,4 @@
-#include "print/PrintCommand.h"
+#include "print/PrintAction.h"
 
 #include "document/ChecklistDocument.h"
 #include "model/AppIdentity.h"

@@ -1,4 +1,4 @@
-#include "about/AboutCommand.h"
+#include "about/AboutAction.h"
 
 #include "about/frmAbout.h"
 #include "ui/EditorContext.h"
