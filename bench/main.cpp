@@ -347,13 +347,13 @@ struct Editor
     void addItem()
     {
         answerItem(QStringLiteral("Added"), QStringLiteral("DONE"), true);
-        form.checkItemCommands().add_Click();
+        form.checkItemActions().add_Click();
     }
 
     void removeRow(int row)
     {
         view().selectRow(row);
-        form.checkItemCommands().remove_Click();
+        form.checkItemActions().remove_Click();
     }
 
     // Brings the checklist on show to `count` rows by removing the last or adding at the end.
@@ -486,7 +486,7 @@ std::vector<Row> growthRows(int repetitions, const QString& only)
              editor.resize(count - 1);
              editor.answerItem(QStringLiteral("Added"), QStringLiteral("DONE"), true);
          },
-         [](Editor& editor) { editor.form.checkItemCommands().add_Click(); },
+         [](Editor& editor) { editor.form.checkItemActions().add_Click(); },
          [](Editor& editor, int count) {
              return editor.rows() == count && editor.view().selectedRow() == count - 1;
          }},
@@ -495,14 +495,14 @@ std::vector<Row> growthRows(int repetitions, const QString& only)
              editor.resize(count);
              editor.view().selectRow(0);
          },
-         [](Editor& editor) { editor.form.checkItemCommands().remove_Click(); },
+         [](Editor& editor) { editor.form.checkItemActions().remove_Click(); },
          [](Editor& editor, int count) { return editor.rows() == count - 1; }},
         {QStringLiteral("move the last row up (moveUp)"),
          [](Editor& editor, int count) {
              editor.resize(count);
              editor.view().selectRow(count - 1);
          },
-         [](Editor& editor) { editor.form.checkItemCommands().moveUp_Click(); },
+         [](Editor& editor) { editor.form.checkItemActions().moveUp_Click(); },
          [](Editor& editor, int count) { return editor.view().selectedRow() == count - 2; }},
         {QStringLiteral("edit the last row (modify)"),
          [&edits](Editor& editor, int count) {
@@ -510,7 +510,7 @@ std::vector<Row> growthRows(int repetitions, const QString& only)
              editor.view().selectRow(count - 1);
              editor.answerItem(QStringLiteral("Edited %1").arg(++edits), QStringLiteral("SET"), false);
          },
-         [](Editor& editor) { editor.form.checkItemCommands().modify_Click(); },
+         [](Editor& editor) { editor.form.checkItemActions().modify_Click(); },
          [&edits](Editor& editor, int count) {
              return editor.view().Challenges()->rowText(count - 1) == QStringLiteral("Edited %1").arg(edits);
          }},
@@ -686,7 +686,7 @@ Row findRow(int repetitions)
     Editor editor(largestDocument());
     editor.trigger("mnuFind");
     settleEvents();
-    FindWindow* window = editor.form.findCommand().window();
+    FindWindow* window = editor.form.findAction().window();
     auto* text = window ? window->findChild<QLineEdit*>(QStringLiteral("findText")) : nullptr;
     if (!text)
         return failedRow(QStringLiteral("Find Next with no match"), QStringLiteral("no find window"), 1.0);
@@ -746,7 +746,7 @@ std::vector<Row> checkRefreshRows(int repetitions, int rounds)
                                           (edits % 2 ? QStringLiteral("\u0001") : QString());
                 editor.answerItem(challenge, QStringLiteral("SET"), false);
                 const double time = timeMs([&] {
-                    editor.form.checkItemCommands().modify_Click();
+                    editor.form.checkItemActions().modify_Click();
                     settleEvents();
                 });
                 // What the window lists is what a check of the whole document lists.
@@ -910,7 +910,7 @@ int memoryProbe(int argc, char* argv[], const QString& file)
         files->selectFile(QFileInfo(file).absoluteFilePath());
         QMetaObject::invokeMethod(files, "accept");
     };
-    form.fileCommands().mnuOpen_Click();
+    form.fileActions().mnuOpen_Click();
     processEvents();
     if (runner.unexpected || (!file.isEmpty() && form.view().rowCount() == 0))
         return 2;

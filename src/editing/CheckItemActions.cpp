@@ -8,7 +8,7 @@
 #include "ui/DialogRunner.h"
 #include "ui/EditorContext.h"
 
-CheckItemCommands::LinkCheck CheckItemCommands::linkCheck(const frmNewItem& dialog, bool editing)
+CheckItemActions::LinkCheck CheckItemActions::linkCheck(const frmNewItem& dialog, bool editing)
 {
     const QString target = dialog.item().challenge;
     if (checklistIndexByName(m_editor.document().checklists(), target) != 0)
@@ -38,7 +38,7 @@ CheckItemCommands::LinkCheck CheckItemCommands::linkCheck(const frmNewItem& dial
     return LinkCheck::ShowAgain;
 }
 
-bool CheckItemCommands::confirm(frmNewItem& dialog, bool editing)
+bool CheckItemActions::confirm(frmNewItem& dialog, bool editing)
 {
     m_newChecklist.reset();
     m_editor.placeDialog(dialog, false);
@@ -59,7 +59,7 @@ bool CheckItemCommands::confirm(frmNewItem& dialog, bool editing)
     }
 }
 
-bool CheckItemCommands::refuseWhenFull(int checklist)
+bool CheckItemActions::refuseWhenFull(int checklist)
 {
     ChecklistDocument& document = m_editor.document();
     if (document.canAddItem(checklist))
@@ -74,7 +74,7 @@ bool CheckItemCommands::refuseWhenFull(int checklist)
     return true;
 }
 
-void CheckItemCommands::add_Click()
+void CheckItemActions::add_Click()
 {
     ChecklistDocument& document = m_editor.document();
     // Refused before the dialog: the user should not type an item that cannot be kept.
@@ -89,7 +89,7 @@ void CheckItemCommands::add_Click()
     m_editor.refreshControls();
 }
 
-void CheckItemCommands::applyLine(const QString& step, std::unique_ptr<QUndoCommand> edit)
+void CheckItemActions::applyLine(const QString& step, std::unique_ptr<QUndoCommand> edit)
 {
     if (!m_newChecklist) {
         m_editor.apply(std::move(edit));
@@ -103,7 +103,7 @@ void CheckItemCommands::applyLine(const QString& step, std::unique_ptr<QUndoComm
     m_editor.apply(CombinedEdit::create(step, std::move(edits)), show);
 }
 
-void CheckItemCommands::modify_Click()
+void CheckItemActions::modify_Click()
 {
     const int checklist = m_editor.shownChecklist();
     const int item = m_editor.selectedItem();
@@ -119,7 +119,7 @@ void CheckItemCommands::modify_Click()
     m_editor.refreshControls();
 }
 
-void CheckItemCommands::remove_Click()
+void CheckItemActions::remove_Click()
 {
     const int checklist = m_editor.shownChecklist();
     const int item = m_editor.selectedItem();
@@ -129,7 +129,7 @@ void CheckItemCommands::remove_Click()
     m_editor.refreshControls();
 }
 
-void CheckItemCommands::move(int step)
+void CheckItemActions::move(int step)
 {
     const int checklist = m_editor.shownChecklist();
     const int item = m_editor.selectedItem();

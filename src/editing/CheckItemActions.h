@@ -4,17 +4,17 @@
 
 #include <memory>
 
-class ChecklistCommands;
+class ChecklistActions;
 class EditorContext;
 class QUndoCommand;
 class frmNewItem;
 
 // Add, Edit, Remove, Move Up and Move Down on the check items of the checklist on show, each
 // one step of the history. A link may only name a checklist that exists.
-class CheckItemCommands
+class CheckItemActions
 {
 public:
-    CheckItemCommands(EditorContext& editor, ChecklistCommands& checklists)
+    CheckItemActions(EditorContext& editor, ChecklistActions& checklists)
         : m_editor(editor), m_checklists(checklists)
     {
     }
@@ -40,6 +40,6 @@ private:
     void move(int step);
 
     EditorContext& m_editor;
-    ChecklistCommands& m_checklists;
+    ChecklistActions& m_checklists;
     std::unique_ptr<QUndoCommand> m_newChecklist;
 };

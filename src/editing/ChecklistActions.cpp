@@ -6,7 +6,7 @@
 #include "ui/DialogRunner.h"
 #include "ui/EditorContext.h"
 
-bool ChecklistCommands::refuseWhenFull()
+bool ChecklistActions::refuseWhenFull()
 {
     if (m_editor.document().canAddChecklist())
         return false;
@@ -19,7 +19,7 @@ bool ChecklistCommands::refuseWhenFull()
     return true;
 }
 
-std::unique_ptr<QUndoCommand> ChecklistCommands::askNewChecklist(const QString& name)
+std::unique_ptr<QUndoCommand> ChecklistActions::askNewChecklist(const QString& name)
 {
     if (refuseWhenFull())
         return nullptr;
@@ -34,7 +34,7 @@ std::unique_ptr<QUndoCommand> ChecklistCommands::askNewChecklist(const QString& 
     return AddChecklist::create(m_editor.document(), dialog.checklist());
 }
 
-void ChecklistCommands::mnuAdd_Click()
+void ChecklistActions::mnuAdd_Click()
 {
     if (!m_editor.document().isLoaded())
         return;
@@ -54,7 +54,7 @@ void ChecklistCommands::mnuAdd_Click()
     m_editor.refreshControls();
 }
 
-void ChecklistCommands::mnuRemove_Click()
+void ChecklistActions::mnuRemove_Click()
 {
     const int checklist = m_editor.shownChecklist();
     if (checklist == 0)
@@ -78,7 +78,7 @@ void ChecklistCommands::mnuRemove_Click()
     m_editor.refreshControls();
 }
 
-void ChecklistCommands::mnuRenameChecklist_Click()
+void ChecklistActions::mnuRenameChecklist_Click()
 {
     const int checklist = m_editor.shownChecklist();
     if (checklist == 0)
@@ -94,7 +94,7 @@ void ChecklistCommands::mnuRenameChecklist_Click()
     m_editor.refreshControls();
 }
 
-void ChecklistCommands::mnuRenameAircraft_Click()
+void ChecklistActions::mnuRenameAircraft_Click()
 {
     ChecklistDocument& document = m_editor.document();
     if (!document.isLoaded())

@@ -11,10 +11,10 @@ class QUndoCommand;
 // The Project menu's checklist commands: add, remove, edit and Rename Aircraft, each one step of
 // the history. Links stay whole: a linked checklist cannot be removed, and renaming one carries
 // its links along.
-class ChecklistCommands
+class ChecklistActions
 {
 public:
-    explicit ChecklistCommands(EditorContext& editor) : m_editor(editor) {}
+    explicit ChecklistActions(EditorContext& editor) : m_editor(editor) {}
 
     // Asks for a checklist of the name, given and fixed, and returns the step that appends it
     // last, for the caller to make. Null when the user cancelled or the document holds all the

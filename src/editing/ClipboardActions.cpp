@@ -13,14 +13,14 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-bool ClipboardCommands::canPaste() const
+bool ClipboardActions::canPaste() const
 {
     if (!m_canPaste)
         m_canPaste = offersCheckitems(QGuiApplication::clipboard()->mimeData());
     return *m_canPaste;
 }
 
-void ClipboardCommands::mnuCopy_Click()
+void ClipboardActions::mnuCopy_Click()
 {
     const int checklist = m_editor.shownChecklist();
     const int item = m_editor.selectedItem();
@@ -31,7 +31,7 @@ void ClipboardCommands::mnuCopy_Click()
     m_editor.refreshControls();
 }
 
-void ClipboardCommands::mnuPaste_Click()
+void ClipboardActions::mnuPaste_Click()
 {
     const int checklist = m_editor.shownChecklist();
     if (!checklist || !canPaste())
@@ -66,7 +66,7 @@ void ClipboardCommands::mnuPaste_Click()
     m_editor.refreshControls();
 }
 
-void ClipboardCommands::mnuDuplicate_Click()
+void ClipboardActions::mnuDuplicate_Click()
 {
     const int checklist = m_editor.shownChecklist();
     if (!checklist)

@@ -2,15 +2,15 @@
 
 #include <optional>
 
-class CheckItemCommands;
-class ChecklistCommands;
+class CheckItemActions;
+class ChecklistActions;
 class EditorContext;
 
 // Copy and Paste of check items through the system clipboard, and Duplicate Checklist.
-class ClipboardCommands
+class ClipboardActions
 {
 public:
-    ClipboardCommands(EditorContext& editor, CheckItemCommands& items, ChecklistCommands& checklists)
+    ClipboardActions(EditorContext& editor, CheckItemActions& items, ChecklistActions& checklists)
         : m_editor(editor), m_items(items), m_checklists(checklists)
     {
     }
@@ -27,7 +27,7 @@ public:
 
 private:
     EditorContext& m_editor;
-    CheckItemCommands& m_items;
-    ChecklistCommands& m_checklists;
+    CheckItemActions& m_items;
+    ChecklistActions& m_checklists;
     mutable std::optional<bool> m_canPaste;
 };

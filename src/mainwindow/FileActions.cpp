@@ -16,9 +16,9 @@ const QString checklistFilter = QStringLiteral("All Files|*.*|Checklist Files|*.
 
 } // namespace
 
-FileCommands::FileCommands(MainForm& form) : m_form(form), m_applicationFolder(applicationFolder()) {}
+FileActions::FileActions(MainForm& form) : m_form(form), m_applicationFolder(applicationFolder()) {}
 
-void FileCommands::setChecklistDialog(const QString& preset, int flags)
+void FileActions::setChecklistDialog(const QString& preset, int flags)
 {
     CommonDialog& cd = m_form.CD();
     cd.DefaultExt = QStringLiteral(".xml");
@@ -29,7 +29,7 @@ void FileCommands::setChecklistDialog(const QString& preset, int flags)
         cd.FileName = preset;
 }
 
-void FileCommands::mnuOpen_Click()
+void FileActions::mnuOpen_Click()
 {
     if (m_form.promptSaveChanges())
         return;
@@ -41,7 +41,7 @@ void FileCommands::mnuOpen_Click()
     openPath(cd.FileName, (cd.Flags & CommonDialog::ReadOnly) != 0);
 }
 
-void FileCommands::openPath(const QString& path, bool readOnly)
+void FileActions::openPath(const QString& path, bool readOnly)
 {
     ReadResult read = readChecklistFile(path, m_applicationFolder);
     if (read.error) {
@@ -61,7 +61,7 @@ void FileCommands::openPath(const QString& path, bool readOnly)
     m_form.showLoadedDocument(std::move(read.document), prologue, false);
 }
 
-void FileCommands::mnuSave_Click()
+void FileActions::mnuSave_Click()
 {
     const DocumentState& state = m_form.state();
     if (!m_form.document().isLoaded() || !m_form.document().dirty())
@@ -72,7 +72,7 @@ void FileCommands::mnuSave_Click()
         saveChecklistFile();
 }
 
-void FileCommands::mnuSaveAs_Click()
+void FileActions::mnuSaveAs_Click()
 {
     DocumentState& state = m_form.state();
     if (!m_form.document().isLoaded())
@@ -98,7 +98,7 @@ void FileCommands::mnuSaveAs_Click()
     }
 }
 
-bool FileCommands::saveChecklistFile()
+bool FileActions::saveChecklistFile()
 {
     const ChecklistDocument& document = m_form.document();
     const SaveResult result =

@@ -5,10 +5,10 @@
 class MainForm;
 
 // Open, Save and Save As: the commands that tie the open document to a checklist file.
-class FileCommands
+class FileActions
 {
 public:
-    explicit FileCommands(MainForm& form);
+    explicit FileActions(MainForm& form);
 
     void mnuOpen_Click();
     // Reads the checklist file at path (full) into the open document, or reports why it could not

@@ -7,7 +7,7 @@
 #include <QAction>
 #include <QUndoStack>
 
-void FindCommand::mnuFind_Click()
+void FindAction::mnuFind_Click()
 {
     if (!m_form.document().isLoaded())
         return;
@@ -29,7 +29,7 @@ void FindCommand::mnuFind_Click()
     m_window->focusText();
 }
 
-void FindCommand::mnuFindNext_Click()
+void FindAction::mnuFindNext_Click()
 {
     if (!m_window || m_window->text().isEmpty())
         mnuFind_Click();
@@ -37,7 +37,7 @@ void FindCommand::mnuFindNext_Click()
         find(Direction::Next);
 }
 
-void FindCommand::mnuFindPrevious_Click()
+void FindAction::mnuFindPrevious_Click()
 {
     if (!m_window || m_window->text().isEmpty())
         mnuFind_Click();
@@ -45,7 +45,7 @@ void FindCommand::mnuFindPrevious_Click()
         find(Direction::Previous);
 }
 
-SearchPlace FindCommand::searchStart() const
+SearchPlace FindAction::searchStart() const
 {
     const ChecklistView& view = m_form.view();
     if (m_last && m_last->entry == view.currentChecklistEntry() && m_last->row == view.selectedRow())
@@ -53,7 +53,7 @@ SearchPlace FindCommand::searchStart() const
     return {m_form.shownChecklist(), view.selectedRow()};
 }
 
-void FindCommand::find(Direction direction)
+void FindAction::find(Direction direction)
 {
     if (!m_form.document().isLoaded()) {
         m_window->setStatus(QStringLiteral("No document is open."));

@@ -6,10 +6,10 @@ class FindWindow;
 class MainForm;
 
 // Find, Find Next and Find Previous: the find window, and the walk from match to match through the document.
-class FindCommand
+class FindAction
 {
 public:
-    explicit FindCommand(MainForm& form) : m_form(form) {}
+    explicit FindAction(MainForm& form) : m_form(form) {}
 
     // Opens the find window, or brings it forward, with its text ready to type over.
     void mnuFind_Click();

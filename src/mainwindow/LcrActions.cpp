@@ -13,9 +13,9 @@ const QString lcrFilter = QStringLiteral("All Files|*.*|LCR Checklist Files|*.tx
 
 } // namespace
 
-LcrCommands::LcrCommands(MainForm& form) : m_form(form) {}
+LcrActions::LcrActions(MainForm& form) : m_form(form) {}
 
-void LcrCommands::setLcrDialog(int flags)
+void LcrActions::setLcrDialog(int flags)
 {
     CommonDialog& cd = m_form.CD();
     cd.DefaultExt = QStringLiteral(".txt");
@@ -24,7 +24,7 @@ void LcrCommands::setLcrDialog(int flags)
     cd.Flags = flags;
 }
 
-void LcrCommands::mnuImport_Click()
+void LcrActions::mnuImport_Click()
 {
     if (m_form.promptSaveChanges())
         return;
@@ -36,7 +36,7 @@ void LcrCommands::mnuImport_Click()
     importPath(cd.FileName);
 }
 
-void LcrCommands::importPath(const QString& path)
+void LcrActions::importPath(const QString& path)
 {
     LcrReadResult read = parseLcrFile(path);
     if (read.error) {
@@ -52,7 +52,7 @@ void LcrCommands::importPath(const QString& path)
     m_form.showLoadedDocument(std::move(read.document), m_form.document().prologue(), true);
 }
 
-void LcrCommands::mnuExport_Click()
+void LcrActions::mnuExport_Click()
 {
     const ChecklistDocument& document = m_form.document();
     // The command stays enabled without a document; the chosen file must not be touched then.
@@ -78,7 +78,7 @@ void LcrCommands::mnuExport_Click()
                                  result.message, QMessageBox::Ok);
 }
 
-void LcrCommands::reportLcrError(const LcrReadError& error, const QString& path)
+void LcrActions::reportLcrError(const LcrReadError& error, const QString& path)
 {
     m_form.dialogs().message(&m_form, QMessageBox::Critical, QString::fromLatin1(AppIdentity::title),
                              lcrErrorText(error, path), QMessageBox::Ok);

@@ -5,10 +5,10 @@ class MainForm;
 class QString;
 
 // Import and Export: the commands that exchange the open document with LCR text files.
-class LcrCommands
+class LcrActions
 {
 public:
-    explicit LcrCommands(MainForm& form);
+    explicit LcrActions(MainForm& form);
 
     // Replaces the open document with an LCR file's, as a new untitled and unsaved document.
     void mnuImport_Click();

@@ -161,20 +161,20 @@ void MainForm::createMenus()
 
     connect(mnuNew, &QAction::triggered, this, &MainForm::mnuNew_Click);
     connect(m_mnuClose, &QAction::triggered, this, &MainForm::mnuClose_Click);
-    connect(mnuOpen, &QAction::triggered, this, [this] { m_fileCommands.mnuOpen_Click(); });
-    connect(m_mnuSave, &QAction::triggered, this, [this] { m_fileCommands.mnuSave_Click(); });
-    connect(m_mnuSaveAs, &QAction::triggered, this, [this] { m_fileCommands.mnuSaveAs_Click(); });
-    connect(mnuImport, &QAction::triggered, this, [this] { m_lcrCommands.mnuImport_Click(); });
-    connect(mnuExport, &QAction::triggered, this, [this] { m_lcrCommands.mnuExport_Click(); });
+    connect(mnuOpen, &QAction::triggered, this, [this] { m_fileActions.mnuOpen_Click(); });
+    connect(m_mnuSave, &QAction::triggered, this, [this] { m_fileActions.mnuSave_Click(); });
+    connect(m_mnuSaveAs, &QAction::triggered, this, [this] { m_fileActions.mnuSaveAs_Click(); });
+    connect(mnuImport, &QAction::triggered, this, [this] { m_lcrActions.mnuImport_Click(); });
+    connect(mnuExport, &QAction::triggered, this, [this] { m_lcrActions.mnuExport_Click(); });
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
-    connect(m_mnuAdd, &QAction::triggered, this, [this] { m_checklistCommands.mnuAdd_Click(); });
-    connect(m_mnuRemove, &QAction::triggered, this, [this] { m_checklistCommands.mnuRemove_Click(); });
-    connect(m_mnuDuplicate, &QAction::triggered, this, [this] { m_clipboardCommands.mnuDuplicate_Click(); });
+    connect(m_mnuAdd, &QAction::triggered, this, [this] { m_checklistActions.mnuAdd_Click(); });
+    connect(m_mnuRemove, &QAction::triggered, this, [this] { m_checklistActions.mnuRemove_Click(); });
+    connect(m_mnuDuplicate, &QAction::triggered, this, [this] { m_clipboardActions.mnuDuplicate_Click(); });
     connect(m_mnuRenameChecklist, &QAction::triggered, this,
-            [this] { m_checklistCommands.mnuRenameChecklist_Click(); });
+            [this] { m_checklistActions.mnuRenameChecklist_Click(); });
     connect(m_mnuOrganize, &QAction::triggered, this, [this] { organizeChecklists(*this); });
     connect(m_mnuRenameAircraft, &QAction::triggered, this,
-            [this] { m_checklistCommands.mnuRenameAircraft_Click(); });
+            [this] { m_checklistActions.mnuRenameAircraft_Click(); });
     connect(m_mnuAuthor, &QAction::triggered, this, [this] { editAuthorInformation(*this); });
     connect(m_mnuCheck, &QAction::triggered, this, &MainForm::mnuCheck_Click);
     connect(mnuKeyHelp, &QAction::triggered, this, &MainForm::mnuKeyHelp_Click);
@@ -202,20 +202,20 @@ void MainForm::createEditMenu(QMenu* menu)
     menu->addSeparator();
     m_mnuCopy = addMenuItem(menu, "&Copy", "mnuCopy");
     m_mnuPaste = addMenuItem(menu, "&Paste", "mnuPaste");
-    connect(m_mnuCopy, &QAction::triggered, this, [this] { m_clipboardCommands.mnuCopy_Click(); });
-    connect(m_mnuPaste, &QAction::triggered, this, [this] { m_clipboardCommands.mnuPaste_Click(); });
+    connect(m_mnuCopy, &QAction::triggered, this, [this] { m_clipboardActions.mnuCopy_Click(); });
+    connect(m_mnuPaste, &QAction::triggered, this, [this] { m_clipboardActions.mnuPaste_Click(); });
     // Paste follows what any program puts on the clipboard.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
-        m_clipboardCommands.clipboardChanged();
+        m_clipboardActions.clipboardChanged();
         refreshControls();
     });
     menu->addSeparator();
     m_mnuFind = addMenuItem(menu, "&Find...", "mnuFind");
     m_mnuFindNext = addMenuItem(menu, "Find &Next", "mnuFindNext");
     m_mnuFindPrevious = addMenuItem(menu, "Find Pre&vious", "mnuFindPrevious");
-    connect(m_mnuFind, &QAction::triggered, this, [this] { m_findCommand.mnuFind_Click(); });
-    connect(m_mnuFindNext, &QAction::triggered, this, [this] { m_findCommand.mnuFindNext_Click(); });
-    connect(m_mnuFindPrevious, &QAction::triggered, this, [this] { m_findCommand.mnuFindPrevious_Click(); });
+    connect(m_mnuFind, &QAction::triggered, this, [this] { m_findAction.mnuFind_Click(); });
+    connect(m_mnuFindNext, &QAction::triggered, this, [this] { m_findAction.mnuFindNext_Click(); });
+    connect(m_mnuFindPrevious, &QAction::triggered, this, [this] { m_findAction.mnuFindPrevious_Click(); });
 }
 
 void MainForm::followDocument()
@@ -303,11 +303,11 @@ void MainForm::createControls()
     m_VHNotes = addButton(client, "View Notes", "VHNotes", 5040);
 
     connect(m_VHNotes, &QPushButton::clicked, this, &MainForm::VHNotes_Click);
-    connect(m_add, &QPushButton::clicked, this, [this] { m_checkItemCommands.add_Click(); });
-    connect(m_modify, &QPushButton::clicked, this, [this] { m_checkItemCommands.modify_Click(); });
-    connect(m_remove, &QPushButton::clicked, this, [this] { m_checkItemCommands.remove_Click(); });
-    connect(m_moveUp, &QPushButton::clicked, this, [this] { m_checkItemCommands.moveUp_Click(); });
-    connect(m_moveDown, &QPushButton::clicked, this, [this] { m_checkItemCommands.moveDown_Click(); });
+    connect(m_add, &QPushButton::clicked, this, [this] { m_checkItemActions.add_Click(); });
+    connect(m_modify, &QPushButton::clicked, this, [this] { m_checkItemActions.modify_Click(); });
+    connect(m_remove, &QPushButton::clicked, this, [this] { m_checkItemActions.remove_Click(); });
+    connect(m_moveUp, &QPushButton::clicked, this, [this] { m_checkItemActions.moveUp_Click(); });
+    connect(m_moveDown, &QPushButton::clicked, this, [this] { m_checkItemActions.moveDown_Click(); });
     connect(m_view, &ChecklistView::checklistChosen, this, &MainForm::Checklists_Click);
     connect(m_view, &ChecklistView::selectionChanged, this, &MainForm::refreshControls);
 }
@@ -324,7 +324,7 @@ bool MainForm::promptSaveChanges()
         return false;
     if (answer != QMessageBox::Yes)
         return true;
-    m_fileCommands.mnuSaveAs_Click();
+    m_fileActions.mnuSaveAs_Click();
     return m_document.dirty();
 }
 
@@ -334,9 +334,9 @@ void MainForm::openFile(const QString& path)
         return;
     const QString fullPath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     if (fileKind(fullPath) == FileKind::Checklist)
-        m_fileCommands.openPath(fullPath, false);
+        m_fileActions.openPath(fullPath, false);
     else
-        m_lcrCommands.importPath(fullPath);
+        m_lcrActions.importPath(fullPath);
 }
 
 QString MainForm::droppableFile(const QMimeData& data)
@@ -431,7 +431,7 @@ void MainForm::refreshControls()
     m_mnuRenameChecklist->setEnabled(checklistSelected);
     m_mnuRemove->setEnabled(checklistSelected);
     m_mnuDuplicate->setEnabled(checklistSelected);
-    m_mnuPaste->setEnabled(checklistSelected && m_clipboardCommands.canPaste());
+    m_mnuPaste->setEnabled(checklistSelected && m_clipboardActions.canPaste());
 
     const int row = m_view->selectedRow();
     const bool rowSelected = m_view->rowCount() > 0 && row >= 0;
@@ -651,7 +651,7 @@ void MainForm::Checklists_Click()
     if (!m_document.isLoaded())
         return;
     if (m_view->currentChecklistName() == QStringLiteral("(new)")) {
-        m_checklistCommands.mnuAdd_Click();
+        m_checklistActions.mnuAdd_Click();
         return;
     }
     showChosenChecklist();
@@ -732,7 +732,7 @@ void MainForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    QWidget* const windows[] = {m_keyHelpWindow, m_checkWindow, m_findCommand.window()};
+    QWidget* const windows[] = {m_keyHelpWindow, m_checkWindow, m_findAction.window()};
     for (QWidget* window : windows)
         if (window)
             window->close();

@@ -48,11 +48,11 @@ public:
     DocumentHistory& history() { return m_history; }
     // The one file dialog, shared by the file commands; it keeps its file name between uses.
     CommonDialog& CD() { return m_CD; }
-    FileCommands& fileCommands() { return m_fileCommands; }
-    LcrCommands& lcrCommands() { return m_lcrCommands; }
-    ChecklistCommands& checklistCommands() { return m_checklistCommands; }
-    CheckItemCommands& checkItemCommands() { return m_checkItemCommands; }
-    FindCommand& findCommand() { return m_findCommand; }
+    FileActions& fileActions() { return m_fileActions; }
+    LcrActions& lcrActions() { return m_lcrActions; }
+    ChecklistActions& checklistActions() { return m_checklistActions; }
+    CheckItemActions& checkItemActions() { return m_checkItemActions; }
+    FindAction& findAction() { return m_findAction; }
     ChecklistView& view() const { return *m_view; }
     DialogRunner& dialogs() const override { return *m_runner; }
     QWidget* dialogParent() override { return this; }
@@ -145,12 +145,12 @@ private:
     ChecklistDocument m_document;
     DocumentHistory m_history{m_document};
     CommonDialog m_CD;
-    FileCommands m_fileCommands{*this};
-    LcrCommands m_lcrCommands{*this};
-    ChecklistCommands m_checklistCommands{*this};
-    CheckItemCommands m_checkItemCommands{*this, m_checklistCommands};
-    FindCommand m_findCommand{*this};
-    ClipboardCommands m_clipboardCommands{*this, m_checkItemCommands, m_checklistCommands};
+    FileActions m_fileActions{*this};
+    LcrActions m_lcrActions{*this};
+    ChecklistActions m_checklistActions{*this};
+    CheckItemActions m_checkItemActions{*this, m_checklistActions};
+    FindAction m_findAction{*this};
+    ClipboardActions m_clipboardActions{*this, m_checkItemActions, m_checklistActions};
     frmKeyHelp* m_keyHelpWindow = nullptr;
     CheckWindow* m_checkWindow = nullptr;
     // The checklist on show, looked up once for each name and checklist listed: every command

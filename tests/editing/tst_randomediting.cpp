@@ -444,7 +444,7 @@ public:
         : m_rng(seed), m_seed(seed), m_steps(steps), m_folder(folder), m_form(&m_responder),
           m_trace(qEnvironmentVariableIsSet("TALLYRUN_TRACE"))
     {
-        m_form.fileCommands().setApplicationFolder(folder);
+        m_form.fileActions().setApplicationFolder(folder);
         m_form.show();
         m_view = &m_form.view();
         for (const char* name : {"add", "modify", "remove", "moveUp", "moveDown"})

@@ -141,7 +141,7 @@ const QMap<QString, Scenario>& scenarios()
          [](Editor& editor, const Look& look) {
              editor.newDocument(QStringLiteral("Cessna 172"));
              editor.action("mnuFind")->trigger();
-             look(*editor.form.findCommand().window());
+             look(*editor.form.findAction().window());
          }},
         {QStringLiteral("Check Checklists"),
          [](Editor& editor, const Look& look) {

@@ -93,7 +93,7 @@ FindWindow& findByKeys(Editor& editor, const QString& text)
 {
     activate(editor.form);
     QTest::keyClick(editor.form.view().Challenges(), Qt::Key_F, Qt::ControlModifier);
-    FindWindow* window = editor.form.findCommand().window();
+    FindWindow* window = editor.form.findAction().window();
     if (!window || !window->isVisible())
         qFatal("Ctrl+F did not open the find window");
     auto* box = control<QLineEdit>(*window, "findText");
@@ -616,7 +616,7 @@ private slots:
         Editor editor(sample());
         activate(editor.form);
         QTest::keyClick(editor.form.view().Challenges(), Qt::Key_F3, Qt::KeyboardModifiers(modifiers));
-        FindWindow* window = editor.form.findCommand().window();
+        FindWindow* window = editor.form.findAction().window();
         QVERIFY(window && window->isVisible());
         QCOMPARE(place(editor), QStringLiteral("1:0"));
     }

@@ -231,7 +231,7 @@ private slots:
                     .arg(injected->error())));
 
         Editor editor;
-        editor.form.fileCommands().setApplicationFolder(workspace.filePath(QStringLiteral("app")));
+        editor.form.fileActions().setApplicationFolder(workspace.filePath(QStringLiteral("app")));
         editor.responder.expectDialog<QFileDialog>(
             [=](QFileDialog& dialog) { chooseFile(dialog, document); });
         editor.action("mnuOpen")->trigger();

@@ -62,7 +62,7 @@ class Editor
 public:
     explicit Editor(const Folder& folder) : form(&responder)
     {
-        form.fileCommands().setApplicationFolder(folder.folder());
+        form.fileActions().setApplicationFolder(folder.folder());
         form.show();
     }
 
@@ -271,7 +271,7 @@ private slots:
         editor.form.document().setDirty(true);
         editor.expectSaveAs(QStringLiteral("Piper J-3"), folder.path(QStringLiteral("Copy.xml")));
         // Ctrl+S is disabled for a read-only document; Save itself still goes through Save As.
-        editor.form.fileCommands().mnuSave_Click();
+        editor.form.fileActions().mnuSave_Click();
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(contents(path), piperFile);
         QCOMPARE(editor.title(), QStringLiteral("Tallyrun Editor v1.0 - Copy.xml"));
@@ -285,7 +285,7 @@ private slots:
         Editor editor(folder);
         editor.open(path);
         editor.form.document().setDirty(true);
-        editor.form.fileCommands().setApplicationFolder(folder.path(QStringLiteral("nowhere")));
+        editor.form.fileActions().setApplicationFolder(folder.path(QStringLiteral("nowhere")));
         editor.expectSaveAs(QStringLiteral("Piper J-3"), folder.path(QStringLiteral("Other.xml")));
         editor.responder.expectMessage(
             QStringLiteral(

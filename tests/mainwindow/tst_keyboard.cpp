@@ -282,7 +282,7 @@ private slots:
         if (item == QLatin1String("mnuKeyHelp"))
             window = editor.form.keyHelpWindow();
         else if (item == QLatin1String("mnuFind"))
-            window = editor.form.findCommand().window();
+            window = editor.form.findAction().window();
         QVERIFY(window && window->isVisible());
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));

@@ -81,7 +81,7 @@ private slots:
         testfiles::writeBytes(lcr, lcrFile);
 
         Editor editor;
-        editor.form.fileCommands().setApplicationFolder(program);
+        editor.form.fileActions().setApplicationFolder(program);
         const auto answerWith = [&](const QString& path) {
             editor.responder.expectDialog<QFileDialog>(
                 [=](QFileDialog& dialog) { chooseFile(dialog, path); });

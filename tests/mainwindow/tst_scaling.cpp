@@ -94,7 +94,7 @@ private slots:
         editor.action(qPrintable(command))->trigger();
         QWidget* window = editor.form.checkWindow();
         if (command == QLatin1String("mnuFind"))
-            window = editor.form.findCommand().window();
+            window = editor.form.findAction().window();
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         const QRect placed = window->frameGeometry();

@@ -314,8 +314,8 @@ int main(int argc, char* argv[])
         ok &= save(withCaption(*form.checkWindow()), folder, QStringLiteral("check-checklists"));
         form.checkWindow()->close();
 
-        form.findCommand().mnuFind_Click();
-        FindWindow* find = form.findCommand().window();
+        form.findAction().mnuFind_Click();
+        FindWindow* find = form.findAction().window();
         find->findChild<QLineEdit*>(QStringLiteral("findText"))->setText(QStringLiteral("flaps"));
         find->findChild<QPushButton*>(QStringLiteral("findNext"))->click();
         ok &= save(withCaption(*find), folder, QStringLiteral("find"));
