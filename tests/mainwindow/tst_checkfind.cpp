@@ -428,7 +428,9 @@ private slots:
         QCOMPARE(checklists.Item(1).items->Item(1).response, QStringLiteral("SET"));
         QCOMPARE(editor.responses(), QStringList({"DONE"}));
 
+        // Chosen, the entry shows what its name finds.
         editor.form.view().selectChecklistEntry(1);
+        QCOMPARE(editor.responses(), QStringList({"SET"}));
         editor.action("mnuUndo")->trigger();
         QCOMPARE(place(editor), QStringLiteral("3:0"));
         QCOMPARE(editor.responses(), QStringList({"CHECK"}));
@@ -438,6 +440,15 @@ private slots:
             [](frmOrganize& dialog) { control<QPushButton>(dialog, "OK")->click(); });
         editor.action("mnuOrganize")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(place(editor), QStringLiteral("3:0"));
+        QCOMPARE(editor.responses(), QStringList({"CHECK"}));
+
+        // Undone, an added checklist gives way to the very one on show before it.
+        answerName(editor.responder, QStringLiteral("Landing"));
+        editor.action("mnuAdd")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(place(editor), QStringLiteral("4:-1"));
+        editor.action("mnuUndo")->trigger();
         QCOMPARE(place(editor), QStringLiteral("3:0"));
         QCOMPARE(editor.responses(), QStringList({"CHECK"}));
     }
