@@ -495,7 +495,8 @@ private slots:
     }
 
     // The menus' shortcuts work from the tool windows as from the main window; Ctrl+W there
-    // closes the tool window, not the document.
+    // closes the tool window, not the document. Copy and Paste are the main window's keys, as
+    // its menu shows them: there they copy and paste check items, in a tool window never.
     void menuShortcutsReachTheToolWindows_data()
     {
         QTest::addColumn<QString>("window");
@@ -512,6 +513,8 @@ private slots:
         editor.button("remove")->click();
         editor.button("remove")->click();
         editor.action("mnuUndo")->trigger();
+        // A line on the clipboard: Paste can run.
+        editor.action("mnuCopy")->trigger();
         QWidget* target = nullptr;
         if (window == QLatin1String("find"))
             target = control<QLineEdit>(findByKeys(editor, QStringLiteral("Flaps")), "findText");
@@ -542,8 +545,9 @@ private slots:
             QTest::keyClick(target, shortcut.keys.key(), shortcut.keys.keyboardModifiers());
             // The text box undoes and redoes its own typing.
             const std::string_view command(shortcut.command);
-            const bool kept = command == "mnuClose" || (window == QLatin1String("find") &&
-                                                        (command == "mnuUndo" || command == "mnuRedo"));
+            const bool kept =
+                command == "mnuClose" || Shortcuts::runByWindow(shortcut.route) ||
+                (window == QLatin1String("find") && (command == "mnuUndo" || command == "mnuRedo"));
             QVERIFY2(triggered.count() == (kept ? 0 : 1),
                      qPrintable(Shortcuts::referenceText(shortcut.keys) + QStringLiteral(" in ") + window));
         }
