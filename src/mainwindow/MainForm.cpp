@@ -718,7 +718,9 @@ void MainForm::mnuCheck_Click()
 
 void MainForm::shareMenuShortcuts(QWidget& window)
 {
-    // A menu item's shortcut works in every window the item is added to.
+    // A menu item's shortcut works in every window the item is added to. The keys this window's
+    // key handler runs, Copy's and Paste's among them, stay its own: in a tool window they are its
+    // controls'.
     for (const Shortcuts::Shortcut& shortcut : Shortcuts::table)
         if (!Shortcuts::runByWindow(shortcut.route) && Shortcuts::reachesToolWindows(shortcut.command))
             window.addAction(menuBar()->findChild<QAction*>(QLatin1String(shortcut.command)));
