@@ -447,22 +447,36 @@ void MainForm::refreshControls()
     }
 }
 
-int MainForm::shownChecklist() const
+int MainForm::namedChecklist() const
 {
     if (!m_document.isLoaded())
         return 0;
     const QString name = m_view->currentChecklistName();
+    if (!m_shownLookup.known || m_shownLookup.name != name)
+        m_shownLookup = {name, checklistIndexByName(m_document.checklists(), name), nullptr, 0, true};
+    return m_shownLookup.named;
+}
+
+int MainForm::shownChecklist() const
+{
+    const int named = namedChecklist();
     const Checklist* listed = m_view->items()->checklist();
-    if (!m_shownLookup.known || m_shownLookup.name != name || m_shownLookup.listed != listed) {
-        const Checklists& checklists = m_document.checklists();
-        // Names may repeat: Find and the check window show the very checklist they found, and
-        // then that one is on show, though the name alone finds an earlier one.
-        int position = listed && listed->key == name ? checklists.indexOf(listed) : 0;
-        if (!position)
-            position = checklistIndexByName(checklists, name);
-        m_shownLookup = {name, listed, position, true};
+    if (!listed || !m_document.isLoaded() || listed->key != m_shownLookup.name ||
+        (named && &m_document.checklists().Item(named) == listed))
+        return named;
+    // Names may repeat: Find and the check window show the very checklist they found, and then
+    // that one is on show, though the name alone finds an earlier one.
+    if (m_shownLookup.listed != listed) {
+        m_shownLookup.listed = listed;
+        m_shownLookup.listedPosition = m_document.checklists().indexOf(listed);
     }
-    return m_shownLookup.position;
+    return m_shownLookup.listedPosition ? m_shownLookup.listedPosition : named;
+}
+
+const Checklist* MainForm::chosenChecklist() const
+{
+    const int index = namedChecklist();
+    return index ? &m_document.checklists().Item(index) : nullptr;
 }
 
 const Checklist* MainForm::selectedChecklist() const
@@ -554,7 +568,7 @@ void MainForm::showChanges(int undone)
                                ? m_listedBefore[std::size_t(undone)]
                                : 0;
         if (before >= 1 && before <= m_document.checklists().Count())
-            chooseChecklistEntry(m_document.checklists().Item(before).zorder + 1);
+            showChecklistAfresh(m_document.checklists().Item(before));
         else
             selectNoChecklist();
         break;
@@ -573,9 +587,7 @@ void MainForm::showChanges(int undone)
 void MainForm::showChecklist(const Checklist& checklist)
 {
     m_view->setCurrentChecklistEntry(checklist.zorder + 1);
-    const Checklists& checklists = m_document.checklists();
-    const int named = checklistIndexByName(checklists, m_view->currentChecklistName());
-    if (m_view->items()->checklist() != (named ? &checklists.Item(named) : nullptr))
+    if (m_view->items()->checklist() != chosenChecklist())
         showChosenChecklist();
 }
 
@@ -665,7 +677,8 @@ void MainForm::chooseChecklistEntry(int entry)
 
 void MainForm::showChosenChecklist()
 {
-    m_view->showChecklist(selectedChecklist());
+    // Chosen, an entry shows what its name finds, though a later checklist of the name is listed.
+    m_view->showChecklist(chosenChecklist());
     refreshControls();
     if (m_view->rowCount() > 0)
         m_view->selectRow(0);
@@ -705,7 +718,9 @@ void MainForm::mnuCheck_Click()
 
 void MainForm::shareMenuShortcuts(QWidget& window)
 {
-    // A menu item's shortcut works in every window the item is added to.
+    // A menu item's shortcut works in every window the item is added to. The keys this window's
+    // key handler runs, Copy's and Paste's among them, stay its own: in a tool window they are its
+    // controls'.
     for (const Shortcuts::Shortcut& shortcut : Shortcuts::table)
         if (!Shortcuts::runByWindow(shortcut.route) && Shortcuts::reachesToolWindows(shortcut.command))
             window.addAction(menuBar()->findChild<QAction*>(QLatin1String(shortcut.command)));

@@ -79,6 +79,8 @@ public:
     // The checklist on show, or none: the one the lists show when it has the combo box's text as
     // its name, else the first checklist of that name.
     const Checklist* selectedChecklist() const;
+    // The first checklist named as the combo box's text, or none: what choosing the entry shows.
+    const Checklist* chosenChecklist() const;
     // Leaves no checklist chosen and the item lists empty.
     void selectNoChecklist() override;
     void relistChecklists() override;
@@ -123,6 +125,8 @@ private:
     void showChanges(int undone = -1);
     // The position of the checklist whose items the lists show, 0 for none.
     int listedChecklist() const;
+    // The position of the first checklist named as the combo box's text, 0 for none.
+    int namedChecklist() const;
     // Chooses the checklist's entry and shows the items of the checklist that entry names.
     void showChecklist(const Checklist& checklist);
     // Chooses the checklist's entry and shows that very checklist from the top, the first line
@@ -153,13 +157,15 @@ private:
     ClipboardActions m_clipboardActions{*this, m_checkItemActions, m_checklistActions};
     frmKeyHelp* m_keyHelpWindow = nullptr;
     CheckWindow* m_checkWindow = nullptr;
-    // The checklist on show, looked up once for each name and checklist listed: every command
-    // asks for it several times. Forgotten when a checklist comes, goes or is renamed.
+    // The checklist the chooser's name finds, looked up once for each name, and the position of a
+    // later one of that name the lists show: every command asks for them several times. Forgotten
+    // when a checklist comes, goes or is renamed.
     struct NameLookup
     {
         QString name;
+        int named = 0;
         const Checklist* listed = nullptr;
-        int position = 0;
+        int listedPosition = 0;
         bool known = false;
     };
     mutable NameLookup m_shownLookup;

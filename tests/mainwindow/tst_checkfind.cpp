@@ -428,7 +428,9 @@ private slots:
         QCOMPARE(checklists.Item(1).items->Item(1).response, QStringLiteral("SET"));
         QCOMPARE(editor.responses(), QStringList({"DONE"}));
 
+        // Chosen, the entry shows what its name finds.
         editor.form.view().selectChecklistEntry(1);
+        QCOMPARE(editor.responses(), QStringList({"SET"}));
         editor.action("mnuUndo")->trigger();
         QCOMPARE(place(editor), QStringLiteral("3:0"));
         QCOMPARE(editor.responses(), QStringList({"CHECK"}));
@@ -438,6 +440,15 @@ private slots:
             [](frmOrganize& dialog) { control<QPushButton>(dialog, "OK")->click(); });
         editor.action("mnuOrganize")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(place(editor), QStringLiteral("3:0"));
+        QCOMPARE(editor.responses(), QStringList({"CHECK"}));
+
+        // Undone, an added checklist gives way to the very one on show before it.
+        answerName(editor.responder, QStringLiteral("Landing"));
+        editor.action("mnuAdd")->trigger();
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(place(editor), QStringLiteral("4:-1"));
+        editor.action("mnuUndo")->trigger();
         QCOMPARE(place(editor), QStringLiteral("3:0"));
         QCOMPARE(editor.responses(), QStringList({"CHECK"}));
     }
@@ -484,7 +495,8 @@ private slots:
     }
 
     // The menus' shortcuts work from the tool windows as from the main window; Ctrl+W there
-    // closes the tool window, not the document.
+    // closes the tool window, not the document. Copy and Paste are the main window's keys, as
+    // its menu shows them: there they copy and paste check items, in a tool window never.
     void menuShortcutsReachTheToolWindows_data()
     {
         QTest::addColumn<QString>("window");
@@ -501,6 +513,8 @@ private slots:
         editor.button("remove")->click();
         editor.button("remove")->click();
         editor.action("mnuUndo")->trigger();
+        // A line on the clipboard: Paste can run.
+        editor.action("mnuCopy")->trigger();
         QWidget* target = nullptr;
         if (window == QLatin1String("find"))
             target = control<QLineEdit>(findByKeys(editor, QStringLiteral("Flaps")), "findText");
@@ -531,8 +545,9 @@ private slots:
             QTest::keyClick(target, shortcut.keys.key(), shortcut.keys.keyboardModifiers());
             // The text box undoes and redoes its own typing.
             const std::string_view command(shortcut.command);
-            const bool kept = command == "mnuClose" || (window == QLatin1String("find") &&
-                                                        (command == "mnuUndo" || command == "mnuRedo"));
+            const bool kept =
+                command == "mnuClose" || Shortcuts::runByWindow(shortcut.route) ||
+                (window == QLatin1String("find") && (command == "mnuUndo" || command == "mnuRedo"));
             QVERIFY2(triggered.count() == (kept ? 0 : 1),
                      qPrintable(Shortcuts::referenceText(shortcut.keys) + QStringLiteral(" in ") + window));
         }
