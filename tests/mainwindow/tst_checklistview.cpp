@@ -96,7 +96,7 @@ QPalette darkPalette()
 // Title-bar text darker than the windows, as some high-contrast themes have it.
 QPalette inversePalette()
 {
-    QPalette inverse(QColor(Qt::white), QColor(Qt::black));
+    QPalette inverse{QColor(Qt::white), QColor(Qt::black)};
     inverse.setColor(QPalette::WindowText, Qt::white);
     inverse.setColor(QPalette::HighlightedText, Qt::black);
     inverse.setColor(QPalette::Highlight, Qt::yellow);
