@@ -8,6 +8,7 @@
 #include "Inputs.h"
 #include "PrintRows.h"
 #include "Timing.h"
+#include "app/ProcessSettings.h"
 #include "editing/frmNewItem.h"
 #include "editing/frmOrganize.h"
 #include "lcr/LcrReader.h"
@@ -897,6 +898,7 @@ int memoryProbe(int argc, char* argv[], const QString& file)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallyrun Editor"));
+    applyProcessSettings();
     BenchRunner runner;
     MainForm form(&runner);
     form.show();
@@ -1049,6 +1051,7 @@ int main(int argc, char* argv[])
         return memoryProbe(argc, argv, argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString());
 
     QApplication app(argc, argv);
+    applyProcessSettings();
     int repetitions = 11;
     const QStringList arguments = QCoreApplication::arguments();
     if (const qsizetype at = arguments.indexOf(QStringLiteral("--repetitions")); at >= 0)

@@ -38,7 +38,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
-#include <QThreadPool>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -95,10 +94,6 @@ MainForm::MainForm(DialogRunner* runner, QWidget* parent)
       m_ownRunner(runner ? nullptr : std::make_unique<ExecDialogRunner>()),
       m_runner(runner ? runner : m_ownRunner.get())
 {
-    // Qt's raster engine splits a fill of many rows across the global thread pool, and the first
-    // paint of the scroll bars' gradients would start four threads: for windows this small,
-    // starting them costs more than the fills. The editor runs nothing else on the pool.
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
     setObjectName(QStringLiteral("MainForm"));
     setFont(Twips::arial(8.25));
     createMenus();

@@ -2,6 +2,7 @@
 // without a display: tallyrun-screenshots <folder>.
 
 #include "about/frmAbout.h"
+#include "app/ProcessSettings.h"
 #include "editing/frmAuthor.h"
 #include "editing/frmNew.h"
 #include "editing/frmNewItem.h"
@@ -207,6 +208,7 @@ bool savePrintout(MainForm& form, const QDir& folder)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    applyProcessSettings();
     const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots"));
     if (!QDir().mkpath(folder.path())) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(folder.path()));
