@@ -8,7 +8,6 @@
 #include "xmlfile/ChecklistWriter.h"
 
 #include <QDate>
-#include <QFileInfo>
 
 namespace {
 
@@ -50,31 +49,26 @@ void FileActions::openPath(const QString& path, bool readOnly)
         return;
     }
 
-    DocumentState& state = m_form.state();
     // Fields the file lacks keep the values of the document before.
     Prologue prologue = m_form.document().prologue();
     read.author.applyTo(prologue);
-    state.documentPath = path;
-    state.documentTitle = QFileInfo(path).fileName();
-    state.readOnly = readOnly;
-    m_form.updateTitle();
+    m_form.document().setFile(path, readOnly);
     m_form.showLoadedDocument(std::move(read.document), prologue, false);
 }
 
 void FileActions::mnuSave_Click()
 {
-    const DocumentState& state = m_form.state();
-    if (!m_form.document().isLoaded() || !m_form.document().dirty())
+    const ChecklistDocument& document = m_form.document();
+    if (!document.isLoaded() || !document.dirty())
         return;
-    if (state.documentPath.isEmpty() || state.readOnly)
+    if (document.filePath().isEmpty() || document.isReadOnly())
         mnuSaveAs_Click();
     else
-        saveChecklistFile();
+        saveChecklistFile(document.filePath());
 }
 
 void FileActions::mnuSaveAs_Click()
 {
-    DocumentState& state = m_form.state();
     if (!m_form.document().isLoaded())
         return;
     setChecklistDialog(m_form.document().aircraft(),
@@ -83,27 +77,17 @@ void FileActions::mnuSaveAs_Click()
     if (!cd.ShowSave(m_form.dialogs(), &m_form))
         return;
 
-    const QString previousPath = state.documentPath;
-    const QString previousTitle = state.documentTitle;
-    state.documentPath = cd.FileName;
-    state.documentTitle = cd.FileTitle;
-    if (saveChecklistFile()) {
-        state.readOnly = false;
-        m_form.updateTitle();
-        m_form.refreshControls(); // Save is available again once the document is no longer read-only
-
-    } else {
-        state.documentPath = previousPath;
-        state.documentTitle = previousTitle;
-    }
+    // The document belongs to the file once it is written there, and is no longer read-only.
+    if (saveChecklistFile(cd.FileName))
+        m_form.document().setFile(cd.FileName, false);
 }
 
-bool FileActions::saveChecklistFile()
+bool FileActions::saveChecklistFile(const QString& path)
 {
     const ChecklistDocument& document = m_form.document();
     const SaveResult result =
-        writeChecklistFile(document.checklists(), document.aircraft(), document.prologue(),
-                           m_form.state().documentPath, m_applicationFolder, QDate::currentDate());
+        writeChecklistFile(document.checklists(), document.aircraft(), document.prologue(), path,
+                           m_applicationFolder, QDate::currentDate());
     if (!result.ok()) {
         m_form.dialogs().message(&m_form, QMessageBox::Critical, QString::fromLatin1(saveChecklistTitle),
                                  result.message, QMessageBox::Ok);

@@ -22,8 +22,8 @@ public:
     void setApplicationFolder(const QString& folder) { m_applicationFolder = folder; }
 
 private:
-    // Writes the document to documentPath; reports a failure itself and then leaves dirty alone.
-    bool saveChecklistFile();
+    // Writes the document to path; reports a failure itself and then leaves dirty alone.
+    bool saveChecklistFile(const QString& path);
     void setChecklistDialog(const QString& preset, int flags);
 
     MainForm& m_form;

@@ -44,9 +44,7 @@ void LcrActions::importPath(const QString& path)
         return;
     }
 
-    DocumentState& state = m_form.state();
-    state.nameUntitled();
-    m_form.updateTitle();
+    m_form.document().nameUntitled();
     // Never saved as a checklist file, so dirty; LCR has no author block, so the one of the
     // document before carries over.
     m_form.showLoadedDocument(std::move(read.document), m_form.document().prologue(), true);
@@ -66,7 +64,7 @@ void LcrActions::mnuExport_Click()
     cd.FileName = document.aircraft();
     if (!cd.ShowSave(m_form.dialogs(), &m_form))
         return;
-    if (const QString refused = m_form.state().exportRefusal(cd.FileName); !refused.isEmpty()) {
+    if (const QString refused = document.exportRefusal(cd.FileName); !refused.isEmpty()) {
         m_form.dialogs().message(&m_form, QMessageBox::Warning, QString::fromLatin1(AppIdentity::title),
                                  refused, QMessageBox::Ok);
         return;

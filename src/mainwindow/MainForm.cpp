@@ -226,6 +226,11 @@ void MainForm::followDocument()
                     m_touched = {nullptr, -1, Touched::RemovedChecklist, onShow};
             });
     m_view->follow(m_document);
+    // Where the document belongs: the title names it, and Save writes there unless it is read-only.
+    connect(&m_document, &ChecklistDocument::fileChanged, this, [this] {
+        updateTitle();
+        m_mnuSave->setEnabled(m_document.isLoaded() && !m_document.isReadOnly());
+    });
     // First of all, so that whatever follows these asks for the checklist anew.
     const auto forgetShown = [this] { m_shownLookup.known = false; };
     connect(&m_document, &ChecklistDocument::documentReset, this, forgetShown);
@@ -313,7 +318,7 @@ bool MainForm::promptSaveChanges()
         return false;
     const auto answer = m_runner->message(
         this, QMessageBox::NoIcon, QStringLiteral("Leaving ") + QString::fromLatin1(AppIdentity::title),
-        m_state.documentTitle + QStringLiteral(" has been updated. Do you want to save your work?"),
+        m_document.title() + QStringLiteral(" has been updated. Do you want to save your work?"),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::No)
         return false;
@@ -348,11 +353,7 @@ QString MainForm::droppableFile(const QMimeData& data)
 
 void MainForm::resetDocument()
 {
-    m_state.documentTitle.clear();
-    m_state.documentPath.clear();
-    m_state.readOnly = false;
-    updateTitle();
-    m_document.reset(nullptr, Prologue(), false);
+    m_document.close();
 }
 
 void MainForm::documentReset()
@@ -384,9 +385,9 @@ void MainForm::updateTitle()
                           .arg(QString::fromLatin1(AppIdentity::title))
                           .arg(AppIdentity::major)
                           .arg(AppIdentity::minor);
-    if (!m_state.documentTitle.isEmpty())
-        caption += QStringLiteral(" - ") + m_state.documentTitle;
-    if (m_state.readOnly)
+    if (!m_document.title().isEmpty())
+        caption += QStringLiteral(" - ") + m_document.title();
+    if (m_document.isReadOnly())
         caption += QStringLiteral(" (Read-Only)");
     setWindowTitle(caption);
 }
@@ -418,7 +419,7 @@ void MainForm::refreshControls()
          {m_mnuAdd, m_mnuRenameAircraft, m_mnuAuthor, m_mnuClose, m_mnuSaveAs, m_mnuPrint, m_mnuPrintPreview,
           m_mnuExportPdf, m_mnuCheck, m_mnuFind, m_mnuFindNext, m_mnuFindPrevious})
         action->setEnabled(loaded);
-    m_mnuSave->setEnabled(loaded && !m_state.readOnly);
+    m_mnuSave->setEnabled(loaded && !m_document.isReadOnly());
     m_mnuOrganize->setEnabled(loaded && m_view->Checklists()->count() > 1);
 
     const bool checklistSelected = loaded && m_view->currentChecklistEntry() > 0;
@@ -612,9 +613,7 @@ void MainForm::mnuNew_Click()
         return;
     }
 
-    m_state.nameUntitled();
-    updateTitle();
-
+    m_document.nameUntitled();
     auto document = std::make_unique<Checklists>();
     document->aircraft = dialog.aircraftName();
     if (dialog.useDefaults()) {

@@ -9,7 +9,6 @@
 #include "mainwindow/FindAction.h"
 #include "mainwindow/LcrActions.h"
 #include "ui/CommonDialog.h"
-#include "ui/DocumentState.h"
 #include "ui/EditorContext.h"
 
 #include <QMainWindow>
@@ -30,7 +29,7 @@ class QMimeData;
 class QPushButton;
 class frmKeyHelp;
 
-// The editor's main window: owns the open document, its history and its state, the menus and
+// The editor's main window: owns the open document and its history, the menus and
 // the checklist view, and runs the document lifecycle. The view follows the document's edits;
 // after each edit, and after Undo and Redo, the window shows what changed.
 class MainForm : public QMainWindow, public EditorContext
@@ -41,8 +40,6 @@ public:
     explicit MainForm(DialogRunner* runner = nullptr, QWidget* parent = nullptr);
     ~MainForm() override;
 
-    const DocumentState& state() const override { return m_state; }
-    DocumentState& state() override { return m_state; }
     const ChecklistDocument& document() const override { return m_document; }
     ChecklistDocument& document() override { return m_document; }
     DocumentHistory& history() { return m_history; }
@@ -65,7 +62,6 @@ public:
     // The one local file of a drag that openFile would take, or an empty text.
     static QString droppableFile(const QMimeData& data);
     void resetDocument();
-    void updateTitle();
     void placeDialog(QWidget& dialog, bool centre) override;
     // Places a tool window beside this one, whole on this window's screen (toolWindowPlace).
     void placeToolWindow(QWidget& window);
@@ -114,6 +110,8 @@ protected:
 
 private:
     void createMenus();
+    // The program's name, where the document belongs and whether it is read-only.
+    void updateTitle();
     void createControls();
     void Checklists_Click();
     void documentReset();
@@ -141,7 +139,6 @@ private:
 
     std::unique_ptr<DialogRunner> m_ownRunner;
     DialogRunner* m_runner;
-    DocumentState m_state;
     ChecklistDocument m_document;
     DocumentHistory m_history{m_document};
     CommonDialog m_CD;

@@ -62,7 +62,7 @@ void exportChecklistsToPdf(EditorContext& editor, CommonDialog& dialog)
         return;
 
     const QString path = dialog.FileName;
-    if (const QString refused = editor.state().exportRefusal(path); !refused.isEmpty()) {
+    if (const QString refused = document.exportRefusal(path); !refused.isEmpty()) {
         editor.dialogs().message(editor.dialogParent(), QMessageBox::Warning, exportPdfTitle, refused,
                                  QMessageBox::Ok);
         return;

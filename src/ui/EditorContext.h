@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/DocumentState.h"
-
 #include <memory>
 
 class ChecklistDocument;
@@ -9,14 +7,12 @@ class DialogRunner;
 class QUndoCommand;
 class QWidget;
 
-// What a command sees of the editor: the open document, where it belongs, the one modal seam,
+// What a command sees of the editor: the open document and where it belongs, the one modal seam,
 // where its dialogs go and what the user has chosen. Commands never reach the window itself, so
 // each can be read and tested on its own.
 class EditorContext
 {
 public:
-    virtual const DocumentState& state() const = 0;
-    virtual DocumentState& state() = 0;
     virtual const ChecklistDocument& document() const = 0;
     virtual ChecklistDocument& document() = 0;
     virtual DialogRunner& dialogs() const = 0;

@@ -180,7 +180,7 @@ private slots:
             QVERIFY2(action(form, name)->isEnabled(), name);
         QVERIFY(!form.document().isLoaded());
         QVERIFY(!form.document().dirty());
-        QCOMPARE(form.state().untitledCount, 0);
+        QCOMPARE(form.document().untitledCount(), 0);
     }
 
     // Painting the window must not start a pool of threads: for a window this size that costs
@@ -330,7 +330,6 @@ private slots:
         QCOMPARE(rowCount(form.view().Challenges()), 0);
         QCOMPARE(form.windowTitle(), QStringLiteral("Tallyrun Editor v1.0 - Aircraft 1"));
         QCOMPARE(form.findChild<QLabel*>("aircraftName")->text(), QStringLiteral("Aircraft: Socata TBM-700"));
-        const DocumentState& state = form.state();
         const ChecklistDocument& document = form.document();
         QVERIFY(document.dirty());
         QVERIFY(document.isLoaded());
@@ -344,7 +343,7 @@ private slots:
             QVERIFY(!checklist.separator && !checklist.hidden && checklist.sound.isEmpty());
         }
         QVERIFY(sameAuthor(document.prologue(), Prologue()));
-        QVERIFY(state.documentPath.isEmpty());
+        QVERIFY(document.filePath().isEmpty());
 
         QVERIFY(form.findChild<QMenu*>("mnuProject")->menuAction()->isEnabled());
         for (const char* name : {"mnuClose", "mnuSave", "mnuSaveAs", "mnuPrint", "mnuPrintPreview",
@@ -371,7 +370,7 @@ private slots:
         form.mnuNew_Click();
         QCOMPARE(responder.pending(), 0);
         QCOMPARE(form.document().aircraft(), QStringLiteral("Beech"));
-        QCOMPARE(form.state().untitledCount, 1);
+        QCOMPARE(form.document().untitledCount(), 1);
         QCOMPARE(form.windowTitle(), QStringLiteral("Tallyrun Editor v1.0 - Aircraft 1"));
         QCOMPARE(form.view().currentChecklistName(), QStringLiteral("Takeoff"));
         QVERIFY(form.document().dirty());

@@ -701,7 +701,7 @@ private slots:
                      {{CheckitemKind::CR, QStringLiteral("Fuel shutoff"), QStringLiteral("Affixed"),
                        QStringLiteral("Fill the flight log first")}});
         Editor editor(std::move(document));
-        editor.form.state().documentTitle = QStringLiteral("c172.xml");
+        editor.form.document().setFile(folder.filePath(QStringLiteral("c172.xml")), false);
         const QString path = folder.filePath(QStringLiteral("kneeboard.pdf"));
         if (exported) {
             answerExportDialog(editor, path, aircraft);
