@@ -3,7 +3,6 @@
 #include "about/AboutAction.h"
 #include "editing/AuthorAction.h"
 #include "editing/OrganizeAction.h"
-#include "editing/frmNew.h"
 #include "fileio/FileKind.h"
 #include "mainwindow/CheckWindow.h"
 #include "mainwindow/ChecklistItemModel.h"
@@ -53,18 +52,6 @@ constexpr int heightWithoutNotes = 6450;
 const QString viewNotesCaption = QStringLiteral("View Notes");
 const QString hideNotesCaption = QStringLiteral("Hide Notes");
 
-const QStringList defaultChecklistNames = {
-    QStringLiteral("Before Engine Start"),
-    QStringLiteral("Starting Engine"),
-    QStringLiteral("Run Up"),
-    QStringLiteral("Line Up"),
-    QStringLiteral("Takeoff"),
-    QStringLiteral("Top of Climb"),
-    QStringLiteral("Top of Descent"),
-    QStringLiteral("After Landing"),
-    QStringLiteral("Shutdown"),
-};
-
 QAction* addMenuItem(QMenu* menu, const char* caption, const char* name)
 {
     QAction* action = menu->addAction(QString::fromLatin1(caption));
@@ -102,7 +89,7 @@ MainForm::MainForm(DialogRunner* runner, QWidget* parent)
     Twips::setWindowSize(this, formWidth, designHeight);
 
     VHNotes_Click();
-    resetDocument();
+    m_document.close();
     setAcceptDrops(true);
     // The window's own shortcuts are seen before the focused control.
     qApp->installEventFilter(this);
@@ -154,8 +141,8 @@ void MainForm::createMenus()
     mnuHelp->addSeparator();
     QAction* mnuAbout = addMenuItem(mnuHelp, "&About", "mnuAbout");
 
-    connect(mnuNew, &QAction::triggered, this, &MainForm::mnuNew_Click);
-    connect(m_mnuClose, &QAction::triggered, this, &MainForm::mnuClose_Click);
+    connect(mnuNew, &QAction::triggered, this, [this] { m_fileActions.mnuNew_Click(); });
+    connect(m_mnuClose, &QAction::triggered, this, [this] { m_fileActions.mnuClose_Click(); });
     connect(mnuOpen, &QAction::triggered, this, [this] { m_fileActions.mnuOpen_Click(); });
     connect(m_mnuSave, &QAction::triggered, this, [this] { m_fileActions.mnuSave_Click(); });
     connect(m_mnuSaveAs, &QAction::triggered, this, [this] { m_fileActions.mnuSaveAs_Click(); });
@@ -175,7 +162,7 @@ void MainForm::createMenus()
     connect(mnuKeyHelp, &QAction::triggered, this, &MainForm::mnuKeyHelp_Click);
     connect(m_mnuPrint, &QAction::triggered, this, [this] { printChecklists(*this); });
     connect(m_mnuPrintPreview, &QAction::triggered, this, [this] { previewChecklists(*this); });
-    connect(m_mnuExportPdf, &QAction::triggered, this, [this] { exportChecklistsToPdf(*this, m_CD); });
+    connect(m_mnuExportPdf, &QAction::triggered, this, [this] { exportChecklistsToPdf(*this); });
     connect(mnuAbout, &QAction::triggered, this, [this] { showAboutBox(*this); });
 }
 
@@ -312,22 +299,6 @@ void MainForm::createControls()
     connect(m_view, &ChecklistView::selectionChanged, this, &MainForm::refreshControls);
 }
 
-bool MainForm::promptSaveChanges()
-{
-    if (!m_document.dirty())
-        return false;
-    const auto answer = m_runner->message(
-        this, QMessageBox::NoIcon, QStringLiteral("Leaving ") + QString::fromLatin1(AppIdentity::title),
-        m_document.title() + QStringLiteral(" has been updated. Do you want to save your work?"),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::No)
-        return false;
-    if (answer != QMessageBox::Yes)
-        return true;
-    m_fileActions.mnuSaveAs_Click();
-    return m_document.dirty();
-}
-
 void MainForm::openFile(const QString& path)
 {
     if (promptSaveChanges())
@@ -349,11 +320,6 @@ QString MainForm::droppableFile(const QMimeData& data)
     if (!QFileInfo(path).isFile() || fileKind(path) == FileKind::Unknown)
         return QString();
     return path;
-}
-
-void MainForm::resetDocument()
-{
-    m_document.close();
 }
 
 void MainForm::documentReset()
@@ -490,6 +456,16 @@ bool MainForm::newEntryChosen() const
     return m_view->currentChecklistEntry() == 0;
 }
 
+int MainForm::chosenEntry() const
+{
+    return m_view->currentChecklistEntry();
+}
+
+int MainForm::selectedRow() const
+{
+    return m_view->selectedRow();
+}
+
 void MainForm::selectNoChecklist()
 {
     m_view->selectChecklistEntry(-1);
@@ -584,11 +560,6 @@ void MainForm::showChecklistAfresh(const Checklist& checklist)
         m_view->selectRow(0);
 }
 
-void MainForm::showLoadedDocument(std::unique_ptr<Checklists> document, const Prologue& prologue, bool dirty)
-{
-    m_document.reset(std::move(document), prologue, dirty);
-}
-
 int MainForm::heightTwips() const
 {
     return Twips::windowRect(this).height();
@@ -598,38 +569,6 @@ void MainForm::setAircraftCaption()
 {
     m_aircraftName->setText(QStringLiteral("Aircraft: ") + m_document.aircraft());
     tellLabelChanged(m_view->Checklists());
-}
-
-void MainForm::mnuNew_Click()
-{
-    if (promptSaveChanges())
-        return;
-    frmNew dialog(this);
-    dialog.initialize(frmNew::NewDocument);
-    placeDialog(dialog, false);
-    m_runner->run(dialog);
-    if (dialog.cancelled()) {
-        refreshControls();
-        return;
-    }
-
-    m_document.nameUntitled();
-    auto document = std::make_unique<Checklists>();
-    document->aircraft = dialog.aircraftName();
-    if (dialog.useDefaults()) {
-        for (const QString& name : defaultChecklistNames) {
-            Checklist& checklist = document->add(name, QString(), false, false);
-            checklist.zorder = static_cast<qint16>(document->Count() - 1);
-        }
-    }
-    // The author block of the document before carries over.
-    showLoadedDocument(std::move(document), m_document.prologue(), true);
-}
-
-void MainForm::mnuClose_Click()
-{
-    if (!promptSaveChanges())
-        resetDocument();
 }
 
 void MainForm::VHNotes_Click()

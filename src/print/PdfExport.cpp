@@ -48,11 +48,12 @@ QByteArray checklistsPdf(const Checklists& document, const QString& title, const
     return bytes;
 }
 
-void exportChecklistsToPdf(EditorContext& editor, CommonDialog& dialog)
+void exportChecklistsToPdf(EditorContext& editor)
 {
     const ChecklistDocument& document = std::as_const(editor).document();
     if (!document.isLoaded())
         return;
+    CommonDialog& dialog = editor.CD();
     dialog.DefaultExt = QStringLiteral(".pdf");
     dialog.Filter = QStringLiteral("PDF Files|*.pdf");
     dialog.FilterIndex = 1;

@@ -1747,7 +1747,7 @@ private:
             QVERIFY2(danglingLinks(document) <= danglingLinks(before) + linksCopied,
                      "a link names a missing checklist");
         QCOMPARE(open.dirty(), m_mirror.dirty);
-        const QUndoStack& stack = m_form.history().stack();
+        const QUndoStack& stack = static_cast<EditorContext&>(m_form).history().stack();
         QCOMPARE(stack.count(), m_mirror.stepCount());
         QCOMPARE(stack.index(), m_mirror.index);
         for (const bool undo : {true, false}) {

@@ -81,7 +81,7 @@ public:
             control<QLineEdit>(dialog, "aircraft")->setText(aircraft);
             control<QPushButton>(dialog, "OK")->click();
         });
-        form.mnuNew_Click();
+        action("mnuNew")->trigger();
     }
     // The Save As dialog, checked for its preset name, answered with path.
     void expectSaveAs(const QString& presetName, const QString& path)

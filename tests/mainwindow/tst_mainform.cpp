@@ -367,7 +367,7 @@ private slots:
             QTest::keyClicks(control<QLineEdit>(dialog, "aircraft"), QStringLiteral("Other"));
             control<QPushButton>(dialog, "Cancel")->click();
         });
-        form.mnuNew_Click();
+        action(form, "mnuNew")->trigger();
         QCOMPARE(responder.pending(), 0);
         QCOMPARE(form.document().aircraft(), QStringLiteral("Beech"));
         QCOMPARE(form.document().untitledCount(), 1);
@@ -394,12 +394,12 @@ private slots:
         ScriptedResponder responder;
         MainForm form(&responder);
         answerNewDocument(responder, QStringLiteral("One"), false);
-        form.mnuNew_Click();
+        action(form, "mnuNew")->trigger();
         expectSavePrompt(responder, QStringLiteral("Aircraft 1"), QMessageBox::No);
         action(form, "mnuClose")->trigger();
         QCOMPARE(form.windowTitle(), QStringLiteral("Tallyrun Editor v1.0"));
         answerNewDocument(responder, QStringLiteral("Two"), false);
-        form.mnuNew_Click();
+        action(form, "mnuNew")->trigger();
         QCOMPARE(responder.pending(), 0);
         QCOMPARE(form.windowTitle(), QStringLiteral("Tallyrun Editor v1.0 - Aircraft 2"));
     }
@@ -419,7 +419,7 @@ private slots:
         ScriptedResponder responder;
         MainForm form(&responder);
         answerNewDocument(responder, QStringLiteral("Mooney"), true);
-        form.mnuNew_Click();
+        action(form, "mnuNew")->trigger();
 
         expectSavePrompt(responder, QStringLiteral("Aircraft 1"), QMessageBox::StandardButton(answer));
         if (answer == QMessageBox::Yes)
@@ -454,7 +454,7 @@ private slots:
         MainForm form(&responder);
         form.show();
         answerNewDocument(responder, QStringLiteral("Cirrus"), false);
-        form.mnuNew_Click();
+        action(form, "mnuNew")->trigger();
         expectSavePrompt(responder, QStringLiteral("Aircraft 1"), QMessageBox::StandardButton(answer));
         if (answer == QMessageBox::Yes)
             cancelSaveAs(responder);
