@@ -121,6 +121,10 @@ private:
     // Runs the command of one of the window's own shortcuts; false for any other key.
     bool runShortcut(const QKeyEvent& key);
 
+    // Built in this order, each from those above it, and destroyed the other way round: the
+    // window's own runner before the pointer to the runner in use, the document before the
+    // history that follows it, and each action after the actions it calls. The window's widgets,
+    // the view and the tool windows among them, are Qt's children and go after all of these.
     std::unique_ptr<DialogRunner> m_ownRunner;
     DialogRunner* m_runner;
     ChecklistDocument m_document;
