@@ -222,7 +222,7 @@ PrintRowTimes previewRow(const QString& label, std::unique_ptr<Checklists> docum
     MainForm form(&runner);
     form.show();
     QApplication::processEvents();
-    form.showLoadedDocument(std::move(document), {}, false);
+    form.document().reset(std::move(document), {}, false);
     QApplication::processEvents();
     int shownPages = 0;
     const auto product = [&] {

@@ -8,6 +8,7 @@
 #include "Inputs.h"
 #include "PrintRows.h"
 #include "Timing.h"
+#include "app/ProcessSettings.h"
 #include "editing/frmNewItem.h"
 #include "editing/frmOrganize.h"
 #include "lcr/LcrReader.h"
@@ -317,9 +318,11 @@ struct Editor
     {
         form.show();
         processEvents();
-        form.showLoadedDocument(std::move(document), {}, false);
+        form.document().reset(std::move(document), {}, false);
         processEvents();
     }
+
+    EditorContext& context() { return form; }
 
     ChecklistView& view() { return form.view(); }
     int rows() { return view().rowCount(); }
@@ -347,13 +350,13 @@ struct Editor
     void addItem()
     {
         answerItem(QStringLiteral("Added"), QStringLiteral("DONE"), true);
-        form.checkItemActions().add_Click();
+        add->click();
     }
 
     void removeRow(int row)
     {
         view().selectRow(row);
-        form.checkItemActions().remove_Click();
+        remove->click();
     }
 
     // Brings the checklist on show to `count` rows by removing the last or adding at the end.
@@ -369,6 +372,14 @@ struct Editor
 
     BenchRunner runner;
     MainForm form;
+    // The check item buttons, whose clicks the benchmark times.
+    QPushButton* add = button("add");
+    QPushButton* remove = button("remove");
+    QPushButton* moveUp = button("moveUp");
+    QPushButton* modify = button("modify");
+
+private:
+    QPushButton* button(const char* name) { return form.findChild<QPushButton*>(QLatin1String(name)); }
 };
 
 Row fillRow(int repetitions)
@@ -486,7 +497,7 @@ std::vector<Row> growthRows(int repetitions, const QString& only)
              editor.resize(count - 1);
              editor.answerItem(QStringLiteral("Added"), QStringLiteral("DONE"), true);
          },
-         [](Editor& editor) { editor.form.checkItemActions().add_Click(); },
+         [](Editor& editor) { editor.add->click(); },
          [](Editor& editor, int count) {
              return editor.rows() == count && editor.view().selectedRow() == count - 1;
          }},
@@ -495,14 +506,14 @@ std::vector<Row> growthRows(int repetitions, const QString& only)
              editor.resize(count);
              editor.view().selectRow(0);
          },
-         [](Editor& editor) { editor.form.checkItemActions().remove_Click(); },
+         [](Editor& editor) { editor.remove->click(); },
          [](Editor& editor, int count) { return editor.rows() == count - 1; }},
         {QStringLiteral("move the last row up (moveUp)"),
          [](Editor& editor, int count) {
              editor.resize(count);
              editor.view().selectRow(count - 1);
          },
-         [](Editor& editor) { editor.form.checkItemActions().moveUp_Click(); },
+         [](Editor& editor) { editor.moveUp->click(); },
          [](Editor& editor, int count) { return editor.view().selectedRow() == count - 2; }},
         {QStringLiteral("edit the last row (modify)"),
          [&edits](Editor& editor, int count) {
@@ -510,7 +521,7 @@ std::vector<Row> growthRows(int repetitions, const QString& only)
              editor.view().selectRow(count - 1);
              editor.answerItem(QStringLiteral("Edited %1").arg(++edits), QStringLiteral("SET"), false);
          },
-         [](Editor& editor) { editor.form.checkItemActions().modify_Click(); },
+         [](Editor& editor) { editor.modify->click(); },
          [&edits](Editor& editor, int count) {
              return editor.view().Challenges()->rowText(count - 1) == QStringLiteral("Edited %1").arg(edits);
          }},
@@ -656,7 +667,7 @@ std::vector<Row> checklistViewRows(int repetitions)
             editor.view().selectChecklistEntry(entry);
             settleEvents();
         }));
-        switched = switched && editor.form.shownChecklist() == entry && editor.rows() == 1;
+        switched = switched && editor.context().shownChecklist() == entry && editor.rows() == 1;
     }
     const Row switchRow = budgetRow(QStringLiteral("switch checklist, %1 checklists").arg(largeCount),
                                     switching, viewBudgetMs, switched && editor.runner.unexpected == 0);
@@ -686,7 +697,7 @@ Row findRow(int repetitions)
     Editor editor(largestDocument());
     editor.trigger("mnuFind");
     settleEvents();
-    FindWindow* window = editor.form.findAction().window();
+    FindWindow* window = editor.form.findChild<FindWindow*>();
     auto* text = window ? window->findChild<QLineEdit*>(QStringLiteral("findText")) : nullptr;
     if (!text)
         return failedRow(QStringLiteral("Find Next with no match"), QStringLiteral("no find window"), 1.0);
@@ -726,7 +737,7 @@ std::vector<Row> checkRefreshRows(int repetitions, int rounds)
         settleEvents();
         editor.trigger("mnuCheck");
         settleEvents();
-        CheckWindow* window = editor.form.checkWindow();
+        CheckWindow* window = editor.form.findChild<CheckWindow*>();
         if (!window) {
             rows.push_back(failedRow(size.label, QStringLiteral("no check window"), 1.0));
             continue;
@@ -746,7 +757,7 @@ std::vector<Row> checkRefreshRows(int repetitions, int rounds)
                                           (edits % 2 ? QStringLiteral("\u0001") : QString());
                 editor.answerItem(challenge, QStringLiteral("SET"), false);
                 const double time = timeMs([&] {
-                    editor.form.checkItemActions().modify_Click();
+                    editor.modify->click();
                     settleEvents();
                 });
                 // What the window lists is what a check of the whole document lists.
@@ -897,6 +908,7 @@ int memoryProbe(int argc, char* argv[], const QString& file)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallyrun Editor"));
+    applyProcessSettings();
     BenchRunner runner;
     MainForm form(&runner);
     form.show();
@@ -1049,6 +1061,7 @@ int main(int argc, char* argv[])
         return memoryProbe(argc, argv, argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString());
 
     QApplication app(argc, argv);
+    applyProcessSettings();
     int repetitions = 11;
     const QStringList arguments = QCoreApplication::arguments();
     if (const qsizetype at = arguments.indexOf(QStringLiteral("--repetitions")); at >= 0)

@@ -1,5 +1,6 @@
 #include "about/ApplicationIcon.h"
 #include "app/FileArgument.h"
+#include "app/ProcessSettings.h"
 #include "mainwindow/MainForm.h"
 #include "model/AppIdentity.h"
 
@@ -173,6 +174,7 @@ int main(int argc, char* argv[])
     if (const int exitCode = commandLine.answerAndExit(); exitCode >= 0)
         return exitCode;
 
+    applyProcessSettings();
     MainForm window;
     window.show();
     if (!commandLine.file().isEmpty())

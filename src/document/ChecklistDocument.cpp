@@ -3,6 +3,9 @@
 #include "model/Limits.h"
 #include "model/Lookups.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <cassert>
 #include <cstdlib>
 #include <utility>
@@ -47,6 +50,44 @@ void ChecklistDocument::setDirty(bool dirty)
         return;
     m_dirty = dirty;
     emit dirtyChanged(dirty);
+}
+
+void ChecklistDocument::setFile(const QString& path, bool readOnly)
+{
+    m_filePath = path;
+    m_title = QFileInfo(path).fileName();
+    m_readOnly = readOnly;
+    emit fileChanged();
+}
+
+void ChecklistDocument::nameUntitled()
+{
+    ++m_untitledCount;
+    m_title = QStringLiteral("Aircraft %1").arg(m_untitledCount);
+    m_filePath.clear();
+    m_readOnly = false;
+    emit fileChanged();
+}
+
+void ChecklistDocument::close()
+{
+    m_title.clear();
+    m_filePath.clear();
+    m_readOnly = false;
+    emit fileChanged();
+    reset(nullptr, Prologue(), false);
+}
+
+QString ChecklistDocument::exportRefusal(const QString& path) const
+{
+    if (m_filePath.isEmpty())
+        return QString();
+    const QString own = QFileInfo(m_filePath).canonicalFilePath();
+    if (own.isEmpty() || QFileInfo(path).canonicalFilePath() != own)
+        return QString();
+    return QStringLiteral("\"%1\" is the open document's own file: exporting to it would replace the "
+                          "checklists saved there. Choose another file.")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 CheckitemValues ChecklistDocument::itemValues(int checklist, int item) const

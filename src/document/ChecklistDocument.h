@@ -44,11 +44,11 @@ struct ItemRef
 
 bool sameAuthor(const Prologue& a, const Prologue& b);
 
-// The open document: the aircraft, its author block, its checklists with their items, and
-// whether it changed since it was saved. Nothing changes it but the edit operations below; each
-// keeps the document's rules (item keys, zorder exactly 0..Count-1, links, the limits of a file)
-// and announces what it changed, so that views follow it instead of being patched. Checklists
-// and items are named by their 1-based position in their collection; rows in the signals are
+// The open document: the aircraft, its author block, its checklists with their items, where it
+// belongs (its name, its file, read-only) and whether it changed since it was saved. Nothing changes it but
+// the edit operations below; each keeps the document's rules (item keys, zorder exactly 0..Count-1, links,
+// the limits of a file) and announces what it changed, so that views follow it instead of being patched.
+// Checklists and items are named by their 1-based position in their collection; rows in the signals are
 // zorders, the places where a view shows them.
 class ChecklistDocument : public QObject
 {
@@ -57,8 +57,9 @@ public:
     explicit ChecklistDocument(QObject* parent = nullptr);
     ~ChecklistDocument() override;
 
-    // Replaces the whole document, as New, Open and Import do; null leaves none, as Close does.
-    // The old checklists last until the views have heard of the new ones.
+    // Replaces the whole document, as New, Open and Import do; null leaves none. Where the
+    // document belongs stays as it is. The old checklists last until the views have heard of the
+    // new ones.
     void reset(std::unique_ptr<Checklists> checklists, const Prologue& prologue, bool dirty);
 
     bool isLoaded() const { return m_checklists != nullptr; }
@@ -69,6 +70,25 @@ public:
 
     bool dirty() const { return m_dirty; }
     void setDirty(bool dirty);
+
+    // "Aircraft n" until the document belongs to a file, then the file's name; empty while no
+    // document is open.
+    const QString& title() const { return m_title; }
+    // The file the document belongs to; empty until it is opened from one or saved.
+    const QString& filePath() const { return m_filePath; }
+    // Opened read-only: Save asks for another file.
+    bool isReadOnly() const { return m_readOnly; }
+    // The documents made by New or Import during this run; never goes down.
+    int untitledCount() const { return m_untitledCount; }
+    // The document belongs to the file at `path` (full), and is named by the file's name.
+    void setFile(const QString& path, bool readOnly);
+    // The document is the next one of the run that belongs to no file.
+    void nameUntitled();
+    // Leaves no document open, with no name and no file, as Close does.
+    void close();
+    // Why an export may not write to `path`, or empty: the document's own file, however the path
+    // reaches it, would hold another format while the window shows the checklists saved there.
+    QString exportRefusal(const QString& path) const;
 
     CheckitemValues itemValues(int checklist, int item) const;
     ChecklistValues checklistValues(int checklist) const;
@@ -136,6 +156,8 @@ public:
 signals:
     void documentReset();
     void dirtyChanged(bool dirty);
+    // The title, the file or the read-only flag was set.
+    void fileChanged();
     void itemInserted(const Checklist* checklist, int row, const Checkitem* item);
     // Sent while the item still exists, though no longer in the checklist.
     void itemRemoved(const Checklist* checklist, int row);
@@ -166,4 +188,8 @@ private:
     std::unique_ptr<Checklists> m_checklists;
     Prologue m_prologue;
     bool m_dirty = false;
+    QString m_title;
+    QString m_filePath;
+    bool m_readOnly = false;
+    int m_untitledCount = 0;
 };

@@ -1,27 +1,27 @@
 #include "mainwindow/FindAction.h"
 
-#include "mainwindow/ChecklistView.h"
+#include "document/DocumentHistory.h"
 #include "mainwindow/FindWindow.h"
-#include "mainwindow/MainForm.h"
+#include "ui/EditorContext.h"
 
 #include <QAction>
 #include <QUndoStack>
 
 void FindAction::mnuFind_Click()
 {
-    if (!m_form.document().isLoaded())
+    if (!m_editor.document().isLoaded())
         return;
     if (!m_window) {
-        m_window = new FindWindow(&m_form);
+        m_window = new FindWindow(m_editor.dialogParent());
         QObject::connect(m_window, &FindWindow::nextRequested, m_window, [this] { find(Direction::Next); });
         QObject::connect(m_window, &FindWindow::previousRequested, m_window,
                          [this] { find(Direction::Previous); });
         // After an edit the search goes on from the line on show: the places may have moved.
         const auto forget = [this] { m_last.reset(); };
-        QObject::connect(&m_form.history().stack(), &QUndoStack::indexChanged, m_window, forget);
-        QObject::connect(&m_form.document(), &ChecklistDocument::documentReset, m_window, forget);
-        m_form.shareMenuShortcuts(*m_window);
-        m_form.placeToolWindow(*m_window);
+        QObject::connect(&m_editor.history().stack(), &QUndoStack::indexChanged, m_window, forget);
+        QObject::connect(&m_editor.document(), &ChecklistDocument::documentReset, m_window, forget);
+        m_editor.shareMenuShortcuts(*m_window);
+        m_editor.placeToolWindow(*m_window);
     }
     m_window->show();
     m_window->raise();
@@ -47,22 +47,21 @@ void FindAction::mnuFindPrevious_Click()
 
 SearchPlace FindAction::searchStart() const
 {
-    const ChecklistView& view = m_form.view();
-    if (m_last && m_last->entry == view.currentChecklistEntry() && m_last->row == view.selectedRow())
+    if (m_last && m_last->entry == m_editor.chosenEntry() && m_last->row == m_editor.selectedRow())
         return m_last->match;
-    return {m_form.shownChecklist(), view.selectedRow()};
+    return {m_editor.shownChecklist(), m_editor.selectedRow()};
 }
 
 void FindAction::find(Direction direction)
 {
-    if (!m_form.document().isLoaded()) {
+    if (!m_editor.document().isLoaded()) {
         m_window->setStatus(QStringLiteral("No document is open."));
         return;
     }
     const QString text = m_window->text();
     if (text.isEmpty())
         return;
-    const Checklists& document = m_form.document().checklists();
+    const Checklists& document = m_editor.document().checklists();
     const SearchOptions options = m_window->options();
     const std::optional<SearchHit> hit = direction == Direction::Next
                                              ? ::findNext(document, text, options, searchStart())
@@ -75,9 +74,8 @@ void FindAction::find(Direction direction)
     const SearchPlace& place = hit->place;
     // The aircraft's name is on show all the time, above the checklists.
     if (place.checklist > 0)
-        m_form.showLine(place.checklist, place.row);
-    const ChecklistView& view = m_form.view();
-    m_last = Shown{place, view.currentChecklistEntry(), view.selectedRow()};
+        m_editor.showLine(place.checklist, place.row);
+    m_last = Shown{place, m_editor.chosenEntry(), m_editor.selectedRow()};
 
     if (place.checklist == 0) {
         m_window->setStatus(QStringLiteral("Found in the aircraft's name."));

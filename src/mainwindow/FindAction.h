@@ -3,13 +3,13 @@
 #include "document/DocumentSearch.h"
 
 class FindWindow;
-class MainForm;
+class EditorContext;
 
 // Find, Find Next and Find Previous: the find window, and the walk from match to match through the document.
 class FindAction
 {
 public:
-    explicit FindAction(MainForm& form) : m_form(form) {}
+    explicit FindAction(EditorContext& editor) : m_editor(editor) {}
 
     // Opens the find window, or brings it forward, with its text ready to type over.
     void mnuFind_Click();
@@ -27,7 +27,7 @@ private:
     // checklist's name shows its first line selected), else the line on show.
     SearchPlace searchStart() const;
 
-    MainForm& m_form;
+    EditorContext& m_editor;
     FindWindow* m_window = nullptr;
     struct Shown
     {

@@ -1,11 +1,12 @@
 #include "mainwindow/LcrActions.h"
 
+#include "document/ChecklistDocument.h"
 #include "lcr/LcrReader.h"
 #include "lcr/LcrWriter.h"
-#include "mainwindow/MainForm.h"
 #include "model/AppIdentity.h"
 #include "ui/CommonDialog.h"
 #include "ui/DialogRunner.h"
+#include "ui/EditorContext.h"
 
 namespace {
 
@@ -13,11 +14,11 @@ const QString lcrFilter = QStringLiteral("All Files|*.*|LCR Checklist Files|*.tx
 
 } // namespace
 
-LcrActions::LcrActions(MainForm& form) : m_form(form) {}
+LcrActions::LcrActions(EditorContext& editor) : m_editor(editor) {}
 
 void LcrActions::setLcrDialog(int flags)
 {
-    CommonDialog& cd = m_form.CD();
+    CommonDialog& cd = m_editor.CD();
     cd.DefaultExt = QStringLiteral(".txt");
     cd.Filter = lcrFilter;
     cd.FilterIndex = 2;
@@ -26,11 +27,11 @@ void LcrActions::setLcrDialog(int flags)
 
 void LcrActions::mnuImport_Click()
 {
-    if (m_form.promptSaveChanges())
+    if (m_editor.promptSaveChanges())
         return;
     setLcrDialog(CommonDialog::FileMustExist | CommonDialog::PathMustExist);
-    CommonDialog& cd = m_form.CD();
-    if (!cd.ShowOpen(m_form.dialogs(), &m_form))
+    CommonDialog& cd = m_editor.CD();
+    if (!cd.ShowOpen(m_editor.dialogs(), m_editor.dialogParent()))
         return;
 
     importPath(cd.FileName);
@@ -44,42 +45,43 @@ void LcrActions::importPath(const QString& path)
         return;
     }
 
-    DocumentState& state = m_form.state();
-    state.nameUntitled();
-    m_form.updateTitle();
+    ChecklistDocument& document = m_editor.document();
+    document.nameUntitled();
     // Never saved as a checklist file, so dirty; LCR has no author block, so the one of the
     // document before carries over.
-    m_form.showLoadedDocument(std::move(read.document), m_form.document().prologue(), true);
+    document.reset(std::move(read.document), document.prologue(), true);
 }
 
 void LcrActions::mnuExport_Click()
 {
-    const ChecklistDocument& document = m_form.document();
+    const ChecklistDocument& document = m_editor.document();
     // The command stays enabled without a document; the chosen file must not be touched then.
     if (!document.isLoaded()) {
-        m_form.dialogs().message(&m_form, QMessageBox::Information, QString::fromLatin1(AppIdentity::title),
-                                 QStringLiteral("There is no document to export."), QMessageBox::Ok);
+        m_editor.dialogs().message(m_editor.dialogParent(), QMessageBox::Information,
+                                   QString::fromLatin1(AppIdentity::title),
+                                   QStringLiteral("There is no document to export."), QMessageBox::Ok);
         return;
     }
     setLcrDialog(CommonDialog::PathMustExist | CommonDialog::OverwritePrompt);
-    CommonDialog& cd = m_form.CD();
+    CommonDialog& cd = m_editor.CD();
     cd.FileName = document.aircraft();
-    if (!cd.ShowSave(m_form.dialogs(), &m_form))
+    if (!cd.ShowSave(m_editor.dialogs(), m_editor.dialogParent()))
         return;
-    if (const QString refused = m_form.state().exportRefusal(cd.FileName); !refused.isEmpty()) {
-        m_form.dialogs().message(&m_form, QMessageBox::Warning, QString::fromLatin1(AppIdentity::title),
-                                 refused, QMessageBox::Ok);
+    if (const QString refused = document.exportRefusal(cd.FileName); !refused.isEmpty()) {
+        m_editor.dialogs().message(m_editor.dialogParent(), QMessageBox::Warning,
+                                   QString::fromLatin1(AppIdentity::title), refused, QMessageBox::Ok);
         return;
     }
 
     const LcrWriteResult result = writeLcrFile(document.checklists(), cd.FileName);
     if (!result.ok())
-        m_form.dialogs().message(&m_form, QMessageBox::Critical, QString::fromLatin1(AppIdentity::title),
-                                 result.message, QMessageBox::Ok);
+        m_editor.dialogs().message(m_editor.dialogParent(), QMessageBox::Critical,
+                                   QString::fromLatin1(AppIdentity::title), result.message, QMessageBox::Ok);
 }
 
 void LcrActions::reportLcrError(const LcrReadError& error, const QString& path)
 {
-    m_form.dialogs().message(&m_form, QMessageBox::Critical, QString::fromLatin1(AppIdentity::title),
-                             lcrErrorText(error, path), QMessageBox::Ok);
+    m_editor.dialogs().message(m_editor.dialogParent(), QMessageBox::Critical,
+                               QString::fromLatin1(AppIdentity::title), lcrErrorText(error, path),
+                               QMessageBox::Ok);
 }

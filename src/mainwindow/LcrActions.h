@@ -1,14 +1,14 @@
 #pragma once
 
+class EditorContext;
 struct LcrReadError;
-class MainForm;
 class QString;
 
 // Import and Export: the commands that exchange the open document with LCR text files.
 class LcrActions
 {
 public:
-    explicit LcrActions(MainForm& form);
+    explicit LcrActions(EditorContext& editor);
 
     // Replaces the open document with an LCR file's, as a new untitled and unsaved document.
     void mnuImport_Click();
@@ -22,5 +22,5 @@ private:
     void setLcrDialog(int flags);
     void reportLcrError(const LcrReadError& error, const QString& path);
 
-    MainForm& m_form;
+    EditorContext& m_editor;
 };

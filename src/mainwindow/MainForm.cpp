@@ -3,7 +3,6 @@
 #include "about/AboutAction.h"
 #include "editing/AuthorAction.h"
 #include "editing/OrganizeAction.h"
-#include "editing/frmNew.h"
 #include "fileio/FileKind.h"
 #include "mainwindow/CheckWindow.h"
 #include "mainwindow/ChecklistItemModel.h"
@@ -38,7 +37,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
-#include <QThreadPool>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -53,18 +51,6 @@ constexpr int heightWithoutNotes = 6450;
 
 const QString viewNotesCaption = QStringLiteral("View Notes");
 const QString hideNotesCaption = QStringLiteral("Hide Notes");
-
-const QStringList defaultChecklistNames = {
-    QStringLiteral("Before Engine Start"),
-    QStringLiteral("Starting Engine"),
-    QStringLiteral("Run Up"),
-    QStringLiteral("Line Up"),
-    QStringLiteral("Takeoff"),
-    QStringLiteral("Top of Climb"),
-    QStringLiteral("Top of Descent"),
-    QStringLiteral("After Landing"),
-    QStringLiteral("Shutdown"),
-};
 
 QAction* addMenuItem(QMenu* menu, const char* caption, const char* name)
 {
@@ -95,10 +81,6 @@ MainForm::MainForm(DialogRunner* runner, QWidget* parent)
       m_ownRunner(runner ? nullptr : std::make_unique<ExecDialogRunner>()),
       m_runner(runner ? runner : m_ownRunner.get())
 {
-    // Qt's raster engine splits a fill of many rows across the global thread pool, and the first
-    // paint of the scroll bars' gradients would start four threads: for windows this small,
-    // starting them costs more than the fills. The editor runs nothing else on the pool.
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
     setObjectName(QStringLiteral("MainForm"));
     setFont(Twips::arial(8.25));
     createMenus();
@@ -107,7 +89,7 @@ MainForm::MainForm(DialogRunner* runner, QWidget* parent)
     Twips::setWindowSize(this, formWidth, designHeight);
 
     VHNotes_Click();
-    resetDocument();
+    m_document.close();
     setAcceptDrops(true);
     // The window's own shortcuts are seen before the focused control.
     qApp->installEventFilter(this);
@@ -159,8 +141,8 @@ void MainForm::createMenus()
     mnuHelp->addSeparator();
     QAction* mnuAbout = addMenuItem(mnuHelp, "&About", "mnuAbout");
 
-    connect(mnuNew, &QAction::triggered, this, &MainForm::mnuNew_Click);
-    connect(m_mnuClose, &QAction::triggered, this, &MainForm::mnuClose_Click);
+    connect(mnuNew, &QAction::triggered, this, [this] { m_fileActions.mnuNew_Click(); });
+    connect(m_mnuClose, &QAction::triggered, this, [this] { m_fileActions.mnuClose_Click(); });
     connect(mnuOpen, &QAction::triggered, this, [this] { m_fileActions.mnuOpen_Click(); });
     connect(m_mnuSave, &QAction::triggered, this, [this] { m_fileActions.mnuSave_Click(); });
     connect(m_mnuSaveAs, &QAction::triggered, this, [this] { m_fileActions.mnuSaveAs_Click(); });
@@ -180,7 +162,7 @@ void MainForm::createMenus()
     connect(mnuKeyHelp, &QAction::triggered, this, &MainForm::mnuKeyHelp_Click);
     connect(m_mnuPrint, &QAction::triggered, this, [this] { printChecklists(*this); });
     connect(m_mnuPrintPreview, &QAction::triggered, this, [this] { previewChecklists(*this); });
-    connect(m_mnuExportPdf, &QAction::triggered, this, [this] { exportChecklistsToPdf(*this, m_CD); });
+    connect(m_mnuExportPdf, &QAction::triggered, this, [this] { exportChecklistsToPdf(*this); });
     connect(mnuAbout, &QAction::triggered, this, [this] { showAboutBox(*this); });
 }
 
@@ -231,6 +213,11 @@ void MainForm::followDocument()
                     m_touched = {nullptr, -1, Touched::RemovedChecklist, onShow};
             });
     m_view->follow(m_document);
+    // Where the document belongs: the title names it, and Save writes there unless it is read-only.
+    connect(&m_document, &ChecklistDocument::fileChanged, this, [this] {
+        updateTitle();
+        m_mnuSave->setEnabled(m_document.isLoaded() && !m_document.isReadOnly());
+    });
     // First of all, so that whatever follows these asks for the checklist anew.
     const auto forgetShown = [this] { m_shownLookup.known = false; };
     connect(&m_document, &ChecklistDocument::documentReset, this, forgetShown);
@@ -312,22 +299,6 @@ void MainForm::createControls()
     connect(m_view, &ChecklistView::selectionChanged, this, &MainForm::refreshControls);
 }
 
-bool MainForm::promptSaveChanges()
-{
-    if (!m_document.dirty())
-        return false;
-    const auto answer = m_runner->message(
-        this, QMessageBox::NoIcon, QStringLiteral("Leaving ") + QString::fromLatin1(AppIdentity::title),
-        m_state.documentTitle + QStringLiteral(" has been updated. Do you want to save your work?"),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::No)
-        return false;
-    if (answer != QMessageBox::Yes)
-        return true;
-    m_fileActions.mnuSaveAs_Click();
-    return m_document.dirty();
-}
-
 void MainForm::openFile(const QString& path)
 {
     if (promptSaveChanges())
@@ -349,15 +320,6 @@ QString MainForm::droppableFile(const QMimeData& data)
     if (!QFileInfo(path).isFile() || fileKind(path) == FileKind::Unknown)
         return QString();
     return path;
-}
-
-void MainForm::resetDocument()
-{
-    m_state.documentTitle.clear();
-    m_state.documentPath.clear();
-    m_state.readOnly = false;
-    updateTitle();
-    m_document.reset(nullptr, Prologue(), false);
 }
 
 void MainForm::documentReset()
@@ -389,9 +351,9 @@ void MainForm::updateTitle()
                           .arg(QString::fromLatin1(AppIdentity::title))
                           .arg(AppIdentity::major)
                           .arg(AppIdentity::minor);
-    if (!m_state.documentTitle.isEmpty())
-        caption += QStringLiteral(" - ") + m_state.documentTitle;
-    if (m_state.readOnly)
+    if (!m_document.title().isEmpty())
+        caption += QStringLiteral(" - ") + m_document.title();
+    if (m_document.isReadOnly())
         caption += QStringLiteral(" (Read-Only)");
     setWindowTitle(caption);
 }
@@ -423,7 +385,7 @@ void MainForm::refreshControls()
          {m_mnuAdd, m_mnuRenameAircraft, m_mnuAuthor, m_mnuClose, m_mnuSaveAs, m_mnuPrint, m_mnuPrintPreview,
           m_mnuExportPdf, m_mnuCheck, m_mnuFind, m_mnuFindNext, m_mnuFindPrevious})
         action->setEnabled(loaded);
-    m_mnuSave->setEnabled(loaded && !m_state.readOnly);
+    m_mnuSave->setEnabled(loaded && !m_document.isReadOnly());
     m_mnuOrganize->setEnabled(loaded && m_view->Checklists()->count() > 1);
 
     const bool checklistSelected = loaded && m_view->currentChecklistEntry() > 0;
@@ -506,6 +468,16 @@ int MainForm::selectedItem() const
 bool MainForm::newEntryChosen() const
 {
     return m_view->currentChecklistEntry() == 0;
+}
+
+int MainForm::chosenEntry() const
+{
+    return m_view->currentChecklistEntry();
+}
+
+int MainForm::selectedRow() const
+{
+    return m_view->selectedRow();
 }
 
 void MainForm::selectNoChecklist()
@@ -600,11 +572,6 @@ void MainForm::showChecklistAfresh(const Checklist& checklist)
         m_view->selectRow(0);
 }
 
-void MainForm::showLoadedDocument(std::unique_ptr<Checklists> document, const Prologue& prologue, bool dirty)
-{
-    m_document.reset(std::move(document), prologue, dirty);
-}
-
 int MainForm::heightTwips() const
 {
     return Twips::windowRect(this).height();
@@ -614,40 +581,6 @@ void MainForm::setAircraftCaption()
 {
     m_aircraftName->setText(QStringLiteral("Aircraft: ") + m_document.aircraft());
     tellLabelChanged(m_view->Checklists());
-}
-
-void MainForm::mnuNew_Click()
-{
-    if (promptSaveChanges())
-        return;
-    frmNew dialog(this);
-    dialog.initialize(frmNew::NewDocument);
-    placeDialog(dialog, false);
-    m_runner->run(dialog);
-    if (dialog.cancelled()) {
-        refreshControls();
-        return;
-    }
-
-    m_state.nameUntitled();
-    updateTitle();
-
-    auto document = std::make_unique<Checklists>();
-    document->aircraft = dialog.aircraftName();
-    if (dialog.useDefaults()) {
-        for (const QString& name : defaultChecklistNames) {
-            Checklist& checklist = document->add(name, QString(), false, false);
-            checklist.zorder = static_cast<qint16>(document->Count() - 1);
-        }
-    }
-    // The author block of the document before carries over.
-    showLoadedDocument(std::move(document), m_document.prologue(), true);
-}
-
-void MainForm::mnuClose_Click()
-{
-    if (!promptSaveChanges())
-        resetDocument();
 }
 
 void MainForm::VHNotes_Click()

@@ -9,7 +9,6 @@
 #include "mainwindow/FindAction.h"
 #include "mainwindow/LcrActions.h"
 #include "ui/CommonDialog.h"
-#include "ui/DocumentState.h"
 #include "ui/EditorContext.h"
 
 #include <QMainWindow>
@@ -30,9 +29,11 @@ class QMimeData;
 class QPushButton;
 class frmKeyHelp;
 
-// The editor's main window: owns the open document, its history and its state, the menus and
-// the checklist view, and runs the document lifecycle. The view follows the document's edits;
-// after each edit, and after Undo and Redo, the window shows what changed.
+// The editor's main window and the composition root: it owns the open document, its history, the
+// menus and the checklist view, wires each menu item and button to its action, and follows the
+// document. The actions reach it only as their EditorContext, which it implements privately. The
+// view follows the document's edits; after each edit, and after Undo and Redo, the window shows
+// what changed.
 class MainForm : public QMainWindow, public EditorContext
 {
     Q_OBJECT
@@ -41,72 +42,19 @@ public:
     explicit MainForm(DialogRunner* runner = nullptr, QWidget* parent = nullptr);
     ~MainForm() override;
 
-    const DocumentState& state() const override { return m_state; }
-    DocumentState& state() override { return m_state; }
-    const ChecklistDocument& document() const override { return m_document; }
-    ChecklistDocument& document() override { return m_document; }
-    DocumentHistory& history() { return m_history; }
-    // The one file dialog, shared by the file commands; it keeps its file name between uses.
-    CommonDialog& CD() { return m_CD; }
-    FileActions& fileActions() { return m_fileActions; }
-    LcrActions& lcrActions() { return m_lcrActions; }
-    ChecklistActions& checklistActions() { return m_checklistActions; }
-    CheckItemActions& checkItemActions() { return m_checkItemActions; }
-    FindAction& findAction() { return m_findAction; }
-    ChecklistView& view() const { return *m_view; }
-    DialogRunner& dialogs() const override { return *m_runner; }
-    QWidget* dialogParent() override { return this; }
-
-    // True: the command that asked must be abandoned.
-    bool promptSaveChanges();
     // After the save prompt, opens the file as Open does or imports it as Import does, as its
     // content or extension tells (fileKind); anything not a checklist file is taken for LCR.
     void openFile(const QString& path);
-    // The one local file of a drag that openFile would take, or an empty text.
-    static QString droppableFile(const QMimeData& data);
-    void resetDocument();
-    void updateTitle();
-    void placeDialog(QWidget& dialog, bool centre) override;
-    // Places a tool window beside this one, whole on this window's screen (toolWindowPlace).
-    void placeToolWindow(QWidget& window);
-    void refreshControls() override;
-    void markChanged() override { m_history.markChanged(); }
 
-    int shownChecklist() const override;
-    int selectedItem() const override;
-    int itemBeside(int step) const override;
-    bool newEntryChosen() const override;
+    const ChecklistDocument& document() const override { return m_document; }
+    ChecklistDocument& document() override { return m_document; }
+    ChecklistView& view() const { return *m_view; }
     // The checklist on show, or none: the one the lists show when it has the combo box's text as
     // its name, else the first checklist of that name.
     const Checklist* selectedChecklist() const;
-    // The first checklist named as the combo box's text, or none: what choosing the entry shows.
-    const Checklist* chosenChecklist() const;
-    // Leaves no checklist chosen and the item lists empty.
-    void selectNoChecklist() override;
-    void relistChecklists() override;
-    void apply(std::unique_ptr<QUndoCommand> edit, Show show = Show::Changes) override;
-    void setAircraftCaption();
-
-    // Makes a freshly read or made document the open one with an empty history and puts it on
-    // screen; the caller has set the state fields before.
-    void showLoadedDocument(std::unique_ptr<Checklists> document, const Prologue& prologue, bool dirty);
-
     // Window height in twips, frame included.
     int heightTwips() const;
-
-    void mnuNew_Click();
-    void mnuClose_Click();
-    void mnuKeyHelp_Click();
-    void VHNotes_Click();
-    frmKeyHelp* keyHelpWindow() const { return m_keyHelpWindow; }
-    void mnuCheck_Click();
-    CheckWindow* checkWindow() const { return m_checkWindow; }
-    // Gives a tool window of this window the menus' shortcuts that reach tool windows; the
-    // window's own controls still see their keys first.
-    void shareMenuShortcuts(QWidget& window);
-    // Shows the checklist at the position, even one that an earlier checklist of its name hides
-    // from the chooser, and selects the line of zorder `row` (-1: the checklist alone).
-    void showLine(int checklist, int row);
+    FileActions& fileActions() { return m_fileActions; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -115,7 +63,39 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the actions see of the editor.
+    DocumentHistory& history() override { return m_history; }
+    DialogRunner& dialogs() const override { return *m_runner; }
+    QWidget* dialogParent() override { return this; }
+    void placeDialog(QWidget& dialog, bool centre) override;
+    void placeToolWindow(QWidget& window) override;
+    void shareMenuShortcuts(QWidget& window) override;
+    CommonDialog& CD() override { return m_CD; }
+    bool promptSaveChanges() override { return m_fileActions.promptSaveChanges(); }
+    int shownChecklist() const override;
+    int selectedItem() const override;
+    int itemBeside(int step) const override;
+    bool newEntryChosen() const override;
+    int chosenEntry() const override;
+    int selectedRow() const override;
+    void showLine(int checklist, int row) override;
+    void selectNoChecklist() override;
+    void relistChecklists() override;
+    void refreshControls() override;
+    void markChanged() override { m_history.markChanged(); }
+    void apply(std::unique_ptr<QUndoCommand> edit, Show show = Show::Changes) override;
+
+    // The window's own view commands: they change only its own widgets and tool windows.
+    void mnuCheck_Click();
+    void mnuKeyHelp_Click();
+    void VHNotes_Click();
+
+    // The one local file of a drag that openFile would take, or an empty text.
+    static QString droppableFile(const QMimeData& data);
+    void setAircraftCaption();
     void createMenus();
+    // The program's name, where the document belongs and whether it is read-only.
+    void updateTitle();
     void createControls();
     void Checklists_Click();
     void documentReset();
@@ -127,6 +107,8 @@ private:
     int listedChecklist() const;
     // The position of the first checklist named as the combo box's text, 0 for none.
     int namedChecklist() const;
+    // The first checklist named as the combo box's text, or none: what choosing the entry shows.
+    const Checklist* chosenChecklist() const;
     // Chooses the checklist's entry and shows the items of the checklist that entry names.
     void showChecklist(const Checklist& checklist);
     // Chooses the checklist's entry and shows that very checklist from the top, the first line
@@ -143,9 +125,12 @@ private:
     // Runs the command of one of the window's own shortcuts; false for any other key.
     bool runShortcut(const QKeyEvent& key);
 
+    // Built in this order, each from those above it, and destroyed the other way round: the
+    // window's own runner before the pointer to the runner in use, the document before the
+    // history that follows it, and each action after the actions it calls. The window's widgets,
+    // the view and the tool windows among them, are Qt's children and go after all of these.
     std::unique_ptr<DialogRunner> m_ownRunner;
     DialogRunner* m_runner;
-    DocumentState m_state;
     ChecklistDocument m_document;
     DocumentHistory m_history{m_document};
     CommonDialog m_CD;

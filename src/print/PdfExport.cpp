@@ -48,11 +48,12 @@ QByteArray checklistsPdf(const Checklists& document, const QString& title, const
     return bytes;
 }
 
-void exportChecklistsToPdf(EditorContext& editor, CommonDialog& dialog)
+void exportChecklistsToPdf(EditorContext& editor)
 {
     const ChecklistDocument& document = std::as_const(editor).document();
     if (!document.isLoaded())
         return;
+    CommonDialog& dialog = editor.CD();
     dialog.DefaultExt = QStringLiteral(".pdf");
     dialog.Filter = QStringLiteral("PDF Files|*.pdf");
     dialog.FilterIndex = 1;
@@ -62,7 +63,7 @@ void exportChecklistsToPdf(EditorContext& editor, CommonDialog& dialog)
         return;
 
     const QString path = dialog.FileName;
-    if (const QString refused = editor.state().exportRefusal(path); !refused.isEmpty()) {
+    if (const QString refused = document.exportRefusal(path); !refused.isEmpty()) {
         editor.dialogs().message(editor.dialogParent(), QMessageBox::Warning, exportPdfTitle, refused,
                                  QMessageBox::Ok);
         return;

@@ -6,7 +6,6 @@
 #include <QString>
 
 class Checklists;
-class CommonDialog;
 class EditorContext;
 
 // The pages of Print as a PDF file on the locale's paper, landscape, its fonts embedded; empty
@@ -17,4 +16,4 @@ QByteArray checklistsPdf(const Checklists& document, const QString& title,
 // Export PDF: asks for a file with the shared file dialog and writes the pages of Print to it.
 // A file that cannot be written is left as it was, and a message says why; a long export shows
 // its progress and can be cancelled, which writes nothing. Changes nothing in the document.
-void exportChecklistsToPdf(EditorContext& editor, CommonDialog& dialog);
+void exportChecklistsToPdf(EditorContext& editor);

@@ -10,7 +10,6 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QMimeDatabase>
-#include <QSettings>
 
 namespace {
 
@@ -73,21 +72,6 @@ private:
     QString m_typedFile;
 };
 
-// The editor keeps no settings between runs, but Qt's file dialog restores and saves its state
-// in the user's settings; user and system settings are sent to a folder that cannot exist, so
-// nothing is read or written.
-void keepNoSettings()
-{
-    static const bool done = [] {
-        const QString nowhere = QStringLiteral("/dev/null");
-        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-            for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
-                QSettings::setPath(format, scope, nowhere);
-        return true;
-    }();
-    Q_UNUSED(done);
-}
-
 } // namespace
 
 QStringList CommonDialog::nameFilters(const QString& filter)
@@ -117,7 +101,6 @@ bool CommonDialog::show(DialogRunner& runner, QWidget* parent, bool save)
 {
     // Qt's own dialog, so that the read-only box can sit in its layout and tests can drive it;
     // the overwrite question goes through the runner like every other prompt.
-    keepNoSettings();
     OneNameFileDialog dialog(parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     NameOnlyIconProvider iconProvider;

@@ -113,6 +113,9 @@ const std::map<QString, Edit>& edits()
              d.editAuthor({QStringLiteral("Bob"), {}, {}});
          }},
         {"reset", [](ChecklistDocument& d) { d.reset(oneChecklist({0}), {}, true); }},
+        {"set file", [](ChecklistDocument& d) { d.setFile(QStringLiteral("/flights/Piper.xml"), true); }},
+        {"name untitled", [](ChecklistDocument& d) { d.nameUntitled(); }},
+        {"close", [](ChecklistDocument& d) { d.close(); }},
     };
     return all;
 }
@@ -514,6 +517,12 @@ private slots:
                                      << "dirtyChanged(true) authorChanged()";
         QTest::newRow("reset") << "reset"
                                << "documentReset() dirtyChanged(true)";
+        QTest::newRow("set file") << "set file"
+                                  << "fileChanged()";
+        QTest::newRow("name untitled") << "name untitled"
+                                       << "fileChanged()";
+        QTest::newRow("close") << "close"
+                               << "documentReset() fileChanged()";
     }
     void signalsTellWhatChanged()
     {
@@ -524,6 +533,31 @@ private slots:
         const SignalLog signalLog(document);
         edits().at(edit)(document);
         QCOMPARE(signalLog.text(), log);
+    }
+
+    // The name is the file's own, or the next "Aircraft n" of the run, which Close does not
+    // count back; Close forgets the file and the read-only flag.
+    void whereTheDocumentBelongs()
+    {
+        ChecklistDocument document;
+        const auto belonging = [&document] {
+            return QStringList{document.title(), document.filePath(),
+                               document.isReadOnly() ? "read-only" : "",
+                               QString::number(document.untitledCount())};
+        };
+        QCOMPARE(belonging(), QStringList({"", "", "", "0"}));
+        document.nameUntitled();
+        QCOMPARE(belonging(), QStringList({"Aircraft 1", "", "", "1"}));
+        document.setFile(QStringLiteral("/flights/Piper J-3.xml"), true);
+        QCOMPARE(belonging(), QStringList({"Piper J-3.xml", "/flights/Piper J-3.xml", "read-only", "1"}));
+        document.nameUntitled();
+        QCOMPARE(belonging(), QStringList({"Aircraft 2", "", "", "2"}));
+        document.setFile(QStringLiteral("/flights/Mooney.xml"), true);
+        document.close();
+        QVERIFY(!document.isLoaded());
+        QCOMPARE(belonging(), QStringList({"", "", "", "2"}));
+        document.nameUntitled();
+        QCOMPARE(document.title(), QStringLiteral("Aircraft 3"));
     }
 };
 

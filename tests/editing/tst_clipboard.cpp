@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(editor.form.view().selectedRow(), 5);
         QCOMPARE(brokenRule(editor.form.document()), QString());
 
-        QUndoStack& stack = editor.form.history().stack();
+        QUndoStack& stack = editor.context().history().stack();
         QCOMPARE(stack.count(), 1);
         QCOMPARE(stack.text(0), QStringLiteral("Paste Check Items"));
         const QString after = describe(editor.form.document());
@@ -232,7 +232,7 @@ private slots:
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(describe(editor.form.document()), before);
         QVERIFY(!editor.form.document().dirty());
-        QCOMPARE(editor.form.history().stack().count(), 0);
+        QCOMPARE(editor.context().history().stack().count(), 0);
     }
 
     // The editor's own format wins over the text beside it, unless it is broken.
@@ -322,7 +322,7 @@ private slots:
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(describe(editor.form.document()), before);
         QVERIFY(!editor.form.document().dirty());
-        QCOMPARE(editor.form.history().stack().count(), 0);
+        QCOMPARE(editor.context().history().stack().count(), 0);
     }
 
     // Each line gets the fixed texts of its kind, as the check item dialog and the readers give
@@ -381,7 +381,7 @@ private slots:
             addChecklist(*doc, name);
         Editor editor(std::move(doc));
         choose(editor, shown);
-        const int original = editor.form.shownChecklist();
+        const int original = editor.context().shownChecklist();
         const QStringList entries = editor.comboEntries();
         const QString before = describe(editor.form.document());
         const QStringList rows = editor.challenges();
@@ -444,7 +444,7 @@ private slots:
         QVERIFY(!editor.action("mnuCopy")->isEnabled());
         press(editor, Qt::Key_V);
         QCOMPARE(editor.responder.shown(), QStringList());
-        QCOMPARE(editor.form.history().stack().count(), 0);
+        QCOMPARE(editor.context().history().stack().count(), 0);
     }
 
     // A full checklist takes nothing; one item short, it takes no more than fits.
@@ -486,7 +486,7 @@ private slots:
         press(editor, Qt::Key_V);
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(editor.form.document().checklists().Item(1).itemCount(), held);
-        QCOMPARE(editor.form.history().stack().count(), 0);
+        QCOMPARE(editor.context().history().stack().count(), 0);
     }
 
     // Exactly as many as a checklist holds go in, and out again in one step, all rows at once.
@@ -522,7 +522,7 @@ private slots:
             QString::fromLatin1(AppIdentity::title), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
         editor.action("mnuPaste")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
-        QCOMPARE(editor.form.history().stack().count(), 0);
+        QCOMPARE(editor.context().history().stack().count(), 0);
     }
 };
 

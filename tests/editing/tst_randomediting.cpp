@@ -1732,7 +1732,6 @@ private:
 
     void verify(const DocumentSnapshot& before)
     {
-        const DocumentState& state = m_form.state();
         const ChecklistDocument& open = m_form.document();
         QCOMPARE(m_responder.pending(), 0);
         QCOMPARE(open.isLoaded(), m_mirror.loaded);
@@ -1748,7 +1747,7 @@ private:
             QVERIFY2(danglingLinks(document) <= danglingLinks(before) + linksCopied,
                      "a link names a missing checklist");
         QCOMPARE(open.dirty(), m_mirror.dirty);
-        const QUndoStack& stack = m_form.history().stack();
+        const QUndoStack& stack = static_cast<EditorContext&>(m_form).history().stack();
         QCOMPARE(stack.count(), m_mirror.stepCount());
         QCOMPARE(stack.index(), m_mirror.index);
         for (const bool undo : {true, false}) {
@@ -1773,7 +1772,7 @@ private:
         QCOMPARE(prologue.Author, m_mirror.prologue.Author);
         QCOMPARE(prologue.eMail, m_mirror.prologue.eMail);
         QCOMPARE(prologue.Description, m_mirror.prologue.Description);
-        QCOMPARE(state.documentPath, m_mirror.path);
+        QCOMPARE(open.filePath(), m_mirror.path);
         QCOMPARE(m_form.windowTitle(), windowCaption + QStringLiteral(" - ") + m_mirror.title);
         QCOMPARE(m_form.findChild<QLabel*>(QStringLiteral("aircraftName"))->text(),
                  QStringLiteral("Aircraft: ") + m_mirror.aircraft);

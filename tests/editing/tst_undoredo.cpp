@@ -438,7 +438,7 @@ private slots:
         QCOMPARE(editor.responder.pending(), 0);
         QVERIFY(editor.form.document().isLoaded());
 
-        editor.form.history().markSaved();
+        editor.context().history().markSaved();
         QVERIFY(!editor.form.document().dirty());
         editor.action("mnuRedo")->trigger();
         editor.action("mnuUndo")->trigger();

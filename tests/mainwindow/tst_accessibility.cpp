@@ -135,19 +135,19 @@ const QMap<QString, Scenario>& scenarios()
         {QStringLiteral("Keyboard Reference"),
          [](Editor& editor, const Look& look) {
              editor.action("mnuKeyHelp")->trigger();
-             look(*editor.form.keyHelpWindow());
+             look(*editor.keyHelpWindow());
          }},
         {QStringLiteral("Find"),
          [](Editor& editor, const Look& look) {
              editor.newDocument(QStringLiteral("Cessna 172"));
              editor.action("mnuFind")->trigger();
-             look(*editor.form.findAction().window());
+             look(*editor.findWindow());
          }},
         {QStringLiteral("Check Checklists"),
          [](Editor& editor, const Look& look) {
              editor.newDocument(QStringLiteral("Cessna 172"));
              editor.action("mnuCheck")->trigger();
-             look(*editor.form.checkWindow());
+             look(*editor.checkWindow());
          }},
         {QStringLiteral("About"),
          [](Editor& editor, const Look& look) {

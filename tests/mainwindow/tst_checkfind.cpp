@@ -75,7 +75,7 @@ QStringList checkedAfresh(const Editor& editor)
 CheckWindow& openCheckWindow(Editor& editor)
 {
     editor.action("mnuCheck")->trigger();
-    CheckWindow* window = editor.form.checkWindow();
+    CheckWindow* window = editor.checkWindow();
     if (!window || !window->isVisible())
         qFatal("Check Checklists did not open");
     return *window;
@@ -93,7 +93,7 @@ FindWindow& findByKeys(Editor& editor, const QString& text)
 {
     activate(editor.form);
     QTest::keyClick(editor.form.view().Challenges(), Qt::Key_F, Qt::ControlModifier);
-    FindWindow* window = editor.form.findAction().window();
+    FindWindow* window = editor.findWindow();
     if (!window || !window->isVisible())
         qFatal("Ctrl+F did not open the find window");
     auto* box = control<QLineEdit>(*window, "findText");
@@ -142,7 +142,7 @@ private slots:
         QVERIFY(!window.isModal());
         QVERIFY(editor.action("mnuCheck")->isEnabled());
         editor.action("mnuCheck")->trigger();
-        QCOMPARE(editor.form.checkWindow(), &window);
+        QCOMPARE(editor.checkWindow(), &window);
     }
 
     void checkWindowFollowsEdits()
@@ -184,7 +184,7 @@ private slots:
         openCheckWindow(editor);
         QCOMPARE(rows(window).filter(QStringLiteral("Climb")), QStringList({"Climb||Holds no lines."}));
 
-        editor.form.resetDocument();
+        editor.form.document().close();
         QCOMPARE(rows(window), QStringList());
         QCOMPARE(control<QLabel>(window, "lblSummary")->text(), QStringLiteral("No document is open."));
         QCOMPARE(editor.responder.pending(), 0);
@@ -522,7 +522,7 @@ private slots:
             target = openCheckWindow(editor).list();
         else {
             editor.action("mnuKeyHelp")->trigger();
-            target = editor.form.keyHelpWindow();
+            target = editor.keyHelpWindow();
         }
         QVERIFY(target);
         activate(*target->window());
@@ -569,7 +569,7 @@ private slots:
         FindWindow& find = findByKeys(editor, QStringLiteral("Flaps"));
         activate(find);
         QTest::keyClick(control<QLineEdit>(find, "findText"), Qt::Key_F1);
-        QVERIFY(editor.form.keyHelpWindow() && editor.form.keyHelpWindow()->isVisible());
+        QVERIFY(editor.keyHelpWindow() && editor.keyHelpWindow()->isVisible());
         QVERIFY(editor.responder.shown().isEmpty());
     }
 
@@ -614,7 +614,7 @@ private slots:
     {
         Editor editor(sample());
         FindWindow& window = findByKeys(editor, QStringLiteral("Flaps"));
-        editor.form.resetDocument();
+        editor.form.document().close();
         control<QPushButton>(window, "findNext")->click();
         QCOMPARE(status(window), QStringLiteral("No document is open."));
     }
@@ -631,7 +631,7 @@ private slots:
         Editor editor(sample());
         activate(editor.form);
         QTest::keyClick(editor.form.view().Challenges(), Qt::Key_F3, Qt::KeyboardModifiers(modifiers));
-        FindWindow* window = editor.form.findAction().window();
+        FindWindow* window = editor.findWindow();
         QVERIFY(window && window->isVisible());
         QCOMPARE(place(editor), QStringLiteral("1:0"));
     }

@@ -46,7 +46,7 @@ public:
     explicit Fixture(std::unique_ptr<Checklists> document) : form(&responder)
     {
         form.show();
-        form.showLoadedDocument(std::move(document), {}, false);
+        form.document().reset(std::move(document), {}, false);
     }
     ChecklistView& view() { return form.view(); }
     QPushButton* button(const char* name) { return form.findChild<QPushButton*>(QLatin1String(name)); }

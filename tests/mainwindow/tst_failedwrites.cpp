@@ -119,9 +119,9 @@ private:
 // The editor's state a failed write must leave alone: for Save As that means put back.
 QStringList stateOf(const Editor& editor)
 {
-    const DocumentState& state = editor.form.state();
-    return {editor.form.windowTitle(), editor.form.document().dirty() ? "dirty" : "clean", state.documentPath,
-            state.documentTitle, state.readOnly ? "read-only" : "read-write"};
+    const ChecklistDocument& document = editor.form.document();
+    return {editor.form.windowTitle(), document.dirty() ? "dirty" : "clean", document.filePath(),
+            document.title(), document.isReadOnly() ? "read-only" : "read-write"};
 }
 
 } // namespace
@@ -339,7 +339,7 @@ private slots:
             [=](QFileDialog& dialog) { chooseFile(dialog, workspace.filePath(opened)); });
         editor.action("mnuOpen")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
-        QCOMPARE(editor.form.state().documentPath, workspace.filePath(opened));
+        QCOMPARE(editor.form.document().filePath(), workspace.filePath(opened));
         const QStringList before = stateOf(editor);
         const auto files = snapshot(root.path());
 

@@ -81,7 +81,7 @@ public:
             control<QLineEdit>(dialog, "aircraft")->setText(aircraft);
             control<QPushButton>(dialog, "OK")->click();
         });
-        form.mnuNew_Click();
+        action("mnuNew")->trigger();
     }
     // The Save As dialog, checked for its preset name, answered with path.
     void expectSaveAs(const QString& presetName, const QString& path)
@@ -135,12 +135,11 @@ private slots:
 
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(editor.title(), title);
-        const DocumentState& state = editor.form.state();
         const ChecklistDocument& document = editor.form.document();
         QVERIFY(!document.dirty());
         QVERIFY(document.isLoaded());
-        QCOMPARE(state.documentPath, path);
-        QCOMPARE(state.readOnly, readOnly);
+        QCOMPARE(document.filePath(), path);
+        QCOMPARE(document.isReadOnly(), readOnly);
         QCOMPARE(document.aircraft(), QStringLiteral("Piper J-3"));
         QCOMPARE(document.prologue().Author, QStringLiteral("Ann"));
         QCOMPARE(editor.form.view().currentChecklistName(), QStringLiteral("Preflight"));
@@ -249,7 +248,7 @@ private slots:
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(editor.title(), QStringLiteral("Tallyrun Editor v1.0 - Mooney M20.xml"));
         QVERIFY(!editor.form.document().dirty());
-        QCOMPARE(editor.form.state().documentPath, folder.path(QStringLiteral("Mooney M20.xml")));
+        QCOMPARE(editor.form.document().filePath(), folder.path(QStringLiteral("Mooney M20.xml")));
         QVERIFY(
             contents(folder.path(QStringLiteral("Mooney M20.xml"))).contains("<Checklist name=\"Run Up\""));
 
@@ -294,7 +293,7 @@ private slots:
         editor.action("mnuSaveAs")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(editor.title(), QStringLiteral("Tallyrun Editor v1.0 - Piper J-3.xml"));
-        QCOMPARE(editor.form.state().documentPath, path);
+        QCOMPARE(editor.form.document().filePath(), path);
         QVERIFY(editor.form.document().dirty());
         QVERIFY(!QFile::exists(folder.path(QStringLiteral("Other.xml"))));
     }
@@ -321,7 +320,7 @@ private slots:
         QCOMPARE(editor.responder.pending(), 0);
         QVERIFY(QFileInfo(target).isDir());
         QCOMPARE(editor.title(), QStringLiteral("Tallyrun Editor v1.0 - Piper J-3.xml"));
-        QCOMPARE(editor.form.state().documentPath, path);
+        QCOMPARE(editor.form.document().filePath(), path);
         QVERIFY(editor.form.document().dirty());
         QCOMPARE(QDir(folder.folder()).entryList(QDir::Files | QDir::NoDotAndDotDot),
                  QStringList({"Checklist13.dtd", "Piper J-3.xml"}));
@@ -401,7 +400,7 @@ private slots:
         editor.action("mnuSaveAs")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
         const QString fileName = aircraft + QStringLiteral(".xml");
-        QCOMPARE(editor.form.state().documentPath, folder.path(fileName));
+        QCOMPARE(editor.form.document().filePath(), folder.path(fileName));
         QCOMPARE(editor.title(), QStringLiteral("Tallyrun Editor v1.0 - ") + fileName);
         QVERIFY(contents(folder.path(fileName)).contains("<Checklist name=\"Preflight\""));
         QCOMPARE(contents(folder.path(decoy)), QByteArray("decoy"));

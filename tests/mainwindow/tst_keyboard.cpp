@@ -216,7 +216,7 @@ private slots:
         if (item == QLatin1String("mnuExit"))
             QVERIFY(!editor.form.isVisible());
         if (item == QLatin1String("mnuKeyHelp"))
-            QVERIFY(editor.form.keyHelpWindow() && editor.form.keyHelpWindow()->isVisible());
+            QVERIFY(editor.keyHelpWindow() && editor.keyHelpWindow()->isVisible());
     }
 
     // Copy and Paste show their keys in the menu, and the keys still run through the window once:
@@ -278,11 +278,11 @@ private slots:
         QFETCH(QKeyCombination, keys);
         Editor editor(threeItems());
         editor.action(qPrintable(item))->trigger();
-        QWidget* window = editor.form.checkWindow();
+        QWidget* window = editor.checkWindow();
         if (item == QLatin1String("mnuKeyHelp"))
-            window = editor.form.keyHelpWindow();
+            window = editor.keyHelpWindow();
         else if (item == QLatin1String("mnuFind"))
-            window = editor.form.findAction().window();
+            window = editor.findWindow();
         QVERIFY(window && window->isVisible());
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
@@ -298,7 +298,7 @@ private slots:
         Editor editor(threeItems());
         editor.action("mnuKeyHelp")->trigger();
         editor.action("mnuKeyHelp")->trigger();
-        frmKeyHelp* help = editor.form.keyHelpWindow();
+        frmKeyHelp* help = editor.keyHelpWindow();
         QVERIFY(help && help->isVisible());
         // The 29 rows of the window's own keys, then the Edit section's 12, the File section's 7 and
         // the Help section's 5.

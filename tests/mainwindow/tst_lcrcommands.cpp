@@ -127,11 +127,10 @@ void import(Editor& editor, const QString& path)
 // What the open document looks like from outside, to tell that a command left it alone.
 QStringList appearance(const Editor& editor)
 {
-    const DocumentState& state = editor.form.state();
     const ChecklistDocument& document = editor.form.document();
-    return QStringList{editor.form.windowTitle(), document.dirty() ? "dirty" : "clean", state.documentPath,
+    return QStringList{editor.form.windowTitle(), document.dirty() ? "dirty" : "clean", document.filePath(),
                        document.isLoaded() ? document.aircraft() : QString(),
-                       QString::number(state.untitledCount)} +
+                       QString::number(document.untitledCount())} +
            editor.comboEntries() + editor.challenges() + editor.responses() +
            QStringList{QString::number(editor.form.view().selectedRow())};
 }
@@ -161,12 +160,11 @@ private slots:
         QVERIFY(!editor.action("mnuUndo")->isEnabled());
         QVERIFY(!editor.action("mnuRedo")->isEnabled());
         QCOMPARE(editor.form.windowTitle(), QStringLiteral("Tallyrun Editor v1.0 - Aircraft 2"));
-        const DocumentState& state = editor.form.state();
         const ChecklistDocument& document = editor.form.document();
         QVERIFY(document.isLoaded());
         QVERIFY(document.dirty());
-        QCOMPARE(state.documentPath, QString());
-        QVERIFY(!state.readOnly);
+        QCOMPARE(document.filePath(), QString());
+        QVERIFY(!document.isReadOnly());
         QCOMPARE(document.aircraft(), QStringLiteral("Cessna 172"));
         QCOMPARE(document.prologue().Author, QStringLiteral("Ann"));
         QCOMPARE(editor.form.findChild<QLabel*>(QStringLiteral("aircraftName"))->text(),

@@ -180,7 +180,7 @@ private slots:
             QVERIFY2(action(form, name)->isEnabled(), name);
         QVERIFY(!form.document().isLoaded());
         QVERIFY(!form.document().dirty());
-        QCOMPARE(form.state().untitledCount, 0);
+        QCOMPARE(form.document().untitledCount(), 0);
     }
 
     // Painting the window must not start a pool of threads: for a window this size that costs
@@ -330,7 +330,6 @@ private slots:
         QCOMPARE(rowCount(form.view().Challenges()), 0);
         QCOMPARE(form.windowTitle(), QStringLiteral("Tallyrun Editor v1.0 - Aircraft 1"));
         QCOMPARE(form.findChild<QLabel*>("aircraftName")->text(), QStringLiteral("Aircraft: Socata TBM-700"));
-        const DocumentState& state = form.state();
         const ChecklistDocument& document = form.document();
         QVERIFY(document.dirty());
         QVERIFY(document.isLoaded());
@@ -344,7 +343,7 @@ private slots:
             QVERIFY(!checklist.separator && !checklist.hidden && checklist.sound.isEmpty());
         }
         QVERIFY(sameAuthor(document.prologue(), Prologue()));
-        QVERIFY(state.documentPath.isEmpty());
+        QVERIFY(document.filePath().isEmpty());
 
         QVERIFY(form.findChild<QMenu*>("mnuProject")->menuAction()->isEnabled());
         for (const char* name : {"mnuClose", "mnuSave", "mnuSaveAs", "mnuPrint", "mnuPrintPreview",
@@ -368,10 +367,10 @@ private slots:
             QTest::keyClicks(control<QLineEdit>(dialog, "aircraft"), QStringLiteral("Other"));
             control<QPushButton>(dialog, "Cancel")->click();
         });
-        form.mnuNew_Click();
+        action(form, "mnuNew")->trigger();
         QCOMPARE(responder.pending(), 0);
         QCOMPARE(form.document().aircraft(), QStringLiteral("Beech"));
-        QCOMPARE(form.state().untitledCount, 1);
+        QCOMPARE(form.document().untitledCount(), 1);
         QCOMPARE(form.windowTitle(), QStringLiteral("Tallyrun Editor v1.0 - Aircraft 1"));
         QCOMPARE(form.view().currentChecklistName(), QStringLiteral("Takeoff"));
         QVERIFY(form.document().dirty());
@@ -395,12 +394,12 @@ private slots:
         ScriptedResponder responder;
         MainForm form(&responder);
         answerNewDocument(responder, QStringLiteral("One"), false);
-        form.mnuNew_Click();
+        action(form, "mnuNew")->trigger();
         expectSavePrompt(responder, QStringLiteral("Aircraft 1"), QMessageBox::No);
         action(form, "mnuClose")->trigger();
         QCOMPARE(form.windowTitle(), QStringLiteral("Tallyrun Editor v1.0"));
         answerNewDocument(responder, QStringLiteral("Two"), false);
-        form.mnuNew_Click();
+        action(form, "mnuNew")->trigger();
         QCOMPARE(responder.pending(), 0);
         QCOMPARE(form.windowTitle(), QStringLiteral("Tallyrun Editor v1.0 - Aircraft 2"));
     }
@@ -420,7 +419,7 @@ private slots:
         ScriptedResponder responder;
         MainForm form(&responder);
         answerNewDocument(responder, QStringLiteral("Mooney"), true);
-        form.mnuNew_Click();
+        action(form, "mnuNew")->trigger();
 
         expectSavePrompt(responder, QStringLiteral("Aircraft 1"), QMessageBox::StandardButton(answer));
         if (answer == QMessageBox::Yes)
@@ -455,7 +454,7 @@ private slots:
         MainForm form(&responder);
         form.show();
         answerNewDocument(responder, QStringLiteral("Cirrus"), false);
-        form.mnuNew_Click();
+        action(form, "mnuNew")->trigger();
         expectSavePrompt(responder, QStringLiteral("Aircraft 1"), QMessageBox::StandardButton(answer));
         if (answer == QMessageBox::Yes)
             cancelSaveAs(responder);

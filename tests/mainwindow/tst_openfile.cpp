@@ -175,8 +175,8 @@ private slots:
         QCOMPARE(editor.form.windowTitle(), title);
         QCOMPARE(editor.form.document().dirty(), dirty);
         QCOMPARE(editor.form.document().aircraft(), aircraft);
-        QCOMPARE(editor.form.state().documentPath, dirty ? QString() : path);
-        QVERIFY(!editor.form.state().readOnly);
+        QCOMPARE(editor.form.document().filePath(), dirty ? QString() : path);
+        QVERIFY(!editor.form.document().isReadOnly());
         QCOMPARE(editor.challenges(), QStringList{"Fuel"});
     }
 
@@ -191,7 +191,7 @@ private slots:
         editor.form.openFile(QStringLiteral("./piper.xml"));
         QDir::setCurrent(started);
         QVERIFY(editor.form.document().isLoaded());
-        QCOMPARE(editor.form.state().documentPath, QFileInfo(path).absoluteFilePath());
+        QCOMPARE(editor.form.document().filePath(), QFileInfo(path).absoluteFilePath());
     }
 
     // The message of Open or of Import, and the editor stays without a document.

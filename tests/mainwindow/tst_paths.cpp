@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(editor.form.windowTitle(),
                  QStringLiteral("Tallyrun Editor v1.0 - ") + name + QStringLiteral(".xml"));
-        QCOMPARE(editor.form.state().documentPath, xml);
+        QCOMPARE(editor.form.document().filePath(), xml);
         QCOMPARE(editor.form.view().selectedRow(), 0);
         editor.button("moveDown")->click();
         editor.action("mnuSave")->trigger();
@@ -113,7 +113,7 @@ private slots:
         editor.action("mnuSaveAs")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(itemsOfFile(copy), QStringList({"Piper Cub", "Mags|OFF", "Fuel|ON"}));
-        QCOMPARE(editor.form.state().documentPath, copy);
+        QCOMPARE(editor.form.document().filePath(), copy);
 
         answerWith(exported);
         editor.action("mnuExport")->trigger();

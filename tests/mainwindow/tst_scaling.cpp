@@ -92,9 +92,9 @@ private slots:
                                                         int(std::max(0, room.height()) * down)));
         const QRect main = editor.form.frameGeometry();
         editor.action(qPrintable(command))->trigger();
-        QWidget* window = editor.form.checkWindow();
+        QWidget* window = editor.checkWindow();
         if (command == QLatin1String("mnuFind"))
-            window = editor.form.findAction().window();
+            window = editor.findWindow();
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         const QRect placed = window->frameGeometry();
@@ -115,7 +115,7 @@ private slots:
         Editor editor(document());
         QVERIFY(QTest::qWaitForWindowExposed(&editor.form));
         editor.action("mnuKeyHelp")->trigger();
-        frmKeyHelp* reference = editor.form.keyHelpWindow();
+        frmKeyHelp* reference = editor.keyHelpWindow();
         QVERIFY(QTest::qWaitForWindowExposed(reference));
         QVERIFY(reference->frameGeometry().bottom() <= available().bottom());
         auto* rows = reference->findChild<QLabel*>(QStringLiteral("lblFunction"));

@@ -188,7 +188,7 @@ private slots:
         const char* names[] = {"mnuPrint", "mnuPrintPreview", "mnuExportPdf"};
         for (const char* name : names)
             QVERIFY2(!editor.action(name)->isEnabled(), name);
-        editor.form.showLoadedDocument(shortDocument(), {}, false);
+        editor.form.document().reset(shortDocument(), {}, false);
         for (const char* name : names)
             QVERIFY2(editor.action(name)->isEnabled(), name);
         editor.action("mnuClose")->trigger();
@@ -227,7 +227,7 @@ private slots:
         editor.form.document().setDirty(true);
         editor.form.view().selectRow(2);
         const QString title = editor.form.windowTitle();
-        const int steps = editor.form.history().stack().count();
+        const int steps = editor.context().history().stack().count();
         const QString path = folder.filePath(QStringLiteral("kneeboard.pdf"));
         answerExportDialog(editor, path, editor.form.document().aircraft());
         editor.action("mnuExportPdf")->trigger();
@@ -236,7 +236,7 @@ private slots:
 
         // Nothing in the editor changed.
         QVERIFY(editor.form.document().dirty());
-        QCOMPARE(editor.form.history().stack().count(), steps);
+        QCOMPARE(editor.context().history().stack().count(), steps);
         QCOMPARE(editor.form.windowTitle(), title);
         QCOMPARE(editor.form.view().selectedRow(), 2);
 
@@ -361,7 +361,7 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         Editor editor(documentNamed(document));
-        const int steps = editor.form.history().stack().count();
+        const int steps = editor.context().history().stack().count();
         int previewPages = -1;
         QPageLayout layout;
         editor.responder.expectDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog& dialog) {
@@ -375,7 +375,7 @@ private slots:
         editor.action("mnuPrintPreview")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
         QVERIFY(!editor.form.document().dirty());
-        QCOMPARE(editor.form.history().stack().count(), steps);
+        QCOMPARE(editor.context().history().stack().count(), steps);
 
         const QString printed = printedPdf(editor.form.document().checklists(), layout,
                                            folder.filePath(QStringLiteral("printed.pdf")));
@@ -701,7 +701,7 @@ private slots:
                      {{CheckitemKind::CR, QStringLiteral("Fuel shutoff"), QStringLiteral("Affixed"),
                        QStringLiteral("Fill the flight log first")}});
         Editor editor(std::move(document));
-        editor.form.state().documentTitle = QStringLiteral("c172.xml");
+        editor.form.document().setFile(folder.filePath(QStringLiteral("c172.xml")), false);
         const QString path = folder.filePath(QStringLiteral("kneeboard.pdf"));
         if (exported) {
             answerExportDialog(editor, path, aircraft);

@@ -4,7 +4,10 @@
 #include "editing/WrapCheckBox.h"
 #include "editing/frmNew.h"
 #include "editing/frmNewItem.h"
+#include "mainwindow/CheckWindow.h"
 #include "mainwindow/ChecklistView.h"
+#include "mainwindow/FindWindow.h"
+#include "mainwindow/frmKeyHelp.h"
 #include "model/Lookups.h"
 #include "support/Controls.h"
 #include "support/Lists.h"
@@ -49,7 +52,7 @@ Editor::Editor() : form(&responder)
 
 Editor::Editor(std::unique_ptr<Checklists> document, const Prologue& prologue) : Editor()
 {
-    form.showLoadedDocument(std::move(document), prologue, false);
+    form.document().reset(std::move(document), prologue, false);
 }
 
 QAction* Editor::action(const char* name) const
@@ -69,7 +72,7 @@ void Editor::newDocument(const QString& aircraft, bool useDefaults)
         control<QCheckBox>(dialog, "chkUseDefault")->setChecked(useDefaults);
         control<QPushButton>(dialog, "OK")->click();
     });
-    form.mnuNew_Click();
+    action("mnuNew")->trigger();
 }
 
 QStringList Editor::comboEntries() const
@@ -108,4 +111,19 @@ QStringList Editor::itemsOf(const QString& checklist) const
         for (const Checkitem* item : document.Item(index).items->inZorder())
             items.append(item->challenge + QLatin1Char('|') + item->response);
     return items;
+}
+
+CheckWindow* Editor::checkWindow() const
+{
+    return form.findChild<CheckWindow*>();
+}
+
+FindWindow* Editor::findWindow() const
+{
+    return form.findChild<FindWindow*>();
+}
+
+frmKeyHelp* Editor::keyHelpWindow() const
+{
+    return form.findChild<frmKeyHelp*>();
 }

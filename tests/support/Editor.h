@@ -5,7 +5,10 @@
 
 #include <QStringList>
 
+class CheckWindow;
+class FindWindow;
 class QPushButton;
+class frmKeyHelp;
 
 // Answers the check item dialog as a user: picks the kind, types the texts that the kind lets
 // them type, and confirms.
@@ -22,6 +25,8 @@ public:
     Editor();
     explicit Editor(std::unique_ptr<Checklists> document, const Prologue& prologue = {});
 
+    // What the window's actions see of it.
+    EditorContext& context() { return form; }
     QAction* action(const char* name) const;
     QPushButton* button(const char* name) const;
     // New with the name given, with or without the default checklists.
@@ -34,6 +39,10 @@ public:
     QStringList enabledButtons() const;
     // The items of a checklist of the document in display order, as "challenge|response".
     QStringList itemsOf(const QString& checklist) const;
+    // The window's tool windows; null until their commands first open them.
+    CheckWindow* checkWindow() const;
+    FindWindow* findWindow() const;
+    frmKeyHelp* keyHelpWindow() const;
 
     ScriptedResponder responder;
     MainForm form;

@@ -2,6 +2,7 @@
 // without a display: tallyrun-screenshots <folder>.
 
 #include "about/frmAbout.h"
+#include "app/ProcessSettings.h"
 #include "editing/frmAuthor.h"
 #include "editing/frmNew.h"
 #include "editing/frmNewItem.h"
@@ -207,6 +208,7 @@ bool savePrintout(MainForm& form, const QDir& folder)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    applyProcessSettings();
     const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots"));
     if (!QDir().mkpath(folder.path())) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(folder.path()));
@@ -216,6 +218,10 @@ int main(int argc, char* argv[])
 
     AutoRunner runner;
     MainForm form(&runner);
+    EditorContext& editor = form;
+    const auto trigger = [&form](const char* name) {
+        form.findChild<QAction*>(QLatin1String(name))->trigger();
+    };
     ok &= save(withCaption(form), folder, QStringLiteral("mainform-startup"));
 
     runner.next = [](QDialog& dialog) {
@@ -223,10 +229,10 @@ int main(int argc, char* argv[])
         name.setAircraftName(QStringLiteral("Socata TBM-700"));
         name.accept();
     };
-    form.mnuNew_Click();
+    trigger("mnuNew");
     ok &= save(withCaption(form), folder, QStringLiteral("mainform-new-defaults"));
 
-    form.showLoadedDocument(sampleDocument(), {}, false);
+    form.document().reset(sampleDocument(), {}, false);
     form.view().selectRow(2);
     ok &= save(withCaption(form), folder, QStringLiteral("mainform-all-kinds"));
     form.findChild<QPushButton*>(QStringLiteral("remove"))->click();
@@ -275,7 +281,7 @@ int main(int argc, char* argv[])
     }
     {
         frmAbout* about = new frmAbout(runner, &form);
-        form.placeDialog(*about, true);
+        editor.placeDialog(*about, true);
         ok &= save(withCaption(*about), folder, QStringLiteral("frmAbout"));
         about->close();
     }
@@ -309,13 +315,14 @@ int main(int argc, char* argv[])
         add("takeoff", {line(CheckitemKind::CR, "Trim", "T/O \u2713")});
         add("(new)", {line(CheckitemKind::CR, "Lights", "ON")});
         add("Shutdown", {});
-        form.showLoadedDocument(std::move(document), {}, false);
-        form.mnuCheck_Click();
-        ok &= save(withCaption(*form.checkWindow()), folder, QStringLiteral("check-checklists"));
-        form.checkWindow()->close();
+        form.document().reset(std::move(document), {}, false);
+        trigger("mnuCheck");
+        auto* check = form.findChild<CheckWindow*>();
+        ok &= save(withCaption(*check), folder, QStringLiteral("check-checklists"));
+        check->close();
 
-        form.findAction().mnuFind_Click();
-        FindWindow* find = form.findAction().window();
+        trigger("mnuFind");
+        auto* find = form.findChild<FindWindow*>();
         find->findChild<QLineEdit*>(QStringLiteral("findText"))->setText(QStringLiteral("flaps"));
         find->findChild<QPushButton*>(QStringLiteral("findNext"))->click();
         ok &= save(withCaption(*find), folder, QStringLiteral("find"));
@@ -324,7 +331,7 @@ int main(int argc, char* argv[])
     }
     for (const QString& old : folder.entryList({QStringLiteral("printout-*.png")}, QDir::Files))
         QFile::remove(folder.filePath(old));
-    form.showLoadedDocument(printoutDocument(), {}, false);
+    form.document().reset(printoutDocument(), {}, false);
     ok &= savePrintout(form, folder);
     form.hide();
     return ok ? 0 : 1;
