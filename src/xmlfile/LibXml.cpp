@@ -1,5 +1,6 @@
 #include "xmlfile/LibXml.h"
 
+#include "fileio/BoundedFile.h"
 #include "xmlfile/InputGuard.h"
 
 #include <libxml/SAX2.h>
@@ -63,38 +64,6 @@ using ParserCtxtPtr = std::unique_ptr<xmlParserCtxt, ParserCtxtFree>;
 
 // The largest file the parser reads, checklist or document type.
 constexpr qint64 maxFileSize = maxXmlFileSize;
-
-// Reads a whole regular file of at most maxFileSize bytes into `contents`. Returns what stood in
-// the way ("it does not exist", ...), empty on success. A pipe or device is never opened: it
-// would block the read.
-QString readLocalFile(const QString& path, QByteArray& contents)
-{
-    const QString tooLarge = QStringLiteral("it is larger than %1 MB").arg(maxFileSize >> 20);
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QStringLiteral("it does not exist");
-    if (!info.isFile())
-        return QStringLiteral("it is not a file");
-    if (info.size() > maxFileSize)
-        return tooLarge;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
-    // In pieces: the size on disk may be wrong (a growing file, /proc), and one read of the
-    // largest size would allocate all of it every time.
-    contents.clear();
-    // Room for the size on disk at once: growing piece by piece copied a large file several times.
-    contents.reserve(file.size());
-    char piece[64 * 1024];
-    for (qint64 n; (n = file.read(piece, sizeof piece)) > 0;) {
-        contents.append(piece, n);
-        if (contents.size() > maxFileSize)
-            return tooLarge;
-    }
-    if (file.error() != QFileDevice::NoError)
-        return file.errorString();
-    return QString();
-}
 
 QString withoutTrailingNewline(QString text)
 {
@@ -383,7 +352,7 @@ xmlParserInputPtr loadLocalEntity(const char* url, const char*, xmlParserCtxtPtr
         resolved = fileUrl(own);
     }
     QByteArray data;
-    const QString problem = readLocalFile(path, data);
+    const QString problem = readBoundedFile(path, maxFileSize, data);
     if (!problem.isEmpty()) {
         pass->refuse(
             ctxt,
@@ -917,7 +886,7 @@ struct DocumentStream::Impl final : Pass
         QByteArray again;
         if (path.isEmpty())
             again = original;
-        else if (!readLocalFile(path, again).isEmpty())
+        else if (!readBoundedFile(path, maxFileSize, again).isEmpty())
             return QByteArray();
         InputGuard::guardWhole(again);
         return again;
@@ -1115,7 +1084,7 @@ struct DocumentStream::Impl final : Pass
 DocumentStream::DocumentStream(const QString& path, const QString& ownDefinitions)
     : d(std::make_unique<Impl>(fileUrl(path), path, ownDefinitions))
 {
-    if (const QString problem = readLocalFile(path, d->text); !problem.isEmpty()) {
+    if (const QString problem = readBoundedFile(path, maxFileSize, d->text); !problem.isEmpty()) {
         d->problem = unreadable(path, problem);
         return;
     }
