@@ -2,6 +2,7 @@
 
 #include "fileio/BoundedFile.h"
 #include "xmlfile/InputGuard.h"
+#include "xmlfile/LibXmlPass.h"
 #include "xmlfile/LoadMessages.h"
 
 #include <libxml/SAX2.h>
@@ -29,10 +30,6 @@
 namespace libxml {
 namespace {
 
-// Never XML_PARSE_NOENT (it would substitute external entities) or XML_PARSE_HUGE (it turns off
-// the entity-loop protection). BIG_LINES keeps text line numbers right beyond line 65535.
-constexpr int parseOptions = XML_PARSE_DTDLOAD | XML_PARSE_DTDVALID | XML_PARSE_NONET | XML_PARSE_BIG_LINES;
-
 // Checklist13.dtd holds 24 declarations, and a file adds none or a few entities for repeated
 // texts; libxml2 2.9 takes seconds for a few hundred thousand.
 constexpr int maxDeclarations = 4096;
@@ -40,26 +37,6 @@ constexpr int maxDeclarations = 4096;
 // size: 600 parts take seconds. Checklist13.dtd's largest, CheckItem's, has 17.
 constexpr int maxParticlesPerModel = 64;
 constexpr int maxParticles = 1024;
-
-// libxml2 2.12 hands the structured error handler a const error.
-#if LIBXML_VERSION >= 21200
-using ReportedError = const xmlError*;
-#else
-using ReportedError = xmlError*;
-#endif
-
-struct ParserCtxtFree
-{
-    void operator()(xmlParserCtxt* ctxt) const
-    {
-        xmlCtxtReset(ctxt); // frees the document it built
-        xmlFreeParserCtxt(ctxt);
-    }
-};
-using ParserCtxtPtr = std::unique_ptr<xmlParserCtxt, ParserCtxtFree>;
-
-// The largest file the parser reads, checklist or document type.
-constexpr qint64 maxFileSize = maxXmlFileSize;
 
 // Hands back the memory of the part of `text` before `end` that the parser has taken: a large
 // file would otherwise be held whole beside the document made of it. The pages read as zeros
@@ -72,253 +49,6 @@ void releaseRead(const QByteArray& text, qsizetype from, qsizetype end)
     const quintptr last = (start + end) / page * page;
     if (last > first)
         madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
-}
-
-// One pass of libxml2 over the text, and what its hooks report. The entity loader is global and
-// called without a way to pass our state; a pass runs on one thread, and the state is only set
-// while it runs.
-class Pass
-{
-public:
-    Pass(QByteArray url, QString ownDefinitions)
-        : m_url(std::move(url)), m_ownDefinitions(std::move(ownDefinitions))
-    {
-    }
-    virtual ~Pass() = default;
-
-    const QByteArray& url() const { return m_url; }
-    // The folder of the document types the editor ships; empty: none.
-    const QString& ownDefinitions() const { return m_ownDefinitions; }
-    // The first fatal error, or else the first error: a file that is not even well-formed is
-    // told so before what the validator found.
-    const std::optional<LoadError>& error() const { return m_fatal ? m_fatal : m_error; }
-    const std::optional<LoadError>& warning() const { return m_warning; }
-    bool stopped() const { return m_fatal.has_value(); }
-
-    void record(xmlErrorLevel level, LoadError error)
-    {
-        auto& slot = level == XML_ERR_WARNING ? m_warning : level == XML_ERR_ERROR ? m_error : m_fatal;
-        if (!slot)
-            slot = std::move(error);
-    }
-
-    // Errors inside the document type or an entity's text carry that input's own line; the
-    // user needs the place in the file they opened, and the name of the other file.
-    LoadError placed(QString reason, const char* file, int line, int column) const
-    {
-        if (!file || qstrcmp(file, m_url) != 0) {
-            if (file) {
-                const QUrl url = QUrl::fromEncoded(QByteArray(file));
-                const QString name = url.isLocalFile() ? url.toLocalFile() : QString::fromUtf8(file);
-                reason += QStringLiteral(" (in %1, line %2)").arg(QDir::toNativeSeparators(name)).arg(line);
-            }
-            std::tie(line, column) = documentPlace();
-        }
-        return LoadError{reason, line, column};
-    }
-
-    // Our own refusal, at the place the parser has reached in the text: the pass ends there.
-    void refuse(xmlParserCtxt* ctxt, const QString& reason)
-    {
-        record(XML_ERR_FATAL,
-               placed(reason, m_url.constData(), xmlSAX2GetLineNumber(ctxt), xmlSAX2GetColumnNumber(ctxt)));
-        stop();
-    }
-
-    // The entity loader has read the input at `url`.
-    virtual void loaded(const char*) {}
-
-    void onError(const xmlError& error)
-    {
-        if (error.level == XML_ERR_NONE)
-            return;
-        // Only the first error of each level is told. libxml2 may raise tens of thousands more
-        // (an entity's errors again at each reference), and each would be worked out in vain.
-        if (m_fatal || (error.level == XML_ERR_ERROR && m_error) ||
-            (error.level == XML_ERR_WARNING && m_warning))
-            return;
-        if (std::optional<LoadError> own = atDocumentEnd(error)) {
-            record(XML_ERR_FATAL, *own);
-            stop();
-            return;
-        }
-        const QString reason = plainReason(
-            error, withoutTrailingNewline(QString::fromUtf8(error.message ? error.message : "")), document());
-        LoadError found = placed(reason, error.file, error.line, error.int2);
-        // The validator names the element but tells the place the parser has reached, which the
-        // reader keeps ahead of the elements it hands out: the element's start tag is the place.
-        if (error.domain == XML_FROM_VALID && error.node && error.file && qstrcmp(error.file, m_url) == 0) {
-            const auto* node = static_cast<const xmlNode*>(error.node);
-            if (const auto [line, position] = nodePlace(node); line > 0) {
-                found.line = line;
-                found.position = position;
-            }
-            // The streaming validator tells only "Misplaced X" or "Expecting more child".
-            if (error.code == XML_DTD_CONTENT_MODEL && !reason.contains(QLatin1String(", expecting ")))
-                contentModelBroken(node);
-            else if (error.code == XML_DTD_CONTENT_MODEL)
-                found.reason = shortened(reason, QString());
-        }
-        record(error.level, std::move(found));
-        if (error.level == XML_ERR_FATAL)
-            stop();
-    }
-
-protected:
-    virtual std::pair<int, int> documentPlace() const = 0;
-    virtual xmlDoc* document() const = 0;
-    // Where the element's start tag begins in the file: its line and the position of its "<".
-    virtual std::pair<int, int> nodePlace(const xmlNode*) const { return {0, 0}; }
-    // What the parser calls the end of the text, told as this program tells it; none: as it is.
-    virtual std::optional<LoadError> atDocumentEnd(const xmlError&) const { return std::nullopt; }
-    // The content of `element` breaks its content model; the error just recorded says so.
-    virtual void contentModelBroken(const xmlNode*) {}
-
-    // Only the first error is told; after it libxml2 would read on through whatever the rest holds.
-    virtual void stop() = 0;
-
-private:
-    QByteArray m_url;
-    QString m_ownDefinitions;
-    std::optional<LoadError> m_fatal;
-    std::optional<LoadError> m_error;
-    std::optional<LoadError> m_warning;
-};
-
-thread_local Pass* currentPass = nullptr;
-
-void onStructuredError(void*, ReportedError error)
-{
-    if (currentPass && error)
-        currentPass->onError(*error);
-}
-
-// The editor's copy of the definition at `path` when none lies there and it is one the editor
-// ships; empty otherwise.
-QString shippedDefinition(const QString& path, const QString& ownDefinitions)
-{
-    const QFileInfo named(path);
-    if (ownDefinitions.isEmpty() || named.exists())
-        return QString();
-    const QString name = named.fileName();
-    if (name != QLatin1String("Checklist13.dtd") && name != QLatin1String("Checklist12.dtd"))
-        return QString();
-    const QFileInfo own(QDir(ownDefinitions).filePath(name));
-    return own.isFile() ? own.filePath() : QString();
-}
-
-// Reads only regular local files, whole and bounded in size: no network, catalog, pipe or device
-// (a FIFO or /dev/tty named as the document type would hang the program).
-xmlParserInputPtr loadLocalEntity(const char* url, const char*, xmlParserCtxtPtr ctxt)
-{
-    Pass* pass = currentPass;
-    if (!pass || !url)
-        return nullptr;
-    const QByteArray encoded(url);
-    const QUrl parsed = QUrl::fromEncoded(encoded);
-    QString path;
-    if (parsed.isLocalFile())
-        path = parsed.toLocalFile();
-    else if (parsed.scheme().isEmpty() && QDir::isAbsolutePath(QString::fromUtf8(encoded)))
-        path = QString::fromUtf8(encoded);
-    if (path.isEmpty()) {
-        pass->refuse(ctxt, QStringLiteral("\"%1\" is not a local file; only local files are read.")
-                               .arg(QString::fromUtf8(encoded)));
-        return nullptr;
-    }
-    // A file saved into a folder of its own names a definition that is not beside it; one the
-    // editor ships is read from the editor's own copy. One that is beside it is the one used.
-    QByteArray resolved = encoded;
-    if (const QString own = shippedDefinition(path, pass->ownDefinitions()); !own.isEmpty()) {
-        path = own;
-        resolved = fileUrl(own);
-    }
-    QByteArray data;
-    const QString problem = readBoundedFile(path, maxFileSize, data);
-    if (!problem.isEmpty()) {
-        pass->refuse(
-            ctxt,
-            QStringLiteral("\"%1\" could not be loaded: %2.").arg(QDir::toNativeSeparators(path), problem));
-        return nullptr;
-    }
-    xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateMem(
-        data.constData(), static_cast<int>(data.size()), XML_CHAR_ENCODING_NONE);
-    if (!buffer)
-        return nullptr;
-    xmlParserInputPtr input = xmlNewIOInputStream(ctxt, buffer, XML_CHAR_ENCODING_NONE);
-    if (!input) {
-        xmlFreeParserInputBuffer(buffer);
-        return nullptr;
-    }
-    // The resolved URL, so that the input's own relative references and messages name it.
-    input->filename =
-        reinterpret_cast<const char*>(xmlStrdup(reinterpret_cast<const xmlChar*>(resolved.constData())));
-    pass->loaded(resolved.constData());
-    return input;
-}
-
-// Some failures, a failed encoding conversion among them, go to libxml2's global channel,
-// which prints them; the pass's own handler has already recorded the error the user sees.
-void discardGenericError(void*, const char*, ...) {}
-
-// Installs a pass's state, the entity loader and silence while it runs.
-class PassScope
-{
-public:
-    explicit PassScope(Pass& pass)
-        : m_previousPass(currentPass), m_previousLoader(xmlGetExternalEntityLoader()),
-          m_previousGenericError(xmlGenericError), m_previousGenericContext(xmlGenericErrorContext)
-    {
-        currentPass = &pass;
-        xmlSetExternalEntityLoader(loadLocalEntity);
-        xmlSetGenericErrorFunc(nullptr, discardGenericError);
-    }
-    ~PassScope()
-    {
-        xmlSetGenericErrorFunc(m_previousGenericContext, m_previousGenericError);
-        xmlSetExternalEntityLoader(m_previousLoader);
-        currentPass = m_previousPass;
-    }
-    PassScope(const PassScope&) = delete;
-    PassScope& operator=(const PassScope&) = delete;
-
-private:
-    Pass* m_previousPass;
-    xmlExternalEntityLoader m_previousLoader;
-    xmlGenericErrorFunc m_previousGenericError;
-    void* m_previousGenericContext;
-};
-
-// A pass whose errors nobody reads: a text read again that has been read before.
-class QuietPass final : public Pass
-{
-public:
-    using Pass::Pass;
-
-protected:
-    std::pair<int, int> documentPlace() const override { return {0, 0}; }
-    xmlDoc* document() const override { return nullptr; }
-    void stop() override {}
-};
-
-// What libxml2's own check of `element` and its children against the document type says of its
-// content, in full: the content model expected and the children found.
-QString contentModelReason(xmlDoc* doc, const xmlNode* element)
-{
-    QString reason;
-    const xmlStructuredErrorFunc previous = xmlStructuredError;
-    void* const previousContext = xmlStructuredErrorContext;
-    xmlSetStructuredErrorFunc(&reason, [](void* data, ReportedError error) {
-        auto* found = static_cast<QString*>(data);
-        if (error && error->code == XML_DTD_CONTENT_MODEL && found->isEmpty())
-            *found = withoutTrailingNewline(QString::fromUtf8(error->message ? error->message : ""));
-    });
-    if (xmlValidCtxtPtr validation = xmlNewValidCtxt()) {
-        xmlValidateOneElement(validation, doc, const_cast<xmlNode*>(element));
-        xmlFreeValidCtxt(validation);
-    }
-    xmlSetStructuredErrorFunc(previousContext, previous);
-    return reason;
 }
 
 int particles(const xmlElementContent* content)
@@ -399,7 +129,7 @@ protected:
     }
 
 private:
-    static DeclarationPass& pass() { return *static_cast<DeclarationPass*>(currentPass); }
+    static DeclarationPass& pass() { return *static_cast<DeclarationPass*>(Pass::current()); }
 
     // Refuses at the declaration just read, which may stand in the external subset.
     void refuseHere(void* ctx, const QString& reason)
