@@ -5,6 +5,7 @@
 #include "xmlfile/InputGuard.h"
 #include "xmlfile/LibXmlPass.h"
 #include "xmlfile/LoadMessages.h"
+#include "xmlfile/PageRelease.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/entities.h>
@@ -20,31 +21,12 @@
 #include <QSet>
 #include <QUrl>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <climits>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 namespace libxml {
-namespace {
-
-// Hands back the memory of the part of `text` before `end` that the parser has taken: a large
-// file would otherwise be held whole beside the document made of it. The pages read as zeros
-// afterwards.
-void releaseRead(const QByteArray& text, qsizetype from, qsizetype end)
-{
-    static const qsizetype page = sysconf(_SC_PAGESIZE);
-    const auto start = reinterpret_cast<quintptr>(text.constData());
-    const quintptr first = (start + from + page - 1) / page * page;
-    const quintptr last = (start + end) / page * page;
-    if (last > first)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
-}
-
-} // namespace
 
 QByteArray fileUrl(const QString& path)
 {
