@@ -2,6 +2,7 @@
 
 #include "fileio/BoundedFile.h"
 #include "xmlfile/DeclarationPass.h"
+#include "xmlfile/ElementNumbers.h"
 #include "xmlfile/InputGuard.h"
 #include "xmlfile/LibXmlPass.h"
 #include "xmlfile/LoadMessages.h"
@@ -95,7 +96,7 @@ struct DocumentStream::Impl final : Pass
     bool moved(int result)
     {
         if (result == 1 && !stopped()) {
-            landed();
+            numbers.landed();
             return true;
         }
         if (!problem) {
@@ -127,109 +128,6 @@ struct DocumentStream::Impl final : Pass
         return onward;
     }
 
-    // Numbers the elements of the file in document order, for their lines.
-    void landed()
-    {
-        if (xmlTextReaderNodeType(reader) != XML_READER_TYPE_ELEMENT)
-            return;
-        ++ordinal;
-        open.resize(static_cast<std::size_t>(xmlTextReaderDepth(reader)));
-        open.push_back({xmlTextReaderCurrentNode(reader), ordinal});
-    }
-
-    // The elements of the file below `parent`, as the reader would number them: an entity's
-    // elements are the entity's.
-    static qint64 elementsBelow(const xmlNode* parent, const xmlNode* until = nullptr, bool* found = nullptr)
-    {
-        qint64 count = 0;
-        for (const xmlNode* node = parent->children; node; node = node->next) {
-            if (node->type != XML_ELEMENT_NODE)
-                continue;
-            ++count;
-            if (node == until) {
-                *found = true;
-                return count;
-            }
-            count += elementsBelow(node, until, found);
-            if (found && *found)
-                return count;
-        }
-        return count;
-    }
-
-    // The number of `node` among the elements of the file. `standing`: the stream stands on the
-    // current node, whose subtree is whole; else libxml2 is reporting while the reader moves, and
-    // has freed what it passed.
-    qint64 ordinalOf(const xmlNode* node, bool standing) const
-    {
-        for (const auto& [element, number] : open)
-            if (element == node)
-                return number;
-        if (standing) {
-            if (open.empty())
-                return 0;
-            const auto& [current, number] = open.back();
-            bool found = false;
-            const qint64 offset = elementsBelow(current, node, &found);
-            return found ? number + offset : 0;
-        }
-        // Inside the subtree being skipped, numbered before the reader went through it; parents
-        // are compared, never followed beyond the node's own.
-        if (skipping) {
-            for (const xmlNode* parent = node->parent; parent; parent = parent->parent)
-                if (parent == skipping) {
-                    const auto at = std::find(skipped.begin(), skipped.end(), node);
-                    return at == skipped.end() ? 0 : skippedFrom + (at - skipped.begin()) + 1;
-                }
-        }
-        return aheadOrdinal(node);
-    }
-
-    // The number of an element the parser has built ahead of the reader: the elements from the
-    // reader's node on in document order are all there, unread.
-    qint64 aheadOrdinal(const xmlNode* node) const
-    {
-        const xmlNode* current = xmlTextReaderCurrentNode(reader);
-        const bool onStartTag = current && current->type == XML_ELEMENT_NODE &&
-                                xmlTextReaderNodeType(reader) == XML_READER_TYPE_ELEMENT;
-        qint64 number = ordinal;
-        const xmlNode* at = nullptr;
-        if (!current)
-            at = xmlDocGetRootElement(node->doc);
-        else if (onStartTag && !open.empty() && open.back().first == current)
-            at = nextInDocument(current, true); // counted; its children are not
-        else if (onStartTag)
-            at = current; // about to be handed out
-        else
-            at = nextInDocument(current, false);
-        for (; at; at = nextInDocument(at, true)) {
-            if (at->type != XML_ELEMENT_NODE)
-                continue;
-            ++number;
-            if (at == node)
-                return number;
-        }
-        return 0;
-    }
-
-    static const xmlNode* nextInDocument(const xmlNode* node, bool intoChildren)
-    {
-        if (intoChildren && node->type == XML_ELEMENT_NODE && node->children)
-            return node->children;
-        while (node && !node->next)
-            node = node->parent;
-        return node ? node->next : nullptr;
-    }
-
-    static void collectBelow(const xmlNode* parent, std::vector<const xmlNode*>& elements)
-    {
-        for (const xmlNode* node = parent->children; node; node = node->next)
-            if (node->type == XML_ELEMENT_NODE) {
-                elements.push_back(node);
-                collectBelow(node, elements);
-            }
-    }
-
     // The text as the parser read it: the text held has been handed back as it was parsed.
     QByteArray textAgain() const
     {
@@ -253,34 +151,12 @@ struct DocumentStream::Impl final : Pass
         return scan;
     }
 
-    // The element of the file that stands for `node`: an element of an entity's text is told
-    // at the element that holds the first reference to the entity from the reader's node on.
-    const xmlNode* inFile(const xmlNode* node) const
-    {
-        const xmlNode* entity = node;
-        while (entity && entity->type != XML_ENTITY_DECL)
-            entity = entity->parent;
-        if (entity) {
-            node = nullptr;
-            const xmlNode* current = xmlTextReaderCurrentNode(reader);
-            for (const xmlNode* at = current ? current : xmlDocGetRootElement(entity->doc); at;
-                 at = nextInDocument(at, true))
-                if (at->type == XML_ENTITY_REF_NODE && at->children == entity) {
-                    node = at;
-                    break;
-                }
-        }
-        while (node && node->type != XML_ELEMENT_NODE)
-            node = node->parent;
-        return node;
-    }
-
     std::pair<int, int> placeOf(const xmlNode* node, bool standing) const
     {
-        node = node ? inFile(node) : nullptr;
+        node = node ? numbers.inFile(node) : nullptr;
         if (!node)
             return {0, 0};
-        if (const qint64 number = ordinalOf(node, standing); number > 0) {
+        if (const qint64 number = numbers.ordinalOf(node, standing); number > 0) {
             const InputGuard scan = scanAgain(number);
             if (scan.watchedTagLine() > 0)
                 return {scan.watchedTagLine(), scan.watchedTagPosition()};
@@ -328,8 +204,8 @@ struct DocumentStream::Impl final : Pass
 
     void contentModelBroken(const xmlNode* element) override
     {
-        brokenInEntity = inFile(element) != element ? element : nullptr;
-        brokenOrdinal = brokenInEntity ? 0 : ordinalOf(element, false);
+        brokenInEntity = numbers.inFile(element) != element ? element : nullptr;
+        brokenOrdinal = brokenInEntity ? 0 : numbers.ordinalOf(element, false);
         brokenName = reinterpret_cast<const char*>(element->name);
     }
 
@@ -419,13 +295,9 @@ struct DocumentStream::Impl final : Pass
     quint64 moves = 0;
     static constexpr qsizetype releaseStep = 256 * 1024;
     xmlTextReaderPtr reader = nullptr;
+    ElementNumbers numbers{reader};
     bool validated = false;
     std::optional<LoadError> problem;
-    qint64 ordinal = 0;                                  // of the last element the reader stood on
-    std::vector<std::pair<const xmlNode*, qint64>> open; // the elements open by depth, numbered
-    const xmlNode* skipping = nullptr;                   // the subtree the reader goes through
-    std::vector<const xmlNode*> skipped;                 // its elements, numbered from skippedFrom + 1
-    qint64 skippedFrom = 0;
     const xmlNode* brokenInEntity = nullptr; // the element of an entity's text whose content is wrong
     qint64 brokenOrdinal = 0;                // the same for an element of the file
     QByteArray brokenName;
@@ -462,15 +334,10 @@ bool DocumentStream::skip()
     // The reader reads through the subtree; its elements are counted here, and kept for the
     // places of what the validator finds in them.
     if (nodeType() == XML_READER_TYPE_ELEMENT && !isEmptyElement())
-        if (const xmlNode* subtree = expand()) {
-            d->skipped.clear();
-            Impl::collectBelow(subtree, d->skipped);
-            d->skipping = subtree;
-            d->skippedFrom = d->ordinal;
-            d->ordinal += static_cast<qint64>(d->skipped.size());
-        }
+        if (const xmlNode* subtree = expand())
+            d->numbers.beginSkip(subtree);
     const bool onward = d->move(xmlTextReaderNext);
-    d->skipping = nullptr;
+    d->numbers.endSkip();
     return onward;
 }
 
