@@ -9,24 +9,13 @@
 #include "xmlfile/LoadMessages.h"
 #include "xmlfile/PageRelease.h"
 
-#include <libxml/SAX2.h>
-#include <libxml/entities.h>
-#include <libxml/parser.h>
-#include <libxml/xmlerror.h>
 #include <libxml/xmlreader.h>
-#include <libxml/xmlversion.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QSet>
-#include <QUrl>
 
 #include <climits>
-#include <cstring>
 #include <utility>
-#include <vector>
 
 namespace libxml {
 
