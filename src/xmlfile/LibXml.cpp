@@ -53,8 +53,8 @@ struct DocumentStream::Impl final : Pass
             problem = LoadError{noChecklistElement(), 1, 1};
             return;
         }
-        if (const std::optional<Refusal> refusal = InputGuard::guardWhole(text)) {
-            problem = LoadError{refusal->reason, refusal->line, refusal->position};
+        if (std::optional<LoadError> refusal = InputGuard::guardWhole(text)) {
+            problem = std::move(refusal);
             return;
         }
         {

@@ -1117,10 +1117,10 @@ Line 3</Description>
             }
             QByteArray quick = text;
             QByteArray followed = text;
-            const std::optional<libxml::Refusal> byQuick = libxml::InputGuard::guardWhole(quick);
+            const std::optional<LoadError> byQuick = libxml::InputGuard::guardWhole(quick);
             libxml::InputGuard full;
             full.feed(followed.data(), int(followed.size()));
-            const std::optional<libxml::Refusal>& byFull = full.refusal();
+            const std::optional<LoadError>& byFull = full.refusal();
             QVERIFY2(quick == followed, qPrintable(QString::number(n)));
             QCOMPARE(byQuick.has_value(), byFull.has_value());
             if (byQuick) {
