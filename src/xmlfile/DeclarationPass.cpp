@@ -233,10 +233,17 @@ private:
             xmlSAX2NotationDecl(ctx, name, publicId, systemId);
     }
 
-    static void onStartElementNs(void*, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**,
-                                 int, int, const xmlChar**)
+    // The declarations are all read. libxml2 finds an entity that refers to itself only when it
+    // has expanded it 40 deep, each level with every other reference it holds: a loop is
+    // refused before anything is expanded.
+    static void onStartElementNs(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*, int,
+                                 const xmlChar**, int, int, const xmlChar**)
     {
-        pass().stop();
+        DeclarationPass& self = pass();
+        if (hasEntityLoop(self.m_doc))
+            self.refuseHere(ctx, entityLoop());
+        else
+            self.stop();
     }
 
     xmlParserCtxt* m_ctxt = nullptr;

@@ -102,6 +102,11 @@ QString shortened(const QString& full, const QString& terse)
            (detail >= 0 ? QLatin1String("; ") + terse.mid(detail + 5) : QString());
 }
 
+QString entityLoop()
+{
+    return QStringLiteral("An entity refers to itself.");
+}
+
 QString noChecklistElement()
 {
     return QStringLiteral("The file holds no checklist element; it is not a checklist file.");
@@ -111,7 +116,7 @@ QString plainReason(const xmlError& error, const QString& reason, xmlDoc* doc)
 {
     if (error.code == XML_ERR_ENTITY_LOOP)
         return hasEntityLoop(doc)
-                   ? QStringLiteral("An entity refers to itself.")
+                   ? entityLoop()
                    : QStringLiteral("Entity references expand to far more text than the file holds.");
     if (reason.startsWith(QLatin1String("Excessive depth in document")))
         return QStringLiteral("Elements are nested more than %1 deep.").arg(parserMaxDepth);

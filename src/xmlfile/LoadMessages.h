@@ -19,6 +19,7 @@ bool hasEntityLoop(xmlDoc* doc);
 // checklist are cut short, and the streaming validator's word on what it found wrong follows.
 QString shortened(const QString& full, const QString& terse);
 
+QString entityLoop();
 QString noChecklistElement();
 
 // libxml2's wording where it would puzzle a user: the option it names is one the editor never

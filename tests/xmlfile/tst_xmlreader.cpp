@@ -512,6 +512,16 @@ Line 3</Description>
             << QByteArray("<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n<!ENTITY a \"x&b;\">\n"
                           "<!ENTITY b \"&c;\">\n<!ENTITY c \"&a;\">\n]>\n<Aircraft name=\"&a;\"/>")
             << "An entity refers to itself." << 6 << -1;
+        // libxml2 would expand the loop 40 deep, each level with the thousands of references below.
+        QTest::newRow("entity loop among many references")
+            << true
+            << QByteArray("<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n"
+                          "<!ENTITY d \"" +
+                          repeated("&c;", 16) + "\">\n<!ENTITY e \"" + repeated("&d;", 16) +
+                          "\">\n<!ENTITY f \"" + repeated("&e;", 8) + "\">\n<!ENTITY g \"" +
+                          repeated("&f;", 15) +
+                          "&g;\">\n]>\n<Aircraft name=\"A\"><Checklist name=\"&g;\"/></Aircraft>")
+            << "An entity refers to itself." << 7 << -1;
         QTest::newRow("elements nested too deeply")
             << true << QByteArray(prolog13 + "<Aircraft name=\"A\">\n" + repeated("<a>", 300) + "</Aircraft>")
             << "Elements are nested more than 256 deep." << 4 << -1;
