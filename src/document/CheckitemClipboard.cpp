@@ -145,17 +145,17 @@ PastedCheckitems pastedCheckitems(const QMimeData* data)
                     QStringLiteral("The check items on the clipboard cannot be pasted: ") + decoded.refusal +
                         u'.'};
     }
-    LcrItemsResult read = parseLcrItems(data->text());
-    if (read.error) {
-        const LcrReadError& error = *read.error;
+    const LcrItemsResult read = parseLcrItems(data->text());
+    if (!read.ok()) {
+        const LcrReadError& error = read.error();
         // The only reason a text is unreadable is its size, which the message gives: no file to name.
         const QString reason =
             error.kind == LcrReadError::Unreadable ? error.message + u'.' : lcrErrorText(error, QString());
         return {{}, QStringLiteral("The text on the clipboard cannot be pasted as check items: ") + reason};
     }
     PastedCheckitems pasted;
-    pasted.items.reserve(read.items->Count());
-    for (const auto& item : *read.items)
+    pasted.items.reserve((*read)->Count());
+    for (const auto& item : **read)
         pasted.items.append({item->challenge, item->response, item->sound, item->notes, item->kind});
     return pasted;
 }

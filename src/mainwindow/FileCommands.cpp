@@ -44,21 +44,21 @@ void FileCommands::mnuOpen_Click()
 void FileCommands::openPath(const QString& path, bool readOnly)
 {
     ReadResult read = readChecklistFile(path, m_applicationFolder);
-    if (read.error) {
+    if (!read.ok()) {
         m_form.dialogs().message(&m_form, QMessageBox::Critical, QString::fromLatin1(loadChecklistTitle),
-                                 loadErrorMessage(*read.error), QMessageBox::Ok);
+                                 loadErrorMessage(read.error()), QMessageBox::Ok);
         return;
     }
 
     DocumentState& state = m_form.state();
     // Fields the file lacks keep the values of the document before.
     Prologue prologue = m_form.document().prologue();
-    read.author.applyTo(prologue);
+    read->author.applyTo(prologue);
     state.documentPath = path;
     state.documentTitle = QFileInfo(path).fileName();
     state.readOnly = readOnly;
     m_form.updateTitle();
-    m_form.showLoadedDocument(std::move(read.document), prologue, false);
+    m_form.showLoadedDocument(std::move(read->document), prologue, false);
 }
 
 void FileCommands::mnuSave_Click()

@@ -39,8 +39,8 @@ void LcrCommands::mnuImport_Click()
 void LcrCommands::importPath(const QString& path)
 {
     LcrReadResult read = parseLcrFile(path);
-    if (read.error) {
-        reportLcrError(*read.error, path);
+    if (!read.ok()) {
+        reportLcrError(read.error(), path);
         return;
     }
 
@@ -49,7 +49,7 @@ void LcrCommands::importPath(const QString& path)
     m_form.updateTitle();
     // Never saved as a checklist file, so dirty; LCR has no author block, so the one of the
     // document before carries over.
-    m_form.showLoadedDocument(std::move(read.document), m_form.document().prologue(), true);
+    m_form.showLoadedDocument(std::move(read->document), m_form.document().prologue(), true);
 }
 
 void LcrCommands::mnuExport_Click()

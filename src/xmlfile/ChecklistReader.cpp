@@ -86,16 +86,11 @@ public:
         // Read to the end in any case: a parser error later in the file comes before what the
         // reading steps found earlier.
         m_stream.finish();
-        ReadResult result;
         if (m_stream.problem())
-            result.error = m_stream.problem();
-        else if (failure)
-            result.error = failure;
-        else {
-            result.document = std::move(m_document);
-            result.author = m_author;
-        }
-        return result;
+            return Refused{*m_stream.problem()};
+        if (failure)
+            return Refused{*failure};
+        return ChecklistFile{std::move(m_document), m_author};
     }
 
 private:

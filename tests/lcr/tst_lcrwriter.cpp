@@ -72,8 +72,8 @@ Checklists reimport(const QByteArray& bytes, bool* ok)
     Folder folder;
     writeBytes(folder.path(), bytes);
     LcrReadResult read = parseLcrFile(folder.path());
-    *ok = !read.error;
-    return read.document ? std::move(*read.document) : Checklists();
+    *ok = read.ok();
+    return read.ok() ? std::move(*read->document) : Checklists();
 }
 
 } // namespace
@@ -314,8 +314,8 @@ private slots:
         }
         QVERIFY2(written.ok(), qPrintable(written.message));
         const LcrReadResult read = parseLcrFile(folder.path());
-        QVERIFY2(!read.error, qPrintable(read.error ? read.error->message : QString()));
-        QVERIFY(describe(*read.document) == describe(document)); // QCOMPARE would print megabytes
+        QVERIFY2(read.ok(), qPrintable(!read.ok() ? read.error().message : QString()));
+        QVERIFY(describe(*read->document) == describe(document)); // QCOMPARE would print megabytes
     }
 
     // Import refuses what a checklist file cannot hold; Export refuses exactly that much more, so
@@ -411,9 +411,9 @@ private slots:
             }
             return ok;
         };
-        QVERIFY(!importRead(within).error);
-        QVERIFY(importRead(beyond).error);
-        const qint64 importMost = largest([&](qint64 n) { return !importRead(n).error; });
+        QVERIFY(importRead(within).ok());
+        QVERIFY(!importRead(beyond).ok());
+        const qint64 importMost = largest([&](qint64 n) { return importRead(n).ok(); });
         const qint64 exportMost = largest(
             [&](qint64 n) { return writeLcrFile(document(n), folder.path(QStringLiteral("x.txt"))).ok(); });
         QCOMPARE(exportMost, importMost);
@@ -422,14 +422,14 @@ private slots:
         writeBytes(folder.path(), "A:old\r\n");
         QVERIFY(writeLcrFile(document(exportMost), folder.path()).ok());
         const LcrReadResult read = parseLcrFile(folder.path());
-        QVERIFY2(!read.error, qPrintable(read.error ? read.error->message : QString()));
-        QVERIFY(describe(*read.document) == describe(document(exportMost)));
+        QVERIFY2(read.ok(), qPrintable(!read.ok() ? read.error().message : QString()));
+        QVERIFY(describe(*read->document) == describe(document(exportMost)));
         const auto before = snapshot(folder.folder());
         QCOMPARE(writeLcrFile(document(exportMost + 1), folder.path()).message, exportRefusal);
         QCOMPARE(snapshot(folder.folder()), before);
         const LcrReadResult refused = importRead(importMost + 1);
-        QVERIFY(refused.error);
-        QCOMPARE(refused.error->message, importRefusal);
+        QVERIFY(!refused.ok());
+        QCOMPARE(refused.error().message, importRefusal);
     }
 
     // A text that Import would refuse, and so Save, is not exported either.

@@ -285,8 +285,8 @@ private slots:
         QVERIFY(saved.message.isEmpty());
 
         const ReadResult read = readBack(folders.file());
-        QVERIFY2(!read.error, qPrintable(read.error ? loadErrorMessage(*read.error) : QString()));
-        const Checklists& back = *read.document;
+        QVERIFY2(read.ok(), qPrintable(!read.ok() ? loadErrorMessage(read.error()) : QString()));
+        const Checklists& back = *read->document;
         QCOMPARE(back.aircraft, document->aircraft);
         QCOMPARE(back.Count(), 3);
         QCOMPARE(back.Item(1).key, QStringLiteral("Before Start"));
@@ -315,9 +315,9 @@ private slots:
                  }));
         QCOMPARE(back.Item(2).items->Count(), 0);
         QCOMPARE(back.Item(3).items->Count(), 0);
-        QCOMPARE(read.author.Author, std::optional<QString>(prologue.Author));
-        QCOMPARE(read.author.eMail, std::optional<QString>(prologue.eMail));
-        QCOMPARE(read.author.Description, std::optional<QString>(prologue.Description));
+        QCOMPARE(read->author.Author, std::optional<QString>(prologue.Author));
+        QCOMPARE(read->author.eMail, std::optional<QString>(prologue.eMail));
+        QCOMPARE(read->author.Description, std::optional<QString>(prologue.Description));
     }
 
     void writtenBytes_data()
@@ -492,10 +492,10 @@ private slots:
         QVERIFY2(!comment.contains(QLatin1String("--")), qPrintable(comment));
         QCOMPARE(comment.count(QLatin1String("\r\n")), 7);
         const ReadResult read = readBack(folders.file());
-        QVERIFY2(!read.error, qPrintable(read.error ? loadErrorMessage(*read.error) : QString()));
-        QCOMPARE(read.document->aircraft, aircraft);
-        QCOMPARE(read.author.Author, std::optional<QString>(author));
-        QCOMPARE(read.author.eMail, std::optional<QString>(eMail));
+        QVERIFY2(read.ok(), qPrintable(!read.ok() ? loadErrorMessage(read.error()) : QString()));
+        QCOMPARE(read->document->aircraft, aircraft);
+        QCOMPARE(read->author.Author, std::optional<QString>(author));
+        QCOMPARE(read->author.eMail, std::optional<QString>(eMail));
     }
 
     // What the file holds of the author block, and what reading it back gives.
@@ -539,12 +539,12 @@ private slots:
         QCOMPARE(found, elements);
 
         const ReadResult read = readBack(folders.file());
-        QVERIFY(!read.error);
+        QVERIFY(read.ok());
         const auto shown = [](const std::optional<QString>& field) {
             return field.value_or(QStringLiteral("-"));
         };
-        QCOMPARE(QStringList(
-                     {shown(read.author.Author), shown(read.author.eMail), shown(read.author.Description)}),
+        QCOMPARE(QStringList({shown(read->author.Author), shown(read->author.eMail),
+                              shown(read->author.Description)}),
                  fieldsBack);
     }
 
@@ -564,13 +564,13 @@ private slots:
         QVERIFY(save(document, Prologue{}, folders.file(), folders.app()).ok());
 
         const ReadResult read = readBack(folders.file());
-        QVERIFY(!read.error);
+        QVERIFY(read.ok());
         QStringList names;
-        for (const auto& checklist : *read.document)
+        for (const auto& checklist : *read->document)
             names.append(checklist->key);
         QCOMPARE(names, QStringList({"A", "B", "C"}));
         QStringList challenges;
-        for (const auto& item : *read.document->Item(2).items)
+        for (const auto& item : *read->document->Item(2).items)
             challenges.append(item->challenge);
         QCOMPARE(challenges, QStringList({"first", "second", "third"}));
     }
@@ -736,8 +736,8 @@ private slots:
         const SaveResult saved = save(document, Prologue{}, path, app);
         QVERIFY2(saved.ok(), qPrintable(saved.message));
         const ReadResult read = readBack(path);
-        QVERIFY2(!read.error, qPrintable(read.error ? loadErrorMessage(*read.error) : QString()));
-        QCOMPARE(read.document->aircraft, folder);
+        QVERIFY2(read.ok(), qPrintable(!read.ok() ? loadErrorMessage(read.error()) : QString()));
+        QCOMPARE(read->document->aircraft, folder);
     }
 
     void overwritesExistingFile()
@@ -748,7 +748,7 @@ private slots:
         document.aircraft = QStringLiteral("New");
         QVERIFY(save(document, Prologue{}, folders.file(), folders.app()).ok());
         QVERIFY(readBytes(folders.file()).startsWith("<?xml version=\"1.0\"?>\n<!--"));
-        QCOMPARE(readBack(folders.file()).document->aircraft, QStringLiteral("New"));
+        QCOMPARE(readBack(folders.file())->document->aircraft, QStringLiteral("New"));
         QCOMPARE(QDir(folders.files()).entryList(QDir::Files), QStringList({"Checklist13.dtd", "list.xml"}));
     }
 
@@ -826,10 +826,10 @@ private slots:
         if (shape == QLatin1String("comment"))
             QCOMPARE(parsedCommentLength(file), amount);
         const ReadResult read = readBack(folders.file());
-        QVERIFY2(!read.error, qPrintable(read.error ? loadErrorMessage(*read.error).left(300) : QString()));
-        QVERIFY(contentsOf(*read.document) == contentsOf(document)); // QCOMPARE would print megabytes
-        QCOMPARE(read.author.Author.value_or(QString()), prologue.Author);
-        QCOMPARE(read.author.eMail.value_or(QString()), prologue.eMail);
+        QVERIFY2(read.ok(), qPrintable(!read.ok() ? loadErrorMessage(read.error()).left(300) : QString()));
+        QVERIFY(contentsOf(*read->document) == contentsOf(document)); // QCOMPARE would print megabytes
+        QCOMPARE(read->author.Author.value_or(QString()), prologue.Author);
+        QCOMPARE(read->author.eMail.value_or(QString()), prologue.eMail);
     }
 
     // Whatever Import reads, Save writes and Open reads back. Each LCR file is all of what grows
@@ -870,22 +870,22 @@ private slots:
             writeBytes(imported, head + unit.repeated(n) + tail);
             return parseLcrFile(imported);
         };
-        QVERIFY(!import(within).error);
-        QVERIFY(import(beyond).error);
+        QVERIFY(import(within).ok());
+        QVERIFY(!import(beyond).ok());
         while (beyond - within > 1) {
             const qint64 middle = (within + beyond) / 2;
-            (import(middle).error ? beyond : within) = middle;
+            (!import(middle).ok() ? beyond : within) = middle;
         }
         const LcrReadResult read = import(within);
-        QVERIFY2(!read.error, qPrintable(read.error ? read.error->message : QString()));
+        QVERIFY2(read.ok(), qPrintable(!read.ok() ? read.error().message : QString()));
 
-        const SaveResult saved = save(*read.document, Prologue{}, folders.file(), folders.app());
+        const SaveResult saved = save(*read->document, Prologue{}, folders.file(), folders.app());
         QVERIFY2(saved.ok(), qPrintable(saved.message.left(300)));
         const ReadResult reopened = readBack(folders.file());
-        QVERIFY2(!reopened.error,
-                 qPrintable(reopened.error ? loadErrorMessage(*reopened.error).left(300) : QString()));
-        QVERIFY(contentsOf(*reopened.document) ==
-                contentsOf(*read.document)); // QCOMPARE would print megabytes
+        QVERIFY2(reopened.ok(),
+                 qPrintable(!reopened.ok() ? loadErrorMessage(reopened.error()).left(300) : QString()));
+        QVERIFY(contentsOf(*reopened->document) ==
+                contentsOf(*read->document)); // QCOMPARE would print megabytes
     }
 
     // Import counts each record at the bytes that Save writes for it: the file of an imported
@@ -912,12 +912,12 @@ private slots:
         const QString imported = folders.file(QStringLiteral("import.txt"));
         writeBytes(imported, file);
         const LcrReadResult read = parseLcrFile(imported);
-        QVERIFY2(!read.error, qPrintable(read.error ? read.error->message : QString()));
+        QVERIFY2(read.ok(), qPrintable(!read.ok() ? read.error().message : QString()));
         const QDate date(2002, 3, 5);
         const ChecklistBytes saved =
-            checklistFileBytes(*read.document, read.document->aircraft, Prologue{}, date);
+            checklistFileBytes(*read->document, read->document->aircraft, Prologue{}, date);
         QCOMPARE(saved.refusal, QString());
-        QCOMPARE(qint64(saved.bytes.size()), read.xmlBytes + headerDate(date).toUtf8().size());
+        QCOMPARE(qint64(saved.bytes.size()), read->xmlBytes + headerDate(date).toUtf8().size());
     }
 
     // The measure of a text is the bytes the writer writes for it, in an element and in an
@@ -981,10 +981,10 @@ private slots:
         putDtd(dir.path());
         const QString path = dir.filePath(QStringLiteral("long.xml"));
         writeBytes(path, before + QByteArray(maxXmlTextBytes + 1, 'c') + after);
-        QVERIFY(readChecklistFile(path).error);
+        QVERIFY(!readChecklistFile(path).ok());
         writeBytes(path, before + QByteArray(maxXmlTextBytes - slack, 'c') + after);
         const ReadResult read = readChecklistFile(path);
-        QVERIFY2(!read.error, qPrintable(read.error ? loadErrorMessage(*read.error) : QString()));
+        QVERIFY2(read.ok(), qPrintable(!read.ok() ? loadErrorMessage(read.error()) : QString()));
     }
 
     void applicationFolderLookup_data()
