@@ -1006,8 +1006,8 @@ bool prepareInput(Input& input, const QString& folder)
                                                 input.xmlPath, folder, QDate::currentDate());
     const LcrWriteResult exported = writeLcrFile(*input.document, input.lcrPath);
     if (!saved.ok() || !exported.ok()) {
-        std::fprintf(stderr, "cannot write the inputs: %s%s\n", qPrintable(saved.message),
-                     qPrintable(exported.message));
+        std::fprintf(stderr, "cannot write the inputs: %s%s\n", qPrintable(saved.error().message),
+                     qPrintable(exported.error()));
         return false;
     }
     std::printf("  input %s: %d items, XML %s, LCR %s\n", qPrintable(input.label), input.items,

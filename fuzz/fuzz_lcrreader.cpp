@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const QString exported = folder.path(QStringLiteral("exported.txt"));
     const LcrWriteResult write = writeLcrFile(*read->document, exported);
-    fuzz::require(write.ok(), "a document that was imported can be exported", {}, {write.message});
+    fuzz::require(write.ok(), "a document that was imported can be exported", {}, {write.error()});
 
     const LcrReadResult again = parseLcrFile(exported);
     fuzz::require(again.ok(), "an exported file imports", {},

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::generateDocument(data, size, fuzz::Alphabet::Lcr, prologue);
     const QString path = folder.path(QStringLiteral("generated.txt"));
     const LcrWriteResult write = writeLcrFile(*document, path);
-    fuzz::require(write.ok(), "a generated document exports", {}, {write.message});
+    fuzz::require(write.ok(), "a generated document exports", {}, {write.error()});
 
     const LcrReadResult read = parseLcrFile(path);
     fuzz::require(read.ok(), "an exported file imports", {},

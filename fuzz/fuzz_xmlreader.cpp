@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString saved = folder.path(QStringLiteral("saved.xml"));
     const SaveResult save = writeChecklistFile(*read->document, read->document->aircraft, prologue, saved,
                                                folder.folder(), QDate(2002, 3, 5));
-    fuzz::require(save.ok(), "a document that was read can be saved", {}, {save.message});
+    fuzz::require(save.ok(), "a document that was read can be saved", {}, {save.error().message});
 
     const ReadResult again = readChecklistFile(saved);
     // An input may name the saved file as its document type; every input starts without one.

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString path = folder.path(QStringLiteral("generated.xml"));
     const SaveResult save =
         writeChecklistFile(*document, document->aircraft, prologue, path, folder.folder(), QDate(2002, 3, 5));
-    fuzz::require(save.ok(), "a generated document saves", {}, {save.message});
+    fuzz::require(save.ok(), "a generated document saves", {}, {save.error().message});
 
     const ReadResult read = readChecklistFile(path);
     fuzz::require(read.ok(), "a saved file opens", {},

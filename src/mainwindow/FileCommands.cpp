@@ -106,7 +106,7 @@ bool FileCommands::saveChecklistFile()
                            m_form.state().documentPath, m_applicationFolder, QDate::currentDate());
     if (!result.ok()) {
         m_form.dialogs().message(&m_form, QMessageBox::Critical, QString::fromLatin1(saveChecklistTitle),
-                                 result.message, QMessageBox::Ok);
+                                 result.error().message, QMessageBox::Ok);
         return false;
     }
     m_form.history().markSaved();

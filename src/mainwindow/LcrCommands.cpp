@@ -75,7 +75,7 @@ void LcrCommands::mnuExport_Click()
     const LcrWriteResult result = writeLcrFile(document.checklists(), cd.FileName);
     if (!result.ok())
         m_form.dialogs().message(&m_form, QMessageBox::Critical, QString::fromLatin1(AppIdentity::title),
-                                 result.message, QMessageBox::Ok);
+                                 result.error(), QMessageBox::Ok);
 }
 
 void LcrCommands::reportLcrError(const LcrReadError& error, const QString& path)

@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <utility>
-#include <variant>
 
 // What an operation that may refuse gives back: its value, or the reason it has none. The
 // reason is the operation's own type: a load error with its place, a message for the user, ...
@@ -17,25 +16,26 @@ template <typename Reason> Refused(Reason) -> Refused<Reason>;
 template <typename T, typename Reason> class [[nodiscard]] Result
 {
 public:
-    Result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
-    Result(Refused<Reason> refused) : m_state(std::in_place_index<1>, std::move(refused.reason)) {}
+    Result(T value) : m_value(std::move(value)) {}
+    Result(Refused<Reason> refused) : m_error(std::move(refused.reason)) {}
 
-    bool ok() const { return m_state.index() == 0; }
+    bool ok() const { return m_value.has_value(); }
     explicit operator bool() const { return ok(); }
 
     // The value; only after success.
-    T& value() { return std::get<0>(m_state); }
-    const T& value() const { return std::get<0>(m_state); }
+    T& value() { return m_value.value(); }
+    const T& value() const { return m_value.value(); }
     T& operator*() { return value(); }
     const T& operator*() const { return value(); }
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
 
-    // Why there is no value; only after a refusal.
-    const Reason& error() const { return std::get<1>(m_state); }
+    // Why there is no value; an empty reason after success.
+    const Reason& error() const { return m_error; }
 
 private:
-    std::variant<T, Reason> m_state;
+    std::optional<T> m_value;
+    Reason m_error;
 };
 
 // An operation that gives nothing back but may refuse.
@@ -43,13 +43,15 @@ template <typename Reason> class [[nodiscard]] Result<void, Reason>
 {
 public:
     Result() = default;
-    Result(Refused<Reason> refused) : m_error(std::move(refused.reason)) {}
+    Result(Refused<Reason> refused) : m_refused(true), m_error(std::move(refused.reason)) {}
 
-    bool ok() const { return !m_error; }
+    bool ok() const { return !m_refused; }
     explicit operator bool() const { return ok(); }
 
-    const Reason& error() const { return *m_error; }
+    // Why it refused; an empty reason after success.
+    const Reason& error() const { return m_error; }
 
 private:
-    std::optional<Reason> m_error;
+    bool m_refused = false;
+    Reason m_error;
 };

@@ -63,7 +63,7 @@ QByteArray exported(const Checklists& document)
     Folder folder;
     const LcrWriteResult written = writeLcrFile(document, folder.path());
     if (!written.ok())
-        qWarning("%s", qPrintable(written.message));
+        qWarning("%s", qPrintable(written.error()));
     return readBytes(folder.path());
 }
 
@@ -261,9 +261,9 @@ private slots:
 
         const LcrWriteResult written = writeLcrFile(*everyKind(), folder.path(target));
         QVERIFY(!written.ok());
-        QVERIFY2(written.message.startsWith(QStringLiteral("The checklist could not be exported to \"")),
-                 qPrintable(written.message));
-        QVERIFY2(written.message.contains(reason), qPrintable(written.message));
+        QVERIFY2(written.error().startsWith(QStringLiteral("The checklist could not be exported to \"")),
+                 qPrintable(written.error()));
+        QVERIFY2(written.error().contains(reason), qPrintable(written.error()));
         QCOMPARE(snapshot(folder.folder()), before); // no temporary file left either
     }
 
@@ -308,11 +308,11 @@ private slots:
 
         const LcrWriteResult written = writeLcrFile(document, folder.path());
         if (!refusal.isEmpty()) {
-            QCOMPARE(written.message, refusal);
+            QCOMPARE(written.error(), refusal);
             QCOMPARE(snapshot(folder.folder()), before);
             return;
         }
-        QVERIFY2(written.ok(), qPrintable(written.message));
+        QVERIFY2(written.ok(), qPrintable(written.error()));
         const LcrReadResult read = parseLcrFile(folder.path());
         QVERIFY2(read.ok(), qPrintable(!read.ok() ? read.error().message : QString()));
         QVERIFY(describe(*read->document) == describe(document)); // QCOMPARE would print megabytes
@@ -425,7 +425,7 @@ private slots:
         QVERIFY2(read.ok(), qPrintable(!read.ok() ? read.error().message : QString()));
         QVERIFY(describe(*read->document) == describe(document(exportMost)));
         const auto before = snapshot(folder.folder());
-        QCOMPARE(writeLcrFile(document(exportMost + 1), folder.path()).message, exportRefusal);
+        QCOMPARE(writeLcrFile(document(exportMost + 1), folder.path()).error(), exportRefusal);
         QCOMPARE(snapshot(folder.folder()), before);
         const LcrReadResult refused = importRead(importMost + 1);
         QVERIFY(!refused.ok());
@@ -443,7 +443,7 @@ private slots:
         addItem(list, 0, CheckitemKind::CR, QStringLiteral("x"), QStringLiteral("y"), QString(),
                 QStringLiteral("page\x0c"));
         const auto before = snapshot(folder.folder());
-        QCOMPARE(writeLcrFile(document, folder.path()).message,
+        QCOMPARE(writeLcrFile(document, folder.path()).error(),
                  QStringLiteral("The checklists cannot be exported: the text of line 5 holds the character "
                                 "U+000C, which a checklist file cannot hold, so the file could not be "
                                 "imported again."));

@@ -151,7 +151,7 @@ void limitDocument(const QString& shape, qint64 amount, Checklists& document, Pr
     const auto scratchSave = [&]() -> QByteArray {
         const QString scratch = folders.file(QStringLiteral("scratch.xml"));
         const SaveResult saved = save(document, prologue, scratch, folders.app());
-        if (!QTest::qVerify(saved.ok(), "saved.ok()", qPrintable(saved.message), __FILE__, __LINE__))
+        if (!QTest::qVerify(saved.ok(), "saved.ok()", qPrintable(saved.error().message), __FILE__, __LINE__))
             return {};
         const QByteArray bytes = readBytes(scratch);
         QFile::remove(scratch);
@@ -281,8 +281,8 @@ private slots:
         const Prologue prologue{QStringLiteral("Jane -- Doe"), QStringLiteral("jane@example.com"),
                                 QStringLiteral("Line 1\r\nLine 2\r\n\r\n  indented & <b>")};
         const SaveResult saved = save(*document, prologue, folders.file(), folders.app());
-        QVERIFY2(saved.ok(), qPrintable(saved.message));
-        QVERIFY(saved.message.isEmpty());
+        QVERIFY2(saved.ok(), qPrintable(saved.error().message));
+        QVERIFY(saved.error().message.isEmpty());
 
         const ReadResult read = readBack(folders.file());
         QVERIFY2(read.ok(), qPrintable(!read.ok() ? loadErrorMessage(read.error()) : QString()));
@@ -408,7 +408,7 @@ private slots:
         }
         Folders folders;
         const SaveResult saved = save(document, prologue, folders.file(), folders.app());
-        QVERIFY2(saved.ok(), qPrintable(saved.message));
+        QVERIFY2(saved.ok(), qPrintable(saved.error().message));
         QCOMPARE(readBytes(folders.file()), expected);
     }
 
@@ -432,9 +432,13 @@ private slots:
         const ChecklistBytes direct = checklistFileBytes(*document, document->aircraft, prologue, saveDate);
         const ChecklistBytes library =
             checklistFileBytesByLibxml(*document, document->aircraft, prologue, saveDate);
-        QCOMPARE(direct.refusal, library.refusal);
-        QCOMPARE(direct.bytes, library.bytes);
-        QCOMPARE(direct.bytes.isEmpty(), !direct.refusal.isEmpty());
+        QCOMPARE(direct.error(), library.error());
+        QCOMPARE(direct.ok(), library.ok());
+        QCOMPARE(direct.ok(), direct.error().isEmpty());
+        if (direct.ok()) {
+            QCOMPARE(direct.value(), library.value());
+            QVERIFY(!direct.value().isEmpty());
+        }
     }
 
     void headerDateFormat_data()
@@ -487,7 +491,7 @@ private slots:
         Checklists document;
         const SaveResult saved = writeChecklistFile(document, aircraft, Prologue{author, eMail, QString()},
                                                     folders.file(), folders.app(), saveDate);
-        QVERIFY2(saved.ok(), qPrintable(saved.message));
+        QVERIFY2(saved.ok(), qPrintable(saved.error().message));
         const QString comment = commentOf(readBytes(folders.file()));
         QVERIFY2(!comment.contains(QLatin1String("--")), qPrintable(comment));
         QCOMPARE(comment.count(QLatin1String("\r\n")), 7);
@@ -592,8 +596,8 @@ private slots:
         const auto before = snapshot(folders.files());
 
         const SaveResult saved = save(*richDocument(), Prologue{}, folders.file(), folders.app());
-        QCOMPARE(saved.status, SaveStatus::DtdMissing);
-        QCOMPARE(saved.message,
+        QCOMPARE(saved.error().kind, SaveError::DtdMissing);
+        QCOMPARE(saved.error().message,
                  QStringLiteral("Checklist13.dtd could not be found. Please make sure that it is in "
                                 "the application folder."));
         QCOMPARE(QString::fromLatin1(saveChecklistTitle), QStringLiteral("Save Checklist"));
@@ -636,11 +640,11 @@ private slots:
             writeBytes(dtd, "<!ELEMENT Aircraft EMPTY>\n<!ATTLIST Aircraft name CDATA #REQUIRED>\n");
         }
         const SaveResult saved = save(*richDocument(), Prologue{}, folders.file(), folders.app());
-        QCOMPARE(saved.status, SaveStatus::DtdMissing);
+        QCOMPARE(saved.error().kind, SaveError::DtdMissing);
         const QString sentence = QStringLiteral("Checklist13.dtd could not be found. Please make sure that "
                                                 "it is in the application folder.\r\n\r\n");
-        QVERIFY2(saved.message.startsWith(sentence), qPrintable(saved.message));
-        QVERIFY2(saved.message.contains(reason), qPrintable(saved.message));
+        QVERIFY2(saved.error().message.startsWith(sentence), qPrintable(saved.error().message));
+        QVERIFY2(saved.error().message.contains(reason), qPrintable(saved.error().message));
         QVERIFY(!QFile::exists(folders.file()));
     }
 
@@ -650,8 +654,8 @@ private slots:
         Folders folders;
         writeBytes(QDir(folders.app()).filePath(QStringLiteral("Checklist13.dtd")),
                    "<!ELEMENT Aircraft EMPTY>\n<!ATTLIST Aircraft name CDATA #REQUIRED>\n");
-        QCOMPARE(save(*richDocument(), Prologue{}, folders.file(), folders.app()).status,
-                 SaveStatus::DtdMissing);
+        QCOMPARE(save(*richDocument(), Prologue{}, folders.file(), folders.app()).error().kind,
+                 SaveError::DtdMissing);
         QVERIFY(!QFile::exists(folders.file()));
     }
 
@@ -695,8 +699,8 @@ private slots:
         addItem(addChecklist(document, QStringLiteral("A"), 0), 0, CheckitemKind::CR, QStringLiteral("x"),
                 QStringLiteral("y"), QString(), notes);
         const SaveResult saved = save(document, Prologue{}, folders.file(target), folders.app());
-        QCOMPARE(saved.status, SaveStatus::Failed);
-        QVERIFY2(saved.message.contains(reason), qPrintable(saved.message));
+        QCOMPARE(saved.error().kind, SaveError::Failed);
+        QVERIFY2(saved.error().message.contains(reason), qPrintable(saved.error().message));
         QCOMPARE(snapshot(folders.files()), before); // old file byte for byte, no temporary file left
     }
 
@@ -709,8 +713,8 @@ private slots:
         QVERIFY(QFile::setPermissions(folders.file(), QFileDevice::ReadOwner));
         const auto before = snapshot(folders.files());
         const SaveResult saved = save(*richDocument(), Prologue{}, folders.file(), folders.app());
-        QCOMPARE(saved.status, SaveStatus::Failed);
-        QVERIFY(!saved.message.isEmpty());
+        QCOMPARE(saved.error().kind, SaveError::Failed);
+        QVERIFY(!saved.error().message.isEmpty());
         QCOMPARE(snapshot(folders.files()), before);
     }
 
@@ -734,7 +738,7 @@ private slots:
         Checklists document;
         document.aircraft = folder;
         const SaveResult saved = save(document, Prologue{}, path, app);
-        QVERIFY2(saved.ok(), qPrintable(saved.message));
+        QVERIFY2(saved.ok(), qPrintable(saved.error().message));
         const ReadResult read = readBack(path);
         QVERIFY2(read.ok(), qPrintable(!read.ok() ? loadErrorMessage(read.error()) : QString()));
         QCOMPARE(read->document->aircraft, folder);
@@ -812,14 +816,14 @@ private slots:
 
         const SaveResult saved = save(document, prologue, folders.file(), folders.app());
         if (!refusal.isEmpty()) {
-            QCOMPARE(saved.status, SaveStatus::Failed);
-            QVERIFY2(saved.message.startsWith(QLatin1String("The checklist cannot be saved: ")),
-                     qPrintable(saved.message.left(300)));
-            QVERIFY2(saved.message.contains(refusal), qPrintable(saved.message.left(300)));
+            QCOMPARE(saved.error().kind, SaveError::Failed);
+            QVERIFY2(saved.error().message.startsWith(QLatin1String("The checklist cannot be saved: ")),
+                     qPrintable(saved.error().message.left(300)));
+            QVERIFY2(saved.error().message.contains(refusal), qPrintable(saved.error().message.left(300)));
             QCOMPARE(snapshot(folders.files()), before);
             return;
         }
-        QVERIFY2(saved.ok(), qPrintable(saved.message.left(300)));
+        QVERIFY2(saved.ok(), qPrintable(saved.error().message.left(300)));
         const QByteArray file = readBytes(folders.file());
         if (shape == QLatin1String("file"))
             QCOMPARE(file.size(), amount);
@@ -880,7 +884,7 @@ private slots:
         QVERIFY2(read.ok(), qPrintable(!read.ok() ? read.error().message : QString()));
 
         const SaveResult saved = save(*read->document, Prologue{}, folders.file(), folders.app());
-        QVERIFY2(saved.ok(), qPrintable(saved.message.left(300)));
+        QVERIFY2(saved.ok(), qPrintable(saved.error().message.left(300)));
         const ReadResult reopened = readBack(folders.file());
         QVERIFY2(reopened.ok(),
                  qPrintable(!reopened.ok() ? loadErrorMessage(reopened.error()).left(300) : QString()));
@@ -916,8 +920,8 @@ private slots:
         const QDate date(2002, 3, 5);
         const ChecklistBytes saved =
             checklistFileBytes(*read->document, read->document->aircraft, Prologue{}, date);
-        QCOMPARE(saved.refusal, QString());
-        QCOMPARE(qint64(saved.bytes.size()), read->xmlBytes + headerDate(date).toUtf8().size());
+        QCOMPARE(saved.error(), QString());
+        QCOMPARE(qint64(saved.value().size()), read->xmlBytes + headerDate(date).toUtf8().size());
     }
 
     // The measure of a text is the bytes the writer writes for it, in an element and in an
@@ -944,7 +948,7 @@ private slots:
                                                           QString(), QString(), CheckitemKind::CR);
             item.zorder = 0;
             const ChecklistBytes bytes = checklistFileBytes(document, document.aircraft, Prologue{}, date);
-            return bytes.refusal.isEmpty() ? qint64(bytes.bytes.size()) : -1;
+            return bytes.ok() ? qint64(bytes.value().size()) : -1;
         };
         const XmlTextSize measured = measureXmlText(text);
         QCOMPARE(size(text, QString()) - size(QString(), QString()), measured.attribute);
