@@ -24,25 +24,25 @@ QString boundedFileProblem(const QString& path, qint64 maxSize)
     return QString();
 }
 
-QString readBoundedFile(const QString& path, qint64 maxSize, QByteArray& contents)
+FileBytes readBoundedFile(const QString& path, qint64 maxSize)
 {
     if (QString problem = boundedFileProblem(path, maxSize); !problem.isEmpty())
-        return problem;
+        return Refused{problem};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
+        return Refused{file.errorString()};
     // In pieces: the size on disk may be wrong (a growing file, /proc), and one read of the
     // largest size would allocate all of it every time.
-    contents.clear();
+    QByteArray contents;
     // Room for the size on disk at once: growing piece by piece copied a large file several times.
     contents.reserve(file.size());
     char piece[64 * 1024];
     for (qint64 n; (n = file.read(piece, sizeof piece)) > 0;) {
         contents.append(piece, n);
         if (contents.size() > maxSize)
-            return tooLarge(maxSize);
+            return Refused{tooLarge(maxSize)};
     }
     if (file.error() != QFileDevice::NoError)
-        return file.errorString();
-    return QString();
+        return Refused{file.errorString()};
+    return contents;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,6 +12,9 @@
 // What the file's entry tells before it is opened: whether it is a regular file within the bound.
 QString boundedFileProblem(const QString& path, qint64 maxSize);
 
-// Reads the file at `path` whole into `contents`, if it is a regular file of at most `maxSize`
-// bytes, and the bound holds for what is read too.
-QString readBoundedFile(const QString& path, qint64 maxSize, QByteArray& contents);
+// The bytes of a file, or why it could not be read.
+using FileBytes = Result<QByteArray, QString>;
+
+// Reads the file at `path` whole, if it is a regular file of at most `maxSize` bytes, and the
+// bound holds for what is read too.
+FileBytes readBoundedFile(const QString& path, qint64 maxSize);

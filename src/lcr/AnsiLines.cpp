@@ -83,11 +83,12 @@ bool AnsiLineReader::open(const QString& path, qint64 maxSize)
     m_error = boundedFileProblem(path, maxSize);
     if (m_error.isEmpty() && !decoder.isValid())
         m_error = QStringLiteral("this system has no Windows-1252 converter");
-    QByteArray bytes;
-    if (m_error.isEmpty())
-        m_error = readBoundedFile(path, maxSize, bytes);
-    if (m_error.isEmpty())
-        m_text = decoder.decode(bytes);
+    if (m_error.isEmpty()) {
+        const FileBytes bytes = readBoundedFile(path, maxSize);
+        m_error = bytes.error();
+        if (bytes.ok())
+            m_text = decoder.decode(*bytes);
+    }
     return m_error.isEmpty();
 }
 

@@ -189,7 +189,7 @@ LcrWriteResult writeLcrFile(const Checklists& document, const QString& path)
     const std::optional<QByteArray> encoded = out.bytes();
     if (!encoded)
         return writeFailure(path, QStringLiteral("this system has no Windows-1252 converter"));
-    if (const QString failed = saveFileAtomically(path, *encoded); !failed.isEmpty())
-        return writeFailure(path, failed);
+    if (const SaveFileResult saved = saveFileAtomically(path, *encoded); !saved.ok())
+        return writeFailure(path, saved.error());
     return LcrWriteResult{};
 }

@@ -548,7 +548,7 @@ SaveResult writeChecklistFile(const Checklists& document, const QString& aircraf
     const ChecklistBytes file = checklistFileBytes(document, aircraft, prologue, date);
     if (!file.ok())
         return Refused{SaveError{SaveError::Failed, file.error()}};
-    if (const QString failed = saveFileAtomically(path, *file); !failed.isEmpty())
-        return writeFailure(path, failed);
+    if (const SaveFileResult saved = saveFileAtomically(path, *file); !saved.ok())
+        return writeFailure(path, saved.error());
     return SaveResult{};
 }

@@ -121,11 +121,13 @@ struct DocumentStream::Impl final : Pass
     // The text as the parser read it: the text held has been handed back as it was parsed.
     QByteArray textAgain() const
     {
-        QByteArray again;
-        if (path.isEmpty())
-            again = original;
-        else if (!readBoundedFile(path, maxFileSize, again).isEmpty())
-            return QByteArray();
+        QByteArray again = original;
+        if (!path.isEmpty()) {
+            FileBytes read = readBoundedFile(path, maxFileSize);
+            if (!read.ok())
+                return QByteArray();
+            again = std::move(*read);
+        }
         InputGuard::guardWhole(again);
         return again;
     }
@@ -238,10 +240,12 @@ struct DocumentStream::Impl final : Pass
 DocumentStream::DocumentStream(const QString& path, const QString& ownDefinitions)
     : d(std::make_unique<Impl>(fileUrl(path), path, ownDefinitions))
 {
-    if (const QString problem = readBoundedFile(path, maxFileSize, d->text); !problem.isEmpty()) {
-        d->problem = unreadable(path, problem);
+    FileBytes read = readBoundedFile(path, maxFileSize);
+    if (!read.ok()) {
+        d->problem = unreadable(path, read.error());
         return;
     }
+    d->text = std::move(*read);
     d->releasing = true;
     d->start();
 }

@@ -73,16 +73,14 @@ xmlParserInputPtr loadLocalEntity(const char* url, const char*, xmlParserCtxtPtr
         path = own;
         resolved = fileUrl(own);
     }
-    QByteArray data;
-    const QString problem = readBoundedFile(path, maxFileSize, data);
-    if (!problem.isEmpty()) {
-        pass->refuse(
-            ctxt,
-            QStringLiteral("\"%1\" could not be loaded: %2.").arg(QDir::toNativeSeparators(path), problem));
+    const FileBytes data = readBoundedFile(path, maxFileSize);
+    if (!data.ok()) {
+        pass->refuse(ctxt, QStringLiteral("\"%1\" could not be loaded: %2.")
+                               .arg(QDir::toNativeSeparators(path), data.error()));
         return nullptr;
     }
     xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateMem(
-        data.constData(), static_cast<int>(data.size()), XML_CHAR_ENCODING_NONE);
+        data->constData(), static_cast<int>(data->size()), XML_CHAR_ENCODING_NONE);
     if (!buffer)
         return nullptr;
     xmlParserInputPtr input = xmlNewIOInputStream(ctxt, buffer, XML_CHAR_ENCODING_NONE);
