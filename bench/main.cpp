@@ -156,7 +156,7 @@ Row openRow(const Input& input, int repetitions)
     std::unique_ptr<Checklists> kept;
     const auto product = [&] {
         kept.reset();
-        return timeMs([&] { kept = readChecklistFile(input.xmlPath)->document; });
+        return timeMs([&] { kept = std::move(readChecklistFile(input.xmlPath)->document); });
     };
     const auto floor = [&] { return timeMs([&] { bareValidatingParse(input.xmlPath); }); };
     return timedRow(operation, QStringLiteral("libxml2 validating parse"),
@@ -261,7 +261,7 @@ Row importRow(const Input& input, int repetitions)
     std::unique_ptr<Checklists> kept;
     const auto product = [&] {
         kept.reset();
-        return timeMs([&] { kept = parseLcrFile(input.lcrPath)->document; });
+        return timeMs([&] { kept = std::move(parseLcrFile(input.lcrPath)->document); });
     };
     qsizetype characters = 0;
     const auto floor = [&] { return timeMs([&] { characters += readDecodedLines(input.lcrPath); }); };
