@@ -149,7 +149,7 @@ Row openRow(const Input& input, int repetitions)
     const double target = 1.3;
     const QString operation = QStringLiteral("open %1 (readChecklistFile)").arg(input.label);
     ReadResult check = readChecklistFile(input.xmlPath);
-    if (!check.document || itemCount(*check.document) != input.items)
+    if (!check.ok() || itemCount(*check->document) != input.items)
         return failedRow(operation, QStringLiteral("the file did not read back whole"), target);
     if (!bareValidatingParse(input.xmlPath))
         return failedRow(operation, QStringLiteral("libxml2 found the file invalid"), target);
@@ -157,7 +157,7 @@ Row openRow(const Input& input, int repetitions)
     std::unique_ptr<Checklists> kept;
     const auto product = [&] {
         kept.reset();
-        return timeMs([&] { kept = readChecklistFile(input.xmlPath).document; });
+        return timeMs([&] { kept = std::move(readChecklistFile(input.xmlPath)->document); });
     };
     const auto floor = [&] { return timeMs([&] { bareValidatingParse(input.xmlPath); }); };
     return timedRow(operation, QStringLiteral("libxml2 validating parse"),
@@ -257,12 +257,12 @@ Row importRow(const Input& input, int repetitions)
     const double target = 1.5;
     const QString operation = QStringLiteral("LCR import %1 (parseLcrFile)").arg(input.label);
     const LcrReadResult check = parseLcrFile(input.lcrPath);
-    if (!check.document || itemCount(*check.document) != input.items)
+    if (!check.ok() || itemCount(*check->document) != input.items)
         return failedRow(operation, QStringLiteral("the file did not import whole"), target);
     std::unique_ptr<Checklists> kept;
     const auto product = [&] {
         kept.reset();
-        return timeMs([&] { kept = parseLcrFile(input.lcrPath).document; });
+        return timeMs([&] { kept = std::move(parseLcrFile(input.lcrPath)->document); });
     };
     qsizetype characters = 0;
     const auto floor = [&] { return timeMs([&] { characters += readDecodedLines(input.lcrPath); }); };
@@ -960,7 +960,10 @@ std::vector<Row> craftedRows(const QString& folder, int repetitions)
         std::optional<LoadError> error;
         std::vector<double> times;
         for (int i = 0; i < qMax(1, repetitions / 4); ++i)
-            times.push_back(timeMs([&] { error = readChecklistFile(path).error; }));
+            times.push_back(timeMs([&] {
+                const ReadResult read = readChecklistFile(path);
+                error = read.ok() ? std::nullopt : std::optional(read.error());
+            }));
         if (!error || !error->reason.contains(crafted.reason)) {
             rows.push_back(
                 failedRow(operation,
@@ -1015,8 +1018,8 @@ bool prepareInput(Input& input, const QString& folder)
                                                 input.xmlPath, folder, QDate::currentDate());
     const LcrWriteResult exported = writeLcrFile(*input.document, input.lcrPath);
     if (!saved.ok() || !exported.ok()) {
-        std::fprintf(stderr, "cannot write the inputs: %s%s\n", qPrintable(saved.message),
-                     qPrintable(exported.message));
+        std::fprintf(stderr, "cannot write the inputs: %s%s\n", qPrintable(saved.error().message),
+                     qPrintable(exported.error()));
         return false;
     }
     std::printf("  input %s: %d items, XML %s, LCR %s\n", qPrintable(input.label), input.items,

@@ -22,6 +22,11 @@ QStringList describe(const QList<CheckitemValues>& items)
     return lines;
 }
 
+QList<CheckitemValues> itemsOf(const PastedCheckitems& pasted)
+{
+    return pasted.ok() ? *pasted : QList<CheckitemValues>();
+}
+
 PastedCheckitems paste(const QByteArray* own, const QString* text)
 {
     QMimeData data;
@@ -30,8 +35,9 @@ PastedCheckitems paste(const QByteArray* own, const QString* text)
     if (text)
         data.setText(*text);
     const PastedCheckitems pasted = pastedCheckitems(&data);
-    fuzz::require(pasted.items.isEmpty() != pasted.error.isEmpty(), "Paste finds items or a reason");
-    for (const CheckitemValues& item : pasted.items)
+    fuzz::require(pasted.ok() ? !pasted->isEmpty() : !pasted.error().isEmpty(),
+                  "Paste finds items or a reason");
+    for (const CheckitemValues& item : itemsOf(pasted))
         fuzz::require(
             (item.kind != CheckitemKind::Link || item.response == QLatin1String("COMPLETE")) &&
                 (item.kind != CheckitemKind::Pause || item.challenge == QLatin1String("STOP UNTIL")) &&
@@ -55,10 +61,10 @@ void copiesAsItself(const QList<CheckitemValues>& items, bool asText)
         const QByteArray own = copied->data(QLatin1String(checkitemsMimeType));
         const QString text = copied->text();
         const QStringList expected = describe({values});
-        const QStringList fromOwn = describe(paste(&own, nullptr).items);
+        const QStringList fromOwn = describe(itemsOf(paste(&own, nullptr)));
         fuzz::require(fromOwn == expected, "the editor's own form keeps every field", expected, fromOwn);
         if (asText) {
-            const QStringList fromText = describe(paste(nullptr, &text).items);
+            const QStringList fromText = describe(itemsOf(paste(nullptr, &text)));
             fuzz::require(fromText == expected, "the text of an item read from text reads as the item",
                           expected, fromText);
         }
@@ -78,21 +84,22 @@ bool heldByWindows1252(const QString& text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    copiesAsItself(paste(&bytes, nullptr).items, false);
+    copiesAsItself(itemsOf(paste(&bytes, nullptr)), false);
     const QString text = QString::fromUtf8(bytes);
     const PastedCheckitems fromText = paste(nullptr, &text);
-    copiesAsItself(fromText.items, heldByWindows1252(text));
+    copiesAsItself(itemsOf(fromText), heldByWindows1252(text));
     // The editor's own form, when broken, leaves the text to speak; without text, it gives its
     // own reason.
     const QByteArray broken = bytes.left(bytes.size() / 2);
     const PastedCheckitems both = paste(&broken, &text);
     const PastedCheckitems alone = paste(&broken, nullptr);
-    if (alone.items.isEmpty()) {
+    if (!alone.ok()) {
         if (!text.isEmpty())
-            fuzz::require(describe(both.items) == describe(fromText.items) && both.error == fromText.error,
+            fuzz::require(describe(itemsOf(both)) == describe(itemsOf(fromText)) &&
+                              both.error() == fromText.error(),
                           "a broken own form leaves the text to speak");
         fuzz::require(
-            alone.error.startsWith(QLatin1String("The check items on the clipboard cannot be pasted: ")),
+            alone.error().startsWith(QLatin1String("The check items on the clipboard cannot be pasted: ")),
             "a broken own form alone gives its own reason");
     }
     return 0;

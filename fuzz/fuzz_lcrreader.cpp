@@ -23,10 +23,10 @@ const fuzz::Workspace& workspace()
 
 QStringList outcome(const LcrReadResult& result, qint64 lineOffset)
 {
-    if (result.document)
-        return fuzz::describe(*result.document);
-    return {QString::number(result.error->kind), result.error->message,
-            QString::number(result.error->line - lineOffset)};
+    if (result.ok())
+        return fuzz::describe(*result->document);
+    return {QString::number(result.error().kind), result.error().message,
+            QString::number(result.error().line - lineOffset)};
 }
 
 } // namespace
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const fuzz::Workspace& folder = workspace();
     const LcrReadResult read = parseLcrFile(folder.write(QStringLiteral("input.txt"), data, size));
-    fuzz::require(!read.document != !read.error, "the reader returns either a document or an error");
+    fuzz::require(!read.ok() || read->document, "the reader returns either a document or an error");
 
     // A comment line long enough that the next piece starts in the middle of the input.
     QByteArray padded = "//" + QByteArray(qsizetype(pieceSize - size / 2 - 4), '/') + "\r\n";
@@ -45,18 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                   reinterpret_cast<const std::uint8_t*>(padded.constData()), padded.size()));
     fuzz::require(outcome(shifted, 1) == outcome(read, 0), "a comment line in front changes nothing",
                   outcome(read, 0), outcome(shifted, 1));
-    if (read.error)
+    if (!read.ok())
         return 0;
 
     const QString exported = folder.path(QStringLiteral("exported.txt"));
-    const LcrWriteResult write = writeLcrFile(*read.document, exported);
-    fuzz::require(write.ok(), "a document that was imported can be exported", {}, {write.message});
+    const LcrWriteResult write = writeLcrFile(*read->document, exported);
+    fuzz::require(write.ok(), "a document that was imported can be exported", {}, {write.error()});
 
     const LcrReadResult again = parseLcrFile(exported);
-    fuzz::require(again.document != nullptr, "an exported file imports", {},
-                  {again.error ? lcrErrorText(*again.error, exported) : QString()});
-    fuzz::require(fuzz::describe(*again.document) == fuzz::describe(*read.document),
-                  "an exported file imports as the same document", fuzz::describe(*read.document),
-                  fuzz::describe(*again.document));
+    fuzz::require(again.ok(), "an exported file imports", {},
+                  {!again.ok() ? lcrErrorText(again.error(), exported) : QString()});
+    fuzz::require(fuzz::describe(*again->document) == fuzz::describe(*read->document),
+                  "an exported file imports as the same document", fuzz::describe(*read->document),
+                  fuzz::describe(*again->document));
     return 0;
 }

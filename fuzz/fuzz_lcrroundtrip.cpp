@@ -74,13 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::generateDocument(data, size, fuzz::Alphabet::Lcr, prologue);
     const QString path = folder.path(QStringLiteral("generated.txt"));
     const LcrWriteResult write = writeLcrFile(*document, path);
-    fuzz::require(write.ok(), "a generated document exports", {}, {write.message});
+    fuzz::require(write.ok(), "a generated document exports", {}, {write.error()});
 
     const LcrReadResult read = parseLcrFile(path);
-    fuzz::require(read.document != nullptr, "an exported file imports", {},
-                  {read.error ? lcrErrorText(*read.error, path) : QString()});
+    fuzz::require(read.ok(), "an exported file imports", {},
+                  {!read.ok() ? lcrErrorText(read.error(), path) : QString()});
     const QStringList expected = fuzz::describe(*asKept(*document));
-    fuzz::require(fuzz::describe(*read.document) == expected, "an exported file imports as what LCR keeps",
-                  expected, fuzz::describe(*read.document));
+    fuzz::require(fuzz::describe(*read->document) == expected, "an exported file imports as what LCR keeps",
+                  expected, fuzz::describe(*read->document));
     return 0;
 }

@@ -59,33 +59,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const fuzz::Workspace& folder = workspace();
     const ReadResult read = readChecklistFile(folder.write(QStringLiteral("input.xml"), data, size));
-    fuzz::require(!read.document != !read.error, "the reader returns either a document or an error");
-    if (!read.document)
+    fuzz::require(!read.ok() || read->document, "the reader returns either a document or an error");
+    if (!read.ok())
         return 0;
     // A few kilobytes of entity references can stand for megabytes of text; saving and reading
     // that again would cost seconds per input under the sanitizers and test nothing new.
-    const QStringList expected = fuzz::describe(*read.document);
+    const QStringList expected = fuzz::describe(*read->document);
     qsizetype length = 0;
-    for (const QString& line : expected + readAuthor(read.author))
+    for (const QString& line : expected + readAuthor(read->author))
         length += line.size();
     if (length > roundTripLimit)
         return 0;
 
     Prologue prologue;
-    read.author.applyTo(prologue);
+    read->author.applyTo(prologue);
     const QString saved = folder.path(QStringLiteral("saved.xml"));
-    const SaveResult save = writeChecklistFile(*read.document, read.document->aircraft, prologue, saved,
+    const SaveResult save = writeChecklistFile(*read->document, read->document->aircraft, prologue, saved,
                                                folder.folder(), QDate(2002, 3, 5));
-    fuzz::require(save.ok(), "a document that was read can be saved", {}, {save.message});
+    fuzz::require(save.ok(), "a document that was read can be saved", {}, {save.error().message});
 
     const ReadResult again = readChecklistFile(saved);
     // An input may name the saved file as its document type; every input starts without one.
     QFile::remove(saved);
-    fuzz::require(again.document != nullptr, "a saved file reads back", {},
-                  {again.error ? loadErrorMessage(*again.error) : QString()});
-    fuzz::require(fuzz::describe(*again.document) == expected, "a saved file reads back as the same document",
-                  expected, fuzz::describe(*again.document));
-    fuzz::require(readAuthor(again.author) == savedAuthor(read.author), "the author block reads back",
-                  savedAuthor(read.author), readAuthor(again.author));
+    fuzz::require(again.ok(), "a saved file reads back", {},
+                  {!again.ok() ? loadErrorMessage(again.error()) : QString()});
+    fuzz::require(fuzz::describe(*again->document) == expected,
+                  "a saved file reads back as the same document", expected, fuzz::describe(*again->document));
+    fuzz::require(readAuthor(again->author) == savedAuthor(read->author), "the author block reads back",
+                  savedAuthor(read->author), readAuthor(again->author));
     return 0;
 }

@@ -60,15 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString path = folder.path(QStringLiteral("generated.xml"));
     const SaveResult save =
         writeChecklistFile(*document, document->aircraft, prologue, path, folder.folder(), QDate(2002, 3, 5));
-    fuzz::require(save.ok(), "a generated document saves", {}, {save.message});
+    fuzz::require(save.ok(), "a generated document saves", {}, {save.error().message});
 
     const ReadResult read = readChecklistFile(path);
-    fuzz::require(read.document != nullptr, "a saved file opens", {},
-                  {read.error ? loadErrorMessage(*read.error) : QString()});
+    fuzz::require(read.ok(), "a saved file opens", {},
+                  {!read.ok() ? loadErrorMessage(read.error()) : QString()});
     const QStringList expected = fuzz::describe(*document);
-    fuzz::require(fuzz::describe(*read.document) == expected, "a saved file opens as the same document",
-                  expected, fuzz::describe(*read.document));
-    fuzz::require(readAuthor(read.author) == savedAuthor(prologue), "the author block opens as saved",
-                  savedAuthor(prologue), readAuthor(read.author));
+    fuzz::require(fuzz::describe(*read->document) == expected, "a saved file opens as the same document",
+                  expected, fuzz::describe(*read->document));
+    fuzz::require(readAuthor(read->author) == savedAuthor(prologue), "the author block opens as saved",
+                  savedAuthor(prologue), readAuthor(read->author));
     return 0;
 }

@@ -32,15 +32,12 @@ QByteArray encode(const CheckitemValues& item)
 }
 
 // What the editor's own form holds, or why it cannot be pasted, as a clause.
-struct Decoded
-{
-    QList<CheckitemValues> items;
-    QString refusal;
-};
+// The items of the editor's own format, or why they cannot be pasted, as a clause.
+using Decoded = Result<QList<CheckitemValues>, QString>;
 
 Decoded refused(const QString& why)
 {
-    return {{}, why};
+    return Refused{why};
 }
 
 // Why the text cannot stand in a checklist file, which the readers require of every text, as a
@@ -76,8 +73,8 @@ Decoded decode(const QByteArray& data)
     if (items.size() > maxElementCount)
         return refused(QStringLiteral("there are more than %1, the most that a checklist can hold")
                            .arg(maxElementCount));
-    Decoded decoded;
-    decoded.items.reserve(items.size());
+    QList<CheckitemValues> decoded;
+    decoded.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
         const QString number = QString::number(i + 1);
         const QJsonObject fields = items.at(i).toObject();
@@ -110,7 +107,7 @@ Decoded decode(const QByteArray& data)
                     textRefusal(*value, QStringLiteral("%1 of check item %2").arg(name, number));
                 !why.isEmpty())
                 return refused(why);
-        decoded.items.append(std::move(values));
+        decoded.append(std::move(values));
     }
     return decoded;
 }
@@ -134,28 +131,28 @@ bool offersCheckitems(const QMimeData* data)
 PastedCheckitems pastedCheckitems(const QMimeData* data)
 {
     if (!offersCheckitems(data))
-        return {{}, QStringLiteral("The clipboard holds no check items.")};
+        return Refused{QStringLiteral("The clipboard holds no check items.")};
     if (data->hasFormat(QLatin1String(checkitemsMimeType))) {
         Decoded decoded = decode(data->data(QLatin1String(checkitemsMimeType)));
-        if (decoded.refusal.isEmpty())
-            return {std::move(decoded.items), QString()};
+        if (decoded.ok())
+            return std::move(*decoded);
         // Text beside it is the better guide then; without, the reason is the editor's form's.
         if (data->text().isEmpty())
-            return {{},
-                    QStringLiteral("The check items on the clipboard cannot be pasted: ") + decoded.refusal +
-                        u'.'};
+            return Refused{QStringLiteral("The check items on the clipboard cannot be pasted: ") +
+                           decoded.error() + u'.'};
     }
-    LcrItemsResult read = parseLcrItems(data->text());
-    if (read.error) {
-        const LcrReadError& error = *read.error;
+    const LcrItemsResult read = parseLcrItems(data->text());
+    if (!read.ok()) {
+        const LcrReadError& error = read.error();
         // The only reason a text is unreadable is its size, which the message gives: no file to name.
         const QString reason =
             error.kind == LcrReadError::Unreadable ? error.message + u'.' : lcrErrorText(error, QString());
-        return {{}, QStringLiteral("The text on the clipboard cannot be pasted as check items: ") + reason};
+        return Refused{QStringLiteral("The text on the clipboard cannot be pasted as check items: ") +
+                       reason};
     }
-    PastedCheckitems pasted;
-    pasted.items.reserve(read.items->Count());
-    for (const auto& item : *read.items)
-        pasted.items.append({item->challenge, item->response, item->sound, item->notes, item->kind});
+    QList<CheckitemValues> pasted;
+    pasted.reserve((*read)->Count());
+    for (const auto& item : **read)
+        pasted.append({item->challenge, item->response, item->sound, item->notes, item->kind});
     return pasted;
 }

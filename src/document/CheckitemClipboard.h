@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/ChecklistDocument.h"
+#include "model/Result.h"
 
 #include <QList>
 #include <QString>
@@ -19,11 +20,8 @@ std::unique_ptr<QMimeData> checkitemMimeData(const Checkitem& item);
 // Whether the data offers something Paste can try: the editor's own format or text.
 bool offersCheckitems(const QMimeData* data);
 
-struct PastedCheckitems
-{
-    QList<CheckitemValues> items;
-    QString error; // why nothing can be pasted, for the user; empty when there are items
-};
+// The items to paste, at least one, or why nothing can be pasted, for the user.
+using PastedCheckitems = Result<QList<CheckitemValues>, QString>;
 
 // The items of the editor's own format when it holds sound ones, else those of the text read
 // as LCR item records; the own format's reason when there is no text. Each item has the fixed

@@ -44,25 +44,25 @@ void ClipboardActions::mnuPaste_Click()
                                    QMessageBox::Ok);
         m_editor.refreshControls();
     };
-    if (!pasted.error.isEmpty()) {
-        refuse(QString::fromLatin1(AppIdentity::title), pasted.error);
+    if (!pasted.ok()) {
+        refuse(QString::fromLatin1(AppIdentity::title), pasted.error());
         return;
     }
     if (m_items.refuseWhenFull(checklist)) {
         m_editor.refreshControls();
         return;
     }
-    if (!document.canAddItems(checklist, pasted.items.size())) {
+    if (!document.canAddItems(checklist, pasted->size())) {
         refuse(QStringLiteral("Add Check Item"),
                QStringLiteral("The checklist '%1' holds %2 check items: the %3 on the clipboard would make "
                               "more than %4, the most that a checklist can hold. No check item was pasted.")
                    .arg(target.key)
                    .arg(target.itemCount())
-                   .arg(pasted.items.size())
+                   .arg(pasted->size())
                    .arg(maxElementCount));
         return;
     }
-    m_editor.apply(PasteCheckItems::create(document, checklist, pasted.items));
+    m_editor.apply(PasteCheckItems::create(document, checklist, *pasted));
     m_editor.refreshControls();
 }
 

@@ -100,9 +100,8 @@ QString removeLeftOvers(const QString& beside)
     return QString();
 }
 
-} // namespace
-
-QString saveFileAtomically(const QString& path, QByteArrayView bytes)
+// Why the file was left as it was; empty after success.
+QString replaceFile(const QString& path, QByteArrayView bytes)
 {
     // QSaveFile gives up on a loop of links by replacing the link itself with a plain file.
     QFileInfo target(path);
@@ -150,4 +149,13 @@ QString saveFileAtomically(const QString& path, QByteArrayView bytes)
         return systemError(error);
     }
     return QString();
+}
+
+} // namespace
+
+SaveFileResult saveFileAtomically(const QString& path, QByteArrayView bytes)
+{
+    if (QString failed = replaceFile(path, bytes); !failed.isEmpty())
+        return Refused{std::move(failed)};
+    return {};
 }

@@ -1,7 +1,7 @@
 #include "lcr/AnsiLines.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "fileio/BoundedFile.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -21,11 +21,6 @@ const QString& upperControlRange()
         return QString(QStringDecoder(windows1252).decode(bytes));
     }();
     return characters;
-}
-
-QString tooLarge(qint64 maxSize)
-{
-    return QStringLiteral("it is larger than %1 MB").arg(maxSize >> 20);
 }
 
 } // namespace
@@ -84,28 +79,15 @@ std::optional<QByteArray> encodeWindows1252(QStringView text)
 
 bool AnsiLineReader::open(const QString& path, qint64 maxSize)
 {
-    const QFileInfo info(path);
-    QFile file(path);
     QStringDecoder decoder(windows1252);
-    if (!info.exists()) {
-        m_error = QStringLiteral("it does not exist");
-    } else if (!info.isFile()) {
-        m_error = QStringLiteral("it is not a file");
-    } else if (info.size() > maxSize) {
-        m_error = tooLarge(maxSize);
-    } else if (!decoder.isValid()) {
+    m_error = boundedFileProblem(path, maxSize);
+    if (m_error.isEmpty() && !decoder.isValid())
         m_error = QStringLiteral("this system has no Windows-1252 converter");
-    } else if (!file.open(QIODevice::ReadOnly)) {
-        m_error = file.errorString();
-    } else {
-        // A byte past the limit shows a file that grew since it was measured.
-        const QByteArray bytes = file.read(maxSize + 1);
-        if (file.error() != QFileDevice::NoError)
-            m_error = file.errorString();
-        else if (bytes.size() > maxSize)
-            m_error = tooLarge(maxSize);
-        else
-            m_text = decoder.decode(bytes);
+    if (m_error.isEmpty()) {
+        const FileBytes bytes = readBoundedFile(path, maxSize);
+        m_error = bytes.error();
+        if (bytes.ok())
+            m_text = decoder.decode(*bytes);
     }
     return m_error.isEmpty();
 }

@@ -61,9 +61,9 @@ public:
             if (!m_file.open(path, maxLcrFileSize))
                 throw ReadFailure{{LcrReadError::Unreadable, m_file.errorString(), 0}};
             std::unique_ptr<Checklists> document = parseRecords();
-            return LcrReadResult{std::move(document), std::nullopt, m_check.xmlBytes()};
+            return LcrFile{std::move(document), m_check.xmlBytes()};
         } catch (const ReadFailure& failure) {
-            return LcrReadResult{nullptr, failure.error, 0};
+            return Refused{failure.error};
         }
     }
 
@@ -74,9 +74,9 @@ public:
                 throw ReadFailure{{LcrReadError::Unreadable,
                                    QStringLiteral("it is larger than %1 MB").arg(maxLcrFileSize >> 20), 0}};
             m_file.setText(std::move(text));
-            return LcrItemsResult{parseItemRecords(), std::nullopt};
+            return parseItemRecords();
         } catch (const ReadFailure& failure) {
-            return LcrItemsResult{nullptr, failure.error};
+            return Refused{failure.error};
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "model/Checklists.h"
 #include "model/Limits.h"
+#include "model/Result.h"
 
 #include <QString>
 
@@ -20,16 +21,18 @@ struct LcrReadError
     qint64 line = 0;
 };
 
-// Either a new document or the error that stopped the read.
-struct LcrReadResult
+// What an LCR file holds, as a new document.
+struct LcrFile
 {
-    std::unique_ptr<Checklists> document; // null exactly when `error` is set
-    std::optional<LcrReadError> error;
+    std::unique_ptr<Checklists> document; // never null
     // The bytes of the checklist file that Save writes for the document with no author block,
     // without the header's date; Import takes no more than a file holds, with lcrHeaderXmlBytes
     // to spare for those two.
     qint64 xmlBytes = 0;
 };
+
+// The file read, or the error that stopped the read.
+using LcrReadResult = Result<LcrFile, LcrReadError>;
 
 // Reads an LCR text file into a new document. Every checklist gets an item collection; items are
 // keyed "CI0", "CI1", ... and numbered in file order, both restarted per checklist. Stops at the
@@ -37,11 +40,8 @@ struct LcrReadResult
 // titled with the program's title.
 LcrReadResult parseLcrFile(const QString& path);
 
-struct LcrItemsResult
-{
-    std::unique_ptr<Checkitems> items; // null exactly when `error` is set
-    std::optional<LcrReadError> error;
-};
+// The items read (never null), or the error that stopped the read.
+using LcrItemsResult = Result<std::unique_ptr<Checkitems>, LcrReadError>;
 
 // Reads a text of item records ("C:" and "R:", "Z:", "P:", "Q:" and "R:", "B:", each with its
 // "S:" and "N:"), as parseLcrFile reads the items of one checklist; no other record may stand

@@ -154,8 +154,8 @@ void writeDocument(RecordWriter& out, const Checklists& document)
 
 LcrWriteResult writeFailure(const QString& path, const QString& reason)
 {
-    return LcrWriteResult{QStringLiteral("The checklist could not be exported to \"%1\": %2")
-                              .arg(QDir::toNativeSeparators(path), reason)};
+    return Refused{QStringLiteral("The checklist could not be exported to \"%1\": %2")
+                       .arg(QDir::toNativeSeparators(path), reason)};
 }
 
 } // namespace
@@ -171,11 +171,11 @@ LcrWriteResult writeLcrFile(const Checklists& document, const QString& path)
 {
     // Import refuses more, and the model cannot hold more once read.
     if (document.Count() > maxElementCount)
-        return LcrWriteResult{QStringLiteral("The checklists cannot be exported: there are more than %1.")
-                                  .arg(maxElementCount)};
+        return Refused{QStringLiteral("The checklists cannot be exported: there are more than %1.")
+                           .arg(maxElementCount)};
     for (const auto& checklist : document)
         if (checklist->itemCount() > maxElementCount)
-            return LcrWriteResult{
+            return Refused{
                 QStringLiteral(
                     "The checklists cannot be exported: checklist '%1' holds more than %2 check items.")
                     .arg(checklist->key)
@@ -184,12 +184,12 @@ LcrWriteResult writeLcrFile(const Checklists& document, const QString& path)
     RecordWriter out;
     writeDocument(out, document);
     if (!out.refusal().isEmpty())
-        return LcrWriteResult{QStringLiteral("The checklists cannot be exported: ") + out.refusal()};
+        return Refused{QStringLiteral("The checklists cannot be exported: ") + out.refusal()};
 
     const std::optional<QByteArray> encoded = out.bytes();
     if (!encoded)
         return writeFailure(path, QStringLiteral("this system has no Windows-1252 converter"));
-    if (const QString failed = saveFileAtomically(path, *encoded); !failed.isEmpty())
-        return writeFailure(path, failed);
+    if (const SaveFileResult saved = saveFileAtomically(path, *encoded); !saved.ok())
+        return writeFailure(path, saved.error());
     return LcrWriteResult{};
 }

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "model/Checklists.h"
+#include "model/Result.h"
 
 #include <QString>
 
-struct LcrWriteResult
-{
-    QString message; // what to tell the user, titled with the program's title; empty after success
-
-    bool ok() const { return message.isEmpty(); }
-};
+// Done, or what to tell the user, titled with the program's title.
+using LcrWriteResult = Result<void, QString>;
 
 // Writes `document` as an LCR text file at `path`, checklists and items in zorder order. A line
 // break inside a text is written as a space, so that every record keeps to its line. The file is

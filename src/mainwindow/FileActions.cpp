@@ -110,9 +110,9 @@ void FileActions::mnuOpen_Click()
 void FileActions::openPath(const QString& path, bool readOnly)
 {
     ReadResult read = readChecklistFile(path, m_applicationFolder);
-    if (read.error) {
+    if (!read.ok()) {
         m_editor.dialogs().message(m_editor.dialogParent(), QMessageBox::Critical,
-                                   QString::fromLatin1(loadChecklistTitle), loadErrorMessage(*read.error),
+                                   QString::fromLatin1(loadChecklistTitle), loadErrorMessage(read.error()),
                                    QMessageBox::Ok);
         return;
     }
@@ -120,9 +120,9 @@ void FileActions::openPath(const QString& path, bool readOnly)
     // Fields the file lacks keep the values of the document before.
     ChecklistDocument& document = m_editor.document();
     Prologue prologue = document.prologue();
-    read.author.applyTo(prologue);
+    read->author.applyTo(prologue);
     document.setFile(path, readOnly);
-    document.reset(std::move(read.document), prologue, false);
+    document.reset(std::move(read->document), prologue, false);
 }
 
 void FileActions::mnuSave_Click()
@@ -159,7 +159,8 @@ bool FileActions::saveChecklistFile(const QString& path)
                            m_applicationFolder, QDate::currentDate());
     if (!result.ok()) {
         m_editor.dialogs().message(m_editor.dialogParent(), QMessageBox::Critical,
-                                   QString::fromLatin1(saveChecklistTitle), result.message, QMessageBox::Ok);
+                                   QString::fromLatin1(saveChecklistTitle), result.error().message,
+                                   QMessageBox::Ok);
         return false;
     }
     m_editor.history().markSaved();

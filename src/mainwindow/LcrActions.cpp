@@ -40,8 +40,8 @@ void LcrActions::mnuImport_Click()
 void LcrActions::importPath(const QString& path)
 {
     LcrReadResult read = parseLcrFile(path);
-    if (read.error) {
-        reportLcrError(*read.error, path);
+    if (!read.ok()) {
+        reportLcrError(read.error(), path);
         return;
     }
 
@@ -49,7 +49,7 @@ void LcrActions::importPath(const QString& path)
     document.nameUntitled();
     // Never saved as a checklist file, so dirty; LCR has no author block, so the one of the
     // document before carries over.
-    document.reset(std::move(read.document), document.prologue(), true);
+    document.reset(std::move(read->document), document.prologue(), true);
 }
 
 void LcrActions::mnuExport_Click()
@@ -76,7 +76,7 @@ void LcrActions::mnuExport_Click()
     const LcrWriteResult result = writeLcrFile(document.checklists(), cd.FileName);
     if (!result.ok())
         m_editor.dialogs().message(m_editor.dialogParent(), QMessageBox::Critical,
-                                   QString::fromLatin1(AppIdentity::title), result.message, QMessageBox::Ok);
+                                   QString::fromLatin1(AppIdentity::title), result.error(), QMessageBox::Ok);
 }
 
 void LcrActions::reportLcrError(const LcrReadError& error, const QString& path)

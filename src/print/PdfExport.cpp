@@ -77,7 +77,7 @@ void exportChecklistsToPdf(EditorContext& editor)
             return;
     }
     const QString failure =
-        pdf.isEmpty() ? QStringLiteral("the pages could not be made") : saveFileAtomically(path, pdf);
+        pdf.isEmpty() ? QStringLiteral("the pages could not be made") : saveFileAtomically(path, pdf).error();
     if (failure.isEmpty())
         return;
     editor.dialogs().message(editor.dialogParent(), QMessageBox::Critical, exportPdfTitle,

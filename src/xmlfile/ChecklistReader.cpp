@@ -1,31 +1,18 @@
 #include "xmlfile/ChecklistReader.h"
 
 #include "model/SharedTexts.h"
+#include "xmlfile/ElementContent.h"
 #include "xmlfile/ItemText.h"
 #include "xmlfile/LibXml.h"
 
-#include <libxml/entities.h>
 #include <libxml/tree.h>
 #include <libxml/xmlreader.h>
-
-#include <QHash>
 
 #include <cstring>
 #include <string_view>
 #include <utility>
 
 namespace {
-
-// Thrown by the walkers below and caught at the top: a reading problem that ends the load.
-struct ReadFailure
-{
-    LoadError error;
-};
-
-// Text that entity references may produce in all, on top of the file's own text. libxml2 stops
-// exponential entity bombs while parsing; this stops one large entity referenced many times.
-constexpr qsizetype maxExpandedText = 16 * 1024 * 1024;
-constexpr int maxEntityDepth = 32;
 
 // Items try up to eight names per child: the first character turns most of them away.
 bool isElement(const xmlNode* node, std::string_view name)
@@ -66,11 +53,11 @@ struct Stopped
 // passed, so that only the current item's subtree exists, not the whole tree. The steps of each
 // generation see element children only, with entity references seen through as the validator
 // saw them, and with a budget for entity text.
-class Reader
+class Reader : private libxml::ElementContent
 {
 public:
     explicit Reader(libxml::DocumentStream& stream)
-        : m_stream(stream), m_document(std::make_unique<Checklists>())
+        : ElementContent(stream), m_document(std::make_unique<Checklists>())
     {
     }
 
@@ -79,23 +66,18 @@ public:
         std::optional<LoadError> failure;
         try {
             readAircraft();
-        } catch (const ReadFailure& found) {
+        } catch (const libxml::ReadFailure& found) {
             failure = found.error;
         } catch (const Stopped&) {
         }
         // Read to the end in any case: a parser error later in the file comes before what the
         // reading steps found earlier.
         m_stream.finish();
-        ReadResult result;
         if (m_stream.problem())
-            result.error = m_stream.problem();
-        else if (failure)
-            result.error = failure;
-        else {
-            result.document = std::move(m_document);
-            result.author = m_author;
-        }
-        return result;
+            return Refused{*m_stream.problem()};
+        if (failure)
+            return Refused{*failure};
+        return ChecklistFile{std::move(m_document), m_author};
     }
 
 private:
@@ -105,7 +87,7 @@ private:
             if (!m_stream.read())
                 throw Stopped{};
         xmlNode* root = m_stream.node();
-        m_doc = m_stream.document();
+        setDocument(m_stream.document());
         m_validated = m_stream.validated();
         if (!isElement(root, "Aircraft"))
             return;
@@ -237,168 +219,6 @@ private:
         return node;
     }
 
-    template <class Visit> void visitChild(xmlNode* node, xmlNode* parent, int depth, const Visit& visit)
-    {
-        if (node->type == XML_ELEMENT_NODE)
-            visit(node);
-        else if (node->type == XML_ENTITY_REF_NODE)
-            if (xmlNode* content = entityContent(node, parent, depth))
-                forEachElement(content, visit, depth + 1);
-    }
-
-    template <class Visit> void forEachElement(xmlNode* parent, Visit visit, int depth = 0)
-    {
-        for (xmlNode* node = parent->children; node; node = node->next)
-            visitChild(node, parent, depth, visit);
-    }
-
-    // The node whose children are the entity's replacement. A reference in the file counts the
-    // whole expansion; the references inside an entity's text are part of that.
-    xmlNode* entityContent(xmlNode* reference, const xmlNode* context, int depth)
-    {
-        if (depth >= maxEntityDepth)
-            fail(QStringLiteral("Entity references are nested too deeply."), context);
-        xmlEntity* entity = xmlGetDocEntity(m_doc, reference->name);
-        if (!entity)
-            return nullptr;
-        if (!insideEntity(reference))
-            spend(expandedLength(entity, context, 0), context);
-        return reinterpret_cast<xmlNode*>(entity);
-    }
-
-    static bool insideEntity(const xmlNode* node)
-    {
-        for (const xmlNode* parent = node->parent; parent; parent = parent->parent)
-            if (parent->type == XML_ENTITY_DECL)
-                return true;
-        return false;
-    }
-
-    // The text an entity stands for, its elements' texts and attribute values included; once
-    // per entity however often it is referenced.
-    qsizetype expandedLength(xmlEntity* entity, const xmlNode* context, int depth)
-    {
-        if (const auto known = m_expansions.constFind(entity); known != m_expansions.cend())
-            return *known;
-        if (depth >= maxEntityDepth)
-            fail(QStringLiteral("Entity references are nested too deeply."), context);
-        m_expansions.insert(entity, 0); // a loop, which the parser refuses, adds nothing
-        const qsizetype length = entity->children
-                                     ? subtreeLength(reinterpret_cast<xmlNode*>(entity), context, depth)
-                                     : qsizetype(entity->length);
-        m_expansions.insert(entity, length);
-        return length;
-    }
-
-    qsizetype subtreeLength(xmlNode* parent, const xmlNode* context, int depth)
-    {
-        qsizetype length = 0;
-        for (xmlNode* node = parent->children; node; node = node->next) {
-            switch (node->type) {
-            case XML_TEXT_NODE:
-            case XML_CDATA_SECTION_NODE:
-                length += node->content ? qstrlen(reinterpret_cast<const char*>(node->content)) : 0;
-                break;
-            case XML_ELEMENT_NODE:
-                length += subtreeLength(node, context, depth);
-                for (xmlAttr* attribute = node->properties; attribute; attribute = attribute->next)
-                    length += subtreeLength(reinterpret_cast<xmlNode*>(attribute), context, depth);
-                break;
-            case XML_ENTITY_REF_NODE:
-                if (xmlEntity* nested = xmlGetDocEntity(m_doc, node->name))
-                    length += qMax<qsizetype>(expandedLength(nested, context, depth + 1), 1);
-                break;
-            default:
-                break;
-            }
-        }
-        return length;
-    }
-
-    void spend(qsizetype amount, const xmlNode* context)
-    {
-        m_expanded += qMax<qsizetype>(amount, 1);
-        if (m_expanded > maxExpandedText)
-            fail(QStringLiteral("Entity references expand to more than %1 MB of text.")
-                     .arg(maxExpandedText >> 20),
-                 context);
-    }
-
-    // The whole text content, exactly as it stands: never trimmed.
-    QString text(xmlNode* element)
-    {
-        if (const xmlNode* only = singleText(element))
-            return libxml::toQString(only->content);
-        QByteArray utf8;
-        appendText(element, utf8, element, 0);
-        // libxml2 limits the texts of the file itself; one made of entity references could be
-        // larger, and then the document would open but never save.
-        if (utf8.size() > maxXmlTextBytes)
-            failTooLong(element);
-        return libxml::fromUtf8Text(utf8);
-    }
-
-    [[noreturn]] void failTooLong(const xmlNode* at) const
-    {
-        fail(QStringLiteral("A text is longer than a checklist file can hold."), at);
-    }
-
-    // Nearly every element and attribute holds one plain text node; it is read without
-    // gathering, which halves what a load allocates.
-    static const xmlNode* singleText(const xmlNode* parent)
-    {
-        const xmlNode* only = parent->children;
-        if (!only || only->next || !only->content)
-            return nullptr;
-        return only->type == XML_TEXT_NODE || only->type == XML_CDATA_SECTION_NODE ? only : nullptr;
-    }
-
-    void appendText(xmlNode* parent, QByteArray& utf8, const xmlNode* context, int depth)
-    {
-        for (xmlNode* node = parent->children; node; node = node->next) {
-            switch (node->type) {
-            case XML_TEXT_NODE:
-            case XML_CDATA_SECTION_NODE:
-                if (node->content) {
-                    const auto* content = reinterpret_cast<const char*>(node->content);
-                    utf8.append(content, qstrlen(content));
-                }
-                break;
-            case XML_ELEMENT_NODE:
-                appendText(node, utf8, context, depth);
-                break;
-            case XML_ENTITY_REF_NODE:
-                if (xmlNode* content = entityContent(node, context, depth))
-                    appendText(content, utf8, context, depth + 1);
-                break;
-            default:
-                break;
-            }
-        }
-    }
-
-    // The attribute's value, the document type's default when it declares one; none when absent.
-    std::optional<QString> attribute(xmlNode* element, const char* name)
-    {
-        xmlAttr* found = xmlHasNsProp(element, reinterpret_cast<const xmlChar*>(name), nullptr);
-        if (!found)
-            return std::nullopt;
-        if (found->type == XML_ATTRIBUTE_DECL)
-            return libxml::toQString(reinterpret_cast<xmlAttribute*>(found)->defaultValue);
-        QString value;
-        if (const xmlNode* only = singleText(reinterpret_cast<xmlNode*>(found))) {
-            value = libxml::toQString(only->content);
-        } else {
-            QByteArray utf8;
-            appendText(reinterpret_cast<xmlNode*>(found), utf8, element, 0);
-            value = libxml::fromUtf8Text(utf8);
-        }
-        // As the writer writes it: quotes and line ends take more room than they do here.
-        if (xmlAttributeBytes(value) > maxXmlAttributeBytes)
-            failTooLong(element);
-        return value;
-    }
-
     // Without a document type nothing guarantees the attributes the reader needs; a missing one
     // fails the load rather than silently dropping or renaming what the file holds.
     QString requiredAttribute(xmlNode* element, const char* name)
@@ -419,12 +239,6 @@ private:
             if (const xmlNode* only = singleText(reinterpret_cast<const xmlNode*>(found)))
                 return qstrcmp(reinterpret_cast<const char*>(only->content), "1.3") == 0;
         return requiredAttribute(element, "version") == QLatin1String("1.3");
-    }
-
-    [[noreturn]] void fail(const QString& reason, const xmlNode* at) const
-    {
-        const auto [line, position] = m_stream.placeOf(at);
-        throw ReadFailure{LoadError{reason, line, position}};
     }
 
     Checklist& addChecklist(xmlNode* element, bool separator)
@@ -548,13 +362,9 @@ private:
         });
     }
 
-    libxml::DocumentStream& m_stream;
-    xmlDoc* m_doc = nullptr;
     bool m_validated = false;
     std::unique_ptr<Checklists> m_document;
     AuthorFields m_author;
-    qsizetype m_expanded = 0;
-    QHash<const xmlEntity*, qsizetype> m_expansions;
     SharedTexts m_texts;
 };
 

@@ -3,6 +3,7 @@
 #include "model/Checklists.h"
 #include "model/Limits.h"
 #include "model/Prologue.h"
+#include "model/Result.h"
 #include "xmlfile/LoadError.h"
 
 #include <QString>
@@ -24,17 +25,19 @@ struct AuthorFields
     void applyTo(Prologue& prologue) const;
 };
 
-// Either a new document with the author fields found, or a load error.
-struct ReadResult
+// What a checklist file holds: a new document, and the author fields found.
+struct ChecklistFile
 {
-    std::unique_ptr<Checklists> document; // null exactly when `error` is set
+    std::unique_ptr<Checklists> document; // never null
     AuthorFields author;
-    std::optional<LoadError> error;
 };
+
+// The file read, or why it could not be loaded.
+using ReadResult = Result<ChecklistFile, LoadError>;
 
 // Reads a checklist file of any generation (unversioned, 1.2 or 1.3), validating it against the
 // document type its declaration names, which must lie beside it. A file without a document type
-// declaration is read unvalidated. Shows nothing: the caller reports `error`, titled
+// declaration is read unvalidated. Shows nothing: the caller reports the error, titled
 // loadChecklistTitle, with loadErrorMessage.
 // A definition the editor ships (Checklist13.dtd, Checklist12.dtd) that is not where the file
 // names it is read from `applicationFolder`, the editor's own copies, when given.

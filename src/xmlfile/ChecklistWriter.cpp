@@ -477,8 +477,9 @@ void writeDocument(Sink& out, const Checklists& document, const QString& aircraf
 
 SaveResult writeFailure(const QString& path, const QString& reason)
 {
-    return SaveResult{SaveStatus::Failed, QStringLiteral("The checklist could not be saved to \"%1\": %2")
-                                              .arg(QDir::toNativeSeparators(path), reason)};
+    return Refused{
+        SaveError{SaveError::Failed, QStringLiteral("The checklist could not be saved to \"%1\": %2")
+                                         .arg(QDir::toNativeSeparators(path), reason)}};
 }
 
 } // namespace
@@ -500,9 +501,9 @@ ChecklistBytes checklistFileBytes(const Checklists& document, const QString& air
         QByteArray bytes = out.take();
         if (bytes.size() > maxXmlFileSize)
             refuseFileSize();
-        return ChecklistBytes{std::move(bytes), QString()};
+        return bytes;
     } catch (const Unsavable& unsavable) {
-        return ChecklistBytes{QByteArray(), unsavable.message};
+        return Refused{unsavable.message};
     }
 }
 
@@ -517,11 +518,11 @@ ChecklistBytes checklistFileBytesByLibxml(const Checklists& document, const QStr
                          xmlBufferLength(buffer.get()));
         if (bytes.size() > maxXmlFileSize)
             refuseFileSize();
-        return ChecklistBytes{std::move(bytes), QString()};
+        return bytes;
     } catch (const Unsavable& unsavable) {
-        return ChecklistBytes{QByteArray(), unsavable.message};
+        return Refused{unsavable.message};
     } catch (const OutOfMemory&) {
-        return ChecklistBytes{QByteArray(), QStringLiteral("Out of memory.")};
+        return Refused{QStringLiteral("Out of memory.")};
     }
 }
 
@@ -537,17 +538,17 @@ SaveResult writeChecklistFile(const Checklists& document, const QString& aircraf
             // One that is there but cannot be read, or does not fit, is of no use either: why not.
             if (!problem.isEmpty() && QFileInfo::exists(QDir(applicationFolder).filePath(dtdFileName)))
                 message += QLatin1String("\r\n\r\n") + problem;
-            return SaveResult{SaveStatus::DtdMissing, message};
+            return Refused{SaveError{SaveError::DtdMissing, message}};
         }
     } catch (const Unsavable& unsavable) {
-        return SaveResult{SaveStatus::Failed, unsavable.message};
+        return Refused{SaveError{SaveError::Failed, unsavable.message}};
     } catch (const OutOfMemory&) {
         return writeFailure(path, QStringLiteral("Out of memory."));
     }
     const ChecklistBytes file = checklistFileBytes(document, aircraft, prologue, date);
-    if (!file.refusal.isEmpty())
-        return SaveResult{SaveStatus::Failed, file.refusal};
-    if (const QString failed = saveFileAtomically(path, file.bytes); !failed.isEmpty())
-        return writeFailure(path, failed);
+    if (!file.ok())
+        return Refused{SaveError{SaveError::Failed, file.error()}};
+    if (const SaveFileResult saved = saveFileAtomically(path, *file); !saved.ok())
+        return writeFailure(path, saved.error());
     return SaveResult{};
 }

@@ -2,25 +2,25 @@
 
 #include "model/Checklists.h"
 #include "model/Prologue.h"
+#include "model/Result.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QLocale>
 #include <QString>
 
-enum class SaveStatus {
-    Saved,
-    DtdMissing, // Checklist13.dtd is not in the application folder; the file was not touched
-    Failed,     // the file could not be written; whatever was there is unchanged
-};
-
-struct SaveResult
+// Why a save left the file as it was.
+struct SaveError
 {
-    SaveStatus status = SaveStatus::Saved;
-    QString message; // what to tell the user, titled saveChecklistTitle; empty after success
-
-    bool ok() const { return status == SaveStatus::Saved; }
+    enum Kind {
+        DtdMissing, // Checklist13.dtd is not in the application folder; the file was not touched
+        Failed,     // the file could not be written; whatever was there is unchanged
+    };
+    Kind kind = Failed;
+    QString message; // what to tell the user, titled saveChecklistTitle
 };
+
+using SaveResult = Result<void, SaveError>;
 
 // Writes `document` as a version 1.3 checklist file at `path`, in zorder order, with `aircraft`
 // as its name and `prologue` as its author block. Checklist13.dtd must lie in
@@ -29,12 +29,9 @@ struct SaveResult
 SaveResult writeChecklistFile(const Checklists& document, const QString& aircraft, const Prologue& prologue,
                               const QString& path, const QString& applicationFolder, const QDate& date);
 
-// The bytes of the file that writeChecklistFile writes, or why the document cannot be saved.
-struct ChecklistBytes
-{
-    QByteArray bytes;
-    QString refusal; // what to tell the user, titled saveChecklistTitle; empty when `bytes` is the file
-};
+// The bytes of the file that writeChecklistFile writes, or why the document cannot be saved: what
+// to tell the user, titled saveChecklistTitle.
+using ChecklistBytes = Result<QByteArray, QString>;
 
 // The file's bytes as writeChecklistFile writes them: directly, as libxml2's serialiser writes the
 // document's tree, which took more than twice as long to build and serialise.

@@ -169,7 +169,7 @@ void InputGuard::feed(char* buffer, int size)
     }
 }
 
-std::optional<Refusal> InputGuard::checkText(const QByteArray& utf8)
+std::optional<LoadError> InputGuard::checkText(const QByteArray& utf8)
 {
     InputGuard guard;
     for (const char byte : utf8) {
@@ -181,7 +181,7 @@ std::optional<Refusal> InputGuard::checkText(const QByteArray& utf8)
     return guard.m_refusal;
 }
 
-std::optional<Refusal> InputGuard::guardWhole(QByteArray& text)
+std::optional<LoadError> InputGuard::guardWhole(QByteArray& text)
 {
     const auto follow = [&text] {
         InputGuard guard;
@@ -222,7 +222,7 @@ std::optional<Refusal> InputGuard::guardWhole(QByteArray& text)
 void InputGuard::refuse(const QString& reason, int line, int position)
 {
     if (!m_refusal)
-        m_refusal = Refusal{reason, line, position};
+        m_refusal = LoadError{reason, line, position};
 }
 
 void InputGuard::declarationSeen()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "xmlfile/LoadError.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,14 +13,6 @@ namespace libxml {
 // thousands of them on one element take seconds to minutes. No checklist element carries more
 // than a handful.
 constexpr int maxAttributes = 256;
-
-// Why a text was refused before the parser saw it, and where: 1-based, as the parser counts.
-struct Refusal
-{
-    QString reason;
-    int line = 0;
-    int position = 0;
-};
 
 // Watches a checklist file's bytes before the parser sees them: refuses a start tag with more
 // than maxAttributes attributes, and turns a carriage return that ends a line alone into a line
@@ -32,7 +26,8 @@ public:
     // Follows the whole text of `size` bytes at `buffer` through its markup, in place.
     void feed(char* buffer, int size);
 
-    const std::optional<Refusal>& refusal() const { return m_refusal; }
+    // Why the text was refused before the parser saw it, and where: 1-based, as the parser counts.
+    const std::optional<LoadError>& refusal() const { return m_refusal; }
 
     // Notes where the `ordinal`-th start tag of the text (1-based) begins, the line and the
     // position of its "<": libxml2 keeps an element's line only up to 65535, and no column at all.
@@ -48,13 +43,13 @@ public:
     // The same watch over a text that is already whole, as an entity's replacement text, in
     // UTF-8: the first start tag with too many attributes; the line and position are the text's
     // own.
-    static std::optional<Refusal> checkText(const QByteArray& utf8);
+    static std::optional<LoadError> checkText(const QByteArray& utf8);
 
     // The guard over a whole file, in place: what feed() would refuse, and the same bytes after.
     // Most files are in an encoding that keeps ASCII and have no start tag near the limit; for
     // them the lone carriage returns are replaced and the markup is only counted over, which is
     // many times quicker than following it. Anything else takes feed().
-    static std::optional<Refusal> guardWhole(QByteArray& text);
+    static std::optional<LoadError> guardWhole(QByteArray& text);
 
 private:
     enum class State {
@@ -105,7 +100,7 @@ private:
     qint64 m_seen = 0;
     QByteArray m_declaration;
 
-    std::optional<Refusal> m_refusal;
+    std::optional<LoadError> m_refusal;
     bool m_encodingRefused = false; // the refusal is of the encoding, seen in the first bytes
 };
 

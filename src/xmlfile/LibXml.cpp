@@ -1,712 +1,23 @@
 #include "xmlfile/LibXml.h"
 
+#include "fileio/BoundedFile.h"
+#include "xmlfile/ContentModelReason.h"
+#include "xmlfile/DeclarationPass.h"
+#include "xmlfile/ElementNumbers.h"
 #include "xmlfile/InputGuard.h"
+#include "xmlfile/LibXmlPass.h"
+#include "xmlfile/LoadMessages.h"
+#include "xmlfile/PageRelease.h"
 
-#include <libxml/SAX2.h>
-#include <libxml/entities.h>
-#include <libxml/parser.h>
-#include <libxml/xmlerror.h>
 #include <libxml/xmlreader.h>
-#include <libxml/xmlversion.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QSet>
-#include <QUrl>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <climits>
-#include <cstring>
 #include <utility>
-#include <vector>
 
 namespace libxml {
-namespace {
-
-// Never XML_PARSE_NOENT (it would substitute external entities) or XML_PARSE_HUGE (it turns off
-// the entity-loop protection). BIG_LINES keeps text line numbers right beyond line 65535.
-constexpr int parseOptions = XML_PARSE_DTDLOAD | XML_PARSE_DTDVALID | XML_PARSE_NONET | XML_PARSE_BIG_LINES;
-
-// Checklist13.dtd holds 24 declarations, and a file adds none or a few entities for repeated
-// texts; libxml2 2.9 takes seconds for a few hundred thousand.
-constexpr int maxDeclarations = 4096;
-// libxml2 builds an automaton for each content model in time that grows with the cube of its
-// size: 600 parts take seconds. Checklist13.dtd's largest, CheckItem's, has 17.
-constexpr int maxParticlesPerModel = 64;
-constexpr int maxParticles = 1024;
-
-// libxml2's own limits without XML_PARSE_HUGE, which its public headers do not name.
-constexpr int parserMaxDepth = 256;
-constexpr int maxLookup = 10'000'000;
-constexpr int maxNameLength = 50'000;
-
-// libxml2 2.12 hands the structured error handler a const error.
-#if LIBXML_VERSION >= 21200
-using ReportedError = const xmlError*;
-#else
-using ReportedError = xmlError*;
-#endif
-
-struct ParserCtxtFree
-{
-    void operator()(xmlParserCtxt* ctxt) const
-    {
-        xmlCtxtReset(ctxt); // frees the document it built
-        xmlFreeParserCtxt(ctxt);
-    }
-};
-using ParserCtxtPtr = std::unique_ptr<xmlParserCtxt, ParserCtxtFree>;
-
-// The largest file the parser reads, checklist or document type.
-constexpr qint64 maxFileSize = maxXmlFileSize;
-
-// Reads a whole regular file of at most maxFileSize bytes into `contents`. Returns what stood in
-// the way ("it does not exist", ...), empty on success. A pipe or device is never opened: it
-// would block the read.
-QString readLocalFile(const QString& path, QByteArray& contents)
-{
-    const QString tooLarge = QStringLiteral("it is larger than %1 MB").arg(maxFileSize >> 20);
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QStringLiteral("it does not exist");
-    if (!info.isFile())
-        return QStringLiteral("it is not a file");
-    if (info.size() > maxFileSize)
-        return tooLarge;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
-    // In pieces: the size on disk may be wrong (a growing file, /proc), and one read of the
-    // largest size would allocate all of it every time.
-    contents.clear();
-    // Room for the size on disk at once: growing piece by piece copied a large file several times.
-    contents.reserve(file.size());
-    char piece[64 * 1024];
-    for (qint64 n; (n = file.read(piece, sizeof piece)) > 0;) {
-        contents.append(piece, n);
-        if (contents.size() > maxFileSize)
-            return tooLarge;
-    }
-    if (file.error() != QFileDevice::NoError)
-        return file.errorString();
-    return QString();
-}
-
-QString withoutTrailingNewline(QString text)
-{
-    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
-        text.chop(1);
-    return text;
-}
-
-// Whether an entity's replacement text refers to the entity again, directly or through others.
-bool refersToItself(xmlDoc* doc, xmlEntity* entity, QSet<xmlEntity*>& open, QSet<xmlEntity*>& done)
-{
-    if (!entity || !entity->content || done.contains(entity))
-        return false;
-    if (open.contains(entity))
-        return true;
-    open.insert(entity);
-    const QByteArray content(reinterpret_cast<const char*>(entity->content));
-    for (qsizetype at = 0;
-         (at = content.indexOf(entity->etype == XML_INTERNAL_PARAMETER_ENTITY ? '%' : '&', at)) >= 0;) {
-        const qsizetype end = content.indexOf(';', at);
-        if (end < 0)
-            break;
-        const QByteArray name = content.mid(at + 1, end - at - 1);
-        at = end;
-        if (name.startsWith('#'))
-            continue;
-        const auto* key = reinterpret_cast<const xmlChar*>(name.constData());
-        xmlEntity* referenced = entity->etype == XML_INTERNAL_PARAMETER_ENTITY
-                                    ? xmlGetParameterEntity(doc, key)
-                                    : xmlGetDocEntity(doc, key);
-        if (refersToItself(doc, referenced, open, done))
-            return true;
-    }
-    open.remove(entity);
-    done.insert(entity);
-    return false;
-}
-
-bool hasEntityLoop(xmlDoc* doc)
-{
-    if (!doc)
-        return false;
-    QSet<xmlEntity*> open, done;
-    bool found = false;
-    for (xmlDtd* dtd : {doc->intSubset, doc->extSubset}) {
-        if (!dtd)
-            continue;
-        for (void* table : {dtd->entities, dtd->pentities}) {
-            if (!table)
-                continue;
-            struct Scan
-            {
-                xmlDoc* doc;
-                QSet<xmlEntity*>* open;
-                QSet<xmlEntity*>* done;
-                bool* found;
-            } scan{doc, &open, &done, &found};
-            xmlHashScan(
-                static_cast<xmlHashTable*>(table),
-                [](void* payload, void* data, const xmlChar*) {
-                    auto* s = static_cast<Scan*>(data);
-                    if (!*s->found)
-                        *s->found =
-                            refersToItself(s->doc, static_cast<xmlEntity*>(payload), *s->open, *s->done);
-                },
-                &scan);
-        }
-    }
-    return found;
-}
-
-// libxml2 lists every child it found, up to 5000 characters: the thousands of items of a
-// checklist are cut short, and the streaming validator's word on what it found wrong follows.
-QString shortened(const QString& full, const QString& terse)
-{
-    constexpr qsizetype longest = 400;
-    if (full.size() <= longest)
-        return full;
-    const qsizetype detail = terse.indexOf(QLatin1String("DTD, "));
-    return full.left(full.lastIndexOf(QLatin1Char(' '), longest)) + QLatin1String(" ...)") +
-           (detail >= 0 ? QLatin1String("; ") + terse.mid(detail + 5) : QString());
-}
-
-QString noChecklistElement()
-{
-    return QStringLiteral("The file holds no checklist element; it is not a checklist file.");
-}
-
-// libxml2's wording where it would puzzle a user: the option it names is one the editor never
-// sets, and it calls every runaway entity expansion a loop.
-QString plainReason(const xmlError& error, const QString& reason, xmlDoc* doc)
-{
-    if (error.code == XML_ERR_ENTITY_LOOP)
-        return hasEntityLoop(doc)
-                   ? QStringLiteral("An entity refers to itself.")
-                   : QStringLiteral("Entity references expand to far more text than the file holds.");
-    if (reason.startsWith(QLatin1String("Excessive depth in document")))
-        return QStringLiteral("Elements are nested more than %1 deep.").arg(parserMaxDepth);
-    if (reason.startsWith(QLatin1String("xmlParseElementChildrenContentDecl")))
-        return QStringLiteral("A content model of the document type is nested too deeply.");
-    if (reason == QLatin1String("xmlSAX2Characters: huge text node") ||
-        reason == QLatin1String("AttValue length too long") ||
-        reason == QLatin1String("entity value too long"))
-        return QStringLiteral("A text or attribute value is longer than %1 bytes.").arg(maxXmlTextBytes);
-    if (reason.endsWith(QLatin1String("Huge input lookup")))
-        return QStringLiteral("A comment, processing instruction, name or other piece of markup is longer "
-                              "than %1 bytes.")
-            .arg(maxLookup);
-    if (reason.startsWith(QLatin1String("Name too long")))
-        return QStringLiteral("A name is longer than %1 characters.").arg(maxNameLength);
-    if (reason.contains(QLatin1String("XML_PARSE_HUGE")))
-        return QStringLiteral("The file goes beyond a limit of the XML parser.");
-    return reason;
-}
-
-// Hands back the memory of the part of `text` before `end` that the parser has taken: a large
-// file would otherwise be held whole beside the document made of it. The pages read as zeros
-// afterwards.
-void releaseRead(const QByteArray& text, qsizetype from, qsizetype end)
-{
-    static const qsizetype page = sysconf(_SC_PAGESIZE);
-    const auto start = reinterpret_cast<quintptr>(text.constData());
-    const quintptr first = (start + from + page - 1) / page * page;
-    const quintptr last = (start + end) / page * page;
-    if (last > first)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
-}
-
-// One pass of libxml2 over the text, and what its hooks report. The entity loader is global and
-// called without a way to pass our state; a pass runs on one thread, and the state is only set
-// while it runs.
-class Pass
-{
-public:
-    Pass(QByteArray url, QString ownDefinitions)
-        : m_url(std::move(url)), m_ownDefinitions(std::move(ownDefinitions))
-    {
-    }
-    virtual ~Pass() = default;
-
-    const QByteArray& url() const { return m_url; }
-    // The folder of the document types the editor ships; empty: none.
-    const QString& ownDefinitions() const { return m_ownDefinitions; }
-    // The first fatal error, or else the first error: a file that is not even well-formed is
-    // told so before what the validator found.
-    const std::optional<LoadError>& error() const { return m_fatal ? m_fatal : m_error; }
-    const std::optional<LoadError>& warning() const { return m_warning; }
-    bool stopped() const { return m_fatal.has_value(); }
-
-    void record(xmlErrorLevel level, LoadError error)
-    {
-        auto& slot = level == XML_ERR_WARNING ? m_warning : level == XML_ERR_ERROR ? m_error : m_fatal;
-        if (!slot)
-            slot = std::move(error);
-    }
-
-    // Errors inside the document type or an entity's text carry that input's own line; the
-    // user needs the place in the file they opened, and the name of the other file.
-    LoadError placed(QString reason, const char* file, int line, int column) const
-    {
-        if (!file || qstrcmp(file, m_url) != 0) {
-            if (file) {
-                const QUrl url = QUrl::fromEncoded(QByteArray(file));
-                const QString name = url.isLocalFile() ? url.toLocalFile() : QString::fromUtf8(file);
-                reason += QStringLiteral(" (in %1, line %2)").arg(QDir::toNativeSeparators(name)).arg(line);
-            }
-            std::tie(line, column) = documentPlace();
-        }
-        return LoadError{reason, line, column};
-    }
-
-    // Our own refusal, at the place the parser has reached in the text: the pass ends there.
-    void refuse(xmlParserCtxt* ctxt, const QString& reason)
-    {
-        record(XML_ERR_FATAL,
-               placed(reason, m_url.constData(), xmlSAX2GetLineNumber(ctxt), xmlSAX2GetColumnNumber(ctxt)));
-        stop();
-    }
-
-    // The entity loader has read the input at `url`.
-    virtual void loaded(const char*) {}
-
-    void onError(const xmlError& error)
-    {
-        if (error.level == XML_ERR_NONE)
-            return;
-        // Only the first error of each level is told. libxml2 may raise tens of thousands more
-        // (an entity's errors again at each reference), and each would be worked out in vain.
-        if (m_fatal || (error.level == XML_ERR_ERROR && m_error) ||
-            (error.level == XML_ERR_WARNING && m_warning))
-            return;
-        if (std::optional<LoadError> own = atDocumentEnd(error)) {
-            record(XML_ERR_FATAL, *own);
-            stop();
-            return;
-        }
-        const QString reason = plainReason(
-            error, withoutTrailingNewline(QString::fromUtf8(error.message ? error.message : "")), document());
-        LoadError found = placed(reason, error.file, error.line, error.int2);
-        // The validator names the element but tells the place the parser has reached, which the
-        // reader keeps ahead of the elements it hands out: the element's start tag is the place.
-        if (error.domain == XML_FROM_VALID && error.node && error.file && qstrcmp(error.file, m_url) == 0) {
-            const auto* node = static_cast<const xmlNode*>(error.node);
-            if (const auto [line, position] = nodePlace(node); line > 0) {
-                found.line = line;
-                found.position = position;
-            }
-            // The streaming validator tells only "Misplaced X" or "Expecting more child".
-            if (error.code == XML_DTD_CONTENT_MODEL && !reason.contains(QLatin1String(", expecting ")))
-                contentModelBroken(node);
-            else if (error.code == XML_DTD_CONTENT_MODEL)
-                found.reason = shortened(reason, QString());
-        }
-        record(error.level, std::move(found));
-        if (error.level == XML_ERR_FATAL)
-            stop();
-    }
-
-protected:
-    virtual std::pair<int, int> documentPlace() const = 0;
-    virtual xmlDoc* document() const = 0;
-    // Where the element's start tag begins in the file: its line and the position of its "<".
-    virtual std::pair<int, int> nodePlace(const xmlNode*) const { return {0, 0}; }
-    // What the parser calls the end of the text, told as this program tells it; none: as it is.
-    virtual std::optional<LoadError> atDocumentEnd(const xmlError&) const { return std::nullopt; }
-    // The content of `element` breaks its content model; the error just recorded says so.
-    virtual void contentModelBroken(const xmlNode*) {}
-
-    // Only the first error is told; after it libxml2 would read on through whatever the rest holds.
-    virtual void stop() = 0;
-
-private:
-    QByteArray m_url;
-    QString m_ownDefinitions;
-    std::optional<LoadError> m_fatal;
-    std::optional<LoadError> m_error;
-    std::optional<LoadError> m_warning;
-};
-
-thread_local Pass* currentPass = nullptr;
-
-void onStructuredError(void*, ReportedError error)
-{
-    if (currentPass && error)
-        currentPass->onError(*error);
-}
-
-// The editor's copy of the definition at `path` when none lies there and it is one the editor
-// ships; empty otherwise.
-QString shippedDefinition(const QString& path, const QString& ownDefinitions)
-{
-    const QFileInfo named(path);
-    if (ownDefinitions.isEmpty() || named.exists())
-        return QString();
-    const QString name = named.fileName();
-    if (name != QLatin1String("Checklist13.dtd") && name != QLatin1String("Checklist12.dtd"))
-        return QString();
-    const QFileInfo own(QDir(ownDefinitions).filePath(name));
-    return own.isFile() ? own.filePath() : QString();
-}
-
-// Reads only regular local files, whole and bounded in size: no network, catalog, pipe or device
-// (a FIFO or /dev/tty named as the document type would hang the program).
-xmlParserInputPtr loadLocalEntity(const char* url, const char*, xmlParserCtxtPtr ctxt)
-{
-    Pass* pass = currentPass;
-    if (!pass || !url)
-        return nullptr;
-    const QByteArray encoded(url);
-    const QUrl parsed = QUrl::fromEncoded(encoded);
-    QString path;
-    if (parsed.isLocalFile())
-        path = parsed.toLocalFile();
-    else if (parsed.scheme().isEmpty() && QDir::isAbsolutePath(QString::fromUtf8(encoded)))
-        path = QString::fromUtf8(encoded);
-    if (path.isEmpty()) {
-        pass->refuse(ctxt, QStringLiteral("\"%1\" is not a local file; only local files are read.")
-                               .arg(QString::fromUtf8(encoded)));
-        return nullptr;
-    }
-    // A file saved into a folder of its own names a definition that is not beside it; one the
-    // editor ships is read from the editor's own copy. One that is beside it is the one used.
-    QByteArray resolved = encoded;
-    if (const QString own = shippedDefinition(path, pass->ownDefinitions()); !own.isEmpty()) {
-        path = own;
-        resolved = fileUrl(own);
-    }
-    QByteArray data;
-    const QString problem = readLocalFile(path, data);
-    if (!problem.isEmpty()) {
-        pass->refuse(
-            ctxt,
-            QStringLiteral("\"%1\" could not be loaded: %2.").arg(QDir::toNativeSeparators(path), problem));
-        return nullptr;
-    }
-    xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateMem(
-        data.constData(), static_cast<int>(data.size()), XML_CHAR_ENCODING_NONE);
-    if (!buffer)
-        return nullptr;
-    xmlParserInputPtr input = xmlNewIOInputStream(ctxt, buffer, XML_CHAR_ENCODING_NONE);
-    if (!input) {
-        xmlFreeParserInputBuffer(buffer);
-        return nullptr;
-    }
-    // The resolved URL, so that the input's own relative references and messages name it.
-    input->filename =
-        reinterpret_cast<const char*>(xmlStrdup(reinterpret_cast<const xmlChar*>(resolved.constData())));
-    pass->loaded(resolved.constData());
-    return input;
-}
-
-// Some failures, a failed encoding conversion among them, go to libxml2's global channel,
-// which prints them; the pass's own handler has already recorded the error the user sees.
-void discardGenericError(void*, const char*, ...) {}
-
-// Installs a pass's state, the entity loader and silence while it runs.
-class PassScope
-{
-public:
-    explicit PassScope(Pass& pass)
-        : m_previousPass(currentPass), m_previousLoader(xmlGetExternalEntityLoader()),
-          m_previousGenericError(xmlGenericError), m_previousGenericContext(xmlGenericErrorContext)
-    {
-        currentPass = &pass;
-        xmlSetExternalEntityLoader(loadLocalEntity);
-        xmlSetGenericErrorFunc(nullptr, discardGenericError);
-    }
-    ~PassScope()
-    {
-        xmlSetGenericErrorFunc(m_previousGenericContext, m_previousGenericError);
-        xmlSetExternalEntityLoader(m_previousLoader);
-        currentPass = m_previousPass;
-    }
-    PassScope(const PassScope&) = delete;
-    PassScope& operator=(const PassScope&) = delete;
-
-private:
-    Pass* m_previousPass;
-    xmlExternalEntityLoader m_previousLoader;
-    xmlGenericErrorFunc m_previousGenericError;
-    void* m_previousGenericContext;
-};
-
-// A pass whose errors nobody reads: a text read again that has been read before.
-class QuietPass final : public Pass
-{
-public:
-    using Pass::Pass;
-
-protected:
-    std::pair<int, int> documentPlace() const override { return {0, 0}; }
-    xmlDoc* document() const override { return nullptr; }
-    void stop() override {}
-};
-
-// What libxml2's own check of `element` and its children against the document type says of its
-// content, in full: the content model expected and the children found.
-QString contentModelReason(xmlDoc* doc, const xmlNode* element)
-{
-    QString reason;
-    const xmlStructuredErrorFunc previous = xmlStructuredError;
-    void* const previousContext = xmlStructuredErrorContext;
-    xmlSetStructuredErrorFunc(&reason, [](void* data, ReportedError error) {
-        auto* found = static_cast<QString*>(data);
-        if (error && error->code == XML_DTD_CONTENT_MODEL && found->isEmpty())
-            *found = withoutTrailingNewline(QString::fromUtf8(error->message ? error->message : ""));
-    });
-    if (xmlValidCtxtPtr validation = xmlNewValidCtxt()) {
-        xmlValidateOneElement(validation, doc, const_cast<xmlNode*>(element));
-        xmlFreeValidCtxt(validation);
-    }
-    xmlSetStructuredErrorFunc(previousContext, previous);
-    return reason;
-}
-
-int particles(const xmlElementContent* content)
-{
-    // Iterative along the second branch: a long sequence nests there, one level per part.
-    int count = 0;
-    for (; content; content = content->c2) {
-        ++count;
-        if (content->c1)
-            count += particles(content->c1);
-        if (count > maxParticles)
-            break;
-    }
-    return count;
-}
-
-// The declarations of the document type, internal subset and external, read before the text
-// itself: libxml2 pays for some of them far more than in proportion, and an external entity is
-// refused where it is declared, before anything could load it. libxml2's own SAX2 handlers
-// build the declarations; ours count and check each first. The pass ends at the root's start
-// tag.
-class DeclarationPass final : public Pass
-{
-public:
-    using Pass::Pass;
-
-    // Reads `text` up to the root's start tag.
-    void run(const QByteArray& text)
-    {
-        xmlSAXHandler sax;
-        xmlSAXVersion(&sax, 2);
-        sax.serror = onStructuredError;
-        sax.internalSubset = onInternalSubset;
-        sax.externalSubset = onExternalSubset;
-        sax.entityDecl = onEntityDecl;
-        sax.unparsedEntityDecl = onUnparsedEntityDecl;
-        sax.attributeDecl = onAttributeDecl;
-        sax.elementDecl = onElementDecl;
-        sax.notationDecl = onNotationDecl;
-        sax.startElementNs = onStartElementNs;
-        ParserCtxtPtr ctxt(xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, url().constData()));
-        if (!ctxt) {
-            record(XML_ERR_FATAL, LoadError{QStringLiteral("Out of memory."), 0, 0});
-            return;
-        }
-        xmlCtxtUseOptions(ctxt.get(), parseOptions);
-        m_ctxt = ctxt.get();
-        PassScope scope(*this);
-        // All at once: a parser given pieces looks for the end of the internal subset afresh in
-        // each, and takes a long one for markup that is too long.
-        xmlParseChunk(m_ctxt, text.constData(), static_cast<int>(text.size()), 1);
-        m_ctxt = nullptr;
-    }
-
-    bool hasDocumentType() const { return m_hasDocumentType; }
-
-protected:
-    std::pair<int, int> documentPlace() const override
-    {
-        if (m_external)
-            return m_beforeExternal;
-        return {xmlSAX2GetLineNumber(m_ctxt), xmlSAX2GetColumnNumber(m_ctxt)};
-    }
-    xmlDoc* document() const override { return m_doc; }
-    // The pass ends at the root's start tag: one that reaches the end of the text found none.
-    std::optional<LoadError> atDocumentEnd(const xmlError& error) const override
-    {
-        if (error.code != XML_ERR_DOCUMENT_EMPTY && error.code != XML_ERR_DOCUMENT_END)
-            return std::nullopt;
-        return LoadError{noChecklistElement(), error.line, qMax(error.int2, 1)};
-    }
-    void loaded(const char* url) override { m_externalUrl = url; }
-    void stop() override
-    {
-        m_stopped = true;
-        if (m_ctxt)
-            xmlStopParser(m_ctxt);
-    }
-
-private:
-    static DeclarationPass& pass() { return *static_cast<DeclarationPass*>(currentPass); }
-
-    // Refuses at the declaration just read, which may stand in the external subset.
-    void refuseHere(void* ctx, const QString& reason)
-    {
-        record(XML_ERR_FATAL, placed(reason, m_external ? m_externalUrl.constData() : url().constData(),
-                                     xmlSAX2GetLineNumber(ctx), xmlSAX2GetColumnNumber(ctx)));
-        stop();
-    }
-
-    bool tooManyDeclarations(void* ctx)
-    {
-        if (++m_declarations <= maxDeclarations)
-            return false;
-        refuseHere(ctx,
-                   QStringLiteral("The document type holds more than %1 declarations.").arg(maxDeclarations));
-        return true;
-    }
-
-    void refuseExternalEntity(void* ctx, const xmlChar* name)
-    {
-        refuseHere(ctx, QStringLiteral("The external entity \"%1\" is not allowed in a checklist file.")
-                            .arg(toQString(name)));
-    }
-
-    static void onInternalSubset(void* ctx, const xmlChar* name, const xmlChar* publicId,
-                                 const xmlChar* systemId)
-    {
-        pass().m_hasDocumentType = true;
-        xmlSAX2InternalSubset(ctx, name, publicId, systemId);
-    }
-
-    static void onExternalSubset(void* ctx, const xmlChar* name, const xmlChar* publicId,
-                                 const xmlChar* systemId)
-    {
-        DeclarationPass& self = pass();
-        self.m_beforeExternal = {xmlSAX2GetLineNumber(ctx), xmlSAX2GetColumnNumber(ctx)};
-        self.m_external = true;
-        xmlSAX2ExternalSubset(ctx, name, publicId, systemId);
-        self.m_external = false;
-    }
-
-    // External entities would let a file pull any local file into the document (and onward
-    // into a saved file); the document type itself still loads as the external subset.
-    static void onEntityDecl(void* ctx, const xmlChar* name, int type, const xmlChar* publicId,
-                             const xmlChar* systemId, xmlChar* content)
-    {
-        DeclarationPass& self = pass();
-        if (self.tooManyDeclarations(ctx))
-            return;
-        switch (type) {
-        case XML_EXTERNAL_GENERAL_PARSED_ENTITY:
-        case XML_EXTERNAL_GENERAL_UNPARSED_ENTITY:
-        case XML_EXTERNAL_PARAMETER_ENTITY:
-            self.refuseExternalEntity(ctx, name);
-            return;
-        default:
-            break;
-        }
-        // The replacement text is parsed where it is referenced, with the same cost as in the file.
-        if (type == XML_INTERNAL_GENERAL_ENTITY && content &&
-            InputGuard::checkText(QByteArray(reinterpret_cast<const char*>(content)))) {
-            self.refuseHere(ctx,
-                            QStringLiteral("The entity \"%1\" holds an element with more than %2 attributes.")
-                                .arg(toQString(name))
-                                .arg(maxAttributes));
-            return;
-        }
-        xmlSAX2EntityDecl(ctx, name, type, publicId, systemId, content);
-        const xmlEntity* entity = type == XML_INTERNAL_PARAMETER_ENTITY ? xmlSAX2GetParameterEntity(ctx, name)
-                                                                        : xmlSAX2GetEntity(ctx, name);
-        if (entity && entity->doc)
-            self.m_doc = entity->doc;
-    }
-
-    // Unparsed entities are external too; nothing in a checklist file has a use for them.
-    static void onUnparsedEntityDecl(void* ctx, const xmlChar* name, const xmlChar*, const xmlChar*,
-                                     const xmlChar*)
-    {
-        pass().refuseExternalEntity(ctx, name);
-    }
-
-    // Declared attributes with a default value are added to every element of their type, each
-    // after the same pairwise duplicate check as the attributes in the file.
-    static void onAttributeDecl(void* ctx, const xmlChar* element, const xmlChar* name, int type, int def,
-                                const xmlChar* defaultValue, xmlEnumeration* values)
-    {
-        DeclarationPass& self = pass();
-        if (self.tooManyDeclarations(ctx)) {
-            xmlFreeEnumeration(values);
-            return;
-        }
-        if (element &&
-            ++self.m_declaredAttributes[QByteArray(reinterpret_cast<const char*>(element))] > maxAttributes) {
-            xmlFreeEnumeration(values);
-            self.refuseHere(
-                ctx, QStringLiteral("The document type declares more than %1 attributes for element \"%2\".")
-                         .arg(maxAttributes)
-                         .arg(toQString(element)));
-            return;
-        }
-        xmlSAX2AttributeDecl(ctx, element, name, type, def, defaultValue, values);
-    }
-
-    static void onElementDecl(void* ctx, const xmlChar* name, int type, xmlElementContent* content)
-    {
-        DeclarationPass& self = pass();
-        if (self.tooManyDeclarations(ctx))
-            return;
-        const int parts = particles(content);
-        self.m_particles += parts;
-        if (parts > maxParticlesPerModel) {
-            self.refuseHere(ctx, QStringLiteral("The content model of element \"%1\" has more than %2 parts.")
-                                     .arg(toQString(name))
-                                     .arg(maxParticlesPerModel));
-            return;
-        }
-        if (self.m_particles > maxParticles) {
-            self.refuseHere(
-                ctx, QStringLiteral("The content models of the document type have more than %1 parts in all.")
-                         .arg(maxParticles));
-            return;
-        }
-        xmlSAX2ElementDecl(ctx, name, type, content);
-    }
-
-    static void onNotationDecl(void* ctx, const xmlChar* name, const xmlChar* publicId,
-                               const xmlChar* systemId)
-    {
-        if (!pass().tooManyDeclarations(ctx))
-            xmlSAX2NotationDecl(ctx, name, publicId, systemId);
-    }
-
-    static void onStartElementNs(void*, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**,
-                                 int, int, const xmlChar**)
-    {
-        pass().stop();
-    }
-
-    xmlParserCtxt* m_ctxt = nullptr;
-    xmlDoc* m_doc = nullptr; // the document the declarations go into, once one is made
-    bool m_stopped = false;
-    bool m_hasDocumentType = false;
-    bool m_external = false; // reading the external subset
-    QByteArray m_externalUrl;
-    std::pair<int, int> m_beforeExternal; // where the text stands while the external subset is read
-    int m_declarations = 0;
-    int m_particles = 0;
-    QHash<QByteArray, int> m_declaredAttributes; // by element
-};
-
-LoadError unreadable(const QString& path, const QString& problem)
-{
-    return LoadError{QStringLiteral("The file \"%1\" could not be loaded: %2.")
-                         .arg(QDir::toNativeSeparators(path), problem),
-                     0, 0};
-}
-
-} // namespace
 
 QByteArray fileUrl(const QString& path)
 {
@@ -742,20 +53,19 @@ struct DocumentStream::Impl final : Pass
             problem = LoadError{noChecklistElement(), 1, 1};
             return;
         }
-        if (const std::optional<Refusal> refusal = InputGuard::guardWhole(text)) {
-            problem = LoadError{refusal->reason, refusal->line, refusal->position};
+        if (std::optional<LoadError> refusal = InputGuard::guardWhole(text)) {
+            problem = std::move(refusal);
             return;
         }
         {
-            DeclarationPass declarations(url(), ownDefinitions());
-            declarations.run(text);
-            if (declarations.error()) {
-                problem = declarations.error();
+            const Declarations declarations = readDeclarations(text, url(), ownDefinitions());
+            if (declarations.error) {
+                problem = declarations.error;
                 return;
             }
-            if (declarations.warning())
-                record(XML_ERR_WARNING, *declarations.warning());
-            validated = declarations.hasDocumentType();
+            if (declarations.warning)
+                record(XML_ERR_WARNING, *declarations.warning);
+            validated = declarations.hasDocumentType;
         }
         // Without a document type nothing is validated; libxml2 would fail it with "no DTD found".
         // COMPACT keeps short texts inside their nodes: one allocation fewer for most values.
@@ -776,7 +86,7 @@ struct DocumentStream::Impl final : Pass
     bool moved(int result)
     {
         if (result == 1 && !stopped()) {
-            landed();
+            numbers.landed();
             return true;
         }
         if (!problem) {
@@ -808,117 +118,16 @@ struct DocumentStream::Impl final : Pass
         return onward;
     }
 
-    // Numbers the elements of the file in document order, for their lines.
-    void landed()
-    {
-        if (xmlTextReaderNodeType(reader) != XML_READER_TYPE_ELEMENT)
-            return;
-        ++ordinal;
-        open.resize(static_cast<std::size_t>(xmlTextReaderDepth(reader)));
-        open.push_back({xmlTextReaderCurrentNode(reader), ordinal});
-    }
-
-    // The elements of the file below `parent`, as the reader would number them: an entity's
-    // elements are the entity's.
-    static qint64 elementsBelow(const xmlNode* parent, const xmlNode* until = nullptr, bool* found = nullptr)
-    {
-        qint64 count = 0;
-        for (const xmlNode* node = parent->children; node; node = node->next) {
-            if (node->type != XML_ELEMENT_NODE)
-                continue;
-            ++count;
-            if (node == until) {
-                *found = true;
-                return count;
-            }
-            count += elementsBelow(node, until, found);
-            if (found && *found)
-                return count;
-        }
-        return count;
-    }
-
-    // The number of `node` among the elements of the file. `standing`: the stream stands on the
-    // current node, whose subtree is whole; else libxml2 is reporting while the reader moves, and
-    // has freed what it passed.
-    qint64 ordinalOf(const xmlNode* node, bool standing) const
-    {
-        for (const auto& [element, number] : open)
-            if (element == node)
-                return number;
-        if (standing) {
-            if (open.empty())
-                return 0;
-            const auto& [current, number] = open.back();
-            bool found = false;
-            const qint64 offset = elementsBelow(current, node, &found);
-            return found ? number + offset : 0;
-        }
-        // Inside the subtree being skipped, numbered before the reader went through it; parents
-        // are compared, never followed beyond the node's own.
-        if (skipping) {
-            for (const xmlNode* parent = node->parent; parent; parent = parent->parent)
-                if (parent == skipping) {
-                    const auto at = std::find(skipped.begin(), skipped.end(), node);
-                    return at == skipped.end() ? 0 : skippedFrom + (at - skipped.begin()) + 1;
-                }
-        }
-        return aheadOrdinal(node);
-    }
-
-    // The number of an element the parser has built ahead of the reader: the elements from the
-    // reader's node on in document order are all there, unread.
-    qint64 aheadOrdinal(const xmlNode* node) const
-    {
-        const xmlNode* current = xmlTextReaderCurrentNode(reader);
-        const bool onStartTag = current && current->type == XML_ELEMENT_NODE &&
-                                xmlTextReaderNodeType(reader) == XML_READER_TYPE_ELEMENT;
-        qint64 number = ordinal;
-        const xmlNode* at = nullptr;
-        if (!current)
-            at = xmlDocGetRootElement(node->doc);
-        else if (onStartTag && !open.empty() && open.back().first == current)
-            at = nextInDocument(current, true); // counted; its children are not
-        else if (onStartTag)
-            at = current; // about to be handed out
-        else
-            at = nextInDocument(current, false);
-        for (; at; at = nextInDocument(at, true)) {
-            if (at->type != XML_ELEMENT_NODE)
-                continue;
-            ++number;
-            if (at == node)
-                return number;
-        }
-        return 0;
-    }
-
-    static const xmlNode* nextInDocument(const xmlNode* node, bool intoChildren)
-    {
-        if (intoChildren && node->type == XML_ELEMENT_NODE && node->children)
-            return node->children;
-        while (node && !node->next)
-            node = node->parent;
-        return node ? node->next : nullptr;
-    }
-
-    static void collectBelow(const xmlNode* parent, std::vector<const xmlNode*>& elements)
-    {
-        for (const xmlNode* node = parent->children; node; node = node->next)
-            if (node->type == XML_ELEMENT_NODE) {
-                elements.push_back(node);
-                collectBelow(node, elements);
-            }
-    }
-
     // The text as the parser read it: the text held has been handed back as it was parsed.
     QByteArray textAgain() const
     {
-        QByteArray again;
-        if (path.isEmpty())
-            again = original;
-        else if (!readLocalFile(path, again).isEmpty())
-            return QByteArray();
+        QByteArray again = original;
+        if (!path.isEmpty()) {
+            FileBytes read = readBoundedFile(path, maxFileSize);
+            if (!read.ok())
+                return QByteArray();
+            again = std::move(*read);
+        }
         InputGuard::guardWhole(again);
         return again;
     }
@@ -934,34 +143,12 @@ struct DocumentStream::Impl final : Pass
         return scan;
     }
 
-    // The element of the file that stands for `node`: an element of an entity's text is told
-    // at the element that holds the first reference to the entity from the reader's node on.
-    const xmlNode* inFile(const xmlNode* node) const
-    {
-        const xmlNode* entity = node;
-        while (entity && entity->type != XML_ENTITY_DECL)
-            entity = entity->parent;
-        if (entity) {
-            node = nullptr;
-            const xmlNode* current = xmlTextReaderCurrentNode(reader);
-            for (const xmlNode* at = current ? current : xmlDocGetRootElement(entity->doc); at;
-                 at = nextInDocument(at, true))
-                if (at->type == XML_ENTITY_REF_NODE && at->children == entity) {
-                    node = at;
-                    break;
-                }
-        }
-        while (node && node->type != XML_ELEMENT_NODE)
-            node = node->parent;
-        return node;
-    }
-
     std::pair<int, int> placeOf(const xmlNode* node, bool standing) const
     {
-        node = node ? inFile(node) : nullptr;
+        node = node ? numbers.inFile(node) : nullptr;
         if (!node)
             return {0, 0};
-        if (const qint64 number = ordinalOf(node, standing); number > 0) {
+        if (const qint64 number = numbers.ordinalOf(node, standing); number > 0) {
             const InputGuard scan = scanAgain(number);
             if (scan.watchedTagLine() > 0)
                 return {scan.watchedTagLine(), scan.watchedTagPosition()};
@@ -1009,8 +196,8 @@ struct DocumentStream::Impl final : Pass
 
     void contentModelBroken(const xmlNode* element) override
     {
-        brokenInEntity = inFile(element) != element ? element : nullptr;
-        brokenOrdinal = brokenInEntity ? 0 : ordinalOf(element, false);
+        brokenInEntity = numbers.inFile(element) != element ? element : nullptr;
+        brokenOrdinal = brokenInEntity ? 0 : numbers.ordinalOf(element, false);
         brokenName = reinterpret_cast<const char*>(element->name);
     }
 
@@ -1028,65 +215,7 @@ struct DocumentStream::Impl final : Pass
         const QByteArray again = textAgain();
         if (again.isEmpty())
             return QString();
-        QuietPass quiet(url(), ownDefinitions());
-        PassScope silence(quiet);
-        xmlTextReaderPtr second =
-            xmlReaderForMemory(again.constData(), static_cast<int>(again.size()), url().constData(), nullptr,
-                               (parseOptions & ~XML_PARSE_DTDVALID) | XML_PARSE_COMPACT);
-        if (!second)
-            return QString();
-        xmlTextReaderSetStructuredErrorHandler(second, onStructuredError, nullptr);
-        QString reason;
-        qint64 number = 0;
-        while (xmlTextReaderRead(second) == 1 && !quiet.error())
-            if (xmlTextReaderNodeType(second) == XML_READER_TYPE_ELEMENT && ++number == brokenOrdinal) {
-                if (qstrcmp(reinterpret_cast<const char*>(xmlTextReaderConstLocalName(second)), brokenName) ==
-                    0)
-                    reason = shallowContentModelReason(second);
-                break;
-            }
-        xmlFreeTextReader(second);
-        return reason;
-    }
-
-    // The element `second` stands on, with a copy of each child but no grandchild, checked.
-    static QString shallowContentModelReason(xmlTextReaderPtr second)
-    {
-        xmlNode* element = xmlTextReaderCurrentNode(second);
-        xmlDoc* doc = element->doc;
-        // By the name as written: the document type declares prefixed names as they stand.
-        xmlNode* copy = xmlNewDocNode(doc, nullptr, xmlTextReaderConstName(second), nullptr);
-        if (!copy)
-            return QString();
-        const int depth = xmlTextReaderDepth(second);
-        bool more = !xmlTextReaderIsEmptyElement(second) && xmlTextReaderRead(second) == 1;
-        while (more && xmlTextReaderDepth(second) > depth) {
-            const xmlNode* child = xmlTextReaderCurrentNode(second);
-            xmlNode* added = nullptr;
-            switch (xmlTextReaderNodeType(second)) {
-            case XML_READER_TYPE_ELEMENT:
-                added = xmlNewDocNode(doc, nullptr, xmlTextReaderConstName(second), nullptr);
-                break;
-            case XML_READER_TYPE_TEXT:
-            case XML_READER_TYPE_CDATA:
-                // Only whether it is blank counts.
-                added =
-                    xmlNewDocText(doc, reinterpret_cast<const xmlChar*>(xmlIsBlankNode(child) ? " " : "x"));
-                break;
-            case XML_READER_TYPE_ENTITY_REFERENCE:
-                added = xmlNewReference(doc, child->name);
-                break;
-            default:
-                break;
-            }
-            if (added)
-                xmlAddChild(copy, added);
-            more = xmlTextReaderNodeType(second) == XML_READER_TYPE_ELEMENT ? xmlTextReaderNext(second) == 1
-                                                                            : xmlTextReaderRead(second) == 1;
-        }
-        QString reason = contentModelReason(doc, copy);
-        xmlFreeNode(copy);
-        return reason;
+        return elementContentModelReason(again, url(), ownDefinitions(), brokenOrdinal, brokenName);
     }
 
     void stop() override {} // the stream moves no further once an error is recorded
@@ -1100,13 +229,9 @@ struct DocumentStream::Impl final : Pass
     quint64 moves = 0;
     static constexpr qsizetype releaseStep = 256 * 1024;
     xmlTextReaderPtr reader = nullptr;
+    ElementNumbers numbers{reader};
     bool validated = false;
     std::optional<LoadError> problem;
-    qint64 ordinal = 0;                                  // of the last element the reader stood on
-    std::vector<std::pair<const xmlNode*, qint64>> open; // the elements open by depth, numbered
-    const xmlNode* skipping = nullptr;                   // the subtree the reader goes through
-    std::vector<const xmlNode*> skipped;                 // its elements, numbered from skippedFrom + 1
-    qint64 skippedFrom = 0;
     const xmlNode* brokenInEntity = nullptr; // the element of an entity's text whose content is wrong
     qint64 brokenOrdinal = 0;                // the same for an element of the file
     QByteArray brokenName;
@@ -1115,10 +240,12 @@ struct DocumentStream::Impl final : Pass
 DocumentStream::DocumentStream(const QString& path, const QString& ownDefinitions)
     : d(std::make_unique<Impl>(fileUrl(path), path, ownDefinitions))
 {
-    if (const QString problem = readLocalFile(path, d->text); !problem.isEmpty()) {
-        d->problem = unreadable(path, problem);
+    FileBytes read = readBoundedFile(path, maxFileSize);
+    if (!read.ok()) {
+        d->problem = unreadable(path, read.error());
         return;
     }
+    d->text = std::move(*read);
     d->releasing = true;
     d->start();
 }
@@ -1143,15 +270,10 @@ bool DocumentStream::skip()
     // The reader reads through the subtree; its elements are counted here, and kept for the
     // places of what the validator finds in them.
     if (nodeType() == XML_READER_TYPE_ELEMENT && !isEmptyElement())
-        if (const xmlNode* subtree = expand()) {
-            d->skipped.clear();
-            Impl::collectBelow(subtree, d->skipped);
-            d->skipping = subtree;
-            d->skippedFrom = d->ordinal;
-            d->ordinal += static_cast<qint64>(d->skipped.size());
-        }
+        if (const xmlNode* subtree = expand())
+            d->numbers.beginSkip(subtree);
     const bool onward = d->move(xmlTextReaderNext);
-    d->skipping = nullptr;
+    d->numbers.endSkip();
     return onward;
 }
 

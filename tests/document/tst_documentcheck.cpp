@@ -308,7 +308,7 @@ private slots:
                         [](const DocumentProblem& p) { return p.kind == DocumentProblem::Kind::Unsavable; });
         const ChecklistBytes saved =
             checklistFileBytes(*document, document->aircraft, Prologue{}, QDate(2027, 1, 5));
-        QCOMPARE(!saved.refusal.isEmpty(), refusalListed);
+        QCOMPARE(!saved.ok(), refusalListed);
     }
 
     // The author block is saved too: what Save refuses of it is listed under the aircraft.
@@ -346,7 +346,7 @@ private slots:
         const Document document = Builder().checklist("Preflight", {flaps});
         const ChecklistBytes saved =
             checklistFileBytes(*document, document->aircraft, prologue, QDate(2027, 1, 5));
-        QCOMPARE(!saved.refusal.isEmpty(), !listed.isEmpty());
+        QCOMPARE(!saved.ok(), !listed.isEmpty());
     }
 
     // After any edit of one checklist's lines, checking only that checklist's contents gives

@@ -1589,8 +1589,8 @@ private:
     {
         QCOMPARE(m_responder.pending(), 0);
         const ReadResult read = readChecklistFile(path);
-        QVERIFY2(!read.error, qPrintable(read.error ? loadErrorMessage(*read.error) : QString()));
-        const DocumentSnapshot reread = snapshot(read.document.get());
+        QVERIFY2(read.ok(), qPrintable(!read.ok() ? loadErrorMessage(read.error()) : QString()));
+        const DocumentSnapshot reread = snapshot(read->document.get());
         for (std::size_t c = 0; c < reread.checklists.size(); ++c) {
             const ChecklistState& checklist = reread.checklists[c];
             QCOMPARE(checklist.zorder, static_cast<int>(c));
@@ -1606,10 +1606,10 @@ private:
         const auto present = [](const QString& text) {
             return text.isEmpty() ? std::nullopt : std::optional(text);
         };
-        QCOMPARE(optionalText(read.author.Author), optionalText(present(prologue.Author)));
-        QCOMPARE(optionalText(read.author.eMail),
+        QCOMPARE(optionalText(read->author.Author), optionalText(present(prologue.Author)));
+        QCOMPARE(optionalText(read->author.eMail),
                  optionalText(prologue.Author.isEmpty() ? std::nullopt : present(prologue.eMail)));
-        QCOMPARE(optionalText(read.author.Description), optionalText(present(prologue.Description)));
+        QCOMPARE(optionalText(read->author.Description), optionalText(present(prologue.Description)));
     }
 
     void randomStep()

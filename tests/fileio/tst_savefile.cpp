@@ -29,7 +29,7 @@ using testfiles::writeBytes;
 
 QString save(const QString& path, const QByteArray& bytes)
 {
-    return saveFileAtomically(path, bytes);
+    return saveFileAtomically(path, bytes).error();
 }
 
 struct stat statOf(const QString& path)

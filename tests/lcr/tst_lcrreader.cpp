@@ -143,24 +143,23 @@ private slots:
         QFETCH(qint64, line);
         const LcrReadResult read = parseBytes(file);
         if (message.isEmpty()) {
-            QVERIFY2(!read.error, read.error ? qPrintable(read.error->message) : "");
-            QCOMPARE(describe(*read.document), document);
-            for (const auto& checklist : *read.document)
+            QVERIFY2(read.ok(), !read.ok() ? qPrintable(read.error().message) : "");
+            QCOMPARE(describe(*read->document), document);
+            for (const auto& checklist : *read->document)
                 QVERIFY(checklist->items); // even an empty checklist gets its collection
         } else {
-            QVERIFY(!read.document);
-            QVERIFY(read.error);
-            QCOMPARE(read.error->kind, LcrReadError::Format);
-            QCOMPARE(read.error->message, message);
-            QCOMPARE(read.error->line, line);
+            QVERIFY(!read.ok());
+            QCOMPARE(read.error().kind, LcrReadError::Format);
+            QCOMPARE(read.error().message, message);
+            QCOMPARE(read.error().line, line);
         }
     }
 
     void errorText()
     {
         const LcrReadResult read = parseBytes("L:a\r\nC:x\r\n");
-        QVERIFY(read.error);
-        QCOMPARE(lcrErrorText(*read.error, QStringLiteral("/x/list.txt")),
+        QVERIFY(!read.ok());
+        QCOMPARE(lcrErrorText(read.error(), QStringLiteral("/x/list.txt")),
                  QStringLiteral("Was expecting 'R:' record type, but found 'Q'\r\n(Line = 2)"));
     }
 
@@ -187,27 +186,27 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(qint64, line);
         const LcrReadResult read = parseBytes(file);
-        QVERIFY(read.error);
-        QCOMPARE(read.error->message, expectingR.arg("Q"));
-        QCOMPARE(read.error->line, line);
+        QVERIFY(!read.ok());
+        QCOMPARE(read.error().message, expectingR.arg("Q"));
+        QCOMPARE(read.error().line, line);
     }
 
     void longNameAcrossReads()
     {
         const QString name(100000, QLatin1Char('n'));
         const LcrReadResult read = parseBytes("L:" + name.toLatin1() + "\r\nB:b\r\n");
-        QVERIFY(!read.error);
-        QCOMPARE(read.document->Item(1).key, name);
-        QCOMPARE(read.document->Item(1).items->Item(1).challenge, QStringLiteral("b"));
+        QVERIFY(read.ok());
+        QCOMPARE(read->document->Item(1).key, name);
+        QCOMPARE(read->document->Item(1).items->Item(1).challenge, QStringLiteral("b"));
     }
 
     void windows1252()
     {
         QByteArray file("A:\x80 \x99 \x93q\x94 \x85 \xe9\xdf \x81\x8d\r\nL:\x91x\x92\r\n");
         const LcrReadResult read = parseBytes(file);
-        QVERIFY(!read.error);
-        QCOMPARE(read.document->aircraft, QStringLiteral("€ ™ “q” … éß \u0081\u008d"));
-        QCOMPARE(read.document->Item(1).key, QStringLiteral("‘x’"));
+        QVERIFY(read.ok());
+        QCOMPARE(read->document->aircraft, QStringLiteral("€ ™ “q” … éß \u0081\u008d"));
+        QCOMPARE(read->document->Item(1).key, QStringLiteral("‘x’"));
     }
 
     void limits_data()
@@ -240,19 +239,19 @@ private slots:
         QFETCH(qint64, line);
         const LcrReadResult read = parseBytes(file);
         if (message.isEmpty()) {
-            QVERIFY(!read.error);
-            QCOMPARE(read.document->Count(), checklists);
-            const auto ordered = read.document->inZorder();
+            QVERIFY(read.ok());
+            QCOMPARE(read->document->Count(), checklists);
+            const auto ordered = read->document->inZorder();
             QCOMPARE(ordered.back()->zorder, checklists - 1);
-            const Checkitems& last = *read.document->Item(checklists).items;
+            const Checkitems& last = *read->document->Item(checklists).items;
             if (last.Count() > 0) {
                 QCOMPARE(last.Item(last.Count()).zorder, 32766);
                 QCOMPARE(last.Item(last.Count()).key, QStringLiteral("CI32766"));
             }
         } else {
-            QVERIFY(read.error);
-            QCOMPARE(read.error->message, message);
-            QCOMPARE(read.error->line, line);
+            QVERIFY(!read.ok());
+            QCOMPARE(read.error().message, message);
+            QCOMPARE(read.error().line, line);
         }
     }
 
@@ -282,11 +281,10 @@ private slots:
 
         const QString path = dir.filePath(name);
         const LcrReadResult read = parseLcrFile(path);
-        QVERIFY(!read.document);
-        QVERIFY(read.error);
-        QCOMPARE(read.error->kind, LcrReadError::Unreadable);
-        QCOMPARE(read.error->message, reason);
-        QCOMPARE(lcrErrorText(*read.error, path),
+        QVERIFY(!read.ok());
+        QCOMPARE(read.error().kind, LcrReadError::Unreadable);
+        QCOMPARE(read.error().message, reason);
+        QCOMPARE(lcrErrorText(read.error(), path),
                  QStringLiteral("The file \"%1\" could not be read: %2.").arg(path, reason));
     }
 
@@ -297,13 +295,13 @@ private slots:
         const QByteArray checklist = "L:\r" + QByteArray("B:\r").repeated(maxElementCount);
         const QByteArray file = checklist.repeated(maxLcrFileSize / checklist.size());
         const LcrReadResult read = parseBytes(file);
-        QVERIFY(read.error);
-        QCOMPARE(read.error->kind, LcrReadError::Format);
+        QVERIFY(!read.ok());
+        QCOMPARE(read.error().kind, LcrReadError::Format);
         QCOMPARE(
-            read.error->message,
+            read.error().message,
             QStringLiteral("The checklists up to here would make a checklist file larger than 64 MB, the "
                            "largest that can be opened."));
-        QVERIFY(read.error->line > 0 && read.error->line < file.count('\r'));
+        QVERIFY(read.error().line > 0 && read.error().line < file.count('\r'));
     }
 
     // A file of ordinary text is counted at the XML it really makes, not at the most its
@@ -315,10 +313,10 @@ private slots:
         const QByteArray file = "A:Big\r\n" + checklist.repeated(2);
         QVERIFY(file.size() > 12'000'000);
         const LcrReadResult read = parseBytes(file);
-        QVERIFY2(!read.error, read.error ? qPrintable(read.error->message) : "");
-        QCOMPARE(read.document->Count(), 2);
-        QCOMPARE(read.document->Item(2).itemCount(), 32000);
-        QVERIFY(read.xmlBytes > qint64(file.size()) && read.xmlBytes < maxXmlFileSize / 2);
+        QVERIFY2(read.ok(), !read.ok() ? qPrintable(read.error().message) : "");
+        QCOMPARE(read->document->Count(), 2);
+        QCOMPARE(read->document->Item(2).itemCount(), 32000);
+        QVERIFY(read->xmlBytes > qint64(file.size()) && read->xmlBytes < maxXmlFileSize / 2);
     }
 
     void fileAtTheLimitIsRead()
@@ -328,8 +326,8 @@ private slots:
         file += QByteArray(maxLcrFileSize - file.size() - 5, '/') + "\r\nL:a";
         QCOMPARE(file.size(), maxLcrFileSize);
         const LcrReadResult read = parseBytes(file);
-        QVERIFY(!read.error);
-        QCOMPARE(describe(*read.document), QStringList({unknown, "L 0 a"}));
+        QVERIFY(read.ok());
+        QCOMPARE(describe(*read->document), QStringList({unknown, "L 0 a"}));
     }
 };
 

@@ -56,8 +56,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("out.txt"));
         QVERIFY(writeLcrFile(document, path).ok());
         const LcrReadResult read = parseLcrFile(path);
-        QVERIFY(read.document);
-        const Checklist& back = read.document->Item(1);
+        QVERIFY(read.ok());
+        const Checklist& back = read->document->Item(1);
         const Checkitem& item = back.items->Item(1);
         const QString expected = lcrRoundTrip(text);
         QCOMPARE(expected == text, !losses);

@@ -63,7 +63,7 @@ QByteArray exported(const Checklists& document)
     Folder folder;
     const LcrWriteResult written = writeLcrFile(document, folder.path());
     if (!written.ok())
-        qWarning("%s", qPrintable(written.message));
+        qWarning("%s", qPrintable(written.error()));
     return readBytes(folder.path());
 }
 
@@ -72,8 +72,8 @@ Checklists reimport(const QByteArray& bytes, bool* ok)
     Folder folder;
     writeBytes(folder.path(), bytes);
     LcrReadResult read = parseLcrFile(folder.path());
-    *ok = !read.error;
-    return read.document ? std::move(*read.document) : Checklists();
+    *ok = read.ok();
+    return read.ok() ? std::move(*read->document) : Checklists();
 }
 
 } // namespace
@@ -261,9 +261,9 @@ private slots:
 
         const LcrWriteResult written = writeLcrFile(*everyKind(), folder.path(target));
         QVERIFY(!written.ok());
-        QVERIFY2(written.message.startsWith(QStringLiteral("The checklist could not be exported to \"")),
-                 qPrintable(written.message));
-        QVERIFY2(written.message.contains(reason), qPrintable(written.message));
+        QVERIFY2(written.error().startsWith(QStringLiteral("The checklist could not be exported to \"")),
+                 qPrintable(written.error()));
+        QVERIFY2(written.error().contains(reason), qPrintable(written.error()));
         QCOMPARE(snapshot(folder.folder()), before); // no temporary file left either
     }
 
@@ -308,14 +308,14 @@ private slots:
 
         const LcrWriteResult written = writeLcrFile(document, folder.path());
         if (!refusal.isEmpty()) {
-            QCOMPARE(written.message, refusal);
+            QCOMPARE(written.error(), refusal);
             QCOMPARE(snapshot(folder.folder()), before);
             return;
         }
-        QVERIFY2(written.ok(), qPrintable(written.message));
+        QVERIFY2(written.ok(), qPrintable(written.error()));
         const LcrReadResult read = parseLcrFile(folder.path());
-        QVERIFY2(!read.error, qPrintable(read.error ? read.error->message : QString()));
-        QVERIFY(describe(*read.document) == describe(document)); // QCOMPARE would print megabytes
+        QVERIFY2(read.ok(), qPrintable(!read.ok() ? read.error().message : QString()));
+        QVERIFY(describe(*read->document) == describe(document)); // QCOMPARE would print megabytes
     }
 
     // Import refuses what a checklist file cannot hold; Export refuses exactly that much more, so
@@ -411,9 +411,9 @@ private slots:
             }
             return ok;
         };
-        QVERIFY(!importRead(within).error);
-        QVERIFY(importRead(beyond).error);
-        const qint64 importMost = largest([&](qint64 n) { return !importRead(n).error; });
+        QVERIFY(importRead(within).ok());
+        QVERIFY(!importRead(beyond).ok());
+        const qint64 importMost = largest([&](qint64 n) { return importRead(n).ok(); });
         const qint64 exportMost = largest(
             [&](qint64 n) { return writeLcrFile(document(n), folder.path(QStringLiteral("x.txt"))).ok(); });
         QCOMPARE(exportMost, importMost);
@@ -422,14 +422,14 @@ private slots:
         writeBytes(folder.path(), "A:old\r\n");
         QVERIFY(writeLcrFile(document(exportMost), folder.path()).ok());
         const LcrReadResult read = parseLcrFile(folder.path());
-        QVERIFY2(!read.error, qPrintable(read.error ? read.error->message : QString()));
-        QVERIFY(describe(*read.document) == describe(document(exportMost)));
+        QVERIFY2(read.ok(), qPrintable(!read.ok() ? read.error().message : QString()));
+        QVERIFY(describe(*read->document) == describe(document(exportMost)));
         const auto before = snapshot(folder.folder());
-        QCOMPARE(writeLcrFile(document(exportMost + 1), folder.path()).message, exportRefusal);
+        QCOMPARE(writeLcrFile(document(exportMost + 1), folder.path()).error(), exportRefusal);
         QCOMPARE(snapshot(folder.folder()), before);
         const LcrReadResult refused = importRead(importMost + 1);
-        QVERIFY(refused.error);
-        QCOMPARE(refused.error->message, importRefusal);
+        QVERIFY(!refused.ok());
+        QCOMPARE(refused.error().message, importRefusal);
     }
 
     // A text that Import would refuse, and so Save, is not exported either.
@@ -443,7 +443,7 @@ private slots:
         addItem(list, 0, CheckitemKind::CR, QStringLiteral("x"), QStringLiteral("y"), QString(),
                 QStringLiteral("page\x0c"));
         const auto before = snapshot(folder.folder());
-        QCOMPARE(writeLcrFile(document, folder.path()).message,
+        QCOMPARE(writeLcrFile(document, folder.path()).error(),
                  QStringLiteral("The checklists cannot be exported: the text of line 5 holds the character "
                                 "U+000C, which a checklist file cannot hold, so the file could not be "
                                 "imported again."));

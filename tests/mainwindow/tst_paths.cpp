@@ -24,10 +24,10 @@ const QByteArray lcrFile = "A:Piper Cub\r\n"
 QStringList itemsOfFile(const QString& path)
 {
     const ReadResult read = readChecklistFile(path);
-    if (!read.document)
-        return {QStringLiteral("unreadable: ") + (read.error ? loadErrorMessage(*read.error) : QString())};
-    QStringList items{read.document->aircraft};
-    for (const Checkitem* item : read.document->Item(1).items->inZorder())
+    if (!read.ok())
+        return {QStringLiteral("unreadable: ") + loadErrorMessage(read.error())};
+    QStringList items{read->document->aircraft};
+    for (const Checkitem* item : read->document->Item(1).items->inZorder())
         items.append(item->challenge + QLatin1Char('|') + item->response);
     return items;
 }
@@ -119,9 +119,9 @@ private slots:
         editor.action("mnuExport")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
         const LcrReadResult back = parseLcrFile(exported);
-        QVERIFY(back.document);
-        QCOMPARE(back.document->aircraft, QStringLiteral("Piper Cub"));
-        QCOMPARE(back.document->Item(1).itemCount(), 2);
+        QVERIFY(back.ok());
+        QCOMPARE(back->document->aircraft, QStringLiteral("Piper Cub"));
+        QCOMPARE(back->document->Item(1).itemCount(), 2);
         QCOMPARE(editor.responder.shown().size(), 5); // the five file dialogs, no message
     }
 };

@@ -200,8 +200,8 @@ private slots:
     void unversionedFixture()
     {
         const ReadResult result = readChecklistFile(fixture(QStringLiteral("unversioned.xml")));
-        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
-        const Checklists& document = *result.document;
+        QVERIFY2(result.ok(), qPrintable(!result.ok() ? loadErrorMessage(result.error()) : QString()));
+        const Checklists& document = *result->document;
         QCOMPARE(document.aircraft, QStringLiteral("Piper Cub"));
         QCOMPARE(namesInCollectionOrder(document), QStringList({"Before Start", "Shutdown"}));
         QCOMPARE(document.Item(2).zorder, 1);
@@ -210,7 +210,7 @@ private slots:
                  QList<Item>(
                      {cr(0, "Fuel", "ON"), cr(1, "Magnetos - Left", "BOTH"), cr(2, "", "  Look around  ")}));
         QCOMPARE(itemsOf(document.Item(2)), QList<Item>({cr(0, "Mixture", "")}));
-        QVERIFY(result.author.isEmpty());
+        QVERIFY(result->author.isEmpty());
     }
 
     // The file names its own definition, which the editor ships; elements and the author block
@@ -219,8 +219,8 @@ private slots:
     {
         const ReadResult result =
             readChecklistFile(fixture(QStringLiteral("v12.xml")), QStringLiteral(TALLYRUN_DATA_DIR));
-        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
-        const Checklists& document = *result.document;
+        QVERIFY2(result.ok(), qPrintable(!result.ok() ? loadErrorMessage(result.error()) : QString()));
+        const Checklists& document = *result->document;
         QCOMPARE(document.aircraft, QStringLiteral("Cessna 152"));
         QCOMPARE(namesInCollectionOrder(document), QStringList({"Preflight", "Runup"}));
         QCOMPARE(document.Item(1).zorder, 0);
@@ -231,9 +231,9 @@ private slots:
                               cr(2, "", "")}));
         // No version below the root means anything in 1.2; a later element replaces an earlier one.
         QCOMPARE(itemsOf(document.Item(2)), QList<Item>({cr(0, "Mags", "DONE")}));
-        QCOMPARE(result.author.Author, std::optional<QString>(QStringLiteral("J. Doe")));
-        QCOMPARE(result.author.eMail, std::optional<QString>(QStringLiteral("jd@example.com")));
-        QCOMPARE(result.author.Description, std::optional<QString>(QStringLiteral("Club aircraft")));
+        QCOMPARE(result->author.Author, std::optional<QString>(QStringLiteral("J. Doe")));
+        QCOMPARE(result->author.eMail, std::optional<QString>(QStringLiteral("jd@example.com")));
+        QCOMPARE(result->author.Description, std::optional<QString>(QStringLiteral("Club aircraft")));
     }
 
     // A file saved into a folder without its definition opens with the editor's own copy of
@@ -277,11 +277,11 @@ private slots:
         writeBytes(path, contents);
         const ReadResult result = readChecklistFile(path, QStringLiteral(TALLYRUN_DATA_DIR));
         if (reason.isEmpty()) {
-            QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
-            QCOMPARE(result.document->aircraft, QStringLiteral("A"));
+            QVERIFY2(result.ok(), qPrintable(!result.ok() ? loadErrorMessage(result.error()) : QString()));
+            QCOMPARE(result->document->aircraft, QStringLiteral("A"));
         } else {
-            QVERIFY(result.error && !result.document);
-            QVERIFY2(result.error->reason.contains(reason), qPrintable(result.error->reason));
+            QVERIFY(!result.ok());
+            QVERIFY2(result.error().reason.contains(reason), qPrintable(result.error().reason));
         }
     }
 
@@ -313,8 +313,8 @@ Line 3</Description>
 </Aircraft>
 )");
         const ReadResult result = readChecklistFile(path);
-        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
-        const Checklists& document = *result.document;
+        QVERIFY2(result.ok(), qPrintable(!result.ok() ? loadErrorMessage(result.error()) : QString()));
+        const Checklists& document = *result->document;
         QCOMPARE(document.aircraft, QStringLiteral("  Spaced  "));
         QCOMPARE(namesInCollectionOrder(document), QStringList({"Before Start", "Takeoff"}));
         QCOMPARE(document.Item(2).zorder, 1);
@@ -329,10 +329,10 @@ Line 3</Description>
                               {"CI2", "Takeoff", "COMPLETE", "", "", 2, CheckitemKind::Link},
                               {"CI3", "STOP UNTIL", "ATC", "", "", 3, CheckitemKind::Pause},
                               {"CI4", "Warm up", "", "", "", 4, CheckitemKind::Break}}));
-        QVERIFY(!result.author.Author);
-        QVERIFY(!result.author.eMail);
+        QVERIFY(!result->author.Author);
+        QVERIFY(!result->author.eMail);
         // A stored CR LF reference reads back as CR LF, a literal line break as LF.
-        QCOMPARE(result.author.Description,
+        QCOMPARE(result->author.Description,
                  std::optional<QString>(QStringLiteral("Line 1\r\nLine 2\nLine 3")));
     }
 
@@ -349,13 +349,13 @@ Line 3</Description>
 <Prologue version="1.3"><Author version="1.3"><e-mail>x@y</e-mail></Author></Prologue>
 </Aircraft>)");
         const ReadResult result = readChecklistFile(path);
-        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
-        QCOMPARE(itemsOf(result.document->Item(1)),
+        QVERIFY2(result.ok(), qPrintable(!result.ok() ? loadErrorMessage(result.error()) : QString()));
+        QCOMPARE(itemsOf(result->document->Item(1)),
                  QList<Item>({{"CI0", "Q", "", "", "", 0, CheckitemKind::Query},
                               {"CI1", "C", "P", "", "n2", 1, CheckitemKind::Pause},
                               cr(2, "", "")}));
-        QVERIFY(!result.author.Author);
-        QCOMPARE(result.author.eMail, std::optional<QString>(QStringLiteral("x@y")));
+        QVERIFY(!result->author.Author);
+        QCOMPARE(result->author.eMail, std::optional<QString>(QStringLiteral("x@y")));
     }
 
     // Internal entities are ordinary XML: their text and elements read as if written in place.
@@ -369,9 +369,9 @@ Line 3</Description>
 ]>
 <Aircraft name="&plane;"><Checklist name="A">&item;&item;</Checklist></Aircraft>)");
         const ReadResult result = readChecklistFile(path);
-        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
-        QCOMPARE(result.document->aircraft, QStringLiteral("Cessna & Co"));
-        QCOMPARE(itemsOf(result.document->Item(1)),
+        QVERIFY2(result.ok(), qPrintable(!result.ok() ? loadErrorMessage(result.error()) : QString()));
+        QCOMPARE(result->document->aircraft, QStringLiteral("Cessna & Co"));
+        QCOMPARE(itemsOf(result->document->Item(1)),
                  QList<Item>({cr(0, "Flaps", "Cessna & Co"), cr(1, "Flaps", "Cessna & Co")}));
     }
 
@@ -385,9 +385,9 @@ Line 3</Description>
 <CheckItem><Challenge>Radio</Challenge><Response>OFF</Response></CheckItem>
 </Checklist></Aircraft>)");
         const ReadResult result = readChecklistFile(path);
-        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
-        const Checkitems& items = *result.document->Item(1).items;
-        QCOMPARE(itemsOf(result.document->Item(1)),
+        QVERIFY2(result.ok(), qPrintable(!result.ok() ? loadErrorMessage(result.error()) : QString()));
+        const Checkitems& items = *result->document->Item(1).items;
+        QCOMPARE(itemsOf(result->document->Item(1)),
                  QList<Item>({cr(0, "Pump", "ON"), cr(1, "Lights", "ON"), cr(2, "Radio", "OFF")}));
         QCOMPARE(items.Item(1).response.constData(), items.Item(2).response.constData());
         QVERIFY(items.Item(1).challenge.constData() != items.Item(2).challenge.constData());
@@ -414,9 +414,9 @@ Line 3</Description>
         QFETCH(int, checklists);
         Folder folder;
         const ReadResult result = readChecklistFile(folder.write(contents));
-        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
-        QCOMPARE(result.document->aircraft, aircraft);
-        QCOMPARE(result.document->Count(), checklists);
+        QVERIFY2(result.ok(), qPrintable(!result.ok() ? loadErrorMessage(result.error()) : QString()));
+        QCOMPARE(result->document->aircraft, aircraft);
+        QCOMPARE(result->document->Count(), checklists);
     }
 
     void authorFieldsApply()
@@ -512,6 +512,16 @@ Line 3</Description>
             << QByteArray("<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n<!ENTITY a \"x&b;\">\n"
                           "<!ENTITY b \"&c;\">\n<!ENTITY c \"&a;\">\n]>\n<Aircraft name=\"&a;\"/>")
             << "An entity refers to itself." << 6 << -1;
+        // libxml2 would expand the loop 40 deep, each level with the thousands of references below.
+        QTest::newRow("entity loop among many references")
+            << true
+            << QByteArray("<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n"
+                          "<!ENTITY d \"" +
+                          repeated("&c;", 16) + "\">\n<!ENTITY e \"" + repeated("&d;", 16) +
+                          "\">\n<!ENTITY f \"" + repeated("&e;", 8) + "\">\n<!ENTITY g \"" +
+                          repeated("&f;", 15) +
+                          "&g;\">\n]>\n<Aircraft name=\"A\"><Checklist name=\"&g;\"/></Aircraft>")
+            << "An entity refers to itself." << 7 << -1;
         QTest::newRow("elements nested too deeply")
             << true << QByteArray(prolog13 + "<Aircraft name=\"A\">\n" + repeated("<a>", 300) + "</Aircraft>")
             << "Elements are nested more than 256 deep." << 4 << -1;
@@ -588,15 +598,13 @@ Line 3</Description>
         timer.start();
         const ReadResult result = readChecklistFile(path);
         QVERIFY2(timer.elapsed() < 5000, "a hostile file must be rejected at once");
-        QVERIFY(result.error);
-        QVERIFY(!result.document);
-        QVERIFY(result.author.isEmpty());
-        QVERIFY2(result.error->reason.contains(reason), qPrintable(result.error->reason));
-        QVERIFY(!result.error->reason.endsWith(QLatin1Char('\n')));
-        QVERIFY(!result.error->reason.isEmpty());
-        QCOMPARE(result.error->line, line);
+        QVERIFY(!result.ok());
+        QVERIFY2(result.error().reason.contains(reason), qPrintable(result.error().reason));
+        QVERIFY(!result.error().reason.endsWith(QLatin1Char('\n')));
+        QVERIFY(!result.error().reason.isEmpty());
+        QCOMPARE(result.error().line, line);
         if (position >= 0)
-            QCOMPARE(result.error->position, position);
+            QCOMPARE(result.error().position, position);
         QCOMPARE(snapshot(dir.path()), before);
     }
 
@@ -710,10 +718,10 @@ Line 3</Description>
         QFETCH(int, position);
         Folder folder;
         const ReadResult result = readChecklistFile(folder.write(contents));
-        QVERIFY(result.error && !result.document);
-        QCOMPARE(result.error->reason, reason);
-        QCOMPARE(result.error->line, line);
-        QCOMPARE(result.error->position, position);
+        QVERIFY(!result.ok());
+        QCOMPARE(result.error().reason, reason);
+        QCOMPARE(result.error().line, line);
+        QCOMPARE(result.error().position, position);
     }
 
     // Only the first error is told, and only its reason and place are worked out: libxml2
@@ -736,10 +744,10 @@ Line 3</Description>
         timer.start();
         const ReadResult result = readChecklistFile(path);
         const qint64 elapsed = timer.elapsed();
-        QVERIFY(result.error);
-        QCOMPARE(result.error->reason, QStringLiteral("No declaration for element Bogus"));
-        QCOMPARE(result.error->line, 70009);
-        QCOMPARE(result.error->position, 26);
+        QVERIFY(!result.ok());
+        QCOMPARE(result.error().reason, QStringLiteral("No declaration for element Bogus"));
+        QCOMPARE(result.error().line, 70009);
+        QCOMPARE(result.error().position, 26);
         QVERIFY2(elapsed < 3000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
     }
 
@@ -828,11 +836,11 @@ Line 3</Description>
         QFETCH(int, position);
         Folder folder;
         const ReadResult result = readChecklistFile(folder.write(contents));
-        QVERIFY(result.error && !result.document);
-        QVERIFY2(result.error->reason.contains(reason), qPrintable(result.error->reason.left(300)));
-        QCOMPARE(result.error->line, line);
+        QVERIFY(!result.ok());
+        QVERIFY2(result.error().reason.contains(reason), qPrintable(result.error().reason.left(300)));
+        QCOMPARE(result.error().line, line);
         if (position >= 0)
-            QCOMPARE(result.error->position, position);
+            QCOMPARE(result.error().position, position);
     }
 
     // What only looks like too many attributes to a careless scan: "=" in values, texts,
@@ -869,8 +877,8 @@ Line 3</Description>
         QFETCH(QString, aircraft);
         Folder folder;
         const ReadResult result = readChecklistFile(folder.write(contents));
-        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
-        QCOMPARE(result.document->aircraft, aircraft);
+        QVERIFY2(result.ok(), qPrintable(!result.ok() ? loadErrorMessage(result.error()) : QString()));
+        QCOMPARE(result->document->aircraft, aircraft);
     }
 
     // Text that entity references produce counts once towards the budget, however deep it was
@@ -913,16 +921,16 @@ Line 3</Description>
             folder.write("<!DOCTYPE Aircraft SYSTEM \"Checklist13.dtd\" [\n" + declarations +
                          "]>\n<Aircraft name=\"A\">" + content + "</Aircraft>"));
         if (checklists < 0) {
-            QVERIFY(result.error);
-            QCOMPARE(result.error->reason, reason);
+            QVERIFY(!result.ok());
+            QCOMPARE(result.error().reason, reason);
             return;
         }
-        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
-        QCOMPARE(result.document->Count(), checklists);
+        QVERIFY2(result.ok(), qPrintable(!result.ok() ? loadErrorMessage(result.error()) : QString()));
+        QCOMPARE(result->document->Count(), checklists);
         if (checklists)
-            QCOMPARE(result.document->Item(checklists).sound.size(), 120000);
+            QCOMPARE(result->document->Item(checklists).sound.size(), 120000);
         else
-            QCOMPARE(result.author.Description.value_or(QString()).size(), 9'000'000);
+            QCOMPARE(result->author.Description.value_or(QString()).size(), 9'000'000);
     }
 
     // A leading U+FEFF is a character of the text like any other, in names and texts alike.
@@ -935,12 +943,12 @@ Line 3</Description>
             "L\" version=\"1.3\"><CheckItem version=\"1.3\"><Challenge>" + bom + "C</Challenge><Response>" +
             bom + "</Response><Notes>&#xFEFF;&lt;n</Notes></CheckItem><SoundFile>" + bom +
             "s</SoundFile></Checklist></Aircraft>"));
-        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
+        QVERIFY2(result.ok(), qPrintable(!result.ok() ? loadErrorMessage(result.error()) : QString()));
         const QString mark(QChar(0xFEFF));
-        QCOMPARE(result.document->aircraft, mark + "A");
-        QCOMPARE(result.document->Item(1).key, mark + mark + "L");
-        QCOMPARE(result.document->Item(1).sound, mark + "s");
-        QCOMPARE(itemsOf(result.document->Item(1)),
+        QCOMPARE(result->document->aircraft, mark + "A");
+        QCOMPARE(result->document->Item(1).key, mark + mark + "L");
+        QCOMPARE(result->document->Item(1).sound, mark + "s");
+        QCOMPARE(itemsOf(result->document->Item(1)),
                  QList<Item>({cr(0, mark + "C", mark, QString(), mark + "<n")}));
     }
 
@@ -958,8 +966,8 @@ Line 3</Description>
         writeBytes(missing, prolog13 + "<Aircraft name='a'/>");
 
         StderrCapture capture;
-        const bool allFailed = readChecklistFile(invalid).error && readChecklistFile(broken).error &&
-                               readChecklistFile(missing).error && readChecklistFile(undecodable).error;
+        const bool allFailed = !readChecklistFile(invalid).ok() && !readChecklistFile(broken).ok() &&
+                               !readChecklistFile(missing).ok() && !readChecklistFile(undecodable).ok();
         const QByteArray printed = capture.finish();
         QVERIFY(allFailed);
         QCOMPARE(printed, QByteArray());
@@ -989,10 +997,10 @@ Line 3</Description>
         QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(64 * 1024 * 1024 + 1)); // sparse
         huge.close();
         const ReadResult result = readChecklistFile(dir.filePath(name));
-        QVERIFY(result.error && !result.document);
-        QVERIFY2(result.error->reason.contains(reason), qPrintable(result.error->reason));
-        QCOMPARE(result.error->line, 0);
-        QCOMPARE(result.error->position, 0);
+        QVERIFY(!result.ok());
+        QVERIFY2(result.error().reason.contains(reason), qPrintable(result.error().reason));
+        QCOMPARE(result.error().line, 0);
+        QCOMPARE(result.error().position, 0);
     }
 
     // zorder is 16-bit: one element more than it can number is a clear failure, not a wrap.
@@ -1020,13 +1028,13 @@ Line 3</Description>
         const ReadResult result =
             readChecklistFile(folder.write(prolog13 + "<Aircraft name=\"A\">\n" + body + "</Aircraft>\n"));
         if (reason.isEmpty()) {
-            QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
-            const Checklist& last = items ? result.document->Item(1) : result.document->Item(count);
+            QVERIFY2(result.ok(), qPrintable(!result.ok() ? loadErrorMessage(result.error()) : QString()));
+            const Checklist& last = items ? result->document->Item(1) : result->document->Item(count);
             QCOMPARE(items ? last.items->Item(count).zorder : last.zorder, 32766);
         } else {
-            QVERIFY(result.error && !result.document);
-            QCOMPARE(result.error->reason, reason);
-            QCOMPARE(result.error->line, 4 + 32767 + (items ? 1 : 0)); // the element one too many
+            QVERIFY(!result.ok());
+            QCOMPARE(result.error().reason, reason);
+            QCOMPARE(result.error().line, 4 + 32767 + (items ? 1 : 0)); // the element one too many
         }
     }
 
@@ -1042,13 +1050,13 @@ Line 3</Description>
 ]>
 <Aircraft name="A"><Checklist name="F"><CheckItem><Challenge>1</Challenge><Response>a</Response></CheckItem>&two;<CheckItem><Challenge>3</Challenge><Response>c</Response></CheckItem><SoundFile>s</SoundFile></Checklist>&middle;<Checklist name="L"/>&middle;</Aircraft>)");
         const ReadResult result = readChecklistFile(path);
-        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
-        QCOMPARE(namesInCollectionOrder(*result.document), QStringList({"F", "M", "L", "M"}));
-        QCOMPARE(itemsOf(result.document->Item(1)),
+        QVERIFY2(result.ok(), qPrintable(!result.ok() ? loadErrorMessage(result.error()) : QString()));
+        QCOMPARE(namesInCollectionOrder(*result->document), QStringList({"F", "M", "L", "M"}));
+        QCOMPARE(itemsOf(result->document->Item(1)),
                  QList<Item>({cr(0, "1", "a"), cr(1, "2", "b"), cr(2, "3", "c")}));
-        QCOMPARE(result.document->Item(1).sound, QStringLiteral("s"));
-        QCOMPARE(itemsOf(result.document->Item(2)), QList<Item>({cr(0, "2", "b")}));
-        QCOMPARE(result.document->Item(4).zorder, 3);
+        QCOMPARE(result->document->Item(1).sound, QStringLiteral("s"));
+        QCOMPARE(itemsOf(result->document->Item(2)), QList<Item>({cr(0, "2", "b")}));
+        QCOMPARE(result->document->Item(4).zorder, 3);
     }
 
     // Texts far longer than one read piece, and many-byte characters wherever a piece ends.
@@ -1066,8 +1074,8 @@ Line 3</Description>
             challenge.toUtf8() + "</Challenge><Response/><Notes>" + notes.toUtf8().replace("\r", "&#13;") +
             "</Notes></CheckItem>" + items + "</Checklist></Aircraft>");
         const ReadResult result = readChecklistFile(path);
-        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
-        const Checkitems& read = *result.document->Item(1).items;
+        QVERIFY2(result.ok(), qPrintable(!result.ok() ? loadErrorMessage(result.error()) : QString()));
+        const Checkitems& read = *result->document->Item(1).items;
         QCOMPARE(read.Count(), 2001);
         QCOMPARE(read.Item(1).challenge, challenge);
         QCOMPARE(read.Item(1).notes, notes);
@@ -1117,10 +1125,10 @@ Line 3</Description>
             }
             QByteArray quick = text;
             QByteArray followed = text;
-            const std::optional<libxml::Refusal> byQuick = libxml::InputGuard::guardWhole(quick);
+            const std::optional<LoadError> byQuick = libxml::InputGuard::guardWhole(quick);
             libxml::InputGuard full;
             full.feed(followed.data(), int(followed.size()));
-            const std::optional<libxml::Refusal>& byFull = full.refusal();
+            const std::optional<LoadError>& byFull = full.refusal();
             QVERIFY2(quick == followed, qPrintable(QString::number(n)));
             QCOMPARE(byQuick.has_value(), byFull.has_value());
             if (byQuick) {
@@ -1147,8 +1155,8 @@ Line 3</Description>
                                           "</Checklist></Aircraft>");
         QVERIFY(QFileInfo(path).size() > 4 * 1024 * 1024);
         const ReadResult result = readChecklistFile(path);
-        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
-        const Checkitems& read = *result.document->Item(1).items;
+        QVERIFY2(result.ok(), qPrintable(!result.ok() ? loadErrorMessage(result.error()) : QString()));
+        const Checkitems& read = *result->document->Item(1).items;
         QCOMPARE(read.Count(), count);
         for (int i = 0; i < count; ++i) {
             const Checkitem& item = read.Item(i + 1);
@@ -1207,14 +1215,14 @@ Line 3</Description>
         Folder folder;
         const ReadResult result = readChecklistFile(folder.write(before + last + "\n" + tail + "\n"));
         if (reason.isEmpty()) {
-            QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
-            QCOMPARE(result.document->Count(), 4);
-            QCOMPARE(result.document->Item(3).itemCount(), 6000);
+            QVERIFY2(result.ok(), qPrintable(!result.ok() ? loadErrorMessage(result.error()) : QString()));
+            QCOMPARE(result->document->Count(), 4);
+            QCOMPARE(result->document->Item(3).itemCount(), 6000);
             return;
         }
-        QVERIFY(result.error && !result.document);
-        QVERIFY2(result.error->reason.contains(reason), qPrintable(result.error->reason));
-        QCOMPARE(result.error->line, lastLine + lineAfterLast);
+        QVERIFY(!result.ok());
+        QVERIFY2(result.error().reason.contains(reason), qPrintable(result.error().reason));
+        QCOMPARE(result.error().line, lastLine + lineAfterLast);
     }
 
     // The validator checks ID references once the whole file is read; the attributes it checks
@@ -1241,9 +1249,9 @@ Line 3</Description>
             repeated(item, 50) + "</Checklist><Checklist name=\"M\"><CheckItem ref=\"" + reference +
             "\"><Challenge>c</Challenge><Response>r</Response></CheckItem>" + "</Checklist></Aircraft>");
         const ReadResult result = readChecklistFile(path);
-        QCOMPARE(!result.error, loads);
+        QCOMPARE(result.ok(), loads);
         if (loads)
-            QCOMPARE(result.document->Item(1).itemCount(), 101);
+            QCOMPARE(result->document->Item(1).itemCount(), 101);
     }
 
     void oddPaths_data()
@@ -1268,8 +1276,8 @@ Line 3</Description>
         writeBytes(path, prolog13 + "<Aircraft name=\"A\"><Checklist name=\"" + folder.toUtf8() +
                              "\"/></Aircraft>");
         const ReadResult result = readChecklistFile(path);
-        QVERIFY2(!result.error, qPrintable(result.error ? loadErrorMessage(*result.error) : QString()));
-        QCOMPARE(result.document->Item(1).key, folder);
+        QVERIFY2(result.ok(), qPrintable(!result.ok() ? loadErrorMessage(result.error()) : QString()));
+        QCOMPARE(result->document->Item(1).key, folder);
     }
 };
 

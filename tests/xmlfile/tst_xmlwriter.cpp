@@ -151,7 +151,7 @@ void limitDocument(const QString& shape, qint64 amount, Checklists& document, Pr
     const auto scratchSave = [&]() -> QByteArray {
         const QString scratch = folders.file(QStringLiteral("scratch.xml"));
         const SaveResult saved = save(document, prologue, scratch, folders.app());
-        if (!QTest::qVerify(saved.ok(), "saved.ok()", qPrintable(saved.message), __FILE__, __LINE__))
+        if (!QTest::qVerify(saved.ok(), "saved.ok()", qPrintable(saved.error().message), __FILE__, __LINE__))
             return {};
         const QByteArray bytes = readBytes(scratch);
         QFile::remove(scratch);
@@ -281,12 +281,12 @@ private slots:
         const Prologue prologue{QStringLiteral("Jane -- Doe"), QStringLiteral("jane@example.com"),
                                 QStringLiteral("Line 1\r\nLine 2\r\n\r\n  indented & <b>")};
         const SaveResult saved = save(*document, prologue, folders.file(), folders.app());
-        QVERIFY2(saved.ok(), qPrintable(saved.message));
-        QVERIFY(saved.message.isEmpty());
+        QVERIFY2(saved.ok(), qPrintable(saved.error().message));
+        QVERIFY(saved.error().message.isEmpty());
 
         const ReadResult read = readBack(folders.file());
-        QVERIFY2(!read.error, qPrintable(read.error ? loadErrorMessage(*read.error) : QString()));
-        const Checklists& back = *read.document;
+        QVERIFY2(read.ok(), qPrintable(!read.ok() ? loadErrorMessage(read.error()) : QString()));
+        const Checklists& back = *read->document;
         QCOMPARE(back.aircraft, document->aircraft);
         QCOMPARE(back.Count(), 3);
         QCOMPARE(back.Item(1).key, QStringLiteral("Before Start"));
@@ -315,9 +315,9 @@ private slots:
                  }));
         QCOMPARE(back.Item(2).items->Count(), 0);
         QCOMPARE(back.Item(3).items->Count(), 0);
-        QCOMPARE(read.author.Author, std::optional<QString>(prologue.Author));
-        QCOMPARE(read.author.eMail, std::optional<QString>(prologue.eMail));
-        QCOMPARE(read.author.Description, std::optional<QString>(prologue.Description));
+        QCOMPARE(read->author.Author, std::optional<QString>(prologue.Author));
+        QCOMPARE(read->author.eMail, std::optional<QString>(prologue.eMail));
+        QCOMPARE(read->author.Description, std::optional<QString>(prologue.Description));
     }
 
     void writtenBytes_data()
@@ -408,7 +408,7 @@ private slots:
         }
         Folders folders;
         const SaveResult saved = save(document, prologue, folders.file(), folders.app());
-        QVERIFY2(saved.ok(), qPrintable(saved.message));
+        QVERIFY2(saved.ok(), qPrintable(saved.error().message));
         QCOMPARE(readBytes(folders.file()), expected);
     }
 
@@ -432,9 +432,13 @@ private slots:
         const ChecklistBytes direct = checklistFileBytes(*document, document->aircraft, prologue, saveDate);
         const ChecklistBytes library =
             checklistFileBytesByLibxml(*document, document->aircraft, prologue, saveDate);
-        QCOMPARE(direct.refusal, library.refusal);
-        QCOMPARE(direct.bytes, library.bytes);
-        QCOMPARE(direct.bytes.isEmpty(), !direct.refusal.isEmpty());
+        QCOMPARE(direct.error(), library.error());
+        QCOMPARE(direct.ok(), library.ok());
+        QCOMPARE(direct.ok(), direct.error().isEmpty());
+        if (direct.ok()) {
+            QCOMPARE(direct.value(), library.value());
+            QVERIFY(!direct.value().isEmpty());
+        }
     }
 
     void headerDateFormat_data()
@@ -487,15 +491,15 @@ private slots:
         Checklists document;
         const SaveResult saved = writeChecklistFile(document, aircraft, Prologue{author, eMail, QString()},
                                                     folders.file(), folders.app(), saveDate);
-        QVERIFY2(saved.ok(), qPrintable(saved.message));
+        QVERIFY2(saved.ok(), qPrintable(saved.error().message));
         const QString comment = commentOf(readBytes(folders.file()));
         QVERIFY2(!comment.contains(QLatin1String("--")), qPrintable(comment));
         QCOMPARE(comment.count(QLatin1String("\r\n")), 7);
         const ReadResult read = readBack(folders.file());
-        QVERIFY2(!read.error, qPrintable(read.error ? loadErrorMessage(*read.error) : QString()));
-        QCOMPARE(read.document->aircraft, aircraft);
-        QCOMPARE(read.author.Author, std::optional<QString>(author));
-        QCOMPARE(read.author.eMail, std::optional<QString>(eMail));
+        QVERIFY2(read.ok(), qPrintable(!read.ok() ? loadErrorMessage(read.error()) : QString()));
+        QCOMPARE(read->document->aircraft, aircraft);
+        QCOMPARE(read->author.Author, std::optional<QString>(author));
+        QCOMPARE(read->author.eMail, std::optional<QString>(eMail));
     }
 
     // What the file holds of the author block, and what reading it back gives.
@@ -539,12 +543,12 @@ private slots:
         QCOMPARE(found, elements);
 
         const ReadResult read = readBack(folders.file());
-        QVERIFY(!read.error);
+        QVERIFY(read.ok());
         const auto shown = [](const std::optional<QString>& field) {
             return field.value_or(QStringLiteral("-"));
         };
-        QCOMPARE(QStringList(
-                     {shown(read.author.Author), shown(read.author.eMail), shown(read.author.Description)}),
+        QCOMPARE(QStringList({shown(read->author.Author), shown(read->author.eMail),
+                              shown(read->author.Description)}),
                  fieldsBack);
     }
 
@@ -564,13 +568,13 @@ private slots:
         QVERIFY(save(document, Prologue{}, folders.file(), folders.app()).ok());
 
         const ReadResult read = readBack(folders.file());
-        QVERIFY(!read.error);
+        QVERIFY(read.ok());
         QStringList names;
-        for (const auto& checklist : *read.document)
+        for (const auto& checklist : *read->document)
             names.append(checklist->key);
         QCOMPARE(names, QStringList({"A", "B", "C"}));
         QStringList challenges;
-        for (const auto& item : *read.document->Item(2).items)
+        for (const auto& item : *read->document->Item(2).items)
             challenges.append(item->challenge);
         QCOMPARE(challenges, QStringList({"first", "second", "third"}));
     }
@@ -592,8 +596,8 @@ private slots:
         const auto before = snapshot(folders.files());
 
         const SaveResult saved = save(*richDocument(), Prologue{}, folders.file(), folders.app());
-        QCOMPARE(saved.status, SaveStatus::DtdMissing);
-        QCOMPARE(saved.message,
+        QCOMPARE(saved.error().kind, SaveError::DtdMissing);
+        QCOMPARE(saved.error().message,
                  QStringLiteral("Checklist13.dtd could not be found. Please make sure that it is in "
                                 "the application folder."));
         QCOMPARE(QString::fromLatin1(saveChecklistTitle), QStringLiteral("Save Checklist"));
@@ -636,11 +640,11 @@ private slots:
             writeBytes(dtd, "<!ELEMENT Aircraft EMPTY>\n<!ATTLIST Aircraft name CDATA #REQUIRED>\n");
         }
         const SaveResult saved = save(*richDocument(), Prologue{}, folders.file(), folders.app());
-        QCOMPARE(saved.status, SaveStatus::DtdMissing);
+        QCOMPARE(saved.error().kind, SaveError::DtdMissing);
         const QString sentence = QStringLiteral("Checklist13.dtd could not be found. Please make sure that "
                                                 "it is in the application folder.\r\n\r\n");
-        QVERIFY2(saved.message.startsWith(sentence), qPrintable(saved.message));
-        QVERIFY2(saved.message.contains(reason), qPrintable(saved.message));
+        QVERIFY2(saved.error().message.startsWith(sentence), qPrintable(saved.error().message));
+        QVERIFY2(saved.error().message.contains(reason), qPrintable(saved.error().message));
         QVERIFY(!QFile::exists(folders.file()));
     }
 
@@ -650,8 +654,8 @@ private slots:
         Folders folders;
         writeBytes(QDir(folders.app()).filePath(QStringLiteral("Checklist13.dtd")),
                    "<!ELEMENT Aircraft EMPTY>\n<!ATTLIST Aircraft name CDATA #REQUIRED>\n");
-        QCOMPARE(save(*richDocument(), Prologue{}, folders.file(), folders.app()).status,
-                 SaveStatus::DtdMissing);
+        QCOMPARE(save(*richDocument(), Prologue{}, folders.file(), folders.app()).error().kind,
+                 SaveError::DtdMissing);
         QVERIFY(!QFile::exists(folders.file()));
     }
 
@@ -695,8 +699,8 @@ private slots:
         addItem(addChecklist(document, QStringLiteral("A"), 0), 0, CheckitemKind::CR, QStringLiteral("x"),
                 QStringLiteral("y"), QString(), notes);
         const SaveResult saved = save(document, Prologue{}, folders.file(target), folders.app());
-        QCOMPARE(saved.status, SaveStatus::Failed);
-        QVERIFY2(saved.message.contains(reason), qPrintable(saved.message));
+        QCOMPARE(saved.error().kind, SaveError::Failed);
+        QVERIFY2(saved.error().message.contains(reason), qPrintable(saved.error().message));
         QCOMPARE(snapshot(folders.files()), before); // old file byte for byte, no temporary file left
     }
 
@@ -709,8 +713,8 @@ private slots:
         QVERIFY(QFile::setPermissions(folders.file(), QFileDevice::ReadOwner));
         const auto before = snapshot(folders.files());
         const SaveResult saved = save(*richDocument(), Prologue{}, folders.file(), folders.app());
-        QCOMPARE(saved.status, SaveStatus::Failed);
-        QVERIFY(!saved.message.isEmpty());
+        QCOMPARE(saved.error().kind, SaveError::Failed);
+        QVERIFY(!saved.error().message.isEmpty());
         QCOMPARE(snapshot(folders.files()), before);
     }
 
@@ -734,10 +738,10 @@ private slots:
         Checklists document;
         document.aircraft = folder;
         const SaveResult saved = save(document, Prologue{}, path, app);
-        QVERIFY2(saved.ok(), qPrintable(saved.message));
+        QVERIFY2(saved.ok(), qPrintable(saved.error().message));
         const ReadResult read = readBack(path);
-        QVERIFY2(!read.error, qPrintable(read.error ? loadErrorMessage(*read.error) : QString()));
-        QCOMPARE(read.document->aircraft, folder);
+        QVERIFY2(read.ok(), qPrintable(!read.ok() ? loadErrorMessage(read.error()) : QString()));
+        QCOMPARE(read->document->aircraft, folder);
     }
 
     void overwritesExistingFile()
@@ -748,7 +752,7 @@ private slots:
         document.aircraft = QStringLiteral("New");
         QVERIFY(save(document, Prologue{}, folders.file(), folders.app()).ok());
         QVERIFY(readBytes(folders.file()).startsWith("<?xml version=\"1.0\"?>\n<!--"));
-        QCOMPARE(readBack(folders.file()).document->aircraft, QStringLiteral("New"));
+        QCOMPARE(readBack(folders.file())->document->aircraft, QStringLiteral("New"));
         QCOMPARE(QDir(folders.files()).entryList(QDir::Files), QStringList({"Checklist13.dtd", "list.xml"}));
     }
 
@@ -812,24 +816,24 @@ private slots:
 
         const SaveResult saved = save(document, prologue, folders.file(), folders.app());
         if (!refusal.isEmpty()) {
-            QCOMPARE(saved.status, SaveStatus::Failed);
-            QVERIFY2(saved.message.startsWith(QLatin1String("The checklist cannot be saved: ")),
-                     qPrintable(saved.message.left(300)));
-            QVERIFY2(saved.message.contains(refusal), qPrintable(saved.message.left(300)));
+            QCOMPARE(saved.error().kind, SaveError::Failed);
+            QVERIFY2(saved.error().message.startsWith(QLatin1String("The checklist cannot be saved: ")),
+                     qPrintable(saved.error().message.left(300)));
+            QVERIFY2(saved.error().message.contains(refusal), qPrintable(saved.error().message.left(300)));
             QCOMPARE(snapshot(folders.files()), before);
             return;
         }
-        QVERIFY2(saved.ok(), qPrintable(saved.message.left(300)));
+        QVERIFY2(saved.ok(), qPrintable(saved.error().message.left(300)));
         const QByteArray file = readBytes(folders.file());
         if (shape == QLatin1String("file"))
             QCOMPARE(file.size(), amount);
         if (shape == QLatin1String("comment"))
             QCOMPARE(parsedCommentLength(file), amount);
         const ReadResult read = readBack(folders.file());
-        QVERIFY2(!read.error, qPrintable(read.error ? loadErrorMessage(*read.error).left(300) : QString()));
-        QVERIFY(contentsOf(*read.document) == contentsOf(document)); // QCOMPARE would print megabytes
-        QCOMPARE(read.author.Author.value_or(QString()), prologue.Author);
-        QCOMPARE(read.author.eMail.value_or(QString()), prologue.eMail);
+        QVERIFY2(read.ok(), qPrintable(!read.ok() ? loadErrorMessage(read.error()).left(300) : QString()));
+        QVERIFY(contentsOf(*read->document) == contentsOf(document)); // QCOMPARE would print megabytes
+        QCOMPARE(read->author.Author.value_or(QString()), prologue.Author);
+        QCOMPARE(read->author.eMail.value_or(QString()), prologue.eMail);
     }
 
     // Whatever Import reads, Save writes and Open reads back. Each LCR file is all of what grows
@@ -870,22 +874,22 @@ private slots:
             writeBytes(imported, head + unit.repeated(n) + tail);
             return parseLcrFile(imported);
         };
-        QVERIFY(!import(within).error);
-        QVERIFY(import(beyond).error);
+        QVERIFY(import(within).ok());
+        QVERIFY(!import(beyond).ok());
         while (beyond - within > 1) {
             const qint64 middle = (within + beyond) / 2;
-            (import(middle).error ? beyond : within) = middle;
+            (!import(middle).ok() ? beyond : within) = middle;
         }
         const LcrReadResult read = import(within);
-        QVERIFY2(!read.error, qPrintable(read.error ? read.error->message : QString()));
+        QVERIFY2(read.ok(), qPrintable(!read.ok() ? read.error().message : QString()));
 
-        const SaveResult saved = save(*read.document, Prologue{}, folders.file(), folders.app());
-        QVERIFY2(saved.ok(), qPrintable(saved.message.left(300)));
+        const SaveResult saved = save(*read->document, Prologue{}, folders.file(), folders.app());
+        QVERIFY2(saved.ok(), qPrintable(saved.error().message.left(300)));
         const ReadResult reopened = readBack(folders.file());
-        QVERIFY2(!reopened.error,
-                 qPrintable(reopened.error ? loadErrorMessage(*reopened.error).left(300) : QString()));
-        QVERIFY(contentsOf(*reopened.document) ==
-                contentsOf(*read.document)); // QCOMPARE would print megabytes
+        QVERIFY2(reopened.ok(),
+                 qPrintable(!reopened.ok() ? loadErrorMessage(reopened.error()).left(300) : QString()));
+        QVERIFY(contentsOf(*reopened->document) ==
+                contentsOf(*read->document)); // QCOMPARE would print megabytes
     }
 
     // Import counts each record at the bytes that Save writes for it: the file of an imported
@@ -912,12 +916,12 @@ private slots:
         const QString imported = folders.file(QStringLiteral("import.txt"));
         writeBytes(imported, file);
         const LcrReadResult read = parseLcrFile(imported);
-        QVERIFY2(!read.error, qPrintable(read.error ? read.error->message : QString()));
+        QVERIFY2(read.ok(), qPrintable(!read.ok() ? read.error().message : QString()));
         const QDate date(2002, 3, 5);
         const ChecklistBytes saved =
-            checklistFileBytes(*read.document, read.document->aircraft, Prologue{}, date);
-        QCOMPARE(saved.refusal, QString());
-        QCOMPARE(qint64(saved.bytes.size()), read.xmlBytes + headerDate(date).toUtf8().size());
+            checklistFileBytes(*read->document, read->document->aircraft, Prologue{}, date);
+        QCOMPARE(saved.error(), QString());
+        QCOMPARE(qint64(saved.value().size()), read->xmlBytes + headerDate(date).toUtf8().size());
     }
 
     // The measure of a text is the bytes the writer writes for it, in an element and in an
@@ -944,7 +948,7 @@ private slots:
                                                           QString(), QString(), CheckitemKind::CR);
             item.zorder = 0;
             const ChecklistBytes bytes = checklistFileBytes(document, document.aircraft, Prologue{}, date);
-            return bytes.refusal.isEmpty() ? qint64(bytes.bytes.size()) : -1;
+            return bytes.ok() ? qint64(bytes.value().size()) : -1;
         };
         const XmlTextSize measured = measureXmlText(text);
         QCOMPARE(size(text, QString()) - size(QString(), QString()), measured.attribute);
@@ -981,10 +985,10 @@ private slots:
         putDtd(dir.path());
         const QString path = dir.filePath(QStringLiteral("long.xml"));
         writeBytes(path, before + QByteArray(maxXmlTextBytes + 1, 'c') + after);
-        QVERIFY(readChecklistFile(path).error);
+        QVERIFY(!readChecklistFile(path).ok());
         writeBytes(path, before + QByteArray(maxXmlTextBytes - slack, 'c') + after);
         const ReadResult read = readChecklistFile(path);
-        QVERIFY2(!read.error, qPrintable(read.error ? loadErrorMessage(*read.error) : QString()));
+        QVERIFY2(read.ok(), qPrintable(!read.ok() ? loadErrorMessage(read.error()) : QString()));
     }
 
     void applicationFolderLookup_data()
