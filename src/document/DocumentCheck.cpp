@@ -1,6 +1,7 @@
 #include "document/DocumentCheck.h"
 
 #include "lcr/LcrTextLoss.h"
+#include "model/FixedTexts.h"
 #include "model/Limits.h"
 #include "xmlfile/ChecklistWriter.h"
 
@@ -103,7 +104,7 @@ void DocumentChecker::checkChecklist(QList<DocumentProblem>& out, const Checklis
                                      QSet<QString>& shown, QHash<QString, QString>& firstShown) const
 {
     const QString& name = checklist.key;
-    if (name == QLatin1String("(new)"))
+    if (name == FixedText::newChecklistEntry)
         add(out, Kind::NewEntryName, position, -1,
             QStringLiteral("Named \"(new)\", which cannot be chosen: choosing \"(new)\" adds a "
                            "checklist."));

@@ -4,6 +4,7 @@
 #include "mainwindow/ChecklistItemModel.h"
 #include "mainwindow/RowList.h"
 #include "model/Checklists.h"
+#include "model/FixedTexts.h"
 #include "model/Lookups.h"
 #include "ui/Accessibility.h"
 #include "ui/Twips.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr int listPageRows = 16;
-const QString newEntry = QStringLiteral("(new)");
 
 RowList* makeList(QWidget* parent, ChecklistItemModel* items, const char* name, int left, int textRole)
 {
@@ -182,7 +182,7 @@ void ChecklistView::setChecklistEntries(const QStringList& names)
 {
     const QSignalBlocker blocker(m_checklists);
     m_checklists->clear();
-    m_checklists->addItem(newEntry);
+    m_checklists->addItem(FixedText::newChecklistEntry.toString());
     m_checklists->addItems(names);
     m_checklists->setCurrentIndex(-1);
     showCurrentEntryInList(m_checklists);

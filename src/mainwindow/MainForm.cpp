@@ -12,6 +12,7 @@
 #include "mainwindow/RowList.h"
 #include "mainwindow/frmKeyHelp.h"
 #include "model/AppIdentity.h"
+#include "model/FixedTexts.h"
 #include "model/Lookups.h"
 #include "print/PdfExport.h"
 #include "print/PrintAction.h"
@@ -650,7 +651,7 @@ void MainForm::Checklists_Click()
 {
     if (!m_document.isLoaded())
         return;
-    if (m_view->currentChecklistName() == QStringLiteral("(new)")) {
+    if (m_view->currentChecklistName() == FixedText::newChecklistEntry) {
         m_checklistActions.mnuAdd_Click();
         return;
     }

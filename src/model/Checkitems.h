@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <charconv>
 #include <cstdint>
 #include <vector>
 
@@ -70,6 +71,22 @@ public:
                 counted(*item, +1);
         }
         return std::size_t(number) < m_keyUses.size() && m_keyUses[std::size_t(number)] > 0;
+    }
+
+    // The key "CI" + `number` (not negative), as QString::number writes the number, made in one
+    // allocation: every item of a file that is read gets one.
+    static QString keyFor(qint64 number)
+    {
+        char digits[20];
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+        Q_UNUSED(error);
+        QString key(2 + (end - digits), Qt::Uninitialized);
+        QChar* out = key.data();
+        *out++ = u'C';
+        *out++ = u'I';
+        for (const char* digit = digits; digit != end; ++digit)
+            *out++ = QLatin1Char(*digit);
+        return key;
     }
 
     // The number of a key "CI" + number in the form QString::number writes (no sign, no leading

@@ -39,7 +39,7 @@ QStringList newItemKeys(const Checkitems& items, int count)
     keys.reserve(count);
     for (qint64 number = items.Count() + 1; keys.size() < count; ++number)
         if (!items.holdsKeyNumber(number))
-            keys.append(QStringLiteral("CI") + QString::number(number));
+            keys.append(Checkitems::keyFor(number));
     return keys;
 }
 
