@@ -168,11 +168,6 @@ QString ChecklistView::challengeDisplayText(const Checkitem& item)
     return ChecklistItemModel::challengeDisplayText(item);
 }
 
-QStringList ChecklistView::ItemKeys() const
-{
-    return m_items->keys();
-}
-
 const Checkitem* ChecklistView::item(int row) const
 {
     return m_items->itemAt(row);
@@ -315,11 +310,6 @@ int ChecklistView::selectedRow() const
     return m_selection->currentIndex().row();
 }
 
-QString ChecklistView::selectedKey() const
-{
-    return m_items->keyAt(selectedRow());
-}
-
 void ChecklistView::selectRow(int row)
 {
     const bool alreadyCurrent = row == selectedRow();
@@ -332,11 +322,6 @@ void ChecklistView::selectRow(int row)
 int ChecklistView::topRow() const
 {
     return m_challenges->verticalScrollBar()->value();
-}
-
-void ChecklistView::setTopRow(int row)
-{
-    m_challenges->verticalScrollBar()->setValue(row);
 }
 
 int ChecklistView::pageRows() const

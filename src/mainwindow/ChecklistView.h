@@ -28,13 +28,10 @@ public:
     QComboBox* Checklists() const { return m_checklists; }
     RowList* Challenges() const { return m_challenges; }
     RowList* Responses() const { return m_responses; }
-    // The key of each row, in row order.
-    QStringList ItemKeys() const;
     const Checkitem* item(int row) const; // null beyond the rows
     QLabel* Label1() const { return m_label1; }
     QLabel* Notes() const { return m_notes; }
     ChecklistItemModel* items() const { return m_items; }
-    QItemSelectionModel* selection() const { return m_selection; }
 
     // Fills the chooser with "(new)" and the names, nothing selected, without running its handler.
     void setChecklistEntries(const QStringList& names);
@@ -58,11 +55,9 @@ public:
 
     int rowCount() const;
     int selectedRow() const;
-    QString selectedKey() const;
     // Selects the row in both lists (-1 clears the selection).
     void selectRow(int row);
     int topRow() const;
-    void setTopRow(int row);
     // Rows the lists show at a time.
     int pageRows() const;
 

@@ -594,11 +594,6 @@ void MainForm::showLoadedDocument(std::unique_ptr<Checklists> document, const Pr
     m_document.reset(std::move(document), prologue, dirty);
 }
 
-int MainForm::heightTwips() const
-{
-    return Twips::windowRect(this).height();
-}
-
 void MainForm::setAircraftCaption()
 {
     m_aircraftName->setText(QStringLiteral("Aircraft: ") + m_document.aircraft());

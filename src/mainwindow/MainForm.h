@@ -89,9 +89,6 @@ public:
     // screen; the caller has set the state fields before.
     void showLoadedDocument(std::unique_ptr<Checklists> document, const Prologue& prologue, bool dirty);
 
-    // Window height in twips, frame included.
-    int heightTwips() const;
-
     void mnuNew_Click();
     void mnuClose_Click();
     void mnuKeyHelp_Click();

@@ -42,15 +42,6 @@ public:
         counted(*taken, -1);
         return taken;
     }
-    void remove(int index) { take(index); }
-    void removeClosingGap(int index)
-    {
-        const auto removed = Item(index).zorder;
-        remove(index);
-        for (auto& element : *this)
-            if (element->zorder > removed)
-                --element->zorder;
-    }
 
     // Whether an item's key is "CI" + `number` as QString::number writes it. Answered from an
     // index of the numbers in use, made at the first question and kept as items come and go, so

@@ -33,11 +33,8 @@ public:
         return found == m_elements.end() ? 0 : static_cast<int>(found - m_elements.begin()) + 1;
     }
 
-    // Later elements move up one position; no zorder is touched.
-    void remove(int index) { take(index); }
-
-    // Takes the element out, as remove does, and hands it over: undoing a removal puts the very
-    // element back with insert.
+    // Takes the element out and hands it over; later elements move up one position and no
+    // zorder is touched. Undoing a removal puts the very element back with insert.
     std::unique_ptr<T> take(int index)
     {
         assert(index >= 1 && index <= Count());
@@ -53,16 +50,6 @@ public:
     {
         assert(index >= 1 && index <= Count() + 1 && element);
         return **m_elements.insert(m_elements.begin() + (index - 1), std::move(element));
-    }
-
-    // Removes the element and closes the gap it leaves in the zorder sequence.
-    void removeClosingGap(int index)
-    {
-        const auto removed = Item(index).zorder;
-        remove(index);
-        for (auto& element : m_elements)
-            if (element->zorder > removed)
-                --element->zorder;
     }
 
     // The elements in ascending zorder; ties keep collection order, so the first element with

@@ -167,7 +167,7 @@ private slots:
         answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("four"), QStringLiteral("x"));
         editor.button("add")->click();
         QCOMPARE(keysOf(*editor.form.selectedChecklist()), QStringList({"CI2", "CI3", "CI4"}));
-        QCOMPARE(editor.form.view().ItemKeys(), QStringList({"CI2", "CI3", "CI4"}));
+        QCOMPARE(itemKeys(editor.form.view()), QStringList({"CI2", "CI3", "CI4"}));
     }
 
     void linksThatPass_data()
@@ -459,17 +459,17 @@ private slots:
         QFETCH(QStringList, enabled);
         Editor editor(document());
         editor.form.view().selectRow(row);
-        const QString key = editor.form.view().selectedKey();
+        const QString key = selectedKey(editor.form.view());
         editor.button(up ? "moveUp" : "moveDown")->click();
         QCOMPARE(editor.challenges(), order);
         QCOMPARE(editor.form.view().selectedRow(), row + (up ? -1 : 1));
-        QCOMPARE(editor.form.view().selectedKey(), key);
+        QCOMPARE(selectedKey(editor.form.view()), key);
         QCOMPARE(editor.enabledButtons(), enabled);
         QVERIFY(editor.form.document().dirty());
         // The collection keeps its order; only zorder changed.
         const Checklist& checklist = *editor.form.selectedChecklist();
         QCOMPARE(checklist.items->Item(1).key, QStringLiteral("CI0"));
-        QCOMPARE(keysOf(checklist), editor.form.view().ItemKeys());
+        QCOMPARE(keysOf(checklist), itemKeys(editor.form.view()));
     }
 
     void movedItemShowsItsOwnNotes()

@@ -1842,7 +1842,7 @@ private:
         RowList* responseList = m_view->Responses();
         QCOMPARE(rows(challengeList), challenges);
         QCOMPARE(rows(responseList), responses);
-        QCOMPARE(m_view->ItemKeys(), keys);
+        QCOMPARE(itemKeys(*m_view), keys);
 
         const int row = m_mirror.row;
         QCOMPARE(currentRow(challengeList), row);

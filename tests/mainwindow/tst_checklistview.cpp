@@ -166,7 +166,7 @@ private slots:
                                                            "Aircraft Is Powered", "Engine Failure"}));
         QCOMPARE(rows(f.view().Responses()),
                  QStringList({"UP", "COMPLETE", "Transition Level/FL180", "Engine Failure", ""}));
-        QCOMPARE(f.view().ItemKeys(), QStringList({"CI4", "CI3", "CI2", "CI1", "CI0"}));
+        QCOMPARE(itemKeys(f.view()), QStringList({"CI4", "CI3", "CI2", "CI1", "CI0"}));
         QCOMPARE(f.view().selectedRow(), 0);
         f.verifyInStep();
         QCOMPARE(f.view().Notes()->text(), QStringLiteral("flaps\r\nnotes"));
@@ -185,7 +185,7 @@ private slots:
         f.view().selectChecklistEntry(3);
         QCOMPARE(rowCount(f.view().Challenges()), 0);
         QCOMPARE(rowCount(f.view().Responses()), 0);
-        QVERIFY(f.view().ItemKeys().isEmpty());
+        QVERIFY(itemKeys(f.view()).isEmpty());
         QVERIFY(f.button("add")->isEnabled());
         for (const char* name : {"remove", "modify", "moveUp", "moveDown"})
             QVERIFY2(!f.button(name)->isEnabled(), name);
@@ -212,7 +212,7 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowRect(list, row).center());
         QCOMPARE(f.view().selectedRow(), row);
         f.verifyInStep();
-        QCOMPARE(f.view().selectedKey(), f.view().ItemKeys().at(row));
+        QCOMPARE(selectedKey(f.view()), itemKeys(f.view()).at(row));
         QCOMPARE(f.view().Notes()->text(), notes);
     }
 
@@ -343,7 +343,7 @@ private slots:
         addChecklist(*document, QStringLiteral("Long"), numberedItems(40));
         Fixture f(std::move(document));
         f.view().selectRow(selected);
-        f.view().setTopRow(selected < 0 ? 0 : std::min(selected, 24));
+        setTopRow(f.view(), selected < 0 ? 0 : std::min(selected, 24));
         if (selected < 0) {
             f.view().selectRow(-1);
             QCOMPARE(f.view().selectedRow(), -1);
@@ -355,7 +355,7 @@ private slots:
         QCOMPARE(f.view().Challenges()->verticalScrollBar()->value(), top);
         QCOMPARE(f.view().selectedRow(), expected);
         f.verifyInStep();
-        QCOMPARE(f.view().selectedKey(), QStringLiteral("CI%1").arg(expected));
+        QCOMPARE(selectedKey(f.view()), QStringLiteral("CI%1").arg(expected));
         QCOMPARE(f.view().Notes()->text(), QString::number(expected));
         QCOMPARE(f.button("moveUp")->isEnabled(), expected > 0);
     }
@@ -379,14 +379,14 @@ private slots:
         addChecklist(*document, QStringLiteral("Long"), numberedItems(40));
         Fixture f(std::move(document));
         f.view().selectRow(selected);
-        f.view().setTopRow(top);
+        setTopRow(f.view(), top);
         QCOMPARE(f.view().topRow(), top);
         f.button("remove")->click();
         QCoreApplication::processEvents();
         QCOMPARE(f.view().topRow(), top);
         f.verifyInStep();
         QCOMPARE(f.view().selectedRow(), selected);
-        QCOMPARE(f.view().selectedKey(), QStringLiteral("CI%1").arg(selected + 1));
+        QCOMPARE(selectedKey(f.view()), QStringLiteral("CI%1").arg(selected + 1));
     }
 
     void keyboardInOneListMovesBoth()
@@ -449,15 +449,15 @@ private slots:
     {
         Fixture f(kindsDocument());
         QPushButton* toggle = f.button("VHNotes");
-        QCOMPARE(f.form.heightTwips(), 8295);
+        QCOMPARE(heightTwips(f.form), 8295);
         toggle->click();
         QCOMPARE(toggle->text(), QStringLiteral("View Notes"));
-        QCOMPARE(f.form.heightTwips(), 6450);
+        QCOMPARE(heightTwips(f.form), 6450);
         QVERIFY(!f.view().Notes()->isVisibleTo(&f.form));
         QVERIFY(!f.view().Label1()->isVisibleTo(&f.form));
         toggle->click();
         QCOMPARE(toggle->text(), QStringLiteral("Hide Notes"));
-        QCOMPARE(f.form.heightTwips(), 8295);
+        QCOMPARE(heightTwips(f.form), 8295);
         QVERIFY(f.view().Notes()->isVisibleTo(&f.form));
         QVERIFY(f.view().Label1()->isVisibleTo(&f.form));
     }
@@ -577,11 +577,11 @@ private slots:
         Fixture f(kindsDocument());
         QCOMPARE(f.view().Responses()->model(), f.view().Challenges()->model());
         QCOMPARE(f.view().Responses()->selectionModel(), f.view().Challenges()->selectionModel());
-        QCOMPARE(f.view().Challenges()->selectionModel(), f.view().selection());
         f.view().Responses()->selectionModel()->setCurrentIndex(f.view().items()->index(3),
                                                                 QItemSelectionModel::ClearAndSelect);
         QCOMPARE(currentRow(f.view().Challenges()), 3);
         QCOMPARE(selectedRows(f.view().Challenges()), QList<int>({3}));
+        QCOMPARE(f.view().selectedRow(), 3);
         QCOMPARE(f.view().Notes()->text(), QStringLiteral("query notes"));
     }
 

@@ -167,7 +167,7 @@ private slots:
         QVERIFY(form.view().Notes()->isVisibleTo(&form));
         QVERIFY(form.view().Label1()->isVisibleTo(&form));
         QCOMPARE(form.findChild<QPushButton*>("VHNotes")->text(), QStringLiteral("Hide Notes"));
-        QCOMPARE(form.heightTwips(), 8295);
+        QCOMPARE(heightTwips(form), 8295);
         QCOMPARE(Twips::windowRect(&form).width(), 7965);
         QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
 
