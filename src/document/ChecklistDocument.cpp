@@ -97,7 +97,7 @@ QList<ItemRef> ChecklistDocument::linksTo(const QString& name) const
         for (int i = 1; i <= checklist.itemCount(); ++i) {
             const Checkitem& item = checklist.items->Item(i);
             if (item.kind == CheckitemKind::Link && item.challenge == name)
-                links.append({c, i});
+                links.append({Position(c), Position(i)});
         }
     }
     return links;
@@ -235,7 +235,7 @@ int ChecklistDocument::addChecklist(const ChecklistValues& values)
 
 std::unique_ptr<Checklist> ChecklistDocument::removeChecklist(int checklist)
 {
-    if (firstLinkTo(checklistAt(checklist).key).checklist)
+    if (!firstLinkTo(checklistAt(checklist).key).checklist.isNone())
         return nullptr;
     return takeChecklist(checklist);
 }
@@ -273,10 +273,10 @@ void ChecklistDocument::setChecklist(int checklist, const ChecklistValues& value
     Checklist& edited = checklistAt(checklist);
     const ChecklistValues present = checklistValues(checklist);
     for (const ItemRef& link : links) {
-        Checkitem& item = itemAt(link.checklist, link.item);
+        Checkitem& item = m_checklists->Item(link.checklist).items->Item(link.item);
         assert(item.kind == CheckitemKind::Link && item.challenge == present.name);
         item.challenge = values.name;
-        emit itemChanged(&checklistAt(link.checklist), item.zorder, &item);
+        emit itemChanged(&m_checklists->Item(link.checklist), item.zorder, &item);
     }
     edited.key = values.name;
     edited.sound = values.sound;

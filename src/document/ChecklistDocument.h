@@ -32,12 +32,12 @@ struct ChecklistValues
     bool operator==(const ChecklistValues&) const = default;
 };
 
-// One check item by the 1-based positions of its checklist in the document and of the item in
-// the checklist; 0 for none.
+// One check item by the positions of its checklist in the document and of the item in the
+// checklist.
 struct ItemRef
 {
-    int checklist = 0;
-    int item = 0;
+    Position checklist;
+    Position item;
 
     bool operator==(const ItemRef&) const = default;
 };
@@ -84,7 +84,7 @@ public:
     // Whether `order` lists the positions of the checklists, each once, in an order other than
     // the present display order.
     bool isNewOrder(const QList<int>& order) const;
-    // The first link to `name`, checklists and their items in collection order; none is {0, 0}.
+    // The first link to `name`, checklists and their items in collection order; none is {}.
     ItemRef firstLinkTo(const QString& name) const;
     QList<ItemRef> linksTo(const QString& name) const;
     // The links that giving the checklist `name` carries along: none when it keeps its name.

@@ -144,7 +144,7 @@ RemoveChecklist::RemoveChecklist(ChecklistDocument& document, int checklist)
 
 std::unique_ptr<RemoveChecklist> RemoveChecklist::create(ChecklistDocument& document, int checklist)
 {
-    if (document.firstLinkTo(document.checklists().Item(checklist).key).checklist)
+    if (!document.firstLinkTo(document.checklists().Item(checklist).key).checklist.isNone())
         return nullptr;
     return std::unique_ptr<RemoveChecklist>(new RemoveChecklist(document, checklist));
 }

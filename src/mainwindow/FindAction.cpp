@@ -50,7 +50,7 @@ SearchPlace FindAction::searchStart() const
     const ChecklistView& view = m_form.view();
     if (m_last && m_last->entry == view.currentChecklistEntry() && m_last->row == view.selectedRow())
         return m_last->match;
-    return {m_form.shownChecklist(), view.selectedRow()};
+    return {m_form.shownChecklist().value(), view.selectedRow()};
 }
 
 void FindAction::find(Direction direction)
@@ -75,7 +75,7 @@ void FindAction::find(Direction direction)
     const SearchPlace& place = hit->place;
     // The aircraft's name is on show all the time, above the checklists.
     if (place.checklist > 0)
-        m_form.showLine(place.checklist, place.row);
+        m_form.showLine(Position(place.checklist), place.row);
     const ChecklistView& view = m_form.view();
     m_last = Shown{place, view.currentChecklistEntry(), view.selectedRow()};
 

@@ -443,15 +443,15 @@ void MainForm::refreshControls()
     m_moveDown->setEnabled(rowSelected && row != m_view->rowCount() - 1);
 
     if (rowSelected) {
-        if (const int checklist = shownChecklist(); const int item = selectedItem())
+        if (const Position checklist = shownChecklist(), item = selectedItem(); !item.isNone())
             m_view->Notes()->setText(m_document.checklists().Item(checklist).items->Item(item).notes);
     }
 }
 
-int MainForm::shownChecklist() const
+Position MainForm::shownChecklist() const
 {
     if (!m_document.isLoaded())
-        return 0;
+        return Position();
     const QString name = m_view->currentChecklistName();
     const Checklist* listed = m_view->items()->checklist();
     if (!m_shownLookup.known || m_shownLookup.name != name || m_shownLookup.listed != listed) {
@@ -463,29 +463,29 @@ int MainForm::shownChecklist() const
             position = checklistIndexByName(checklists, name);
         m_shownLookup = {name, listed, position, true};
     }
-    return m_shownLookup.position;
+    return Position(m_shownLookup.position);
 }
 
 const Checklist* MainForm::selectedChecklist() const
 {
-    const int index = shownChecklist();
-    return index ? &m_document.checklists().Item(index) : nullptr;
+    const Position shown = shownChecklist();
+    return shown.isNone() ? nullptr : &m_document.checklists().Item(shown);
 }
 
-int MainForm::itemBeside(int step) const
+Position MainForm::itemBeside(int step) const
 {
     const int row = m_view->selectedRow();
     const Checklist* checklist = selectedChecklist();
     if (row < 0 || !checklist)
-        return 0;
+        return Position();
     // The row's own item is the first of its key: the editor and its readers give each item of a
     // checklist a key of its own. Its place is found by address, which costs far less than
     // comparing keys; an item of another checklist than the one named is at no place.
     const Checkitem* item = m_view->item(row + step);
-    return item && checklist->items ? checklist->items->indexOf(item) : 0;
+    return item && checklist->items ? Position(checklist->items->indexOf(item)) : Position();
 }
 
-int MainForm::selectedItem() const
+Position MainForm::selectedItem() const
 {
     return itemBeside(0);
 }
@@ -689,7 +689,7 @@ void MainForm::mnuCheck_Click()
         m_checkWindow = new CheckWindow(m_document, m_history.stack(), this);
         shareMenuShortcuts(*m_checkWindow);
         connect(m_checkWindow, &CheckWindow::lineChosen, this, [this](int checklist, int row) {
-            showLine(checklist, row);
+            showLine(Position(checklist), row);
             activateWindow();
         });
         placeToolWindow(*m_checkWindow);
@@ -707,9 +707,10 @@ void MainForm::shareMenuShortcuts(QWidget& window)
             window.addAction(menuBar()->findChild<QAction*>(QLatin1String(shortcut.command)));
 }
 
-void MainForm::showLine(int checklist, int row)
+void MainForm::showLine(Position checklist, int row)
 {
-    if (!m_document.isLoaded() || checklist < 1 || checklist > m_document.checklists().Count())
+    if (!m_document.isLoaded() || checklist < Position(1) ||
+        checklist > Position(m_document.checklists().Count()))
         return;
     const Checklist& shown = m_document.checklists().Item(checklist);
     if (m_view->items()->checklist() == &shown)

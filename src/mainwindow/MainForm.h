@@ -72,9 +72,9 @@ public:
     void refreshControls() override;
     void markChanged() override { m_history.markChanged(); }
 
-    int shownChecklist() const override;
-    int selectedItem() const override;
-    int itemBeside(int step) const override;
+    Position shownChecklist() const override;
+    Position selectedItem() const override;
+    Position itemBeside(int step) const override;
     bool newEntryChosen() const override;
     // The checklist on show, or none: the one the lists show when it has the combo box's text as
     // its name, else the first checklist of that name.
@@ -101,7 +101,7 @@ public:
     void shareMenuShortcuts(QWidget& window);
     // Shows the checklist at the position, even one that an earlier checklist of its name hides
     // from the chooser, and selects the line of zorder `row` (-1: the checklist alone).
-    void showLine(int checklist, int row);
+    void showLine(Position checklist, int row);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

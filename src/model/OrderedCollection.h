@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Positions.h"
+
 #include <algorithm>
 #include <cassert>
 #include <memory>
@@ -21,6 +23,9 @@ public:
         assert(index >= 1 && index <= Count());
         return *m_elements[static_cast<std::size_t>(index - 1)];
     }
+
+    T& Item(Position position) { return Item(position.value()); }
+    const T& Item(Position position) const { return Item(position.value()); }
 
     int Count() const { return static_cast<int>(m_elements.size()); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Positions.h"
 #include "ui/DocumentState.h"
 
 #include <memory>
@@ -24,12 +25,12 @@ public:
     virtual QWidget* dialogParent() = 0;
     virtual void placeDialog(QWidget& dialog, bool centre) = 0;
 
-    // The position in the document of the checklist on show, 0 for none.
-    virtual int shownChecklist() const = 0;
-    // The position in the checklist on show of the item selected in the lists, 0 for none.
-    virtual int selectedItem() const = 0;
-    // The item shown `step` rows from the selected one, 0 for none.
-    virtual int itemBeside(int step) const = 0;
+    // The position in the document of the checklist on show, none for none.
+    virtual Position shownChecklist() const = 0;
+    // The position in the checklist on show of the item selected in the lists, none for none.
+    virtual Position selectedItem() const = 0;
+    // The item shown `step` rows from the selected one, none for none.
+    virtual Position itemBeside(int step) const = 0;
     // Whether the chooser's "(new)" entry is chosen.
     virtual bool newEntryChosen() const = 0;
     virtual void selectNoChecklist() = 0;

@@ -339,7 +339,7 @@ private slots:
         QFETCH(int, item);
         ChecklistDocument document;
         loadSample(document);
-        QCOMPARE(document.firstLinkTo(name), (ItemRef{checklist, item}));
+        QCOMPARE(document.firstLinkTo(name), (ItemRef{Position(checklist), Position(item)}));
     }
 
     void removeChecklistRefusedWhileLinked_data()

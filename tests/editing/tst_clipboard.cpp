@@ -381,7 +381,7 @@ private slots:
             addChecklist(*doc, name);
         Editor editor(std::move(doc));
         choose(editor, shown);
-        const int original = editor.form.shownChecklist();
+        const Position original = editor.form.shownChecklist();
         const QStringList entries = editor.comboEntries();
         const QString before = describe(editor.form.document());
         const QStringList rows = editor.challenges();

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <compare>
+
+// The editor counts places three ways: a checklist's or an item's 1-based position in its
+// collection (the order things were added), the 0-based display row at which a view shows it
+// (its zorder), and the chooser's entry, which is the row plus one after "(new)". Each has a type
+// of its own, so that one is not passed where another is meant: an int becomes one only by
+// saying so, and one becomes another only through the functions below.
+template <class Kind> class Place
+{
+public:
+    constexpr Place() = default;
+    constexpr explicit Place(int value) : m_value(value) {}
+
+    constexpr int value() const { return m_value; }
+    // Whether it names nothing, as the default does.
+    constexpr bool isNone() const { return m_value == Kind::none; }
+
+    friend constexpr auto operator<=>(Place, Place) = default;
+
+private:
+    int m_value = Kind::none;
+};
+
+struct PositionKind
+{
+    static constexpr int none = 0;
+};
+struct DisplayRowKind
+{
+    static constexpr int none = -1;
+};
+struct ChooserEntryKind
+{
+    static constexpr int none = -1;
+};
+
+// 1-based, in collection order; none is 0.
+using Position = Place<PositionKind>;
+// 0-based, in display order; none is -1.
+using DisplayRow = Place<DisplayRowKind>;
+// The chooser's entries: 0 is "(new)", then the checklists in display order; none is -1.
+using ChooserEntry = Place<ChooserEntryKind>;
+
+// The chooser's entry of the checklist shown at `row`, and back; the "(new)" entry is at no row.
+constexpr ChooserEntry entryOfRow(DisplayRow row)
+{
+    return row.isNone() ? ChooserEntry() : ChooserEntry(row.value() + 1);
+}
+constexpr DisplayRow rowOfEntry(ChooserEntry entry)
+{
+    return entry.value() < 1 ? DisplayRow() : DisplayRow(entry.value() - 1);
+}
