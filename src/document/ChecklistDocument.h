@@ -48,7 +48,7 @@ bool sameAuthor(const Prologue& a, const Prologue& b);
 // whether it changed since it was saved. Nothing changes it but the edit operations below; each
 // keeps the document's rules (item keys, zorder exactly 0..Count-1, links, the limits of a file)
 // and announces what it changed, so that views follow it instead of being patched. Checklists
-// and items are named by their 1-based position in their collection; rows in the signals are
+// and items are named by their 1-based position in their collection; the rows in the signals are
 // zorders, the places where a view shows them.
 class ChecklistDocument : public QObject
 {
@@ -136,21 +136,21 @@ public:
 signals:
     void documentReset();
     void dirtyChanged(bool dirty);
-    void itemInserted(const Checklist* checklist, int row, const Checkitem* item);
+    void itemInserted(const Checklist* checklist, DisplayRow row, const Checkitem* item);
     // Sent while the item still exists, though no longer in the checklist.
-    void itemRemoved(const Checklist* checklist, int row);
+    void itemRemoved(const Checklist* checklist, DisplayRow row);
     // The `count` items shown from `row` on, the last ones, went out together; sent while they
     // still exist. A view drops their rows at once: one row at a time costs a pass over them all.
-    void itemsRemoved(const Checklist* checklist, int row, int count);
-    void itemChanged(const Checklist* checklist, int row, const Checkitem* item);
+    void itemsRemoved(const Checklist* checklist, DisplayRow row, int count);
+    void itemChanged(const Checklist* checklist, DisplayRow row, const Checkitem* item);
     // The items of rows `from` and `to` swapped places.
-    void itemMoved(const Checklist* checklist, int from, int to);
-    void checklistAdded(const Checklist* checklist, int row);
+    void itemMoved(const Checklist* checklist, DisplayRow from, DisplayRow to);
+    void checklistAdded(const Checklist* checklist, DisplayRow row);
     // Sent while the checklist still exists, though no longer in the document.
-    void checklistRemoved(const Checklist* checklist, int row);
-    void checklistRenamed(const Checklist* checklist, int row, const QString& oldName);
+    void checklistRemoved(const Checklist* checklist, DisplayRow row);
+    void checklistRenamed(const Checklist* checklist, DisplayRow row, const QString& oldName);
     // The sound or the separator changed.
-    void checklistChanged(const Checklist* checklist, int row);
+    void checklistChanged(const Checklist* checklist, DisplayRow row);
     void checklistsReordered();
     void aircraftChanged(const QString& name);
     void authorChanged();

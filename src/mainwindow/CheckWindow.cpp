@@ -193,9 +193,10 @@ CheckWindow::CheckWindow(const ChecklistDocument& document, QUndoStack& history,
     connect(&document, &ChecklistDocument::itemInserted, this, touchLines);
     connect(&document, &ChecklistDocument::itemRemoved, this, touchLines);
     connect(&document, &ChecklistDocument::itemsRemoved, this, touchLines);
-    connect(&document, &ChecklistDocument::itemChanged, this, [this](const Checklist* checklist, int row) {
-        m_changedLines.insert({checklist, row});
-    });
+    connect(&document, &ChecklistDocument::itemChanged, this,
+            [this](const Checklist* checklist, DisplayRow row) {
+                m_changedLines.insert({checklist, row.value()});
+            });
     connect(&document, &ChecklistDocument::itemMoved, this, touchLines);
     for (const auto signal : {&ChecklistDocument::checklistAdded, &ChecklistDocument::checklistRemoved,
                               &ChecklistDocument::checklistChanged})

@@ -209,63 +209,64 @@ void ChecklistView::follow(const ChecklistDocument& document)
 {
     const auto shown = [this](const Checklist* checklist) { return checklist == m_items->checklist(); };
     connect(&document, &ChecklistDocument::itemInserted, this,
-            [this, shown](const Checklist* checklist, int row, const Checkitem* item) {
+            [this, shown](const Checklist* checklist, DisplayRow row, const Checkitem* item) {
                 if (!shown(checklist))
                     return;
                 const QScopedValueRollback changing(rowsChanging, true);
-                m_items->insertItem(row, *item);
+                m_items->insertItem(row.value(), *item);
             });
     connect(&document, &ChecklistDocument::itemRemoved, this,
-            [this, shown](const Checklist* checklist, int row) {
+            [this, shown](const Checklist* checklist, DisplayRow row) {
                 if (!shown(checklist))
                     return;
                 const QScopedValueRollback changing(rowsChanging, true);
                 const int top = topRow();
-                m_items->removeItem(row);
+                m_items->removeItem(row.value());
                 keepTop(top);
             });
     connect(&document, &ChecklistDocument::itemsRemoved, this,
-            [this, shown](const Checklist* checklist, int row, int count) {
+            [this, shown](const Checklist* checklist, DisplayRow row, int count) {
                 if (!shown(checklist))
                     return;
                 const QScopedValueRollback changing(rowsChanging, true);
                 const int top = topRow();
-                m_items->removeItems(row, count);
+                m_items->removeItems(row.value(), count);
                 keepTop(top);
             });
     connect(&document, &ChecklistDocument::itemChanged, this,
-            [this, shown](const Checklist* checklist, int row, const Checkitem* item) {
+            [this, shown](const Checklist* checklist, DisplayRow row, const Checkitem* item) {
                 if (shown(checklist))
-                    m_items->changeItem(row, *item);
+                    m_items->changeItem(row.value(), *item);
             });
     // Neighbours swap places: two rows change, and nothing else needs laying out again.
     connect(&document, &ChecklistDocument::itemMoved, this,
-            [this, shown](const Checklist* checklist, int from, int to) {
-                const Checkitem* moved = m_items->itemAt(from);
-                const Checkitem* other = m_items->itemAt(to);
+            [this, shown](const Checklist* checklist, DisplayRow from, DisplayRow to) {
+                const Checkitem* moved = m_items->itemAt(from.value());
+                const Checkitem* other = m_items->itemAt(to.value());
                 if (!shown(checklist) || !moved || !other)
                     return;
-                m_items->changeItem(from, *other);
-                m_items->changeItem(to, *moved);
+                m_items->changeItem(from.value(), *other);
+                m_items->changeItem(to.value(), *moved);
             });
 
-    // Entry n of the chooser is the checklist shown at n - 1, after "(new)".
-    connect(&document, &ChecklistDocument::checklistAdded, this, [this](const Checklist* checklist, int row) {
-        const QSignalBlocker blocker(m_checklists);
-        m_checklists->insertItem(row + 1, checklist->key);
-        showCurrentEntryInList(m_checklists);
-    });
+    connect(&document, &ChecklistDocument::checklistAdded, this,
+            [this](const Checklist* checklist, DisplayRow row) {
+                const QSignalBlocker blocker(m_checklists);
+                m_checklists->insertItem(entryOfRow(row).value(), checklist->key);
+                showCurrentEntryInList(m_checklists);
+            });
     connect(&document, &ChecklistDocument::checklistRemoved, this,
-            [this, shown](const Checklist* checklist, int row) {
+            [this, shown](const Checklist* checklist, DisplayRow row) {
                 if (shown(checklist))
                     clearRows();
                 const QSignalBlocker blocker(m_checklists);
-                m_checklists->removeItem(row + 1);
+                m_checklists->removeItem(entryOfRow(row).value());
                 showCurrentEntryInList(m_checklists);
             });
-    connect(
-        &document, &ChecklistDocument::checklistRenamed, this,
-        [this](const Checklist* checklist, int row) { m_checklists->setItemText(row + 1, checklist->key); });
+    connect(&document, &ChecklistDocument::checklistRenamed, this,
+            [this](const Checklist* checklist, DisplayRow row) {
+                m_checklists->setItemText(entryOfRow(row).value(), checklist->key);
+            });
 }
 
 void ChecklistView::setCurrentChecklistEntry(int entry)

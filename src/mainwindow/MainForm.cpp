@@ -225,9 +225,9 @@ void MainForm::followDocument()
     // its items listed or its entry chosen. An earlier change of the same step (the line whose
     // link made the checklist) is the one to show.
     connect(&m_document, &ChecklistDocument::checklistRemoved, this,
-            [this](const Checklist* checklist, int row) {
-                const bool onShow =
-                    checklist == m_view->items()->checklist() || m_view->currentChecklistEntry() == row + 1;
+            [this](const Checklist* checklist, DisplayRow row) {
+                const bool onShow = checklist == m_view->items()->checklist() ||
+                                    m_view->currentChecklistEntry() == entryOfRow(row).value();
                 if (m_touched.kind == Touched::Nothing)
                     m_touched = {nullptr, -1, Touched::RemovedChecklist, onShow};
             });
@@ -244,7 +244,9 @@ void MainForm::followDocument()
 
     // The last change of an edit is the one to show: a rename carries its links first.
     const auto item = [this](Touched::Kind kind) {
-        return [this, kind](const Checklist* checklist, int row) { m_touched = {checklist, row, kind}; };
+        return [this, kind](const Checklist* checklist, DisplayRow row) {
+            m_touched = {checklist, row.value(), kind};
+        };
     };
     const auto checklist = [this](Touched::Kind kind) {
         return [this, kind](const Checklist* checklist) { m_touched = {checklist, -1, kind}; };
@@ -252,12 +254,13 @@ void MainForm::followDocument()
     connect(&m_document, &ChecklistDocument::itemInserted, this, item(Touched::Item));
     connect(&m_document, &ChecklistDocument::itemChanged, this, item(Touched::Item));
     connect(&m_document, &ChecklistDocument::itemRemoved, this, item(Touched::Item));
-    connect(&m_document, &ChecklistDocument::itemsRemoved, this, [this](const Checklist* checklist, int row) {
-        m_touched = {checklist, row, Touched::Item};
-    });
+    connect(&m_document, &ChecklistDocument::itemsRemoved, this,
+            [this](const Checklist* checklist, DisplayRow row) {
+                m_touched = {checklist, row.value(), Touched::Item};
+            });
     connect(&m_document, &ChecklistDocument::itemMoved, this,
-            [this](const Checklist* checklist, int, int to) {
-                m_touched = {checklist, to, Touched::Item};
+            [this](const Checklist* checklist, DisplayRow, DisplayRow to) {
+                m_touched = {checklist, to.value(), Touched::Item};
             });
     connect(&m_document, &ChecklistDocument::checklistAdded, this, checklist(Touched::AddedChecklist));
     connect(&m_document, &ChecklistDocument::checklistRenamed, this, checklist(Touched::EditedChecklist));

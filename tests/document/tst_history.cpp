@@ -306,18 +306,21 @@ private slots:
         QTest::addColumn<QString>("signal");
         QTest::addColumn<int>("row");
         QTest::newRow("remove item") << "remove item shown first"
-                                     << SIGNAL(itemInserted(const Checklist*, int, const Checkitem*)) << 0;
-        QTest::newRow("add item") << "add item" << SIGNAL(itemRemoved(const Checklist*, int)) << 4;
+                                     << SIGNAL(itemInserted(const Checklist*, DisplayRow, const Checkitem*))
+                                     << 0;
+        QTest::newRow("add item") << "add item" << SIGNAL(itemRemoved(const Checklist*, DisplayRow)) << 4;
         QTest::newRow("edit item") << "edit item"
-                                   << SIGNAL(itemChanged(const Checklist*, int, const Checkitem*)) << 2;
-        QTest::newRow("move item") << "move item up" << SIGNAL(itemMoved(const Checklist*, int, int)) << 0;
-        QTest::newRow("remove checklist")
-            << "remove checklist first in collection" << SIGNAL(checklistAdded(const Checklist*, int)) << 1;
+                                   << SIGNAL(itemChanged(const Checklist*, DisplayRow, const Checkitem*))
+                                   << 2;
+        QTest::newRow("move item") << "move item up"
+                                   << SIGNAL(itemMoved(const Checklist*, DisplayRow, DisplayRow)) << 0;
+        QTest::newRow("remove checklist") << "remove checklist first in collection"
+                                          << SIGNAL(checklistAdded(const Checklist*, DisplayRow)) << 1;
         QTest::newRow("add checklist")
-            << "add checklist" << SIGNAL(checklistRemoved(const Checklist*, int)) << 4;
+            << "add checklist" << SIGNAL(checklistRemoved(const Checklist*, DisplayRow)) << 4;
         QTest::newRow("rename checklist")
             << "rename checklist onto a name in use"
-            << SIGNAL(checklistRenamed(const Checklist*, int, const QString&)) << 0;
+            << SIGNAL(checklistRenamed(const Checklist*, DisplayRow, const QString&)) << 0;
     }
     void undoTellsWhatChanged()
     {
@@ -331,7 +334,7 @@ private slots:
         QSignalSpy spy(&document, qPrintable(signal));
         history.stack().undo();
         QCOMPARE(spy.count(), 1);
-        QCOMPARE(spy.front().at(1).toInt(), row);
+        QCOMPARE(spy.front().at(1).value<DisplayRow>(), DisplayRow(row));
     }
 
     // Random edits, undos and redos against a mirror of the history: the document's text at
