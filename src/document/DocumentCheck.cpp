@@ -18,7 +18,7 @@ QString quoted(const QString& text)
 
 void add(QList<DocumentProblem>& out, Kind kind, int checklist, int row, const QString& description)
 {
-    out.append({kind, checklist, row, description});
+    out.append({kind, Position(checklist), DisplayRow(row), description});
 }
 
 QString unsavableDescription(const char* what, QChar character)
@@ -97,7 +97,7 @@ QList<DocumentProblem> DocumentChecker::contents(const Checklist& checklist) con
 
 bool DocumentChecker::isContents(const DocumentProblem& problem)
 {
-    return problem.checklist > 0 && (problem.row >= 0 || problem.kind == Kind::NoItems);
+    return problem.checklist > Position(0) && (problem.row >= DisplayRow(0) || problem.kind == Kind::NoItems);
 }
 
 void DocumentChecker::checkChecklist(QList<DocumentProblem>& out, const Checklist& checklist, int position,

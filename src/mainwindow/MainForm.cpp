@@ -691,8 +691,8 @@ void MainForm::mnuCheck_Click()
     if (!m_checkWindow) {
         m_checkWindow = new CheckWindow(m_document, m_history.stack(), this);
         shareMenuShortcuts(*m_checkWindow);
-        connect(m_checkWindow, &CheckWindow::lineChosen, this, [this](int checklist, int row) {
-            showLine(Position(checklist), row);
+        connect(m_checkWindow, &CheckWindow::lineChosen, this, [this](Position checklist, DisplayRow row) {
+            showLine(checklist, row);
             activateWindow();
         });
         placeToolWindow(*m_checkWindow);
@@ -710,7 +710,7 @@ void MainForm::shareMenuShortcuts(QWidget& window)
             window.addAction(menuBar()->findChild<QAction*>(QLatin1String(shortcut.command)));
 }
 
-void MainForm::showLine(Position checklist, int row)
+void MainForm::showLine(Position checklist, DisplayRow row)
 {
     if (!m_document.isLoaded() || checklist < Position(1) ||
         checklist > Position(m_document.checklists().Count()))
@@ -722,7 +722,7 @@ void MainForm::showLine(Position checklist, int row)
         showChecklistAfresh(shown);
     // The checklist alone is shown as choosing it shows it, with its first line selected.
     if (m_view->rowCount() > 0)
-        m_view->selectRow(std::clamp(row, 0, m_view->rowCount() - 1));
+        m_view->selectRow(std::clamp(row.value(), 0, m_view->rowCount() - 1));
     refreshControls();
 }
 

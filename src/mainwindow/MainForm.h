@@ -101,7 +101,7 @@ public:
     void shareMenuShortcuts(QWidget& window);
     // Shows the checklist at the position, even one that an earlier checklist of its name hides
     // from the chooser, and selects the line of zorder `row` (-1: the checklist alone).
-    void showLine(Position checklist, int row);
+    void showLine(Position checklist, DisplayRow row);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

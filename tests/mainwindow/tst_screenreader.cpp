@@ -190,7 +190,7 @@ private slots:
         Editor editor(std::move(document));
         QStringList told;
         chooserEvents = &told;
-        editor.form.showLine(Position(2), -1);
+        editor.form.showLine(Position(2), DisplayRow());
         editor.form.view().selectChecklistEntry(1);
         editor.action("mnuRemove")->trigger();
         answerName(editor.responder, QStringLiteral("Cessna 182"));
