@@ -195,14 +195,14 @@ QString ChecklistView::currentChecklistName() const
     return m_checklists->currentText();
 }
 
-int ChecklistView::currentChecklistEntry() const
+ChooserEntry ChecklistView::currentChecklistEntry() const
 {
-    return m_checklists->currentIndex();
+    return ChooserEntry(m_checklists->currentIndex());
 }
 
-void ChecklistView::selectChecklistEntry(int entry)
+void ChecklistView::selectChecklistEntry(ChooserEntry entry)
 {
-    m_checklists->setCurrentIndex(entry);
+    m_checklists->setCurrentIndex(entry.value());
 }
 
 void ChecklistView::follow(const ChecklistDocument& document)
@@ -269,10 +269,10 @@ void ChecklistView::follow(const ChecklistDocument& document)
             });
 }
 
-void ChecklistView::setCurrentChecklistEntry(int entry)
+void ChecklistView::setCurrentChecklistEntry(ChooserEntry entry)
 {
     const QSignalBlocker blocker(m_checklists);
-    m_checklists->setCurrentIndex(entry);
+    m_checklists->setCurrentIndex(entry.value());
     showCurrentEntryInList(m_checklists);
 }
 

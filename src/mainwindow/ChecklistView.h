@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Positions.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -37,14 +39,14 @@ public:
     void setChecklistEntries(const QStringList& names);
     void clearChecklistEntries();
     QString currentChecklistName() const;
-    int currentChecklistEntry() const;
+    ChooserEntry currentChecklistEntry() const;
     // Selects an entry as the user would, so the chooser's handler runs.
-    void selectChecklistEntry(int entry);
+    void selectChecklistEntry(ChooserEntry entry);
 
     // Keeps the chooser's entries and the rows in step with the document's edits.
     void follow(const ChecklistDocument& document);
     // Chooses an entry without running the chooser's handler.
-    void setCurrentChecklistEntry(int entry);
+    void setCurrentChecklistEntry(ChooserEntry entry);
 
     void clearRows();
     // Shows the named checklist in display order; no row is selected afterwards.

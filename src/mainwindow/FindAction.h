@@ -32,7 +32,7 @@ private:
     struct Shown
     {
         SearchPlace match;
-        int entry = -1; // the chooser's entry and the selected row that showing it left
+        ChooserEntry entry; // the chooser's entry and the selected row that showing it left
         int row = -1;
     };
     std::optional<Shown> m_last;

@@ -227,7 +227,7 @@ void MainForm::followDocument()
     connect(&m_document, &ChecklistDocument::checklistRemoved, this,
             [this](const Checklist* checklist, DisplayRow row) {
                 const bool onShow = checklist == m_view->items()->checklist() ||
-                                    m_view->currentChecklistEntry() == entryOfRow(row).value();
+                                    m_view->currentChecklistEntry() == entryOfRow(row);
                 if (m_touched.kind == Touched::Nothing)
                     m_touched = {nullptr, -1, Touched::RemovedChecklist, onShow};
             });
@@ -382,7 +382,7 @@ void MainForm::documentReset()
         names.append(checklist->key);
     m_view->setChecklistEntries(names);
     if (m_view->Checklists()->count() > 1)
-        chooseChecklistEntry(1);
+        chooseChecklistEntry(ChooserEntry(1));
     else
         refreshControls();
 }
@@ -430,7 +430,7 @@ void MainForm::refreshControls()
     m_mnuSave->setEnabled(loaded && !m_state.readOnly);
     m_mnuOrganize->setEnabled(loaded && m_view->Checklists()->count() > 1);
 
-    const bool checklistSelected = loaded && m_view->currentChecklistEntry() > 0;
+    const bool checklistSelected = loaded && m_view->currentChecklistEntry() > ChooserEntry(0);
     m_add->setEnabled(checklistSelected);
     m_mnuRenameChecklist->setEnabled(checklistSelected);
     m_mnuRemove->setEnabled(checklistSelected);
@@ -495,12 +495,12 @@ Position MainForm::selectedItem() const
 
 bool MainForm::newEntryChosen() const
 {
-    return m_view->currentChecklistEntry() == 0;
+    return m_view->currentChecklistEntry() == ChooserEntry(0);
 }
 
 void MainForm::selectNoChecklist()
 {
-    m_view->selectChecklistEntry(-1);
+    m_view->selectChecklistEntry(ChooserEntry(-1));
     m_view->clearRows();
 }
 
@@ -544,7 +544,7 @@ void MainForm::showChanges(int undone)
     case Touched::Nothing:
         break;
     case Touched::AddedChecklist:
-        chooseChecklistEntry(touched.checklist->zorder + 1);
+        chooseChecklistEntry(entryOfRow(DisplayRow(touched.checklist->zorder)));
         break;
     case Touched::EditedChecklist:
         showChecklist(*touched.checklist);
@@ -558,7 +558,7 @@ void MainForm::showChanges(int undone)
                                ? m_listedBefore[std::size_t(undone)]
                                : 0;
         if (before >= 1 && before <= m_document.checklists().Count())
-            chooseChecklistEntry(m_document.checklists().Item(before).zorder + 1);
+            chooseChecklistEntry(entryOfRow(DisplayRow(m_document.checklists().Item(before).zorder)));
         else
             selectNoChecklist();
         break;
@@ -576,7 +576,7 @@ void MainForm::showChanges(int undone)
 
 void MainForm::showChecklist(const Checklist& checklist)
 {
-    m_view->setCurrentChecklistEntry(checklist.zorder + 1);
+    m_view->setCurrentChecklistEntry(entryOfRow(DisplayRow(checklist.zorder)));
     const Checklists& checklists = m_document.checklists();
     const int named = checklistIndexByName(checklists, m_view->currentChecklistName());
     if (m_view->items()->checklist() != (named ? &checklists.Item(named) : nullptr))
@@ -585,7 +585,7 @@ void MainForm::showChecklist(const Checklist& checklist)
 
 void MainForm::showChecklistAfresh(const Checklist& checklist)
 {
-    m_view->setCurrentChecklistEntry(checklist.zorder + 1);
+    m_view->setCurrentChecklistEntry(entryOfRow(DisplayRow(checklist.zorder)));
     m_view->showChecklist(&checklist);
     refreshControls();
     if (m_view->rowCount() > 0)
@@ -656,7 +656,7 @@ void MainForm::Checklists_Click()
     showChosenChecklist();
 }
 
-void MainForm::chooseChecklistEntry(int entry)
+void MainForm::chooseChecklistEntry(ChooserEntry entry)
 {
     m_view->setCurrentChecklistEntry(entry);
     showChosenChecklist();
@@ -717,7 +717,7 @@ void MainForm::showLine(Position checklist, DisplayRow row)
         return;
     const Checklist& shown = m_document.checklists().Item(checklist);
     if (m_view->items()->checklist() == &shown)
-        m_view->setCurrentChecklistEntry(shown.zorder + 1);
+        m_view->setCurrentChecklistEntry(entryOfRow(DisplayRow(shown.zorder)));
     else
         showChecklistAfresh(shown);
     // The checklist alone is shown as choosing it shows it, with its first line selected.

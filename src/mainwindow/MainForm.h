@@ -127,7 +127,7 @@ private:
     void showChecklistAfresh(const Checklist& checklist);
     // Chooses an entry as the window's own doing: a checklist that happens to be named "(new)"
     // is shown, not taken for the entry that adds one.
-    void chooseChecklistEntry(int entry);
+    void chooseChecklistEntry(ChooserEntry entry);
     // The items of the checklist the chosen entry names, the first row selected.
     void showChosenChecklist();
     // Accepts a drag or drop of a file that openFile takes, as a copy, and returns its path;

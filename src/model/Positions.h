@@ -1,7 +1,5 @@
 #pragma once
 
-#include <compare>
-
 // The editor counts places three ways: a checklist's or an item's 1-based position in its
 // collection (the order things were added), the 0-based display row at which a view shows it
 // (its zorder), and the chooser's entry, which is the row plus one after "(new)". Each has a type
@@ -17,7 +15,13 @@ public:
     // Whether it names nothing, as the default does.
     constexpr bool isNone() const { return m_value == Kind::none; }
 
-    friend constexpr auto operator<=>(Place, Place) = default;
+    // Written out rather than <=>: moc reads this header and cannot parse <compare>.
+    friend constexpr bool operator==(Place a, Place b) { return a.m_value == b.m_value; }
+    friend constexpr bool operator!=(Place a, Place b) { return a.m_value != b.m_value; }
+    friend constexpr bool operator<(Place a, Place b) { return a.m_value < b.m_value; }
+    friend constexpr bool operator<=(Place a, Place b) { return a.m_value <= b.m_value; }
+    friend constexpr bool operator>(Place a, Place b) { return a.m_value > b.m_value; }
+    friend constexpr bool operator>=(Place a, Place b) { return a.m_value >= b.m_value; }
 
 private:
     int m_value = Kind::none;
@@ -43,12 +47,8 @@ using DisplayRow = Place<DisplayRowKind>;
 // The chooser's entries: 0 is "(new)", then the checklists in display order; none is -1.
 using ChooserEntry = Place<ChooserEntryKind>;
 
-// The chooser's entry of the checklist shown at `row`, and back; the "(new)" entry is at no row.
+// The chooser's entry of the checklist shown at `row`: the row plus one, after "(new)".
 constexpr ChooserEntry entryOfRow(DisplayRow row)
 {
-    return row.isNone() ? ChooserEntry() : ChooserEntry(row.value() + 1);
-}
-constexpr DisplayRow rowOfEntry(ChooserEntry entry)
-{
-    return entry.value() < 1 ? DisplayRow() : DisplayRow(entry.value() - 1);
+    return ChooserEntry(row.value() + 1);
 }

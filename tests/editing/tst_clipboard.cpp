@@ -37,7 +37,7 @@ std::unique_ptr<Checklists> document()
 
 void choose(Editor& editor, const QString& checklist)
 {
-    editor.form.view().selectChecklistEntry(editor.comboEntries().indexOf(checklist));
+    editor.form.view().selectChecklistEntry(ChooserEntry(editor.comboEntries().indexOf(checklist)));
 }
 
 // The keys as a user presses them, in the list that has the focus.
@@ -438,7 +438,7 @@ private slots:
         editor.form.view().selectRow(0);
         QVERIFY(editor.action("mnuCopy")->isEnabled());
 
-        editor.form.view().selectChecklistEntry(-1);
+        editor.form.view().selectChecklistEntry(ChooserEntry(-1));
         QVERIFY(!editor.action("mnuPaste")->isEnabled());
         QVERIFY(!editor.action("mnuDuplicate")->isEnabled());
         QVERIFY(!editor.action("mnuCopy")->isEnabled());

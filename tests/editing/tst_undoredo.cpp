@@ -41,7 +41,7 @@ std::unique_ptr<Checklists> document()
 
 void choose(Editor& editor, const QString& checklist)
 {
-    editor.form.view().selectChecklistEntry(editor.comboEntries().indexOf(checklist));
+    editor.form.view().selectChecklistEntry(ChooserEntry(editor.comboEntries().indexOf(checklist)));
 }
 
 using Act = std::function<void(Editor&)>;
@@ -314,7 +314,7 @@ private slots:
         addChecklist(*doc, QStringLiteral("(new)"), {{CheckitemKind::CR, "Fuel", "ON"}});
         addChecklist(*doc, QStringLiteral("B"));
         Editor editor(std::move(doc));
-        QCOMPARE(editor.form.view().currentChecklistEntry(), 1);
+        QCOMPARE(editor.form.view().currentChecklistEntry(), ChooserEntry(1));
         QCOMPARE(editor.challenges(), QStringList({"Fuel"}));
         const QString before = describe(editor.form.document());
         editor.responder.expectDialog<frmOrganize>([](frmOrganize& dialog) {
@@ -323,17 +323,17 @@ private slots:
         });
         editor.action("mnuOrganize")->trigger();
         QCOMPARE(editor.comboEntries(), QStringList({"(new)", "B", "(new)"}));
-        QCOMPARE(editor.form.view().currentChecklistEntry(), 2);
+        QCOMPARE(editor.form.view().currentChecklistEntry(), ChooserEntry(2));
         QCOMPARE(editor.challenges(), QStringList({"Fuel"}));
         QCOMPARE(editor.action("mnuUndo")->text(), QStringLiteral("&Undo Organize Checklists"));
 
         editor.action("mnuUndo")->trigger();
         QCOMPARE(describe(editor.form.document()), before);
         QCOMPARE(editor.comboEntries(), QStringList({"(new)", "(new)", "B"}));
-        QCOMPARE(editor.form.view().currentChecklistEntry(), 1);
+        QCOMPARE(editor.form.view().currentChecklistEntry(), ChooserEntry(1));
         QCOMPARE(editor.challenges(), QStringList({"Fuel"}));
         editor.action("mnuRedo")->trigger();
-        QCOMPARE(editor.form.view().currentChecklistEntry(), 2);
+        QCOMPARE(editor.form.view().currentChecklistEntry(), ChooserEntry(2));
         QVERIFY(!editor.action("mnuRedo")->isEnabled());
         QCOMPARE(editor.responder.pending(), 0);
         QVERIFY(editor.responder.shown().filter(QStringLiteral("frmNew")).isEmpty());

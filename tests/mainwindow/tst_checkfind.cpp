@@ -107,7 +107,7 @@ FindWindow& findByKeys(Editor& editor, const QString& text)
 QString place(const Editor& editor)
 {
     return QStringLiteral("%1:%2")
-        .arg(editor.form.view().currentChecklistEntry())
+        .arg(editor.form.view().currentChecklistEntry().value())
         .arg(editor.form.view().selectedRow());
 }
 
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(rows(window).size(), 5);
 
         // The shown "Takeoff" is the first of its name; renaming it ends the duplicate.
-        editor.form.view().selectChecklistEntry(2);
+        editor.form.view().selectChecklistEntry(ChooserEntry(2));
         answerName(editor.responder, QStringLiteral("Cruise"));
         editor.action("mnuRenameChecklist")->trigger();
         QCOMPARE(rows(window).filter(QStringLiteral("same name")), QStringList());
@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(rows(window).size(), 4);
 
         // Removing the line whose notes hold a line break.
-        editor.form.view().selectChecklistEntry(1);
+        editor.form.view().selectChecklistEntry(ChooserEntry(1));
         editor.form.view().selectRow(1);
         editor.button("remove")->click();
         QCOMPARE(rows(window),
@@ -173,7 +173,7 @@ private slots:
                  QStringLiteral("3 problems. Double-click one to show its line."));
 
         // A line added to an empty checklist.
-        editor.form.view().selectChecklistEntry(3);
+        editor.form.view().selectChecklistEntry(ChooserEntry(3));
         answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("Power"), QStringLiteral("SET"));
         editor.button("add")->click();
         QCOMPARE(rows(window).filter(QStringLiteral("Climb")), QStringList());
@@ -201,7 +201,7 @@ private slots:
             QVERIFY2(rows(window) == checkedAfresh(editor), what);
         };
         step("a line added to an empty checklist", [&] {
-            editor.form.view().selectChecklistEntry(3);
+            editor.form.view().selectChecklistEntry(ChooserEntry(3));
             answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("Power\u0001"),
                        QStringLiteral("SET"));
             editor.button("add")->click();
@@ -232,7 +232,7 @@ private slots:
         });
         QCOMPARE(rows(window).filter(QStringLiteral("none of that name")), QStringList());
         step("the link fixed", [&] {
-            editor.form.view().selectChecklistEntry(1);
+            editor.form.view().selectChecklistEntry(ChooserEntry(1));
             editor.form.view().selectRow(2);
             answerItem(editor.responder, CheckitemKind::Link, QStringLiteral("Climb"), QString());
             editor.button("modify")->click();
@@ -244,7 +244,7 @@ private slots:
             editor.button("remove")->click();
         });
         step("a line added to the second Takeoff", [&] {
-            editor.form.view().selectChecklistEntry(4);
+            editor.form.view().selectChecklistEntry(ChooserEntry(4));
             answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("Gear "), QStringLiteral("UP"));
             editor.button("add")->click();
         });
@@ -254,7 +254,7 @@ private slots:
         for (int i = 0; i < 9; ++i)
             step("redo", [&] { editor.action("mnuRedo")->trigger(); });
         step("a checklist renamed", [&] {
-            editor.form.view().selectChecklistEntry(3);
+            editor.form.view().selectChecklistEntry(ChooserEntry(3));
             answerName(editor.responder, QStringLiteral("Landing"));
             editor.action("mnuRenameChecklist")->trigger();
         });
@@ -280,7 +280,7 @@ private slots:
         QFETCH(int, problem);
         QFETCH(QString, shown);
         Editor editor(sample());
-        editor.form.view().selectChecklistEntry(2);
+        editor.form.view().selectChecklistEntry(ChooserEntry(2));
         CheckWindow& window = openCheckWindow(editor);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTreeView* list = window.list();
@@ -342,7 +342,7 @@ private slots:
         QCOMPARE(place(editor), QStringLiteral("1:0"));
         QCOMPARE(status(window), QStringLiteral("Found in line 1 of \"Preflight\"."));
 
-        editor.form.view().selectChecklistEntry(2);
+        editor.form.view().selectChecklistEntry(ChooserEntry(2));
         control<QLineEdit>(window, "findText")->setText(QStringLiteral("two"));
         control<QPushButton>(window, "findNext")->click();
         QCOMPARE(place(editor), QStringLiteral("1:1"));
@@ -428,7 +428,7 @@ private slots:
         QCOMPARE(checklists.Item(1).items->Item(1).response, QStringLiteral("SET"));
         QCOMPARE(editor.responses(), QStringList({"DONE"}));
 
-        editor.form.view().selectChecklistEntry(1);
+        editor.form.view().selectChecklistEntry(ChooserEntry(1));
         editor.action("mnuUndo")->trigger();
         QCOMPARE(place(editor), QStringLiteral("3:0"));
         QCOMPARE(editor.responses(), QStringList({"CHECK"}));

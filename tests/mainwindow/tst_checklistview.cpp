@@ -176,13 +176,13 @@ private slots:
     {
         Fixture f(kindsDocument());
         setCurrentRow(f.view().Challenges(), 3);
-        f.view().selectChecklistEntry(2);
+        f.view().selectChecklistEntry(ChooserEntry(2));
         QCOMPARE(rows(f.view().Challenges()), QStringList({"Throttle"}));
         QCOMPARE(rows(f.view().Responses()), QStringList({"FULL"}));
         QCOMPARE(f.view().selectedRow(), 0);
         f.verifyInStep();
 
-        f.view().selectChecklistEntry(3);
+        f.view().selectChecklistEntry(ChooserEntry(3));
         QCOMPARE(rowCount(f.view().Challenges()), 0);
         QCOMPARE(rowCount(f.view().Responses()), 0);
         QVERIFY(itemKeys(f.view()).isEmpty());
@@ -276,7 +276,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(QString, enabled);
         Fixture f(kindsDocument());
-        f.view().selectChecklistEntry(entry);
+        f.view().selectChecklistEntry(ChooserEntry(entry));
         if (row >= 0)
             f.view().selectRow(row);
         const QStringList expected = enabled.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -305,7 +305,7 @@ private slots:
             addChecklist(*document, QStringLiteral("Only"), {});
         Fixture f(std::move(document));
         QCOMPARE(f.action("mnuOrganize")->isEnabled(), enabled);
-        QCOMPARE(f.view().currentChecklistEntry(), checklists ? 1 : -1);
+        QCOMPARE(f.view().currentChecklistEntry(), ChooserEntry(checklists ? 1 : -1));
         QCOMPARE(f.button("add")->isEnabled(), checklists > 0);
         QVERIFY(f.form.findChild<QMenu*>("mnuProject")->menuAction()->isEnabled());
     }
@@ -599,7 +599,7 @@ private slots:
         QFETCH(int, rows);
         Fixture f(kindsDocument());
         ModelChanges changes(*f.view().items());
-        f.view().selectChecklistEntry(entry);
+        f.view().selectChecklistEntry(ChooserEntry(entry));
         QCOMPARE(changes.log, QStringList({"reset"}));
         QCOMPARE(f.view().rowCount(), rows);
         QCOMPARE(f.view().selectedRow(), rows > 0 ? 0 : -1);
@@ -691,9 +691,9 @@ private slots:
         plainResponses.addItems(texts);
         const qint64 plain = std::max<qint64>(timer.nsecsElapsed(), 1'000'000);
 
-        f.view().selectChecklistEntry(2);
+        f.view().selectChecklistEntry(ChooserEntry(2));
         timer.restart();
-        f.view().selectChecklistEntry(1);
+        f.view().selectChecklistEntry(ChooserEntry(1));
         const qint64 filled = timer.nsecsElapsed();
         QCOMPARE(rowCount(f.view().Challenges()), count);
         qInfo("plain rows %.1f ms, fillItemLists %.1f ms", plain / 1e6, filled / 1e6);

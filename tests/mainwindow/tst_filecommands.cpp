@@ -158,7 +158,7 @@ private slots:
         Editor editor(folder);
         editor.open(folder.write(QStringLiteral("empty.xml"), emptyFile));
         QCOMPARE(editor.form.view().Checklists()->count(), 1);
-        QCOMPARE(editor.form.view().currentChecklistEntry(), -1);
+        QCOMPARE(editor.form.view().currentChecklistEntry(), ChooserEntry(-1));
         QCOMPARE(rowCount(editor.form.view().Challenges()), 0);
         QVERIFY(editor.action("mnuOrganize")->isEnabled() == false);
     }

@@ -122,7 +122,7 @@ private slots:
     void shiftCtrlXRemovesTheChecklist()
     {
         Editor editor(threeItems());
-        editor.form.view().selectChecklistEntry(2);
+        editor.form.view().selectChecklistEntry(ChooserEntry(2));
         press(editor, Qt::Key_X, Qt::ShiftModifier | Qt::ControlModifier);
         QCOMPARE(editor.comboEntries(), QStringList({"(new)", "Preflight"}));
     }

@@ -192,7 +192,7 @@ private slots:
         QVERIFY(sameAuthor(editor.form.document().prologue(), Prologue()));
         QCOMPARE(editor.form.document().aircraft(), QStringLiteral("UNKNOWN MAKE/MODEL"));
         QCOMPARE(editor.comboEntries(), QStringList{"(new)"});
-        QCOMPARE(editor.form.view().currentChecklistEntry(), -1);
+        QCOMPARE(editor.form.view().currentChecklistEntry(), ChooserEntry(-1));
         QCOMPARE(editor.challenges(), QStringList());
         QVERIFY(!editor.action("mnuOrganize")->isEnabled());
     }

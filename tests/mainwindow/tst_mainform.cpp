@@ -260,7 +260,7 @@ private slots:
         Editor editor;
         editor.newDocument(QStringLiteral("Cessna 172"));
         for (int removed = 0; removed < 2; ++removed) {
-            editor.form.view().selectChecklistEntry(1);
+            editor.form.view().selectChecklistEntry(ChooserEntry(1));
             editor.action("mnuRemove")->trigger();
         }
         editor.action("mnuUndo")->trigger();
@@ -326,7 +326,7 @@ private slots:
         QCOMPARE(dialogCorner, expectedCorner);
 
         QCOMPARE(comboEntries(form), entries);
-        QCOMPARE(form.view().currentChecklistEntry(), selected);
+        QCOMPARE(form.view().currentChecklistEntry(), ChooserEntry(selected));
         QCOMPARE(rowCount(form.view().Challenges()), 0);
         QCOMPARE(form.windowTitle(), QStringLiteral("Tallyrun Editor v1.0 - Aircraft 1"));
         QCOMPARE(form.findChild<QLabel*>("aircraftName")->text(), QStringLiteral("Aircraft: Socata TBM-700"));
@@ -361,7 +361,7 @@ private slots:
         MainForm form(&responder);
         answerNewDocument(responder, QStringLiteral("Beech"), true);
         action(form, "mnuNew")->trigger();
-        form.view().selectChecklistEntry(5);
+        form.view().selectChecklistEntry(ChooserEntry(5));
 
         expectSavePrompt(responder, QStringLiteral("Aircraft 1"), QMessageBox::No);
         responder.expectDialog<frmNew>([](frmNew& dialog) {

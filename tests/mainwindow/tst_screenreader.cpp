@@ -191,7 +191,7 @@ private slots:
         QStringList told;
         chooserEvents = &told;
         editor.form.showLine(Position(2), DisplayRow());
-        editor.form.view().selectChecklistEntry(1);
+        editor.form.view().selectChecklistEntry(ChooserEntry(1));
         editor.action("mnuRemove")->trigger();
         answerName(editor.responder, QStringLiteral("Cessna 182"));
         editor.action("mnuRenameAircraft")->trigger();
