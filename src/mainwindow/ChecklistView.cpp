@@ -168,9 +168,9 @@ QString ChecklistView::challengeDisplayText(const Checkitem& item)
     return ChecklistItemModel::challengeDisplayText(item);
 }
 
-const Checkitem* ChecklistView::item(int row) const
+const Checkitem* ChecklistView::item(DisplayRow row) const
 {
-    return m_items->itemAt(row);
+    return m_items->itemAt(row.value());
 }
 
 void ChecklistView::setChecklistEntries(const QStringList& names)
@@ -306,15 +306,15 @@ int ChecklistView::rowCount() const
     return m_items->rowCount();
 }
 
-int ChecklistView::selectedRow() const
+DisplayRow ChecklistView::selectedRow() const
 {
-    return m_selection->currentIndex().row();
+    return DisplayRow(m_selection->currentIndex().row());
 }
 
-void ChecklistView::selectRow(int row)
+void ChecklistView::selectRow(DisplayRow row)
 {
     const bool alreadyCurrent = row == selectedRow();
-    m_selection->setCurrentIndex(m_items->index(row), QItemSelectionModel::ClearAndSelect);
+    m_selection->setCurrentIndex(m_items->index(row.value()), QItemSelectionModel::ClearAndSelect);
     // The selection raises nothing for a row that is already current; bring the lists in step anyway.
     if (alreadyCurrent)
         rowChanged();
@@ -378,10 +378,10 @@ void ChecklistView::listScrolled(RowList* source, int top)
     }
 
     // Keep the selection in view.
-    const int selected = selectedRow();
+    const int selected = selectedRow().value();
     const int page = pageRows();
     if (selected < top)
-        selectRow(top);
+        selectRow(DisplayRow(top));
     else if (selected >= top + page)
-        selectRow(top + page - 1);
+        selectRow(DisplayRow(top + page - 1));
 }

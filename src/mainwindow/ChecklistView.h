@@ -30,7 +30,7 @@ public:
     QComboBox* Checklists() const { return m_checklists; }
     RowList* Challenges() const { return m_challenges; }
     RowList* Responses() const { return m_responses; }
-    const Checkitem* item(int row) const; // null beyond the rows
+    const Checkitem* item(DisplayRow row) const; // null beyond the rows
     QLabel* Label1() const { return m_label1; }
     QLabel* Notes() const { return m_notes; }
     ChecklistItemModel* items() const { return m_items; }
@@ -56,9 +56,9 @@ public:
     void showChecklist(const Checklist* checklist);
 
     int rowCount() const;
-    int selectedRow() const;
-    // Selects the row in both lists (-1 clears the selection).
-    void selectRow(int row);
+    DisplayRow selectedRow() const;
+    // Selects the row in both lists (none clears the selection).
+    void selectRow(DisplayRow row);
     int topRow() const;
     // Rows the lists show at a time.
     int pageRows() const;

@@ -50,7 +50,7 @@ SearchPlace FindAction::searchStart() const
     const ChecklistView& view = m_form.view();
     if (m_last && m_last->entry == view.currentChecklistEntry() && m_last->row == view.selectedRow())
         return m_last->match;
-    return {m_form.shownChecklist(), DisplayRow(view.selectedRow())};
+    return {m_form.shownChecklist(), view.selectedRow()};
 }
 
 void FindAction::find(Direction direction)

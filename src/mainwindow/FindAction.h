@@ -33,7 +33,7 @@ private:
     {
         SearchPlace match;
         ChooserEntry entry; // the chooser's entry and the selected row that showing it left
-        int row = -1;
+        DisplayRow row;
     };
     std::optional<Shown> m_last;
 };

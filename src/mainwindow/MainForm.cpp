@@ -437,7 +437,7 @@ void MainForm::refreshControls()
     m_mnuDuplicate->setEnabled(checklistSelected);
     m_mnuPaste->setEnabled(checklistSelected && m_clipboardActions.canPaste());
 
-    const int row = m_view->selectedRow();
+    const int row = m_view->selectedRow().value();
     const bool rowSelected = m_view->rowCount() > 0 && row >= 0;
     m_remove->setEnabled(rowSelected);
     m_modify->setEnabled(rowSelected);
@@ -477,14 +477,14 @@ const Checklist* MainForm::selectedChecklist() const
 
 Position MainForm::itemBeside(int step) const
 {
-    const int row = m_view->selectedRow();
+    const int row = m_view->selectedRow().value();
     const Checklist* checklist = selectedChecklist();
     if (row < 0 || !checklist)
         return Position();
     // The row's own item is the first of its key: the editor and its readers give each item of a
     // checklist a key of its own. Its place is found by address, which costs far less than
     // comparing keys; an item of another checklist than the one named is at no place.
-    const Checkitem* item = m_view->item(row + step);
+    const Checkitem* item = m_view->item(DisplayRow(row + step));
     return item && checklist->items ? Position(checklist->items->indexOf(item)) : Position();
 }
 
@@ -568,7 +568,7 @@ void MainForm::showChanges(int undone)
         if (m_view->items()->checklist() != touched.checklist)
             showChecklistAfresh(*touched.checklist);
         if (m_view->rowCount() > 0)
-            m_view->selectRow(std::min(touched.row, m_view->rowCount() - 1));
+            m_view->selectRow(DisplayRow(std::min(touched.row, m_view->rowCount() - 1)));
         break;
     }
     refreshControls();
@@ -589,7 +589,7 @@ void MainForm::showChecklistAfresh(const Checklist& checklist)
     m_view->showChecklist(&checklist);
     refreshControls();
     if (m_view->rowCount() > 0)
-        m_view->selectRow(0);
+        m_view->selectRow(DisplayRow(0));
 }
 
 void MainForm::showLoadedDocument(std::unique_ptr<Checklists> document, const Prologue& prologue, bool dirty)
@@ -667,7 +667,7 @@ void MainForm::showChosenChecklist()
     m_view->showChecklist(selectedChecklist());
     refreshControls();
     if (m_view->rowCount() > 0)
-        m_view->selectRow(0);
+        m_view->selectRow(DisplayRow(0));
 }
 
 void MainForm::mnuKeyHelp_Click()
@@ -722,7 +722,7 @@ void MainForm::showLine(Position checklist, DisplayRow row)
         showChecklistAfresh(shown);
     // The checklist alone is shown as choosing it shows it, with its first line selected.
     if (m_view->rowCount() > 0)
-        m_view->selectRow(std::clamp(row.value(), 0, m_view->rowCount() - 1));
+        m_view->selectRow(DisplayRow(std::clamp(row.value(), 0, m_view->rowCount() - 1)));
     refreshControls();
 }
 

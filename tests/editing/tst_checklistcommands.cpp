@@ -306,7 +306,7 @@ private slots:
         QCOMPARE(editor.comboEntries(), QStringList({"(new)", "C", "A", "B"}));
         QCOMPARE(editor.form.view().currentChecklistName(), QStringLiteral("B"));
         QCOMPARE(editor.challenges(), QStringList({"B"}));
-        QCOMPARE(editor.form.view().selectedRow(), 0);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(0));
         QVERIFY(editor.form.document().dirty());
 
         editor.responder.expectDialog<frmOrganize>([](frmOrganize& dialog) {

@@ -108,7 +108,7 @@ QString place(const Editor& editor)
 {
     return QStringLiteral("%1:%2")
         .arg(editor.form.view().currentChecklistEntry().value())
-        .arg(editor.form.view().selectedRow());
+        .arg(editor.form.view().selectedRow().value());
 }
 
 QString status(const FindWindow& window)
@@ -164,7 +164,7 @@ private slots:
 
         // Removing the line whose notes hold a line break.
         editor.form.view().selectChecklistEntry(ChooserEntry(1));
-        editor.form.view().selectRow(1);
+        editor.form.view().selectRow(DisplayRow(1));
         editor.button("remove")->click();
         QCOMPARE(rows(window),
                  QStringList({"Preflight|2|Links to \"Landing\", but no checklist has that name.",
@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(rows(window).filter(QStringLiteral("none of that name")), QStringList());
         step("the line break's name edited back", [&] { editor.action("mnuUndo")->trigger(); });
         step("the skip edited", [&] {
-            editor.form.view().selectRow(1);
+            editor.form.view().selectRow(DisplayRow(1));
             answerItem(editor.responder, CheckitemKind::Query, QStringLiteral("Icing"),
                        QStringLiteral("Cruise"));
             editor.button("modify")->click();
@@ -233,14 +233,14 @@ private slots:
         QCOMPARE(rows(window).filter(QStringLiteral("none of that name")), QStringList());
         step("the link fixed", [&] {
             editor.form.view().selectChecklistEntry(ChooserEntry(1));
-            editor.form.view().selectRow(2);
+            editor.form.view().selectRow(DisplayRow(2));
             answerItem(editor.responder, CheckitemKind::Link, QStringLiteral("Climb"), QString());
             editor.button("modify")->click();
         });
         QCOMPARE(rows(window).filter(QStringLiteral("Landing")), QStringList());
         step("a line moved", [&] { editor.button("moveUp")->click(); });
         step("a line removed", [&] {
-            editor.form.view().selectRow(0);
+            editor.form.view().selectRow(DisplayRow(0));
             editor.button("remove")->click();
         });
         step("a line added to the second Takeoff", [&] {
@@ -497,7 +497,7 @@ private slots:
         QFETCH(QString, window);
         Editor editor(sample());
         // Two steps, one of them undone: Undo and Redo can both run.
-        editor.form.view().selectRow(0);
+        editor.form.view().selectRow(DisplayRow(0));
         editor.button("remove")->click();
         editor.button("remove")->click();
         editor.action("mnuUndo")->trigger();
@@ -543,7 +543,7 @@ private slots:
     void toolWindowKeysRunTheirCommand()
     {
         Editor editor(sample());
-        editor.form.view().selectRow(0);
+        editor.form.view().selectRow(DisplayRow(0));
         editor.button("remove")->click();
         CheckWindow& check = openCheckWindow(editor);
         activate(check);
@@ -563,7 +563,7 @@ private slots:
     void theFindBoxKeepsItsEditingKeys()
     {
         Editor editor(sample());
-        editor.form.view().selectRow(0);
+        editor.form.view().selectRow(DisplayRow(0));
         editor.button("remove")->click();
         editor.button("remove")->click();
         editor.action("mnuUndo")->trigger();

@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(rows(f.view().Responses()),
                  QStringList({"UP", "COMPLETE", "Transition Level/FL180", "Engine Failure", ""}));
         QCOMPARE(itemKeys(f.view()), QStringList({"CI4", "CI3", "CI2", "CI1", "CI0"}));
-        QCOMPARE(f.view().selectedRow(), 0);
+        QCOMPARE(f.view().selectedRow(), DisplayRow(0));
         f.verifyInStep();
         QCOMPARE(f.view().Notes()->text(), QStringLiteral("flaps\r\nnotes"));
     }
@@ -179,7 +179,7 @@ private slots:
         f.view().selectChecklistEntry(ChooserEntry(2));
         QCOMPARE(rows(f.view().Challenges()), QStringList({"Throttle"}));
         QCOMPARE(rows(f.view().Responses()), QStringList({"FULL"}));
-        QCOMPARE(f.view().selectedRow(), 0);
+        QCOMPARE(f.view().selectedRow(), DisplayRow(0));
         f.verifyInStep();
 
         f.view().selectChecklistEntry(ChooserEntry(3));
@@ -210,7 +210,7 @@ private slots:
         Fixture f(kindsDocument());
         RowList* list = inResponses ? f.view().Responses() : f.view().Challenges();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowRect(list, row).center());
-        QCOMPARE(f.view().selectedRow(), row);
+        QCOMPARE(f.view().selectedRow(), DisplayRow(row));
         f.verifyInStep();
         QCOMPARE(selectedKey(f.view()), itemKeys(f.view()).at(row));
         QCOMPARE(f.view().Notes()->text(), notes);
@@ -238,7 +238,7 @@ private slots:
         QFETCH(bool, onSelectedRow);
         QFETCH(Qt::KeyboardModifiers, modifiers);
         Fixture f(kindsDocument());
-        f.view().selectRow(2);
+        f.view().selectRow(DisplayRow(2));
         RowList* list = inResponses ? f.view().Responses() : f.view().Challenges();
         const QRect last = rowRect(list, rowCount(list) - 1);
         QVERIFY(last.bottom() + 20 < list->viewport()->height());
@@ -250,7 +250,7 @@ private slots:
             QCOMPARE(currentRow(shown), 2);
             QCOMPARE(selectedRows(shown), QList<int>({2}));
         }
-        QCOMPARE(f.view().selectedRow(), 2);
+        QCOMPARE(f.view().selectedRow(), DisplayRow(2));
         f.verifyInStep();
         QCOMPARE(f.view().Notes()->text(), QStringLiteral("pause notes"));
         for (const char* name : {"add", "remove", "modify", "moveUp", "moveDown"})
@@ -278,7 +278,7 @@ private slots:
         Fixture f(kindsDocument());
         f.view().selectChecklistEntry(ChooserEntry(entry));
         if (row >= 0)
-            f.view().selectRow(row);
+            f.view().selectRow(DisplayRow(row));
         const QStringList expected = enabled.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         for (const char* name : {"add", "remove", "modify", "moveUp", "moveDown"})
             QCOMPARE(f.button(name)->isEnabled(), expected.contains(QLatin1String(name)));
@@ -342,18 +342,18 @@ private slots:
         auto document = std::make_unique<Checklists>();
         addChecklist(*document, QStringLiteral("Long"), numberedItems(40));
         Fixture f(std::move(document));
-        f.view().selectRow(selected);
+        f.view().selectRow(DisplayRow(selected));
         setTopRow(f.view(), selected < 0 ? 0 : std::min(selected, 24));
         if (selected < 0) {
-            f.view().selectRow(-1);
-            QCOMPARE(f.view().selectedRow(), -1);
+            f.view().selectRow(DisplayRow(-1));
+            QCOMPARE(f.view().selectedRow(), DisplayRow(-1));
         }
 
         RowList* list = scrollResponses ? f.view().Responses() : f.view().Challenges();
         list->verticalScrollBar()->setValue(top);
 
         QCOMPARE(f.view().Challenges()->verticalScrollBar()->value(), top);
-        QCOMPARE(f.view().selectedRow(), expected);
+        QCOMPARE(f.view().selectedRow(), DisplayRow(expected));
         f.verifyInStep();
         QCOMPARE(selectedKey(f.view()), QStringLiteral("CI%1").arg(expected));
         QCOMPARE(f.view().Notes()->text(), QString::number(expected));
@@ -378,14 +378,14 @@ private slots:
         auto document = std::make_unique<Checklists>();
         addChecklist(*document, QStringLiteral("Long"), numberedItems(40));
         Fixture f(std::move(document));
-        f.view().selectRow(selected);
+        f.view().selectRow(DisplayRow(selected));
         setTopRow(f.view(), top);
         QCOMPARE(f.view().topRow(), top);
         f.button("remove")->click();
         QCoreApplication::processEvents();
         QCOMPARE(f.view().topRow(), top);
         f.verifyInStep();
-        QCOMPARE(f.view().selectedRow(), selected);
+        QCOMPARE(f.view().selectedRow(), DisplayRow(selected));
         QCOMPARE(selectedKey(f.view()), QStringLiteral("CI%1").arg(selected + 1));
     }
 
@@ -398,11 +398,11 @@ private slots:
         responses->setFocus();
         for (int i = 0; i < 20; ++i)
             QTest::keyClick(responses, Qt::Key_Down);
-        QCOMPARE(f.view().selectedRow(), 20);
+        QCOMPARE(f.view().selectedRow(), DisplayRow(20));
         f.verifyInStep();
         QVERIFY(f.view().topRow() > 0);
         QTest::keyClick(responses, Qt::Key_End);
-        QCOMPARE(f.view().selectedRow(), 39);
+        QCOMPARE(f.view().selectedRow(), DisplayRow(39));
         f.verifyInStep();
         QVERIFY(!f.button("moveDown")->isEnabled());
     }
@@ -438,9 +438,9 @@ private slots:
         Fixture f(std::move(document));
         RowList* list = inResponses ? f.view().Responses() : f.view().Challenges();
         list->setFocus();
-        f.view().selectRow(20);
+        f.view().selectRow(DisplayRow(20));
         QTest::keyClick(list, Qt::Key(key));
-        QCOMPARE(f.view().selectedRow(), expected);
+        QCOMPARE(f.view().selectedRow(), DisplayRow(expected));
         QCOMPARE(f.view().topRow(), top);
         f.verifyInStep();
     }
@@ -531,7 +531,7 @@ private slots:
         QVERIFY(rows(f.view().Responses()).contains(QStringLiteral("RICH")));
         verifyNames();
 
-        f.view().selectRow(0);
+        f.view().selectRow(DisplayRow(0));
         f.button("remove")->click();
         QVERIFY(!rows(f.view().Challenges()).contains(QStringLiteral("Flaps")));
         verifyNames();
@@ -555,7 +555,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&f.form));
         list->setFocus();
         QVERIFY(list->hasFocus());
-        f.view().selectRow(2);
+        f.view().selectRow(DisplayRow(2));
 
         QAccessibleInterface* focused = accessible->focusChild();
         QVERIFY(focused);
@@ -581,7 +581,7 @@ private slots:
                                                                 QItemSelectionModel::ClearAndSelect);
         QCOMPARE(currentRow(f.view().Challenges()), 3);
         QCOMPARE(selectedRows(f.view().Challenges()), QList<int>({3}));
-        QCOMPARE(f.view().selectedRow(), 3);
+        QCOMPARE(f.view().selectedRow(), DisplayRow(3));
         QCOMPARE(f.view().Notes()->text(), QStringLiteral("query notes"));
     }
 
@@ -602,7 +602,7 @@ private slots:
         f.view().selectChecklistEntry(ChooserEntry(entry));
         QCOMPARE(changes.log, QStringList({"reset"}));
         QCOMPARE(f.view().rowCount(), rows);
-        QCOMPARE(f.view().selectedRow(), rows > 0 ? 0 : -1);
+        QCOMPARE(f.view().selectedRow(), DisplayRow(rows > 0 ? 0 : -1));
     }
 
     // Typing the start of a text in a list selects the next row whose text, as that list shows
@@ -627,7 +627,7 @@ private slots:
         RowList* list = inResponses ? f.view().Responses() : f.view().Challenges();
         list->setFocus();
         QTest::keyClicks(list, typed);
-        QCOMPARE(f.view().selectedRow(), selected);
+        QCOMPARE(f.view().selectedRow(), DisplayRow(selected));
         f.verifyInStep();
         QCOMPARE(f.view().items()->index(0).data(Qt::DisplayRole).toString(), QStringLiteral("Flaps"));
     }
@@ -640,7 +640,7 @@ private slots:
         auto document = std::make_unique<Checklists>();
         addChecklist(*document, QStringLiteral("Long"), numberedItems(40));
         Fixture f(std::move(document));
-        f.view().selectRow(20);
+        f.view().selectRow(DisplayRow(20));
         QCoreApplication::processEvents();
         for (int row : {0, 20, 39}) {
             CheckitemValues values = f.form.document().itemValues(1, row + 1);

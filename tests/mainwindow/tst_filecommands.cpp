@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(editor.form.view().currentChecklistName(), QStringLiteral("Preflight"));
         QCOMPARE(editor.form.view().Checklists()->count(), 3);
         QCOMPARE(editor.form.view().Challenges()->rowText(1), QStringLiteral("<link=\"Takeoff\">"));
-        QCOMPARE(editor.form.view().selectedRow(), 0);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(0));
         QCOMPARE(editor.form.view().Notes()->text(), QStringLiteral("Both tanks"));
         QCOMPARE(editor.action("mnuSave")->isEnabled(), !readOnly);
         QVERIFY(editor.action("mnuSaveAs")->isEnabled());
@@ -215,7 +215,7 @@ private slots:
         const QString path = folder.write(QStringLiteral("Piper J-3.xml"), piperFile);
         Editor editor(folder);
         editor.open(path);
-        editor.form.view().selectRow(0);
+        editor.form.view().selectRow(DisplayRow(0));
         editor.form.findChild<QPushButton*>(QStringLiteral("remove"))->click();
         editor.action("mnuSave")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
@@ -231,7 +231,7 @@ private slots:
         QVERIFY(!editor.form.document().dirty());
 
         editor.action("mnuUndo")->trigger();
-        editor.form.view().selectRow(1);
+        editor.form.view().selectRow(DisplayRow(1));
         editor.form.findChild<QPushButton*>(QStringLiteral("remove"))->click();
         editor.action("mnuUndo")->trigger();
         QCOMPARE(editor.form.view().rowCount(), 2);
@@ -416,7 +416,7 @@ private slots:
         Editor editor(folder);
         editor.open(path);
         const auto remove = [&] {
-            editor.form.view().selectRow(0);
+            editor.form.view().selectRow(DisplayRow(0));
             editor.form.findChild<QPushButton*>(QStringLiteral("remove"))->click();
         };
         remove();

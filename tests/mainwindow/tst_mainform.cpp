@@ -96,7 +96,7 @@ private slots:
         document->aircraft = aircraft;
         addChecklist(*document, QStringLiteral("Preflight"), {{CheckitemKind::CR, "Prop", "CLEAR", notes}});
         Editor editor(std::move(document));
-        editor.form.view().selectRow(0);
+        editor.form.view().selectRow(DisplayRow(0));
 
         auto* caption = editor.form.findChild<QLabel*>(QStringLiteral("aircraftName"));
         QCOMPARE(caption->textFormat(), Qt::PlainText);

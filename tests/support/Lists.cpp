@@ -71,7 +71,7 @@ QStringList itemKeys(const ChecklistView& view)
 
 QString selectedKey(const ChecklistView& view)
 {
-    return keyAt(*view.items(), view.selectedRow());
+    return keyAt(*view.items(), view.selectedRow().value());
 }
 
 void setTopRow(ChecklistView& view, int row)
