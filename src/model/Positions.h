@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDebug>
+
 // The editor counts places three ways: a checklist's or an item's 1-based position in its
 // collection (the order things were added), the 0-based display row at which a view shows it
 // (its zorder), and the chooser's entry, which is the row plus one after "(new)". Each has a type
@@ -27,17 +29,28 @@ private:
     int m_value = Kind::none;
 };
 
+// Told as its type and number, in debug output and in a test's failed comparison.
+template <class Kind> QDebug operator<<(QDebug debug, Place<Kind> place)
+{
+    const QDebugStateSaver saver(debug);
+    debug.nospace() << Kind::name << '(' << place.value() << ')';
+    return debug;
+}
+
 struct PositionKind
 {
     static constexpr int none = 0;
+    static constexpr const char* name = "Position";
 };
 struct DisplayRowKind
 {
     static constexpr int none = -1;
+    static constexpr const char* name = "DisplayRow";
 };
 struct ChooserEntryKind
 {
     static constexpr int none = -1;
+    static constexpr const char* name = "ChooserEntry";
 };
 
 // 1-based, in collection order; none is 0.
