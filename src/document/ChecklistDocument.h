@@ -48,7 +48,7 @@ bool sameAuthor(const Prologue& a, const Prologue& b);
 // whether it changed since it was saved. Nothing changes it but the edit operations below; each
 // keeps the document's rules (item keys, zorder exactly 0..Count-1, links, the limits of a file)
 // and announces what it changed, so that views follow it instead of being patched. Checklists
-// and items are named by their 1-based position in their collection; the rows in the signals are
+// and items are named by their 1-based position in their collection; rows in the signals are
 // zorders, the places where a view shows them.
 class ChecklistDocument : public QObject
 {

@@ -25,11 +25,12 @@ public:
     virtual QWidget* dialogParent() = 0;
     virtual void placeDialog(QWidget& dialog, bool centre) = 0;
 
-    // The position in the document of the checklist on show, none for none.
+    // The position in the document of the checklist on show; none while no checklist is shown.
     virtual Position shownChecklist() const = 0;
-    // The position in the checklist on show of the item selected in the lists, none for none.
+    // The position in the checklist on show of the item selected in the lists; none while no
+    // item is selected.
     virtual Position selectedItem() const = 0;
-    // The item shown `step` rows from the selected one, none for none.
+    // The item shown `step` rows from the selected one; none where there is none.
     virtual Position itemBeside(int step) const = 0;
     // Whether the chooser's "(new)" entry is chosen.
     virtual bool newEntryChosen() const = 0;
