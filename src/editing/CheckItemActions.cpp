@@ -85,8 +85,7 @@ void CheckItemActions::add_Click()
     frmNewItem dialog(m_editor.dialogParent());
     dialog.initialize(frmNewItem::Add);
     if (const Position checklist = m_editor.shownChecklist(); confirm(dialog, false) && !checklist.isNone())
-        applyLine(QStringLiteral("Add Check Item"),
-                  AddCheckItem::create(document, checklist.value(), dialog.item()));
+        applyLine(QStringLiteral("Add Check Item"), AddCheckItem::create(document, checklist, dialog.item()));
     m_editor.refreshControls();
 }
 
@@ -116,7 +115,7 @@ void CheckItemActions::modify_Click()
     dialog.setItem(m_editor.document().itemValues(checklist.value(), item.value()));
     if (confirm(dialog, true))
         applyLine(QStringLiteral("Edit Check Item"),
-                  EditCheckItem::create(m_editor.document(), checklist.value(), item.value(), dialog.item()));
+                  EditCheckItem::create(m_editor.document(), checklist, item, dialog.item()));
     m_editor.refreshControls();
 }
 
@@ -126,7 +125,7 @@ void CheckItemActions::remove_Click()
     const Position item = m_editor.selectedItem();
     if (checklist.isNone() || item.isNone())
         return;
-    m_editor.apply(RemoveCheckItem::create(m_editor.document(), checklist.value(), item.value()));
+    m_editor.apply(RemoveCheckItem::create(m_editor.document(), checklist, item));
     m_editor.refreshControls();
 }
 
@@ -141,6 +140,6 @@ void CheckItemActions::move(int step)
     const Checkitems& items = *document.checklists().Item(checklist).items;
     if (items.Item(neighbour).zorder != items.Item(item).zorder + step)
         return; // the lists and the document disagree on where the two are shown
-    m_editor.apply(MoveCheckItem::create(document, checklist.value(), item.value(), neighbour.value()));
+    m_editor.apply(MoveCheckItem::create(document, checklist, item, neighbour));
     m_editor.refreshControls();
 }

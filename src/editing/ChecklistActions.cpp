@@ -74,7 +74,7 @@ void ChecklistActions::mnuRemove_Click()
         return;
     }
     // Removed, no checklist is chosen.
-    m_editor.apply(RemoveChecklist::create(document, checklist.value()));
+    m_editor.apply(RemoveChecklist::create(document, checklist));
     m_editor.refreshControls();
 }
 
@@ -90,7 +90,7 @@ void ChecklistActions::mnuRenameChecklist_Click()
     m_editor.dialogs().run(dialog);
     if (dialog.cancelled())
         return;
-    m_editor.apply(EditChecklist::create(m_editor.document(), checklist.value(), dialog.checklist()));
+    m_editor.apply(EditChecklist::create(m_editor.document(), checklist, dialog.checklist()));
     m_editor.refreshControls();
 }
 

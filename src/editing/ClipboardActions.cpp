@@ -62,7 +62,7 @@ void ClipboardActions::mnuPaste_Click()
                    .arg(maxElementCount));
         return;
     }
-    m_editor.apply(PasteCheckItems::create(document, checklist.value(), pasted.items));
+    m_editor.apply(PasteCheckItems::create(document, checklist, pasted.items));
     m_editor.refreshControls();
 }
 
@@ -76,6 +76,6 @@ void ClipboardActions::mnuDuplicate_Click()
         return;
     }
     // Added, the copy is chosen.
-    m_editor.apply(DuplicateChecklist::create(m_editor.document(), checklist.value()));
+    m_editor.apply(DuplicateChecklist::create(m_editor.document(), checklist));
     m_editor.refreshControls();
 }
