@@ -355,7 +355,7 @@ struct Editor
 
     void removeRow(int row)
     {
-        view().selectRow(row);
+        view().selectRow(DisplayRow(row));
         remove->click();
     }
 
@@ -499,26 +499,26 @@ std::vector<Row> growthRows(int repetitions, const QString& only)
          },
          [](Editor& editor) { editor.add->click(); },
          [](Editor& editor, int count) {
-             return editor.rows() == count && editor.view().selectedRow() == count - 1;
+             return editor.rows() == count && editor.view().selectedRow() == DisplayRow(count - 1);
          }},
         {QStringLiteral("remove the first row (remove)"),
          [](Editor& editor, int count) {
              editor.resize(count);
-             editor.view().selectRow(0);
+             editor.view().selectRow(DisplayRow(0));
          },
          [](Editor& editor) { editor.remove->click(); },
          [](Editor& editor, int count) { return editor.rows() == count - 1; }},
         {QStringLiteral("move the last row up (moveUp)"),
          [](Editor& editor, int count) {
              editor.resize(count);
-             editor.view().selectRow(count - 1);
+             editor.view().selectRow(DisplayRow(count - 1));
          },
          [](Editor& editor) { editor.moveUp->click(); },
-         [](Editor& editor, int count) { return editor.view().selectedRow() == count - 2; }},
+         [](Editor& editor, int count) { return editor.view().selectedRow() == DisplayRow(count - 2); }},
         {QStringLiteral("edit the last row (modify)"),
          [&edits](Editor& editor, int count) {
              editor.resize(count);
-             editor.view().selectRow(count - 1);
+             editor.view().selectRow(DisplayRow(count - 1));
              editor.answerItem(QStringLiteral("Edited %1").arg(++edits), QStringLiteral("SET"), false);
          },
          [](Editor& editor) { editor.modify->click(); },
@@ -528,10 +528,11 @@ std::vector<Row> growthRows(int repetitions, const QString& only)
         {QStringLiteral("switch checklist (Checklists)"),
          [](Editor& editor, int count) { editor.resize(count); },
          [](Editor& editor) {
-             editor.view().selectChecklistEntry(editor.view().currentChecklistEntry() == 1 ? 2 : 1);
+             editor.view().selectChecklistEntry(
+                 ChooserEntry(editor.view().currentChecklistEntry() == ChooserEntry(1) ? 2 : 1));
          },
          [](Editor& editor, int count) {
-             return editor.rows() == count && editor.view().selectedRow() == 0;
+             return editor.rows() == count && editor.view().selectedRow() == DisplayRow(0);
          }},
     };
     // Undo and redo of each edit of a check item, timed alone: the edit is made untimed first.
@@ -557,8 +558,10 @@ std::vector<Row> growthRows(int repetitions, const QString& only)
     };
     const std::vector<std::function<bool(Editor&, int)>> undone = {
         [](Editor& editor, int count) { return editor.rows() == count - 1; },
-        [](Editor& editor, int count) { return editor.rows() == count && editor.view().selectedRow() == 0; },
-        [](Editor& editor, int count) { return editor.view().selectedRow() == count - 1; },
+        [](Editor& editor, int count) {
+            return editor.rows() == count && editor.view().selectedRow() == DisplayRow(0);
+        },
+        [](Editor& editor, int count) { return editor.view().selectedRow() == DisplayRow(count - 1); },
         [&edits](Editor& editor, int count) {
             return editor.view().Challenges()->rowText(count - 1) != QStringLiteral("Edited %1").arg(edits);
         },
@@ -617,7 +620,7 @@ constexpr double viewBudgetMs = 50;
 std::vector<Row> checklistViewRows(int repetitions)
 {
     Editor editor(makeDocument(QStringLiteral("Many"), largeCount, 1));
-    editor.view().selectChecklistEntry(largeCount / 2);
+    editor.view().selectChecklistEntry(ChooserEntry(largeCount / 2));
     settleEvents();
     QComboBox* chooser = editor.view().Checklists();
     std::vector<double> popup;
@@ -662,12 +665,15 @@ std::vector<Row> checklistViewRows(int repetitions)
     std::vector<double> switching;
     bool switched = true;
     for (int i = 0; i < repetitions; ++i) {
-        const int entry = editor.view().currentChecklistEntry() == largeCount ? largeCount - 1 : largeCount;
+        const ChooserEntry entry(
+            editor.view().currentChecklistEntry() == ChooserEntry(largeCount) ? largeCount - 1 : largeCount);
         switching.push_back(timeMs([&] {
             editor.view().selectChecklistEntry(entry);
             settleEvents();
         }));
-        switched = switched && editor.context().shownChecklist() == entry && editor.rows() == 1;
+        // The checklists are shown in the order they were added: entry n shows the n-th.
+        switched =
+            switched && editor.context().shownChecklist().value() == entry.value() && editor.rows() == 1;
     }
     const Row switchRow = budgetRow(QStringLiteral("switch checklist, %1 checklists").arg(largeCount),
                                     switching, viewBudgetMs, switched && editor.runner.unexpected == 0);
@@ -733,7 +739,7 @@ std::vector<Row> checkRefreshRows(int repetitions, int rounds)
     for (const Size& size : {Size{QStringLiteral("%1 checklists").arg(largeCount), largeCount, 2},
                              Size{QStringLiteral("1 x %1 items").arg(largeCount), 1, largeCount}}) {
         Editor editor(makeDocument(QStringLiteral("Check"), size.checklists, size.items));
-        editor.view().selectChecklistEntry(size.checklists / 2 + 1);
+        editor.view().selectChecklistEntry(ChooserEntry(size.checklists / 2 + 1));
         settleEvents();
         editor.trigger("mnuCheck");
         settleEvents();
@@ -750,7 +756,7 @@ std::vector<Row> checkRefreshRows(int repetitions, int rounds)
                     window->setVisible(open);
                     settleEvents();
                 }
-                editor.view().selectRow(0);
+                editor.view().selectRow(DisplayRow(0));
                 // Every other edit gives the line a character Save refuses, so the window's rows change.
                 ++edits;
                 const QString challenge = QStringLiteral("Edited %1").arg(edits) +

@@ -2,6 +2,7 @@
 
 #include "lcr/LcrReader.h"
 #include "lcr/LcrWriter.h"
+#include "model/FixedTexts.h"
 #include "model/Limits.h"
 
 #include <QJsonArray>
@@ -97,9 +98,9 @@ Decoded decode(const QByteArray& data)
         }
         // The texts that the kind fixes, as the check item dialog and the readers give them.
         if (values.kind == CheckitemKind::Link)
-            values.response = QStringLiteral("COMPLETE");
+            values.response = FixedText::string(FixedText::linkResponse);
         else if (values.kind == CheckitemKind::Pause)
-            values.challenge = QStringLiteral("STOP UNTIL");
+            values.challenge = FixedText::string(FixedText::pauseChallenge);
         else if (values.kind == CheckitemKind::Break)
             values.response.clear();
         for (const auto& [name, value] : texts)

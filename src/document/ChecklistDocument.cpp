@@ -138,7 +138,7 @@ QList<ItemRef> ChecklistDocument::linksTo(const QString& name) const
         for (int i = 1; i <= checklist.itemCount(); ++i) {
             const Checkitem& item = checklist.items->Item(i);
             if (item.kind == CheckitemKind::Link && item.challenge == name)
-                links.append({c, i});
+                links.append({Position(c), Position(i)});
         }
     }
     return links;
@@ -166,7 +166,7 @@ bool ChecklistDocument::editItem(int checklist, int item, const CheckitemValues&
     edited.notes = values.notes;
     edited.kind = values.kind;
     setDirty(true);
-    emit itemChanged(&checklistAt(checklist), edited.zorder, &edited);
+    emit itemChanged(&checklistAt(checklist), DisplayRow(edited.zorder), &edited);
     return true;
 }
 
@@ -176,7 +176,7 @@ std::unique_ptr<Checkitem> ChecklistDocument::removeItem(int checklist, int item
     std::unique_ptr<Checkitem> removed = holder.items->take(item);
     shiftZorders(*holder.items, removed->zorder + 1, -1);
     setDirty(true);
-    emit itemRemoved(&holder, removed->zorder);
+    emit itemRemoved(&holder, DisplayRow(removed->zorder));
     return removed;
 }
 
@@ -188,7 +188,7 @@ void ChecklistDocument::insertItem(int checklist, int position, std::unique_ptr<
     shiftZorders(items, item->zorder, +1);
     const Checkitem& inserted = items.insert(position, std::move(item));
     setDirty(true);
-    emit itemInserted(&holder, inserted.zorder, &inserted);
+    emit itemInserted(&holder, DisplayRow(inserted.zorder), &inserted);
 }
 
 int ChecklistDocument::addItems(int checklist, const QList<CheckitemValues>& values)
@@ -224,7 +224,7 @@ void ChecklistDocument::appendItems(int checklist, std::vector<std::unique_ptr<C
         assert(item->zorder == collection.Count());
         const Checkitem& inserted = collection.insert(collection.Count() + 1, std::move(item));
         setDirty(true);
-        emit itemInserted(&holder, inserted.zorder, &inserted);
+        emit itemInserted(&holder, DisplayRow(inserted.zorder), &inserted);
     }
 }
 
@@ -237,7 +237,7 @@ std::vector<std::unique_ptr<Checkitem>> ChecklistDocument::takeLastItems(int che
         assert(taken[std::size_t(i)]->zorder == holder.items->Count());
     }
     setDirty(true);
-    emit itemsRemoved(&holder, holder.items->Count(), count);
+    emit itemsRemoved(&holder, DisplayRow(holder.items->Count()), count);
     return taken;
 }
 
@@ -257,7 +257,7 @@ bool ChecklistDocument::moveItem(int checklist, int item, int neighbour)
     const int from = moving.zorder;
     std::swap(moving.zorder, other.zorder);
     setDirty(true);
-    emit itemMoved(&checklistAt(checklist), from, moving.zorder);
+    emit itemMoved(&checklistAt(checklist), DisplayRow(from), DisplayRow(moving.zorder));
     return true;
 }
 
@@ -276,7 +276,7 @@ int ChecklistDocument::addChecklist(const ChecklistValues& values)
 
 std::unique_ptr<Checklist> ChecklistDocument::removeChecklist(int checklist)
 {
-    if (firstLinkTo(checklistAt(checklist).key).checklist)
+    if (!firstLinkTo(checklistAt(checklist).key).checklist.isNone())
         return nullptr;
     return takeChecklist(checklist);
 }
@@ -286,7 +286,7 @@ std::unique_ptr<Checklist> ChecklistDocument::takeChecklist(int checklist)
     std::unique_ptr<Checklist> taken = m_checklists->take(checklist);
     shiftZorders(*m_checklists, taken->zorder + 1, -1);
     setDirty(true);
-    emit checklistRemoved(taken.get(), taken->zorder);
+    emit checklistRemoved(taken.get(), DisplayRow(taken->zorder));
     return taken;
 }
 
@@ -297,7 +297,7 @@ void ChecklistDocument::insertChecklist(int position, std::unique_ptr<Checklist>
     shiftZorders(*m_checklists, checklist->zorder, +1);
     const Checklist& inserted = m_checklists->insert(position, std::move(checklist));
     setDirty(true);
-    emit checklistAdded(&inserted, inserted.zorder);
+    emit checklistAdded(&inserted, DisplayRow(inserted.zorder));
 }
 
 bool ChecklistDocument::editChecklist(int checklist, const ChecklistValues& values)
@@ -314,19 +314,19 @@ void ChecklistDocument::setChecklist(int checklist, const ChecklistValues& value
     Checklist& edited = checklistAt(checklist);
     const ChecklistValues present = checklistValues(checklist);
     for (const ItemRef& link : links) {
-        Checkitem& item = itemAt(link.checklist, link.item);
+        Checkitem& item = m_checklists->Item(link.checklist).items->Item(link.item);
         assert(item.kind == CheckitemKind::Link && item.challenge == present.name);
         item.challenge = values.name;
-        emit itemChanged(&checklistAt(link.checklist), item.zorder, &item);
+        emit itemChanged(&m_checklists->Item(link.checklist), DisplayRow(item.zorder), &item);
     }
     edited.key = values.name;
     edited.sound = values.sound;
     edited.separator = values.separator;
     setDirty(true);
     if (values.name != present.name)
-        emit checklistRenamed(&edited, edited.zorder, present.name);
+        emit checklistRenamed(&edited, DisplayRow(edited.zorder), present.name);
     if (values.sound != present.sound || values.separator != present.separator)
-        emit checklistChanged(&edited, edited.zorder);
+        emit checklistChanged(&edited, DisplayRow(edited.zorder));
 }
 
 bool ChecklistDocument::isNewOrder(const QList<int>& order) const

@@ -32,12 +32,12 @@ struct ChecklistValues
     bool operator==(const ChecklistValues&) const = default;
 };
 
-// One check item by the 1-based positions of its checklist in the document and of the item in
-// the checklist; 0 for none.
+// One check item by the positions of its checklist in the document and of the item in the
+// checklist.
 struct ItemRef
 {
-    int checklist = 0;
-    int item = 0;
+    Position checklist;
+    Position item;
 
     bool operator==(const ItemRef&) const = default;
 };
@@ -104,7 +104,7 @@ public:
     // Whether `order` lists the positions of the checklists, each once, in an order other than
     // the present display order.
     bool isNewOrder(const QList<int>& order) const;
-    // The first link to `name`, checklists and their items in collection order; none is {0, 0}.
+    // The first link to `name`, checklists and their items in collection order; none is {}.
     ItemRef firstLinkTo(const QString& name) const;
     QList<ItemRef> linksTo(const QString& name) const;
     // The links that giving the checklist `name` carries along: none when it keeps its name.
@@ -158,21 +158,21 @@ signals:
     void dirtyChanged(bool dirty);
     // The title, the file or the read-only flag was set.
     void fileChanged();
-    void itemInserted(const Checklist* checklist, int row, const Checkitem* item);
+    void itemInserted(const Checklist* checklist, DisplayRow row, const Checkitem* item);
     // Sent while the item still exists, though no longer in the checklist.
-    void itemRemoved(const Checklist* checklist, int row);
+    void itemRemoved(const Checklist* checklist, DisplayRow row);
     // The `count` items shown from `row` on, the last ones, went out together; sent while they
     // still exist. A view drops their rows at once: one row at a time costs a pass over them all.
-    void itemsRemoved(const Checklist* checklist, int row, int count);
-    void itemChanged(const Checklist* checklist, int row, const Checkitem* item);
+    void itemsRemoved(const Checklist* checklist, DisplayRow row, int count);
+    void itemChanged(const Checklist* checklist, DisplayRow row, const Checkitem* item);
     // The items of rows `from` and `to` swapped places.
-    void itemMoved(const Checklist* checklist, int from, int to);
-    void checklistAdded(const Checklist* checklist, int row);
+    void itemMoved(const Checklist* checklist, DisplayRow from, DisplayRow to);
+    void checklistAdded(const Checklist* checklist, DisplayRow row);
     // Sent while the checklist still exists, though no longer in the document.
-    void checklistRemoved(const Checklist* checklist, int row);
-    void checklistRenamed(const Checklist* checklist, int row, const QString& oldName);
+    void checklistRemoved(const Checklist* checklist, DisplayRow row);
+    void checklistRenamed(const Checklist* checklist, DisplayRow row, const QString& oldName);
     // The sound or the separator changed.
-    void checklistChanged(const Checklist* checklist, int row);
+    void checklistChanged(const Checklist* checklist, DisplayRow row);
     void checklistsReordered();
     void aircraftChanged(const QString& name);
     void authorChanged();

@@ -10,12 +10,12 @@ PasteCheckItems::PasteCheckItems(ChecklistDocument& document, int checklist,
 {
 }
 
-std::unique_ptr<PasteCheckItems> PasteCheckItems::create(ChecklistDocument& document, int checklist,
+std::unique_ptr<PasteCheckItems> PasteCheckItems::create(ChecklistDocument& document, Position checklist,
                                                          const QList<CheckitemValues>& values)
 {
-    if (values.isEmpty() || !document.canAddItems(checklist, values.size()))
+    if (values.isEmpty() || !document.canAddItems(checklist.value(), values.size()))
         return nullptr;
-    return std::unique_ptr<PasteCheckItems>(new PasteCheckItems(document, checklist, values));
+    return std::unique_ptr<PasteCheckItems>(new PasteCheckItems(document, checklist.value(), values));
 }
 
 void PasteCheckItems::redo()
@@ -68,7 +68,8 @@ DuplicateChecklist::DuplicateChecklist(ChecklistDocument& document, std::unique_
 {
 }
 
-std::unique_ptr<DuplicateChecklist> DuplicateChecklist::create(ChecklistDocument& document, int checklist)
+std::unique_ptr<DuplicateChecklist> DuplicateChecklist::create(ChecklistDocument& document,
+                                                               Position checklist)
 {
     if (!document.canAddChecklist())
         return nullptr;

@@ -14,7 +14,7 @@ class PasteCheckItems : public QUndoCommand
 {
 public:
     // Null when there are none or the checklist cannot hold them all.
-    static std::unique_ptr<PasteCheckItems> create(ChecklistDocument& document, int checklist,
+    static std::unique_ptr<PasteCheckItems> create(ChecklistDocument& document, Position checklist,
                                                    const QList<CheckitemValues>& values);
     void redo() override;
     void undo() override;
@@ -35,7 +35,7 @@ class DuplicateChecklist : public QUndoCommand
 {
 public:
     // Null when the document holds all the checklists a file can hold.
-    static std::unique_ptr<DuplicateChecklist> create(ChecklistDocument& document, int checklist);
+    static std::unique_ptr<DuplicateChecklist> create(ChecklistDocument& document, Position checklist);
     void redo() override;
     void undo() override { m_copy = m_document.takeChecklist(m_position); }
 

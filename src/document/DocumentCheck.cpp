@@ -1,6 +1,7 @@
 #include "document/DocumentCheck.h"
 
 #include "lcr/LcrTextLoss.h"
+#include "model/FixedTexts.h"
 #include "model/Limits.h"
 #include "xmlfile/ChecklistWriter.h"
 
@@ -17,7 +18,7 @@ QString quoted(const QString& text)
 
 void add(QList<DocumentProblem>& out, Kind kind, int checklist, int row, const QString& description)
 {
-    out.append({kind, checklist, row, description});
+    out.append({kind, Position(checklist), DisplayRow(row), description});
 }
 
 QString unsavableDescription(const char* what, QChar character)
@@ -96,14 +97,14 @@ QList<DocumentProblem> DocumentChecker::contents(const Checklist& checklist) con
 
 bool DocumentChecker::isContents(const DocumentProblem& problem)
 {
-    return problem.checklist > 0 && (problem.row >= 0 || problem.kind == Kind::NoItems);
+    return problem.checklist > Position(0) && (problem.row >= DisplayRow(0) || problem.kind == Kind::NoItems);
 }
 
 void DocumentChecker::checkChecklist(QList<DocumentProblem>& out, const Checklist& checklist, int position,
                                      QSet<QString>& shown, QHash<QString, QString>& firstShown) const
 {
     const QString& name = checklist.key;
-    if (name == QLatin1String("(new)"))
+    if (name == FixedText::newChecklistEntry)
         add(out, Kind::NewEntryName, position, -1,
             QStringLiteral("Named \"(new)\", which cannot be chosen: choosing \"(new)\" adds a "
                            "checklist."));

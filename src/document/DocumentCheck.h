@@ -28,8 +28,8 @@ struct DocumentProblem
     };
 
     Kind kind;
-    int checklist = 0; // its 1-based position in the document; 0 for the aircraft
-    int row = -1;      // the line's zorder; -1 for the checklist or the aircraft itself
+    Position checklist; // its position in the document; none for the aircraft
+    DisplayRow row;     // the line's zorder; none for the checklist or the aircraft itself
     QString description;
 
     bool operator==(const DocumentProblem&) const = default;
@@ -38,7 +38,7 @@ struct DocumentProblem
 // Every problem of the document: the aircraft's first, then checklist by checklist in display
 // order, each one's own before those of its lines, and the lines in display order.
 QList<DocumentProblem> checkDocument(const Checklists& document);
-// What Save would refuse of the author block, as problems of the aircraft (checklist 0).
+// What Save would refuse of the author block, as problems of the aircraft (no checklist).
 QList<DocumentProblem> checkPrologue(const Prologue& prologue);
 
 // The checks of a document that goes on changing: what they need of every checklist (names,
@@ -61,7 +61,7 @@ public:
     // Whether all() lists the problem among a checklist's contents, after the checklist's own.
     static bool isContents(const DocumentProblem& problem);
     // The place of the checklist at `position` in display order, 0-based.
-    int displayIndex(int position) const { return m_displayIndex[std::size_t(position - 1)]; }
+    int displayIndex(Position position) const { return m_displayIndex[std::size_t(position.value() - 1)]; }
 
 private:
     void checkChecklist(QList<DocumentProblem>& out, const Checklist& checklist, int position,

@@ -27,7 +27,7 @@ public:
         const int cycle = count + 1;
         // Where `from` stands; a place in no checklist is the aircraft's.
         int start = 0;
-        if (from.checklist >= 1 && from.checklist <= m_document.Count())
+        if (from.checklist >= Position(1) && from.checklist <= Position(m_document.Count()))
             start =
                 int(std::find(m_checklists.begin(), m_checklists.end(), &m_document.Item(from.checklist)) -
                     m_checklists.begin()) +
@@ -39,15 +39,16 @@ public:
             const int at = (unwrapped % cycle + cycle) % cycle;
             if (at == 0) {
                 if (step > 0 && m_options.aircraft && holds(m_document.aircraft))
-                    return SearchHit{{0, -1}, wrapped && count > 0};
+                    return SearchHit{{}, wrapped && count > 0};
                 continue;
             }
             const Checklist& checklist = *m_checklists[std::size_t(at - 1)];
-            const int row = forward > 0 ? firstHolding(checklist, step == 0 ? from.row + 1 : -1)
-                                        : lastHolding(checklist, step == 0 ? from.row : INT_MAX);
+            const int row = forward > 0 ? firstHolding(checklist, step == 0 ? from.row.value() + 1 : -1)
+                                        : lastHolding(checklist, step == 0 ? from.row.value() : INT_MAX);
             if (row != none)
-                return SearchHit{
-                    {m_document.indexOf(&checklist), row}, wrapped, row < 0 && !holds(checklist.key)};
+                return SearchHit{{Position(m_document.indexOf(&checklist)), DisplayRow(row)},
+                                 wrapped,
+                                 row < 0 && !holds(checklist.key)};
         }
         return std::nullopt;
     }

@@ -9,9 +9,9 @@
 // A place a search can stop at: a checklist's name or one of its lines, or the aircraft's name.
 struct SearchPlace
 {
-    int checklist = 0; // the checklist's 1-based position in the document; 0 is the aircraft's
-                       // name, before the first checklist
-    int row = -1;      // the line's zorder; -1 is the checklist's name
+    Position checklist; // the checklist's position in the document; none is the aircraft's name,
+                        // before the first checklist
+    DisplayRow row;     // the line's zorder; none is the checklist's name
 
     bool operator==(const SearchPlace&) const = default;
 };

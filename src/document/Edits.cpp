@@ -33,12 +33,12 @@ AddCheckItem::AddCheckItem(ChecklistDocument& document, int checklist, const Che
 {
 }
 
-std::unique_ptr<AddCheckItem> AddCheckItem::create(ChecklistDocument& document, int checklist,
+std::unique_ptr<AddCheckItem> AddCheckItem::create(ChecklistDocument& document, Position checklist,
                                                    const CheckitemValues& values)
 {
-    if (!document.canAddItem(checklist))
+    if (!document.canAddItem(checklist.value()))
         return nullptr;
-    return std::unique_ptr<AddCheckItem>(new AddCheckItem(document, checklist, values));
+    return std::unique_ptr<AddCheckItem>(new AddCheckItem(document, checklist.value(), values));
 }
 
 void AddCheckItem::redo()
@@ -66,12 +66,13 @@ EditCheckItem::EditCheckItem(ChecklistDocument& document, int checklist, int ite
 {
 }
 
-std::unique_ptr<EditCheckItem> EditCheckItem::create(ChecklistDocument& document, int checklist, int item,
-                                                     const CheckitemValues& values)
+std::unique_ptr<EditCheckItem> EditCheckItem::create(ChecklistDocument& document, Position checklist,
+                                                     Position item, const CheckitemValues& values)
 {
-    if (document.itemValues(checklist, item) == values)
+    if (document.itemValues(checklist.value(), item.value()) == values)
         return nullptr;
-    return std::unique_ptr<EditCheckItem>(new EditCheckItem(document, checklist, item, values));
+    return std::unique_ptr<EditCheckItem>(
+        new EditCheckItem(document, checklist.value(), item.value(), values));
 }
 
 RemoveCheckItem::RemoveCheckItem(ChecklistDocument& document, int checklist, int item)
@@ -80,9 +81,10 @@ RemoveCheckItem::RemoveCheckItem(ChecklistDocument& document, int checklist, int
 {
 }
 
-std::unique_ptr<RemoveCheckItem> RemoveCheckItem::create(ChecklistDocument& document, int checklist, int item)
+std::unique_ptr<RemoveCheckItem> RemoveCheckItem::create(ChecklistDocument& document, Position checklist,
+                                                         Position item)
 {
-    return std::unique_ptr<RemoveCheckItem>(new RemoveCheckItem(document, checklist, item));
+    return std::unique_ptr<RemoveCheckItem>(new RemoveCheckItem(document, checklist.value(), item.value()));
 }
 
 void RemoveCheckItem::redo()
@@ -103,12 +105,13 @@ MoveCheckItem::MoveCheckItem(ChecklistDocument& document, int checklist, int ite
                                                                    : QStringLiteral("Move Check Item Down"));
 }
 
-std::unique_ptr<MoveCheckItem> MoveCheckItem::create(ChecklistDocument& document, int checklist, int item,
-                                                     int neighbour)
+std::unique_ptr<MoveCheckItem> MoveCheckItem::create(ChecklistDocument& document, Position checklist,
+                                                     Position item, Position neighbour)
 {
-    if (!document.areNeighbours(checklist, item, neighbour))
+    if (!document.areNeighbours(checklist.value(), item.value(), neighbour.value()))
         return nullptr;
-    return std::unique_ptr<MoveCheckItem>(new MoveCheckItem(document, checklist, item, neighbour));
+    return std::unique_ptr<MoveCheckItem>(
+        new MoveCheckItem(document, checklist.value(), item.value(), neighbour.value()));
 }
 
 AddChecklist::AddChecklist(ChecklistDocument& document, const ChecklistValues& values)
@@ -129,12 +132,12 @@ EditChecklist::EditChecklist(ChecklistDocument& document, int checklist, const C
 {
 }
 
-std::unique_ptr<EditChecklist> EditChecklist::create(ChecklistDocument& document, int checklist,
+std::unique_ptr<EditChecklist> EditChecklist::create(ChecklistDocument& document, Position checklist,
                                                      const ChecklistValues& values)
 {
-    if (document.checklistValues(checklist) == values)
+    if (document.checklistValues(checklist.value()) == values)
         return nullptr;
-    return std::unique_ptr<EditChecklist>(new EditChecklist(document, checklist, values));
+    return std::unique_ptr<EditChecklist>(new EditChecklist(document, checklist.value(), values));
 }
 
 RemoveChecklist::RemoveChecklist(ChecklistDocument& document, int checklist)
@@ -142,11 +145,11 @@ RemoveChecklist::RemoveChecklist(ChecklistDocument& document, int checklist)
 {
 }
 
-std::unique_ptr<RemoveChecklist> RemoveChecklist::create(ChecklistDocument& document, int checklist)
+std::unique_ptr<RemoveChecklist> RemoveChecklist::create(ChecklistDocument& document, Position checklist)
 {
-    if (document.firstLinkTo(document.checklists().Item(checklist).key).checklist)
+    if (!document.firstLinkTo(document.checklists().Item(checklist).key).checklist.isNone())
         return nullptr;
-    return std::unique_ptr<RemoveChecklist>(new RemoveChecklist(document, checklist));
+    return std::unique_ptr<RemoveChecklist>(new RemoveChecklist(document, checklist.value()));
 }
 
 OrganizeChecklists::OrganizeChecklists(ChecklistDocument& document, const QList<int>& order)

@@ -56,7 +56,7 @@ class AddCheckItem : public QUndoCommand
 {
 public:
     // Null when the checklist holds all the items a file can hold.
-    static std::unique_ptr<AddCheckItem> create(ChecklistDocument& document, int checklist,
+    static std::unique_ptr<AddCheckItem> create(ChecklistDocument& document, Position checklist,
                                                 const CheckitemValues& values);
     void redo() override;
     void undo() override;
@@ -77,8 +77,8 @@ private:
 class EditCheckItem : public ReplacingEdit<CheckitemValues>
 {
 public:
-    static std::unique_ptr<EditCheckItem> create(ChecklistDocument& document, int checklist, int item,
-                                                 const CheckitemValues& values);
+    static std::unique_ptr<EditCheckItem> create(ChecklistDocument& document, Position checklist,
+                                                 Position item, const CheckitemValues& values);
 
 private:
     EditCheckItem(ChecklistDocument& document, int checklist, int item, const CheckitemValues& values);
@@ -91,7 +91,8 @@ private:
 class RemoveCheckItem : public QUndoCommand
 {
 public:
-    static std::unique_ptr<RemoveCheckItem> create(ChecklistDocument& document, int checklist, int item);
+    static std::unique_ptr<RemoveCheckItem> create(ChecklistDocument& document, Position checklist,
+                                                   Position item);
     void redo() override;
     void undo() override;
 
@@ -109,8 +110,8 @@ class MoveCheckItem : public QUndoCommand
 {
 public:
     // Null unless the two are shown next to each other.
-    static std::unique_ptr<MoveCheckItem> create(ChecklistDocument& document, int checklist, int item,
-                                                 int neighbour);
+    static std::unique_ptr<MoveCheckItem> create(ChecklistDocument& document, Position checklist,
+                                                 Position item, Position neighbour);
     // A swap undoes itself.
     void redo() override { m_document.moveItem(m_checklist, m_item, m_neighbour); }
     void undo() override { redo(); }
@@ -144,7 +145,7 @@ private:
 class EditChecklist : public ReplacingEdit<ChecklistValues>
 {
 public:
-    static std::unique_ptr<EditChecklist> create(ChecklistDocument& document, int checklist,
+    static std::unique_ptr<EditChecklist> create(ChecklistDocument& document, Position checklist,
                                                  const ChecklistValues& values);
 
 private:
@@ -162,7 +163,7 @@ class RemoveChecklist : public QUndoCommand
 {
 public:
     // Null while a link names the checklist.
-    static std::unique_ptr<RemoveChecklist> create(ChecklistDocument& document, int checklist);
+    static std::unique_ptr<RemoveChecklist> create(ChecklistDocument& document, Position checklist);
     void redo() override { m_removed = m_document.takeChecklist(m_checklist); }
     void undo() override { m_document.insertChecklist(m_checklist, std::move(m_removed)); }
 

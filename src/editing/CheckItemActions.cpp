@@ -59,10 +59,10 @@ bool CheckItemActions::confirm(frmNewItem& dialog, bool editing)
     }
 }
 
-bool CheckItemActions::refuseWhenFull(int checklist)
+bool CheckItemActions::refuseWhenFull(Position checklist)
 {
     ChecklistDocument& document = m_editor.document();
-    if (document.canAddItem(checklist))
+    if (document.canAddItem(checklist.value()))
         return false;
     m_editor.dialogs().message(
         m_editor.dialogParent(), QMessageBox::Critical, QStringLiteral("Add Check Item"),
@@ -78,13 +78,13 @@ void CheckItemActions::add_Click()
 {
     ChecklistDocument& document = m_editor.document();
     // Refused before the dialog: the user should not type an item that cannot be kept.
-    if (const int full = m_editor.shownChecklist(); full && refuseWhenFull(full)) {
+    if (const Position full = m_editor.shownChecklist(); !full.isNone() && refuseWhenFull(full)) {
         m_editor.refreshControls();
         return;
     }
     frmNewItem dialog(m_editor.dialogParent());
     dialog.initialize(frmNewItem::Add);
-    if (const int checklist = m_editor.shownChecklist(); confirm(dialog, false) && checklist)
+    if (const Position checklist = m_editor.shownChecklist(); confirm(dialog, false) && !checklist.isNone())
         applyLine(QStringLiteral("Add Check Item"), AddCheckItem::create(document, checklist, dialog.item()));
     m_editor.refreshControls();
 }
@@ -105,14 +105,14 @@ void CheckItemActions::applyLine(const QString& step, std::unique_ptr<QUndoComma
 
 void CheckItemActions::modify_Click()
 {
-    const int checklist = m_editor.shownChecklist();
-    const int item = m_editor.selectedItem();
-    if (!checklist || !item)
+    const Position checklist = m_editor.shownChecklist();
+    const Position item = m_editor.selectedItem();
+    if (checklist.isNone() || item.isNone())
         return;
 
     frmNewItem dialog(m_editor.dialogParent());
     dialog.initialize(frmNewItem::Edit);
-    dialog.setItem(m_editor.document().itemValues(checklist, item));
+    dialog.setItem(m_editor.document().itemValues(checklist.value(), item.value()));
     if (confirm(dialog, true))
         applyLine(QStringLiteral("Edit Check Item"),
                   EditCheckItem::create(m_editor.document(), checklist, item, dialog.item()));
@@ -121,9 +121,9 @@ void CheckItemActions::modify_Click()
 
 void CheckItemActions::remove_Click()
 {
-    const int checklist = m_editor.shownChecklist();
-    const int item = m_editor.selectedItem();
-    if (!checklist || !item)
+    const Position checklist = m_editor.shownChecklist();
+    const Position item = m_editor.selectedItem();
+    if (checklist.isNone() || item.isNone())
         return;
     m_editor.apply(RemoveCheckItem::create(m_editor.document(), checklist, item));
     m_editor.refreshControls();
@@ -131,10 +131,10 @@ void CheckItemActions::remove_Click()
 
 void CheckItemActions::move(int step)
 {
-    const int checklist = m_editor.shownChecklist();
-    const int item = m_editor.selectedItem();
-    const int neighbour = m_editor.itemBeside(step);
-    if (!checklist || !item || !neighbour)
+    const Position checklist = m_editor.shownChecklist();
+    const Position item = m_editor.selectedItem();
+    const Position neighbour = m_editor.itemBeside(step);
+    if (checklist.isNone() || item.isNone() || neighbour.isNone())
         return;
     ChecklistDocument& document = m_editor.document();
     const Checkitems& items = *document.checklists().Item(checklist).items;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Positions.h"
+
 #include <QString>
 
 #include <memory>
@@ -20,7 +22,7 @@ public:
     }
 
     // Tells the user and returns true when the checklist holds all the items a file can hold.
-    bool refuseWhenFull(int checklist);
+    bool refuseWhenFull(Position checklist);
 
     void add_Click();
     void modify_Click();

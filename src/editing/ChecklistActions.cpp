@@ -56,14 +56,14 @@ void ChecklistActions::mnuAdd_Click()
 
 void ChecklistActions::mnuRemove_Click()
 {
-    const int checklist = m_editor.shownChecklist();
-    if (checklist == 0)
+    const Position checklist = m_editor.shownChecklist();
+    if (checklist.isNone())
         return;
     ChecklistDocument& document = m_editor.document();
     const Checklists& checklists = document.checklists();
     const QString name = checklists.Item(checklist).key;
 
-    if (const ItemRef link = document.firstLinkTo(name); link.checklist) {
+    if (const ItemRef link = document.firstLinkTo(name); !link.checklist.isNone()) {
         const Checklist& holder = checklists.Item(link.checklist);
         m_editor.dialogs().message(
             m_editor.dialogParent(), QMessageBox::Critical, QStringLiteral("Remove Checklist"),
@@ -80,12 +80,12 @@ void ChecklistActions::mnuRemove_Click()
 
 void ChecklistActions::mnuRenameChecklist_Click()
 {
-    const int checklist = m_editor.shownChecklist();
-    if (checklist == 0)
+    const Position checklist = m_editor.shownChecklist();
+    if (checklist.isNone())
         return;
     frmNew dialog(m_editor.dialogParent());
     dialog.initialize(frmNew::EditChecklist);
-    dialog.setChecklist(m_editor.document().checklistValues(checklist));
+    dialog.setChecklist(m_editor.document().checklistValues(checklist.value()));
     m_editor.placeDialog(dialog, false);
     m_editor.dialogs().run(dialog);
     if (dialog.cancelled())

@@ -22,9 +22,9 @@ bool ClipboardActions::canPaste() const
 
 void ClipboardActions::mnuCopy_Click()
 {
-    const int checklist = m_editor.shownChecklist();
-    const int item = m_editor.selectedItem();
-    if (!checklist || !item)
+    const Position checklist = m_editor.shownChecklist();
+    const Position item = m_editor.selectedItem();
+    if (checklist.isNone() || item.isNone())
         return;
     const Checkitem& copied = m_editor.document().checklists().Item(checklist).items->Item(item);
     QGuiApplication::clipboard()->setMimeData(checkitemMimeData(copied).release());
@@ -33,8 +33,8 @@ void ClipboardActions::mnuCopy_Click()
 
 void ClipboardActions::mnuPaste_Click()
 {
-    const int checklist = m_editor.shownChecklist();
-    if (!checklist || !canPaste())
+    const Position checklist = m_editor.shownChecklist();
+    if (checklist.isNone() || !canPaste())
         return;
     ChecklistDocument& document = m_editor.document();
     const PastedCheckitems pasted = pastedCheckitems(QGuiApplication::clipboard()->mimeData());
@@ -52,7 +52,7 @@ void ClipboardActions::mnuPaste_Click()
         m_editor.refreshControls();
         return;
     }
-    if (!document.canAddItems(checklist, pasted->size())) {
+    if (!document.canAddItems(checklist.value(), pasted->size())) {
         refuse(QStringLiteral("Add Check Item"),
                QStringLiteral("The checklist '%1' holds %2 check items: the %3 on the clipboard would make "
                               "more than %4, the most that a checklist can hold. No check item was pasted.")
@@ -68,8 +68,8 @@ void ClipboardActions::mnuPaste_Click()
 
 void ClipboardActions::mnuDuplicate_Click()
 {
-    const int checklist = m_editor.shownChecklist();
-    if (!checklist)
+    const Position checklist = m_editor.shownChecklist();
+    if (checklist.isNone())
         return;
     if (m_checklists.refuseWhenFull()) {
         m_editor.refreshControls();

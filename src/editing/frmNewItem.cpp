@@ -1,6 +1,7 @@
 #include "editing/frmNewItem.h"
 
 #include "editing/MultiLineTextBox.h"
+#include "model/FixedTexts.h"
 #include "ui/Twips.h"
 
 #include <QGroupBox>
@@ -33,8 +34,8 @@ struct KindLayout
     bool challengeEnabled;
     bool responseEnabled;
     bool responseShown;
-    const char* fixedChallenge; // nullptr: the box keeps its text
-    const char* fixedResponse;
+    QStringView fixedChallenge; // null: the box keeps its text
+    QStringView fixedResponse;
     const char* challengeLabel[2]; // add, edit
     const char* responseLabel[2];  // nullptr: Label2 is hidden and keeps its text
 };
@@ -51,16 +52,16 @@ constexpr KindLayout kindLayouts[] = {
     {true,
      false,
      true,
-     nullptr,
-     "COMPLETE",
+     {},
+     FixedText::linkResponse,
      {"Enter Checklist Link (e.g., Before Takeoff Checklist):",
       "Change Checklist Link (e.g., Before Takeoff Checklist):"},
      {"Checklist Link Response is always:", "Checklist Link Response is always:"}},
     {false,
      true,
      true,
-     "STOP UNTIL",
-     nullptr,
+     FixedText::pauseChallenge,
+     {},
      {"Checklist Pause Challenge is always:", "Checklist Pause Challenge is always:"},
      {"Enter Pause Condition (e.g., Transition Level/FL180):",
       "Change Pause Condition (e.g., Transition Level/FL180):"}},
@@ -77,8 +78,8 @@ constexpr KindLayout kindLayouts[] = {
     {true,
      true,
      false,
-     nullptr,
-     "OK",
+     {},
+     u"OK",
      {"Enter Checklist Line Break (e.g., The Line):", "Change Checklist Line Break (e.g., The Line):"},
      {nullptr, nullptr}},
 };
@@ -246,10 +247,10 @@ void frmNewItem::layoutForKind()
     m_label2->setVisible(true);
     m_challenge->setEnabled(layout.challengeEnabled);
     m_response->setEnabled(layout.responseEnabled);
-    if (layout.fixedChallenge)
-        m_challenge->setText(QString::fromLatin1(layout.fixedChallenge));
-    if (layout.fixedResponse)
-        m_response->setText(QString::fromLatin1(layout.fixedResponse));
+    if (!layout.fixedChallenge.isNull())
+        m_challenge->setText(layout.fixedChallenge.toString());
+    if (!layout.fixedResponse.isNull())
+        m_response->setText(layout.fixedResponse.toString());
     m_response->setVisible(layout.responseShown);
     m_label2->setVisible(layout.responseShown);
     wordLabels();

@@ -2,10 +2,9 @@
 
 #include "lcr/AnsiLines.h"
 #include "lcr/LcrRecordCheck.h"
+#include "model/FixedTexts.h"
 
 #include <QDir>
-
-#include <charconv>
 
 namespace {
 
@@ -34,22 +33,6 @@ bool isTag(QStringView tag, const char (&expected)[3])
 bool isItemTag(QStringView tag)
 {
     return isTag(tag, "C:") || isTag(tag, "Z:") || isTag(tag, "P:") || isTag(tag, "Q:") || isTag(tag, "B:");
-}
-
-// "CI" and the counter, as QString::number writes it, made in one allocation: "CI" + number
-// made two and freed one for every item of the file.
-QString itemKey(int counter)
-{
-    char digits[16];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, counter);
-    Q_UNUSED(error);
-    QString key(2 + (end - digits), Qt::Uninitialized);
-    QChar* out = key.data();
-    *out++ = u'C';
-    *out++ = u'I';
-    for (const char* digit = digits; digit != end; ++digit)
-        *out++ = QLatin1Char(*digit);
-    return key;
 }
 
 class LcrParser
@@ -167,11 +150,11 @@ private:
         } else if (isTag(lcrTag, "Z:")) {
             kind = CheckitemKind::Link;
             challenge = std::move(lcrText);
-            response = QStringLiteral("COMPLETE");
+            response = FixedText::string(FixedText::linkResponse);
         } else if (isTag(lcrTag, "P:")) {
             kind = CheckitemKind::Pause;
             response = std::move(lcrText);
-            challenge = QStringLiteral("STOP UNTIL");
+            challenge = FixedText::string(FixedText::pauseChallenge);
         } else {
             kind = isTag(lcrTag, "Q:") ? CheckitemKind::Query : CheckitemKind::CR;
             challenge = std::move(lcrText);
@@ -192,7 +175,7 @@ private:
             readLcrRecord();
         }
         items.insert(items.Count() + 1,
-                     std::make_unique<Checkitem>(Checkitem{.key = itemKey(counter),
+                     std::make_unique<Checkitem>(Checkitem{.key = Checkitems::keyFor(counter),
                                                            .challenge = std::move(challenge),
                                                            .response = std::move(response),
                                                            .sound = std::move(sound),

@@ -26,12 +26,13 @@ void ProblemModel::check(const ChecklistDocument& document)
         // The author block's after the aircraft's own, which come first.
         const qsizetype aircraftEnd =
             std::find_if(problems.begin(), problems.end(),
-                         [](const DocumentProblem& problem) { return problem.checklist; }) -
+                         [](const DocumentProblem& problem) { return !problem.checklist.isNone(); }) -
             problems.begin();
         const QList<DocumentProblem> author = checkPrologue(document.prologue());
         problems = problems.first(aircraftEnd) + author + problems.sliced(aircraftEnd);
         for (DocumentProblem& problem : problems) {
-            const QString name = problem.checklist ? checklists.Item(problem.checklist).key : QString();
+            const QString name =
+                problem.checklist.isNone() ? QString() : checklists.Item(problem.checklist).key;
             m_rows.append({std::move(problem), name});
         }
     }
@@ -45,13 +46,13 @@ ProblemModel::contentRows(const Checklist& checklist, int row, int lastRow)
     // their order: the rows wanted are a range of them.
     const auto rank = [this](const Row& each) {
         const DocumentProblem& problem = each.problem;
-        if (problem.checklist == 0)
+        if (problem.checklist.isNone())
             return std::tuple{-1, 0, 0};
         const bool contents = DocumentChecker::isContents(problem);
         return std::tuple{m_checker->displayIndex(problem.checklist), contents ? 1 : 0,
-                          contents ? problem.row : 0};
+                          contents ? problem.row.value() : 0};
     };
-    const int shown = m_checker->displayIndex(m_document->checklists().indexOf(&checklist));
+    const int shown = m_checker->displayIndex(Position(m_document->checklists().indexOf(&checklist)));
     const std::tuple from{shown, 1, row};
     const std::tuple to{shown, 1, lastRow};
     const auto first = std::partition_point(m_rows.begin(), m_rows.end(),
@@ -129,9 +130,9 @@ QVariant ProblemModel::data(const QModelIndex& index, int role) const
     const Row& row = m_rows.at(index.row());
     switch (index.column()) {
     case ChecklistColumn:
-        return row.problem.checklist ? row.checklist : QStringLiteral("(aircraft)");
+        return row.problem.checklist.isNone() ? QStringLiteral("(aircraft)") : row.checklist;
     case LineColumn:
-        return row.problem.row >= 0 ? QVariant(row.problem.row + 1) : QVariant(QString());
+        return row.problem.row >= DisplayRow(0) ? QVariant(row.problem.row.value() + 1) : QVariant(QString());
     case ProblemColumn:
         return row.problem.description;
     default:
@@ -193,9 +194,10 @@ CheckWindow::CheckWindow(const ChecklistDocument& document, QUndoStack& history,
     connect(&document, &ChecklistDocument::itemInserted, this, touchLines);
     connect(&document, &ChecklistDocument::itemRemoved, this, touchLines);
     connect(&document, &ChecklistDocument::itemsRemoved, this, touchLines);
-    connect(&document, &ChecklistDocument::itemChanged, this, [this](const Checklist* checklist, int row) {
-        m_changedLines.insert({checklist, row});
-    });
+    connect(&document, &ChecklistDocument::itemChanged, this,
+            [this](const Checklist* checklist, DisplayRow row) {
+                m_changedLines.insert({checklist, row.value()});
+            });
     connect(&document, &ChecklistDocument::itemMoved, this, touchLines);
     for (const auto signal : {&ChecklistDocument::checklistAdded, &ChecklistDocument::checklistRemoved,
                               &ChecklistDocument::checklistChanged})

@@ -69,7 +69,7 @@ public:
 
 signals:
     // `row` is the line's zorder, -1 for the checklist itself; `checklist` is 0 for the aircraft.
-    void lineChosen(int checklist, int row);
+    void lineChosen(Position checklist, DisplayRow row);
 
 protected:
     void showEvent(QShowEvent* event) override;

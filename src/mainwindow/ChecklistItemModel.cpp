@@ -64,21 +64,6 @@ const Checkitem* ChecklistItemModel::itemAt(int row) const
     return row >= 0 && row < rowCount() ? m_rows[std::size_t(row)] : nullptr;
 }
 
-QString ChecklistItemModel::keyAt(int row) const
-{
-    const Checkitem* item = itemAt(row);
-    return item ? item->key : QString();
-}
-
-QStringList ChecklistItemModel::keys() const
-{
-    QStringList keys;
-    keys.reserve(rowCount());
-    for (const Checkitem* item : m_rows)
-        keys.append(item->key);
-    return keys;
-}
-
 int ChecklistItemModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());

@@ -39,8 +39,6 @@ public:
     void removeItems(int row, int count);
 
     const Checkitem* itemAt(int row) const;
-    QString keyAt(int row) const;
-    QStringList keys() const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;

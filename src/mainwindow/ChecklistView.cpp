@@ -4,6 +4,7 @@
 #include "mainwindow/ChecklistItemModel.h"
 #include "mainwindow/RowList.h"
 #include "model/Checklists.h"
+#include "model/FixedTexts.h"
 #include "model/Lookups.h"
 #include "ui/Accessibility.h"
 #include "ui/Twips.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr int listPageRows = 16;
-const QString newEntry = QStringLiteral("(new)");
 
 RowList* makeList(QWidget* parent, ChecklistItemModel* items, const char* name, int left, int textRole)
 {
@@ -168,21 +168,16 @@ QString ChecklistView::challengeDisplayText(const Checkitem& item)
     return ChecklistItemModel::challengeDisplayText(item);
 }
 
-QStringList ChecklistView::ItemKeys() const
+const Checkitem* ChecklistView::item(DisplayRow row) const
 {
-    return m_items->keys();
-}
-
-const Checkitem* ChecklistView::item(int row) const
-{
-    return m_items->itemAt(row);
+    return m_items->itemAt(row.value());
 }
 
 void ChecklistView::setChecklistEntries(const QStringList& names)
 {
     const QSignalBlocker blocker(m_checklists);
     m_checklists->clear();
-    m_checklists->addItem(newEntry);
+    m_checklists->addItem(FixedText::newChecklistEntry.toString());
     m_checklists->addItems(names);
     m_checklists->setCurrentIndex(-1);
     showCurrentEntryInList(m_checklists);
@@ -200,83 +195,84 @@ QString ChecklistView::currentChecklistName() const
     return m_checklists->currentText();
 }
 
-int ChecklistView::currentChecklistEntry() const
+ChooserEntry ChecklistView::currentChecklistEntry() const
 {
-    return m_checklists->currentIndex();
+    return ChooserEntry(m_checklists->currentIndex());
 }
 
-void ChecklistView::selectChecklistEntry(int entry)
+void ChecklistView::selectChecklistEntry(ChooserEntry entry)
 {
-    m_checklists->setCurrentIndex(entry);
+    m_checklists->setCurrentIndex(entry.value());
 }
 
 void ChecklistView::follow(const ChecklistDocument& document)
 {
     const auto shown = [this](const Checklist* checklist) { return checklist == m_items->checklist(); };
     connect(&document, &ChecklistDocument::itemInserted, this,
-            [this, shown](const Checklist* checklist, int row, const Checkitem* item) {
+            [this, shown](const Checklist* checklist, DisplayRow row, const Checkitem* item) {
                 if (!shown(checklist))
                     return;
                 const QScopedValueRollback changing(rowsChanging, true);
-                m_items->insertItem(row, *item);
+                m_items->insertItem(row.value(), *item);
             });
     connect(&document, &ChecklistDocument::itemRemoved, this,
-            [this, shown](const Checklist* checklist, int row) {
+            [this, shown](const Checklist* checklist, DisplayRow row) {
                 if (!shown(checklist))
                     return;
                 const QScopedValueRollback changing(rowsChanging, true);
                 const int top = topRow();
-                m_items->removeItem(row);
+                m_items->removeItem(row.value());
                 keepTop(top);
             });
     connect(&document, &ChecklistDocument::itemsRemoved, this,
-            [this, shown](const Checklist* checklist, int row, int count) {
+            [this, shown](const Checklist* checklist, DisplayRow row, int count) {
                 if (!shown(checklist))
                     return;
                 const QScopedValueRollback changing(rowsChanging, true);
                 const int top = topRow();
-                m_items->removeItems(row, count);
+                m_items->removeItems(row.value(), count);
                 keepTop(top);
             });
     connect(&document, &ChecklistDocument::itemChanged, this,
-            [this, shown](const Checklist* checklist, int row, const Checkitem* item) {
+            [this, shown](const Checklist* checklist, DisplayRow row, const Checkitem* item) {
                 if (shown(checklist))
-                    m_items->changeItem(row, *item);
+                    m_items->changeItem(row.value(), *item);
             });
     // Neighbours swap places: two rows change, and nothing else needs laying out again.
     connect(&document, &ChecklistDocument::itemMoved, this,
-            [this, shown](const Checklist* checklist, int from, int to) {
-                const Checkitem* moved = m_items->itemAt(from);
-                const Checkitem* other = m_items->itemAt(to);
+            [this, shown](const Checklist* checklist, DisplayRow from, DisplayRow to) {
+                const Checkitem* moved = m_items->itemAt(from.value());
+                const Checkitem* other = m_items->itemAt(to.value());
                 if (!shown(checklist) || !moved || !other)
                     return;
-                m_items->changeItem(from, *other);
-                m_items->changeItem(to, *moved);
+                m_items->changeItem(from.value(), *other);
+                m_items->changeItem(to.value(), *moved);
             });
 
-    // Entry n of the chooser is the checklist shown at n - 1, after "(new)".
-    connect(&document, &ChecklistDocument::checklistAdded, this, [this](const Checklist* checklist, int row) {
-        const QSignalBlocker blocker(m_checklists);
-        m_checklists->insertItem(row + 1, checklist->key);
-        showCurrentEntryInList(m_checklists);
-    });
+    connect(&document, &ChecklistDocument::checklistAdded, this,
+            [this](const Checklist* checklist, DisplayRow row) {
+                const QSignalBlocker blocker(m_checklists);
+                m_checklists->insertItem(entryOfRow(row).value(), checklist->key);
+                showCurrentEntryInList(m_checklists);
+            });
     connect(&document, &ChecklistDocument::checklistRemoved, this,
-            [this, shown](const Checklist* checklist, int row) {
+            [this, shown](const Checklist* checklist, DisplayRow row) {
                 if (shown(checklist))
                     clearRows();
                 const QSignalBlocker blocker(m_checklists);
-                m_checklists->removeItem(row + 1);
+                m_checklists->removeItem(entryOfRow(row).value());
                 showCurrentEntryInList(m_checklists);
             });
-    connect(
-        &document, &ChecklistDocument::checklistRenamed, this,
-        [this](const Checklist* checklist, int row) { m_checklists->setItemText(row + 1, checklist->key); });
+    connect(&document, &ChecklistDocument::checklistRenamed, this,
+            [this](const Checklist* checklist, DisplayRow row) {
+                m_checklists->setItemText(entryOfRow(row).value(), checklist->key);
+            });
 }
 
-void ChecklistView::setCurrentChecklistEntry(int entry)
+void ChecklistView::setCurrentChecklistEntry(ChooserEntry entry)
 {
     const QSignalBlocker blocker(m_checklists);
-    m_checklists->setCurrentIndex(entry);
+    m_checklists->setCurrentIndex(entry.value());
     showCurrentEntryInList(m_checklists);
 }
 
@@ -310,20 +306,15 @@ int ChecklistView::rowCount() const
     return m_items->rowCount();
 }
 
-int ChecklistView::selectedRow() const
+DisplayRow ChecklistView::selectedRow() const
 {
-    return m_selection->currentIndex().row();
+    return DisplayRow(m_selection->currentIndex().row());
 }
 
-QString ChecklistView::selectedKey() const
-{
-    return m_items->keyAt(selectedRow());
-}
-
-void ChecklistView::selectRow(int row)
+void ChecklistView::selectRow(DisplayRow row)
 {
     const bool alreadyCurrent = row == selectedRow();
-    m_selection->setCurrentIndex(m_items->index(row), QItemSelectionModel::ClearAndSelect);
+    m_selection->setCurrentIndex(m_items->index(row.value()), QItemSelectionModel::ClearAndSelect);
     // The selection raises nothing for a row that is already current; bring the lists in step anyway.
     if (alreadyCurrent)
         rowChanged();
@@ -332,11 +323,6 @@ void ChecklistView::selectRow(int row)
 int ChecklistView::topRow() const
 {
     return m_challenges->verticalScrollBar()->value();
-}
-
-void ChecklistView::setTopRow(int row)
-{
-    m_challenges->verticalScrollBar()->setValue(row);
 }
 
 int ChecklistView::pageRows() const
@@ -392,10 +378,10 @@ void ChecklistView::listScrolled(RowList* source, int top)
     }
 
     // Keep the selection in view.
-    const int selected = selectedRow();
+    const int selected = selectedRow().value();
     const int page = pageRows();
     if (selected < top)
-        selectRow(top);
+        selectRow(DisplayRow(top));
     else if (selected >= top + page)
-        selectRow(top + page - 1);
+        selectRow(DisplayRow(top + page - 1));
 }

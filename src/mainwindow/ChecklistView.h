@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Positions.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -28,26 +30,23 @@ public:
     QComboBox* Checklists() const { return m_checklists; }
     RowList* Challenges() const { return m_challenges; }
     RowList* Responses() const { return m_responses; }
-    // The key of each row, in row order.
-    QStringList ItemKeys() const;
-    const Checkitem* item(int row) const; // null beyond the rows
+    const Checkitem* item(DisplayRow row) const; // null beyond the rows
     QLabel* Label1() const { return m_label1; }
     QLabel* Notes() const { return m_notes; }
     ChecklistItemModel* items() const { return m_items; }
-    QItemSelectionModel* selection() const { return m_selection; }
 
     // Fills the chooser with "(new)" and the names, nothing selected, without running its handler.
     void setChecklistEntries(const QStringList& names);
     void clearChecklistEntries();
     QString currentChecklistName() const;
-    int currentChecklistEntry() const;
+    ChooserEntry currentChecklistEntry() const;
     // Selects an entry as the user would, so the chooser's handler runs.
-    void selectChecklistEntry(int entry);
+    void selectChecklistEntry(ChooserEntry entry);
 
     // Keeps the chooser's entries and the rows in step with the document's edits.
     void follow(const ChecklistDocument& document);
     // Chooses an entry without running the chooser's handler.
-    void setCurrentChecklistEntry(int entry);
+    void setCurrentChecklistEntry(ChooserEntry entry);
 
     void clearRows();
     // Shows the named checklist in display order; no row is selected afterwards.
@@ -57,12 +56,10 @@ public:
     void showChecklist(const Checklist* checklist);
 
     int rowCount() const;
-    int selectedRow() const;
-    QString selectedKey() const;
-    // Selects the row in both lists (-1 clears the selection).
-    void selectRow(int row);
+    DisplayRow selectedRow() const;
+    // Selects the row in both lists (none clears the selection).
+    void selectRow(DisplayRow row);
     int topRow() const;
-    void setTopRow(int row);
     // Rows the lists show at a time.
     int pageRows() const;
 

@@ -73,18 +73,19 @@ void FindAction::find(Direction direction)
     }
     const SearchPlace& place = hit->place;
     // The aircraft's name is on show all the time, above the checklists.
-    if (place.checklist > 0)
+    if (place.checklist > Position(0))
         m_editor.showLine(place.checklist, place.row);
     m_last = Shown{place, m_editor.chosenEntry(), m_editor.selectedRow()};
 
-    if (place.checklist == 0) {
+    if (place.checklist.isNone()) {
         m_window->setStatus(QStringLiteral("Found in the aircraft's name."));
         return;
     }
     const QString name = document.Item(place.checklist).key;
-    QString status =
-        place.row >= 0   ? QStringLiteral("Found in line %1 of \"%2\".").arg(place.row + 1).arg(name)
-        : hit->soundFile ? QStringLiteral("Found in the sound file of checklist \"%1\".").arg(name)
+    QString status = place.row >= DisplayRow(0)
+                         ? QStringLiteral("Found in line %1 of \"%2\".").arg(place.row.value() + 1).arg(name)
+                     : hit->soundFile
+                         ? QStringLiteral("Found in the sound file of checklist \"%1\".").arg(name)
                          : QStringLiteral("Found in the name of checklist \"%1\".").arg(name);
     if (hit->wrapped)
         status += direction == Direction::Next ? QStringLiteral(" Started again from the first checklist.")

@@ -32,8 +32,8 @@ private:
     struct Shown
     {
         SearchPlace match;
-        int entry = -1; // the chooser's entry and the selected row that showing it left
-        int row = -1;
+        ChooserEntry entry; // the chooser's entry and the selected row that showing it left
+        DisplayRow row;
     };
     std::optional<Shown> m_last;
 };

@@ -11,6 +11,7 @@
 #include "mainwindow/RowList.h"
 #include "mainwindow/frmKeyHelp.h"
 #include "model/AppIdentity.h"
+#include "model/FixedTexts.h"
 #include "model/Lookups.h"
 #include "print/PdfExport.h"
 #include "print/PrintAction.h"
@@ -206,9 +207,9 @@ void MainForm::followDocument()
     // its items listed or its entry chosen. An earlier change of the same step (the line whose
     // link made the checklist) is the one to show.
     connect(&m_document, &ChecklistDocument::checklistRemoved, this,
-            [this](const Checklist* checklist, int row) {
-                const bool onShow =
-                    checklist == m_view->items()->checklist() || m_view->currentChecklistEntry() == row + 1;
+            [this](const Checklist* checklist, DisplayRow row) {
+                const bool onShow = checklist == m_view->items()->checklist() ||
+                                    m_view->currentChecklistEntry() == entryOfRow(row);
                 if (m_touched.kind == Touched::Nothing)
                     m_touched = {nullptr, -1, Touched::RemovedChecklist, onShow};
             });
@@ -230,7 +231,9 @@ void MainForm::followDocument()
 
     // The last change of an edit is the one to show: a rename carries its links first.
     const auto item = [this](Touched::Kind kind) {
-        return [this, kind](const Checklist* checklist, int row) { m_touched = {checklist, row, kind}; };
+        return [this, kind](const Checklist* checklist, DisplayRow row) {
+            m_touched = {checklist, row.value(), kind};
+        };
     };
     const auto checklist = [this](Touched::Kind kind) {
         return [this, kind](const Checklist* checklist) { m_touched = {checklist, -1, kind}; };
@@ -238,12 +241,13 @@ void MainForm::followDocument()
     connect(&m_document, &ChecklistDocument::itemInserted, this, item(Touched::Item));
     connect(&m_document, &ChecklistDocument::itemChanged, this, item(Touched::Item));
     connect(&m_document, &ChecklistDocument::itemRemoved, this, item(Touched::Item));
-    connect(&m_document, &ChecklistDocument::itemsRemoved, this, [this](const Checklist* checklist, int row) {
-        m_touched = {checklist, row, Touched::Item};
-    });
+    connect(&m_document, &ChecklistDocument::itemsRemoved, this,
+            [this](const Checklist* checklist, DisplayRow row) {
+                m_touched = {checklist, row.value(), Touched::Item};
+            });
     connect(&m_document, &ChecklistDocument::itemMoved, this,
-            [this](const Checklist* checklist, int, int to) {
-                m_touched = {checklist, to, Touched::Item};
+            [this](const Checklist* checklist, DisplayRow, DisplayRow to) {
+                m_touched = {checklist, to.value(), Touched::Item};
             });
     connect(&m_document, &ChecklistDocument::checklistAdded, this, checklist(Touched::AddedChecklist));
     connect(&m_document, &ChecklistDocument::checklistRenamed, this, checklist(Touched::EditedChecklist));
@@ -340,7 +344,7 @@ void MainForm::documentReset()
         names.append(checklist->key);
     m_view->setChecklistEntries(names);
     if (m_view->Checklists()->count() > 1)
-        chooseChecklistEntry(1);
+        chooseChecklistEntry(ChooserEntry(1));
     else
         refreshControls();
 }
@@ -388,14 +392,14 @@ void MainForm::refreshControls()
     m_mnuSave->setEnabled(loaded && !m_document.isReadOnly());
     m_mnuOrganize->setEnabled(loaded && m_view->Checklists()->count() > 1);
 
-    const bool checklistSelected = loaded && m_view->currentChecklistEntry() > 0;
+    const bool checklistSelected = loaded && m_view->currentChecklistEntry() > ChooserEntry(0);
     m_add->setEnabled(checklistSelected);
     m_mnuRenameChecklist->setEnabled(checklistSelected);
     m_mnuRemove->setEnabled(checklistSelected);
     m_mnuDuplicate->setEnabled(checklistSelected);
     m_mnuPaste->setEnabled(checklistSelected && m_clipboardActions.canPaste());
 
-    const int row = m_view->selectedRow();
+    const int row = m_view->selectedRow().value();
     const bool rowSelected = m_view->rowCount() > 0 && row >= 0;
     m_remove->setEnabled(rowSelected);
     m_modify->setEnabled(rowSelected);
@@ -404,7 +408,7 @@ void MainForm::refreshControls()
     m_moveDown->setEnabled(rowSelected && row != m_view->rowCount() - 1);
 
     if (rowSelected) {
-        if (const int checklist = shownChecklist(); const int item = selectedItem())
+        if (const Position checklist = shownChecklist(), item = selectedItem(); !item.isNone())
             m_view->Notes()->setText(m_document.checklists().Item(checklist).items->Item(item).notes);
     }
 }
@@ -419,20 +423,20 @@ int MainForm::namedChecklist() const
     return m_shownLookup.named;
 }
 
-int MainForm::shownChecklist() const
+Position MainForm::shownChecklist() const
 {
     const int named = namedChecklist();
     const Checklist* listed = m_view->items()->checklist();
     if (!listed || !m_document.isLoaded() || listed->key != m_shownLookup.name ||
         (named && &m_document.checklists().Item(named) == listed))
-        return named;
+        return Position(named);
     // Names may repeat: Find and the check window show the very checklist they found, and then
     // that one is on show, though the name alone finds an earlier one.
     if (m_shownLookup.listed != listed) {
         m_shownLookup.listed = listed;
         m_shownLookup.listedPosition = m_document.checklists().indexOf(listed);
     }
-    return m_shownLookup.listedPosition ? m_shownLookup.listedPosition : named;
+    return Position(m_shownLookup.listedPosition ? m_shownLookup.listedPosition : named);
 }
 
 const Checklist* MainForm::chosenChecklist() const
@@ -443,46 +447,46 @@ const Checklist* MainForm::chosenChecklist() const
 
 const Checklist* MainForm::selectedChecklist() const
 {
-    const int index = shownChecklist();
-    return index ? &m_document.checklists().Item(index) : nullptr;
+    const Position shown = shownChecklist();
+    return shown.isNone() ? nullptr : &m_document.checklists().Item(shown);
 }
 
-int MainForm::itemBeside(int step) const
+Position MainForm::itemBeside(int step) const
 {
-    const int row = m_view->selectedRow();
+    const int row = m_view->selectedRow().value();
     const Checklist* checklist = selectedChecklist();
     if (row < 0 || !checklist)
-        return 0;
+        return Position();
     // The row's own item is the first of its key: the editor and its readers give each item of a
     // checklist a key of its own. Its place is found by address, which costs far less than
     // comparing keys; an item of another checklist than the one named is at no place.
-    const Checkitem* item = m_view->item(row + step);
-    return item && checklist->items ? checklist->items->indexOf(item) : 0;
+    const Checkitem* item = m_view->item(DisplayRow(row + step));
+    return item && checklist->items ? Position(checklist->items->indexOf(item)) : Position();
 }
 
-int MainForm::selectedItem() const
+Position MainForm::selectedItem() const
 {
     return itemBeside(0);
 }
 
 bool MainForm::newEntryChosen() const
 {
-    return m_view->currentChecklistEntry() == 0;
+    return m_view->currentChecklistEntry() == ChooserEntry(0);
 }
 
-int MainForm::chosenEntry() const
+ChooserEntry MainForm::chosenEntry() const
 {
     return m_view->currentChecklistEntry();
 }
 
-int MainForm::selectedRow() const
+DisplayRow MainForm::selectedRow() const
 {
     return m_view->selectedRow();
 }
 
 void MainForm::selectNoChecklist()
 {
-    m_view->selectChecklistEntry(-1);
+    m_view->selectChecklistEntry(ChooserEntry(-1));
     m_view->clearRows();
 }
 
@@ -526,7 +530,7 @@ void MainForm::showChanges(int undone)
     case Touched::Nothing:
         break;
     case Touched::AddedChecklist:
-        chooseChecklistEntry(touched.checklist->zorder + 1);
+        chooseChecklistEntry(entryOfRow(DisplayRow(touched.checklist->zorder)));
         break;
     case Touched::EditedChecklist:
         showChecklist(*touched.checklist);
@@ -550,7 +554,7 @@ void MainForm::showChanges(int undone)
         if (m_view->items()->checklist() != touched.checklist)
             showChecklistAfresh(*touched.checklist);
         if (m_view->rowCount() > 0)
-            m_view->selectRow(std::min(touched.row, m_view->rowCount() - 1));
+            m_view->selectRow(DisplayRow(std::min(touched.row, m_view->rowCount() - 1)));
         break;
     }
     refreshControls();
@@ -558,23 +562,18 @@ void MainForm::showChanges(int undone)
 
 void MainForm::showChecklist(const Checklist& checklist)
 {
-    m_view->setCurrentChecklistEntry(checklist.zorder + 1);
+    m_view->setCurrentChecklistEntry(entryOfRow(DisplayRow(checklist.zorder)));
     if (m_view->items()->checklist() != chosenChecklist())
         showChosenChecklist();
 }
 
 void MainForm::showChecklistAfresh(const Checklist& checklist)
 {
-    m_view->setCurrentChecklistEntry(checklist.zorder + 1);
+    m_view->setCurrentChecklistEntry(entryOfRow(DisplayRow(checklist.zorder)));
     m_view->showChecklist(&checklist);
     refreshControls();
     if (m_view->rowCount() > 0)
-        m_view->selectRow(0);
-}
-
-int MainForm::heightTwips() const
-{
-    return Twips::windowRect(this).height();
+        m_view->selectRow(DisplayRow(0));
 }
 
 void MainForm::setAircraftCaption()
@@ -595,14 +594,14 @@ void MainForm::Checklists_Click()
 {
     if (!m_document.isLoaded())
         return;
-    if (m_view->currentChecklistName() == QStringLiteral("(new)")) {
+    if (m_view->currentChecklistName() == FixedText::newChecklistEntry) {
         m_checklistActions.mnuAdd_Click();
         return;
     }
     showChosenChecklist();
 }
 
-void MainForm::chooseChecklistEntry(int entry)
+void MainForm::chooseChecklistEntry(ChooserEntry entry)
 {
     m_view->setCurrentChecklistEntry(entry);
     showChosenChecklist();
@@ -614,7 +613,7 @@ void MainForm::showChosenChecklist()
     m_view->showChecklist(chosenChecklist());
     refreshControls();
     if (m_view->rowCount() > 0)
-        m_view->selectRow(0);
+        m_view->selectRow(DisplayRow(0));
 }
 
 void MainForm::mnuKeyHelp_Click()
@@ -638,7 +637,7 @@ void MainForm::mnuCheck_Click()
     if (!m_checkWindow) {
         m_checkWindow = new CheckWindow(m_document, m_history.stack(), this);
         shareMenuShortcuts(*m_checkWindow);
-        connect(m_checkWindow, &CheckWindow::lineChosen, this, [this](int checklist, int row) {
+        connect(m_checkWindow, &CheckWindow::lineChosen, this, [this](Position checklist, DisplayRow row) {
             showLine(checklist, row);
             activateWindow();
         });
@@ -659,18 +658,19 @@ void MainForm::shareMenuShortcuts(QWidget& window)
             window.addAction(menuBar()->findChild<QAction*>(QLatin1String(shortcut.command)));
 }
 
-void MainForm::showLine(int checklist, int row)
+void MainForm::showLine(Position checklist, DisplayRow row)
 {
-    if (!m_document.isLoaded() || checklist < 1 || checklist > m_document.checklists().Count())
+    if (!m_document.isLoaded() || checklist < Position(1) ||
+        checklist > Position(m_document.checklists().Count()))
         return;
     const Checklist& shown = m_document.checklists().Item(checklist);
     if (m_view->items()->checklist() == &shown)
-        m_view->setCurrentChecklistEntry(shown.zorder + 1);
+        m_view->setCurrentChecklistEntry(entryOfRow(DisplayRow(shown.zorder)));
     else
         showChecklistAfresh(shown);
     // The checklist alone is shown as choosing it shows it, with its first line selected.
     if (m_view->rowCount() > 0)
-        m_view->selectRow(std::clamp(row, 0, m_view->rowCount() - 1));
+        m_view->selectRow(DisplayRow(std::clamp(row.value(), 0, m_view->rowCount() - 1)));
     refreshControls();
 }
 

@@ -52,8 +52,6 @@ public:
     // The checklist on show, or none: the one the lists show when it has the combo box's text as
     // its name, else the first checklist of that name.
     const Checklist* selectedChecklist() const;
-    // Window height in twips, frame included.
-    int heightTwips() const;
     FileActions& fileActions() { return m_fileActions; }
 
 protected:
@@ -72,13 +70,13 @@ private:
     void shareMenuShortcuts(QWidget& window) override;
     CommonDialog& CD() override { return m_CD; }
     bool promptSaveChanges() override { return m_fileActions.promptSaveChanges(); }
-    int shownChecklist() const override;
-    int selectedItem() const override;
-    int itemBeside(int step) const override;
+    Position shownChecklist() const override;
+    Position selectedItem() const override;
+    Position itemBeside(int step) const override;
     bool newEntryChosen() const override;
-    int chosenEntry() const override;
-    int selectedRow() const override;
-    void showLine(int checklist, int row) override;
+    ChooserEntry chosenEntry() const override;
+    DisplayRow selectedRow() const override;
+    void showLine(Position checklist, DisplayRow row) override;
     void selectNoChecklist() override;
     void relistChecklists() override;
     void refreshControls() override;
@@ -116,7 +114,7 @@ private:
     void showChecklistAfresh(const Checklist& checklist);
     // Chooses an entry as the window's own doing: a checklist that happens to be named "(new)"
     // is shown, not taken for the entry that adds one.
-    void chooseChecklistEntry(int entry);
+    void chooseChecklistEntry(ChooserEntry entry);
     // The items of the checklist the chosen entry names, the first row selected.
     void showChosenChecklist();
     // Accepts a drag or drop of a file that openFile takes, as a copy, and returns its path;

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <charconv>
 #include <cstdint>
 #include <vector>
 
@@ -41,15 +42,6 @@ public:
         counted(*taken, -1);
         return taken;
     }
-    void remove(int index) { take(index); }
-    void removeClosingGap(int index)
-    {
-        const auto removed = Item(index).zorder;
-        remove(index);
-        for (auto& element : *this)
-            if (element->zorder > removed)
-                --element->zorder;
-    }
 
     // Whether an item's key is "CI" + `number` as QString::number writes it. Answered from an
     // index of the numbers in use, made at the first question and kept as items come and go, so
@@ -70,6 +62,22 @@ public:
                 counted(*item, +1);
         }
         return std::size_t(number) < m_keyUses.size() && m_keyUses[std::size_t(number)] > 0;
+    }
+
+    // The key "CI" + `number` (not negative), as QString::number writes the number, made in one
+    // allocation: every item of a file that is read gets one.
+    static QString keyFor(qint64 number)
+    {
+        char digits[20];
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+        Q_UNUSED(error);
+        QString key(2 + (end - digits), Qt::Uninitialized);
+        QChar* out = key.data();
+        *out++ = u'C';
+        *out++ = u'I';
+        for (const char* digit = digits; digit != end; ++digit)
+            *out++ = QLatin1Char(*digit);
+        return key;
     }
 
     // The number of a key "CI" + number in the form QString::number writes (no sign, no leading

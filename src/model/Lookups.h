@@ -4,11 +4,9 @@
 
 #include <QStringList>
 
-// Lookups over a document. Each returns the 1-based position of the first match in collection
-// order, or 0 when nothing matches. Names are compared exactly, case included.
-int itemIndexByZorder(const Checkitems* items, int zorder);
+// The 1-based position of the first checklist, in collection order, of the name, or 0 when none
+// has it. Names are compared exactly, case included.
 int checklistIndexByName(const Checklists& document, const QString& name);
-int checklistIndexByZorder(const Checklists& document, int zorder);
 
 // The key for a new item of the checklist: "CI" + (count + 1), counting on until no item has it.
 QString newItemKey(const Checkitems& items);

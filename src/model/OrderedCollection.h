@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Positions.h"
+
 #include <algorithm>
 #include <cassert>
 #include <memory>
@@ -22,6 +24,9 @@ public:
         return *m_elements[static_cast<std::size_t>(index - 1)];
     }
 
+    T& Item(Position position) { return Item(position.value()); }
+    const T& Item(Position position) const { return Item(position.value()); }
+
     int Count() const { return static_cast<int>(m_elements.size()); }
 
     // The position of the very element, or 0: a pass over addresses, far cheaper than comparing
@@ -33,11 +38,8 @@ public:
         return found == m_elements.end() ? 0 : static_cast<int>(found - m_elements.begin()) + 1;
     }
 
-    // Later elements move up one position; no zorder is touched.
-    void remove(int index) { take(index); }
-
-    // Takes the element out, as remove does, and hands it over: undoing a removal puts the very
-    // element back with insert.
+    // Takes the element out and hands it over; later elements move up one position and no
+    // zorder is touched. Undoing a removal puts the very element back with insert.
     std::unique_ptr<T> take(int index)
     {
         assert(index >= 1 && index <= Count());
@@ -53,16 +55,6 @@ public:
     {
         assert(index >= 1 && index <= Count() + 1 && element);
         return **m_elements.insert(m_elements.begin() + (index - 1), std::move(element));
-    }
-
-    // Removes the element and closes the gap it leaves in the zorder sequence.
-    void removeClosingGap(int index)
-    {
-        const auto removed = Item(index).zorder;
-        remove(index);
-        for (auto& element : m_elements)
-            if (element->zorder > removed)
-                --element->zorder;
     }
 
     // The elements in ascending zorder; ties keep collection order, so the first element with

@@ -1,6 +1,7 @@
 #include "print/ChecklistPrintout.h"
 
 #include "model/Checklists.h"
+#include "model/FixedTexts.h"
 #include "model/Measure.h"
 #include "print/PrintSurface.h"
 
@@ -284,9 +285,11 @@ private:
     void printLeaderLine(const Checkitem& item, double height)
     {
         const Shown left = leftAligned(
-            item.kind == CheckitemKind::Pause ? QStringLiteral("STOP UNTIL") : item.challenge, m_columnLeft);
+            item.kind == CheckitemKind::Pause ? FixedText::string(FixedText::pauseChallenge) : item.challenge,
+            m_columnLeft);
         const Shown right = rightAligned(
-            item.kind == CheckitemKind::Link ? QStringLiteral("COMPLETE") : item.response, m_columnRight);
+            item.kind == CheckitemKind::Link ? FixedText::string(FixedText::linkResponse) : item.response,
+            m_columnRight);
         m_surface.printText(m_columnLeft, m_lineTop, left.text);
         const double rightWidth = roundHalfEven(right.width);
         m_surface.printText(m_columnRight - rightWidth, m_lineTop, right.text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Positions.h"
+
 #include <memory>
 
 class ChecklistDocument;
@@ -34,21 +36,22 @@ public:
     // Offers to save a changed document first. True: the command that asked must be abandoned.
     virtual bool promptSaveChanges() = 0;
 
-    // The position in the document of the checklist on show, 0 for none.
-    virtual int shownChecklist() const = 0;
-    // The position in the checklist on show of the item selected in the lists, 0 for none.
-    virtual int selectedItem() const = 0;
-    // The item shown `step` rows from the selected one, 0 for none.
-    virtual int itemBeside(int step) const = 0;
+    // The position in the document of the checklist on show; none while no checklist is shown.
+    virtual Position shownChecklist() const = 0;
+    // The position in the checklist on show of the item selected in the lists; none while no
+    // item is selected.
+    virtual Position selectedItem() const = 0;
+    // The item shown `step` rows from the selected one; none where there is none.
+    virtual Position itemBeside(int step) const = 0;
     // Whether the chooser's "(new)" entry is chosen.
     virtual bool newEntryChosen() const = 0;
-    // The chooser's entry that is chosen: 0 is "(new)", -1 none.
-    virtual int chosenEntry() const = 0;
-    // The row selected in the lists, -1 for none.
-    virtual int selectedRow() const = 0;
+    // The chooser's entry that is chosen: 0 is "(new)"; none when nothing is chosen.
+    virtual ChooserEntry chosenEntry() const = 0;
+    // The row selected in the lists; none when no row is.
+    virtual DisplayRow selectedRow() const = 0;
     // Shows the checklist at the position, even one that an earlier checklist of its name hides
     // from the chooser, and selects the line of zorder `row` (-1: the checklist alone).
-    virtual void showLine(int checklist, int row) = 0;
+    virtual void showLine(Position checklist, DisplayRow row) = 0;
     virtual void selectNoChecklist() = 0;
     // Lists the checklists anew in display order with the one on show chosen again, as a new
     // order is shown.

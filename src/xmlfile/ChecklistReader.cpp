@@ -1,5 +1,6 @@
 #include "xmlfile/ChecklistReader.h"
 
+#include "model/FixedTexts.h"
 #include "model/SharedTexts.h"
 #include "xmlfile/ElementContent.h"
 #include "xmlfile/ItemText.h"
@@ -21,21 +22,6 @@ bool isElement(const xmlNode* node, std::string_view name)
         return false;
     const auto* own = reinterpret_cast<const char*>(node->name);
     return own[0] == name[0] && std::strncmp(own, name.data(), name.size()) == 0 && own[name.size()] == '\0';
-}
-
-// "CI" and the number, in one allocation: every item of a load gets one.
-QString itemKey(int ordinal)
-{
-    char digits[16];
-    char* end = digits + sizeof digits;
-    char* begin = end;
-    do {
-        *--begin = static_cast<char>('0' + ordinal % 10);
-        ordinal /= 10;
-    } while (ordinal > 0);
-    *--begin = 'I';
-    *--begin = 'C';
-    return QString::fromLatin1(begin, end - begin);
 }
 
 QString elementName(const xmlNode* node)
@@ -263,7 +249,8 @@ private:
                      .arg(maxElementCount),
                  element);
         const int ordinal = items.Count();
-        Checkitem& item = items.add(itemKey(ordinal), challenge, m_texts.share(response), sound, notes, kind);
+        Checkitem& item =
+            items.add(Checkitems::keyFor(ordinal), challenge, m_texts.share(response), sound, notes, kind);
         item.zorder = static_cast<qint16>(ordinal);
         return item;
     }
@@ -330,11 +317,11 @@ private:
                 response = text(node);
             } else if (isElement(node, "Link")) {
                 challenge = text(node);
-                response = QStringLiteral("COMPLETE");
+                response = FixedText::string(FixedText::linkResponse);
                 kind = CheckitemKind::Link;
             } else if (isElement(node, "Pause")) {
                 response = text(node);
-                challenge = QStringLiteral("STOP UNTIL");
+                challenge = FixedText::string(FixedText::pauseChallenge);
                 kind = CheckitemKind::Pause;
             } else if (isElement(node, "Query")) {
                 challenge = text(node);

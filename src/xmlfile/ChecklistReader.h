@@ -19,8 +19,6 @@ struct AuthorFields
     std::optional<QString> eMail;
     std::optional<QString> Description;
 
-    bool isEmpty() const { return !Author && !eMail && !Description; }
-
     // Creates the author block when there is none and the file has at least one field.
     void applyTo(Prologue& prologue) const;
 };

@@ -62,6 +62,8 @@ public:
                         told.append(argument.value<const Checklist*>()->key);
                     else if (argument.metaType() == QMetaType::fromType<const Checkitem*>())
                         told.append(argument.value<const Checkitem*>()->challenge);
+                    else if (argument.metaType() == QMetaType::fromType<DisplayRow>())
+                        told.append(QString::number(argument.value<DisplayRow>().value()));
                     else
                         told.append(argument.toString());
                 }
@@ -342,7 +344,7 @@ private slots:
         QFETCH(int, item);
         ChecklistDocument document;
         loadSample(document);
-        QCOMPARE(document.firstLinkTo(name), (ItemRef{checklist, item}));
+        QCOMPARE(document.firstLinkTo(name), (ItemRef{Position(checklist), Position(item)}));
     }
 
     void removeChecklistRefusedWhileLinked_data()

@@ -70,8 +70,9 @@ QStringList shown(const Checklists& document, const QList<DocumentProblem>& prob
     QStringList rows;
     for (const DocumentProblem& problem : problems)
         rows.append(QStringLiteral("%1|%2|%3")
-                        .arg(problem.checklist ? document.Item(problem.checklist).key : QString(),
-                             problem.row >= 0 ? QString::number(problem.row + 1) : QStringLiteral("-"),
+                        .arg(problem.checklist.isNone() ? QString() : document.Item(problem.checklist).key,
+                             problem.row >= DisplayRow(0) ? QString::number(problem.row.value() + 1)
+                                                          : QStringLiteral("-"),
                              problem.description));
     return rows;
 }
@@ -233,7 +234,7 @@ private slots:
         const QList<DocumentProblem> problems = checkDocument(*document);
         QCOMPARE(problems.size(), 1);
         QCOMPARE(int(problems[0].kind), kind);
-        QCOMPARE(problems[0].checklist, document->Count());
+        QCOMPARE(problems[0].checklist, Position(document->Count()));
     }
 
     // Whatever let a control character in, the check lists each text Save refuses, at its line,
@@ -338,7 +339,7 @@ private slots:
         QFETCH(QStringList, expected);
         QStringList listed;
         for (const DocumentProblem& problem : checkPrologue(prologue)) {
-            QCOMPARE(problem.checklist, 0);
+            QCOMPARE(problem.checklist, Position());
             QCOMPARE(problem.kind, DocumentProblem::Kind::Unsavable);
             listed.append(problem.description);
         }
@@ -371,10 +372,11 @@ private slots:
             QList<DocumentProblem> joined;
             const QList<DocumentProblem> whole = checkDocument(*document);
             for (const DocumentProblem& problem : whole)
-                if (DocumentChecker::isContents(problem) && problem.checklist == document->indexOf(edited))
+                if (DocumentChecker::isContents(problem) &&
+                    problem.checklist == Position(document->indexOf(edited)))
                     joined.append(problem);
             QCOMPARE(checker.contents(*edited), joined);
-            QCOMPARE(checker.displayIndex(document->indexOf(edited)), edited->zorder);
+            QCOMPARE(checker.displayIndex(Position(document->indexOf(edited))), edited->zorder);
         }
         QCOMPARE(shown(*document, checker.contents(preflight)),
                  QStringList{"Preflight|1|Save would refuse the challenge: the character U+0001 cannot be "

@@ -6,6 +6,12 @@
 
 namespace {
 
+// A checklist's position (0: the aircraft's name) and a row (-1: the checklist's name).
+SearchPlace place(int checklist, int row)
+{
+    return {Position(checklist), DisplayRow(row)};
+}
+
 Checkitem& addLine(Checklist& checklist, CheckitemKind kind, const QString& challenge,
                    const QString& response, const QString& notes = QString())
 {
@@ -83,12 +89,13 @@ private slots:
         QFETCH(int, row);
         QFETCH(bool, wrapped);
         const auto document = sample();
-        const std::optional<SearchHit> hit = ::findNext(
-            *document, text, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive, {afterChecklist, afterRow});
+        const std::optional<SearchHit> hit =
+            ::findNext(*document, text, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive,
+                       place(afterChecklist, afterRow));
         QCOMPARE(hit.has_value(), checklist != 0);
         if (!hit)
             return;
-        QCOMPARE(hit->place, (SearchPlace{checklist, row}));
+        QCOMPARE(hit->place, place(checklist, row));
         QCOMPARE(hit->wrapped, wrapped);
     }
 
@@ -105,7 +112,8 @@ private slots:
             visited.append(at);
         }
         // Flaps, Lights, the link's COMPLETE, the name Landing, and round again.
-        const QList<SearchPlace> expected{{2, 0}, {2, 1}, {3, 0}, {1, -1}, {2, 0}, {2, 1}};
+        const QList<SearchPlace> expected{place(2, 0),  place(2, 1), place(3, 0),
+                                          place(1, -1), place(2, 0), place(2, 1)};
         QCOMPARE(visited, expected);
     }
 
@@ -120,7 +128,7 @@ private slots:
         for (const auto& hit : {::findNext(document, QStringLiteral("pip"), aircraft, {}),
                                 ::findPrevious(document, QStringLiteral("pip"), aircraft, {})}) {
             QVERIFY(hit);
-            QCOMPARE(hit->place, (SearchPlace{0, -1}));
+            QCOMPARE(hit->place, place(0, -1));
             QVERIFY(!hit->wrapped);
         }
     }
@@ -185,13 +193,13 @@ private slots:
         QFETCH(bool, soundFile);
         const auto document = sample();
         const SearchOptions options{Qt::CaseInsensitive, aircraft, sounds};
-        const SearchPlace from{fromChecklist, fromRow};
+        const SearchPlace from = place(fromChecklist, fromRow);
         const std::optional<SearchHit> hit = backward ? ::findPrevious(*document, text, options, from)
                                                       : ::findNext(*document, text, options, from);
         QCOMPARE(hit.has_value(), checklist >= 0);
         if (!hit)
             return;
-        QCOMPARE(hit->place, (SearchPlace{checklist, row}));
+        QCOMPARE(hit->place, place(checklist, row));
         QCOMPARE(hit->wrapped, wrapped);
         QCOMPARE(hit->soundFile, soundFile);
     }
@@ -212,7 +220,8 @@ private slots:
         }
         // From the aircraft's name: Before Start, Flaps, Lights' notes, Takeoff, the link, Trim's
         // sound file, Landing and Cessna.
-        const QList<SearchPlace> expected{{2, -1}, {2, 0}, {2, 1}, {3, -1}, {3, 0}, {3, 1}, {1, -1}, {0, -1}};
+        const QList<SearchPlace> expected{place(2, -1), place(2, 0), place(2, 1),  place(3, -1),
+                                          place(3, 0),  place(3, 1), place(1, -1), place(0, -1)};
         QCOMPARE(forward, expected);
         QList<SearchPlace> backward{at};
         for (int i = 0; i < 7; ++i) {

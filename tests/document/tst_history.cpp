@@ -28,27 +28,32 @@ const std::map<QString, MakeEdit>& edits()
 {
     static const std::map<QString, MakeEdit> all{
         {"add item to a checklist without items",
-         [](auto& d) { return AddCheckItem::create(d, 3, someItem); }},
-        {"add item", [](auto& d) { return AddCheckItem::create(d, 1, someItem); }},
-        {"edit item", [](auto& d) { return EditCheckItem::create(d, 1, 2, someItem); }},
-        {"remove item first in collection", [](auto& d) { return RemoveCheckItem::create(d, 2, 1); }},
-        {"remove item shown first", [](auto& d) { return RemoveCheckItem::create(d, 2, 2); }},
-        {"move item up", [](auto& d) { return MoveCheckItem::create(d, 1, 3, 1); }},
-        {"move item down", [](auto& d) { return MoveCheckItem::create(d, 1, 3, 2); }},
+         [](auto& d) { return AddCheckItem::create(d, Position(3), someItem); }},
+        {"add item", [](auto& d) { return AddCheckItem::create(d, Position(1), someItem); }},
+        {"edit item", [](auto& d) { return EditCheckItem::create(d, Position(1), Position(2), someItem); }},
+        {"remove item first in collection",
+         [](auto& d) { return RemoveCheckItem::create(d, Position(2), Position(1)); }},
+        {"remove item shown first",
+         [](auto& d) { return RemoveCheckItem::create(d, Position(2), Position(2)); }},
+        {"move item up",
+         [](auto& d) { return MoveCheckItem::create(d, Position(1), Position(3), Position(1)); }},
+        {"move item down",
+         [](auto& d) { return MoveCheckItem::create(d, Position(1), Position(3), Position(2)); }},
         {"add checklist",
          [](auto& d) {
              return AddChecklist::create(d, {QStringLiteral("Cruise"), "c.wav", true});
          }},
         {"rename checklist onto a name in use",
          [](auto& d) {
-             return EditChecklist::create(d, 2, {QStringLiteral("Climb"), QString(), false});
+             return EditChecklist::create(d, Position(2), {QStringLiteral("Climb"), QString(), false});
          }},
         {"sound and separator of checklist",
          [](auto& d) {
-             return EditChecklist::create(d, 4, {QStringLiteral("Climb"), QString(), false});
+             return EditChecklist::create(d, Position(4), {QStringLiteral("Climb"), QString(), false});
          }},
-        {"remove checklist first in collection", [](auto& d) { return RemoveChecklist::create(d, 1); }},
-        {"remove checklist without items", [](auto& d) { return RemoveChecklist::create(d, 3); }},
+        {"remove checklist first in collection",
+         [](auto& d) { return RemoveChecklist::create(d, Position(1)); }},
+        {"remove checklist without items", [](auto& d) { return RemoveChecklist::create(d, Position(3)); }},
         {"organize",
          [](auto& d) {
              return OrganizeChecklists::create(d, {3, 4, 1, 2});
@@ -66,11 +71,12 @@ const std::map<QString, MakeEdit>& noEdits()
 {
     static const std::map<QString, MakeEdit> all{
         {"edit item, nothing changed",
-         [](auto& d) { return EditCheckItem::create(d, 1, 2, d.itemValues(1, 2)); }},
-        {"move item, no neighbour", [](auto& d) { return MoveCheckItem::create(d, 1, 1, 2); }},
-        {"remove linked checklist", [](auto& d) { return RemoveChecklist::create(d, 4); }},
+         [](auto& d) { return EditCheckItem::create(d, Position(1), Position(2), d.itemValues(1, 2)); }},
+        {"move item, no neighbour",
+         [](auto& d) { return MoveCheckItem::create(d, Position(1), Position(1), Position(2)); }},
+        {"remove linked checklist", [](auto& d) { return RemoveChecklist::create(d, Position(4)); }},
         {"edit checklist, nothing changed",
-         [](auto& d) { return EditChecklist::create(d, 4, d.checklistValues(4)); }},
+         [](auto& d) { return EditChecklist::create(d, Position(4), d.checklistValues(4)); }},
         {"organize, no move", [](auto& d) { return OrganizeChecklists::create(d, d.displayOrder()); }},
         {"organize, not an order",
          [](auto& d) {
@@ -229,7 +235,7 @@ private slots:
         ChecklistDocument document;
         document.reset(std::move(full), {}, false);
         QVERIFY(checklists ? !AddChecklist::create(document, {QStringLiteral("One more"), {}, false})
-                           : !AddCheckItem::create(document, 1, someItem));
+                           : !AddCheckItem::create(document, Position(1), someItem));
     }
 
     // After each step, the dirty flag: the state last opened, made by New or saved is clean, the
@@ -306,18 +312,21 @@ private slots:
         QTest::addColumn<QString>("signal");
         QTest::addColumn<int>("row");
         QTest::newRow("remove item") << "remove item shown first"
-                                     << SIGNAL(itemInserted(const Checklist*, int, const Checkitem*)) << 0;
-        QTest::newRow("add item") << "add item" << SIGNAL(itemRemoved(const Checklist*, int)) << 4;
+                                     << SIGNAL(itemInserted(const Checklist*, DisplayRow, const Checkitem*))
+                                     << 0;
+        QTest::newRow("add item") << "add item" << SIGNAL(itemRemoved(const Checklist*, DisplayRow)) << 4;
         QTest::newRow("edit item") << "edit item"
-                                   << SIGNAL(itemChanged(const Checklist*, int, const Checkitem*)) << 2;
-        QTest::newRow("move item") << "move item up" << SIGNAL(itemMoved(const Checklist*, int, int)) << 0;
-        QTest::newRow("remove checklist")
-            << "remove checklist first in collection" << SIGNAL(checklistAdded(const Checklist*, int)) << 1;
+                                   << SIGNAL(itemChanged(const Checklist*, DisplayRow, const Checkitem*))
+                                   << 2;
+        QTest::newRow("move item") << "move item up"
+                                   << SIGNAL(itemMoved(const Checklist*, DisplayRow, DisplayRow)) << 0;
+        QTest::newRow("remove checklist") << "remove checklist first in collection"
+                                          << SIGNAL(checklistAdded(const Checklist*, DisplayRow)) << 1;
         QTest::newRow("add checklist")
-            << "add checklist" << SIGNAL(checklistRemoved(const Checklist*, int)) << 4;
+            << "add checklist" << SIGNAL(checklistRemoved(const Checklist*, DisplayRow)) << 4;
         QTest::newRow("rename checklist")
             << "rename checklist onto a name in use"
-            << SIGNAL(checklistRenamed(const Checklist*, int, const QString&)) << 0;
+            << SIGNAL(checklistRenamed(const Checklist*, DisplayRow, const QString&)) << 0;
     }
     void undoTellsWhatChanged()
     {
@@ -331,7 +340,7 @@ private slots:
         QSignalSpy spy(&document, qPrintable(signal));
         history.stack().undo();
         QCOMPARE(spy.count(), 1);
-        QCOMPARE(spy.front().at(1).toInt(), row);
+        QCOMPARE(spy.front().at(1).value<DisplayRow>(), DisplayRow(row));
     }
 
     // Random edits, undos and redos against a mirror of the history: the document's text at
@@ -366,21 +375,22 @@ private slots:
                 clean = index;
                 break;
             case 4:
-                command = AddCheckItem::create(document, c,
+                command = AddCheckItem::create(document, Position(c),
                                                {QStringLiteral("C%1").arg(step), "R", "", "",
                                                 random.bounded(2) ? CheckitemKind::Link : CheckitemKind::CR});
                 break;
             case 5:
                 if (items)
-                    command = RemoveCheckItem::create(document, c, pick(items));
+                    command = RemoveCheckItem::create(document, Position(c), Position(pick(items)));
                 break;
             case 6:
                 if (items)
-                    command = MoveCheckItem::create(document, c, pick(items), pick(items));
+                    command = MoveCheckItem::create(document, Position(c), Position(pick(items)),
+                                                    Position(pick(items)));
                 break;
             case 7:
                 if (items)
-                    command = EditCheckItem::create(document, c, pick(items),
+                    command = EditCheckItem::create(document, Position(c), Position(pick(items)),
                                                     {checklists.Item(pick(checklists.Count())).key,
                                                      "COMPLETE", "", "", CheckitemKind::Link});
                 break;
@@ -389,11 +399,11 @@ private slots:
                 break;
             case 9:
                 if (checklists.Count() > 1)
-                    command = RemoveChecklist::create(document, c);
+                    command = RemoveChecklist::create(document, Position(c));
                 break;
             case 10:
                 command = EditChecklist::create(
-                    document, c,
+                    document, Position(c),
                     {checklists.Item(pick(checklists.Count())).key + u'x', "", random.bounded(2) == 1});
                 break;
             default: {

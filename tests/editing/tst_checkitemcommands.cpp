@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(item.notes, QStringLiteral("a\r\nb"));
         QCOMPARE(editor.challenges(), QStringList({"Mixture"}));
         QCOMPARE(editor.responses(), QStringList({"RICH"}));
-        QCOMPARE(editor.form.view().selectedRow(), 0);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(0));
         QVERIFY(editor.form.document().dirty());
         QCOMPARE(editor.enabledButtons(), QStringList({"add", "remove", "modify"}));
     }
@@ -98,14 +98,14 @@ private slots:
     void addGoesLastWhateverIsSelected()
     {
         Editor editor(document());
-        editor.form.view().selectRow(1);
+        editor.form.view().selectRow(DisplayRow(1));
         answerItem(editor.responder, CheckitemKind::Pause, QString(),
                    QStringLiteral("Transition Level/FL180"));
         editor.button("add")->click();
         QCOMPARE(editor.challenges(),
                  QStringList({"Fuel", "Flaps", "Engine Start", "<link=\"Takeoff\">", "STOP UNTIL"}));
         QCOMPARE(editor.responses().last(), QStringLiteral("Transition Level/FL180"));
-        QCOMPARE(editor.form.view().selectedRow(), 4);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(4));
         QCOMPARE(editor.itemsOf("Preflight").last(), QStringLiteral("STOP UNTIL|Transition Level/FL180"));
         QCOMPARE(editor.enabledButtons(), QStringList({"add", "remove", "modify", "moveUp"}));
     }
@@ -162,12 +162,12 @@ private slots:
             editor.button("add")->click();
         }
         QCOMPARE(keysOf(*editor.form.selectedChecklist()), QStringList({"CI1", "CI2", "CI3"}));
-        editor.form.view().selectRow(0);
+        editor.form.view().selectRow(DisplayRow(0));
         editor.button("remove")->click();
         answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("four"), QStringLiteral("x"));
         editor.button("add")->click();
         QCOMPARE(keysOf(*editor.form.selectedChecklist()), QStringList({"CI2", "CI3", "CI4"}));
-        QCOMPARE(editor.form.view().ItemKeys(), QStringList({"CI2", "CI3", "CI4"}));
+        QCOMPARE(itemKeys(editor.form.view()), QStringList({"CI2", "CI3", "CI4"}));
     }
 
     void linksThatPass_data()
@@ -267,7 +267,7 @@ private slots:
                      std::vector<ItemSpec>(std::size_t(items), {CheckitemKind::CR, "Fuel", "ON"}));
         Editor editor(std::move(doc));
         editor.form.document().setDirty(false);
-        editor.form.view().selectRow(1);
+        editor.form.view().selectRow(DisplayRow(1));
         if (added)
             answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("Last"), QStringLiteral("ON"));
         else
@@ -283,7 +283,7 @@ private slots:
         QCOMPARE(checklist.items->Count(), added ? items + 1 : items);
         QCOMPARE(editor.challenges().size(), checklist.items->Count());
         QCOMPARE(editor.form.document().dirty(), added);
-        QCOMPARE(editor.form.view().selectedRow(), added ? items : 1);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(added ? items : 1));
         if (added) {
             QCOMPARE(editor.challenges().last(), QStringLiteral("Last"));
             QCOMPARE(checklist.items->Item(items + 1).zorder, qint16(maxElementCount - 1));
@@ -322,7 +322,7 @@ private slots:
     void editingALinkAsksWithTheEditWording()
     {
         Editor editor(document());
-        editor.form.view().selectRow(3);
+        editor.form.view().selectRow(DisplayRow(3));
         editor.responder.expectDialog<frmNewItem>([](frmNewItem& dialog) {
             QCOMPARE(dialog.kind(), CheckitemKind::Link);
             QCOMPARE(control<QLineEdit>(dialog, "challenge")->text(), QStringLiteral("Takeoff"));
@@ -367,7 +367,7 @@ private slots:
         QFETCH(QString, responseRow);
         QFETCH(QString, stored);
         Editor editor(document());
-        editor.form.view().selectRow(row);
+        editor.form.view().selectRow(DisplayRow(row));
         editor.responder.expectDialog<frmNewItem>([=](frmNewItem& dialog) {
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Edit Check Item"));
             if (change == QLatin1String("notes"))
@@ -382,7 +382,7 @@ private slots:
         QCOMPARE(editor.challenges().at(row), challengeRow);
         QCOMPARE(editor.responses().at(row), responseRow);
         QCOMPARE(editor.itemsOf("Preflight").at(row), stored);
-        QCOMPARE(editor.form.view().selectedRow(), row);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(row));
         if (change == QLatin1String("notes"))
             QCOMPARE(editor.form.view().Notes()->text(), QStringLiteral("new notes"));
     }
@@ -414,10 +414,10 @@ private slots:
         QFETCH(int, selected);
         QFETCH(QStringList, remaining);
         Editor editor(document());
-        editor.form.view().selectRow(row);
+        editor.form.view().selectRow(DisplayRow(row));
         editor.button("remove")->click();
         QCOMPARE(editor.challenges(), remaining);
-        QCOMPARE(editor.form.view().selectedRow(), selected);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(selected));
         QCOMPARE(currentRow(editor.form.view().Responses()), selected);
         QVERIFY(editor.form.document().dirty());
         QStringList stored;
@@ -434,7 +434,7 @@ private slots:
         Editor editor(std::move(doc));
         editor.button("remove")->click();
         QCOMPARE(editor.challenges(), QStringList());
-        QCOMPARE(editor.form.view().selectedRow(), -1);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(-1));
         QCOMPARE(editor.enabledButtons(), QStringList({"add"}));
     }
 
@@ -458,39 +458,39 @@ private slots:
         QFETCH(QStringList, order);
         QFETCH(QStringList, enabled);
         Editor editor(document());
-        editor.form.view().selectRow(row);
-        const QString key = editor.form.view().selectedKey();
+        editor.form.view().selectRow(DisplayRow(row));
+        const QString key = selectedKey(editor.form.view());
         editor.button(up ? "moveUp" : "moveDown")->click();
         QCOMPARE(editor.challenges(), order);
-        QCOMPARE(editor.form.view().selectedRow(), row + (up ? -1 : 1));
-        QCOMPARE(editor.form.view().selectedKey(), key);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(row + (up ? -1 : 1)));
+        QCOMPARE(selectedKey(editor.form.view()), key);
         QCOMPARE(editor.enabledButtons(), enabled);
         QVERIFY(editor.form.document().dirty());
         // The collection keeps its order; only zorder changed.
         const Checklist& checklist = *editor.form.selectedChecklist();
         QCOMPARE(checklist.items->Item(1).key, QStringLiteral("CI0"));
-        QCOMPARE(keysOf(checklist), editor.form.view().ItemKeys());
+        QCOMPARE(keysOf(checklist), itemKeys(editor.form.view()));
     }
 
     void movedItemShowsItsOwnNotes()
     {
         Editor editor(document());
-        editor.form.view().selectRow(1);
+        editor.form.view().selectRow(DisplayRow(1));
         editor.button("moveUp")->click();
-        editor.form.view().selectRow(1);
+        editor.form.view().selectRow(DisplayRow(1));
         QCOMPARE(editor.form.view().Notes()->text(), QStringLiteral("fuel notes"));
     }
 
     void movesRefuseWhenViewAndModelDisagree()
     {
         Editor editor(document());
-        editor.form.view().selectRow(1);
+        editor.form.view().selectRow(DisplayRow(1));
         // Something outside the commands renumbered the items without refilling the lists.
         Checkitems& items = *editor.form.selectedChecklist()->items;
         std::swap(items.Item(1).zorder, items.Item(3).zorder);
         editor.button("moveUp")->click();
         QVERIFY(!editor.form.document().dirty());
-        QCOMPARE(editor.form.view().selectedRow(), 1);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(1));
     }
 
     // Each command tells the lists about its own rows only: the lists are never refilled.
@@ -511,7 +511,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(QStringList, log);
         Editor editor(document());
-        editor.form.view().selectRow(row);
+        editor.form.view().selectRow(DisplayRow(row));
         if (command == QLatin1String("add"))
             answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("Mixture"),
                        QStringLiteral("RICH"));

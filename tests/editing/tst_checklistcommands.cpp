@@ -63,7 +63,7 @@ private slots:
         editor.action("mnuAdd")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(editor.comboEntries(), QStringList({"(new)", "A", "B", "C", "B"}));
-        QCOMPARE(editor.form.view().currentChecklistEntry(), 4);
+        QCOMPARE(editor.form.view().currentChecklistEntry(), ChooserEntry(4));
         QVERIFY(editor.form.document().dirty());
         const Checklist& added = editor.form.document().checklists().Item(4);
         QCOMPARE(added.zorder, qint16(3));
@@ -86,11 +86,11 @@ private slots:
         Editor editor(linkedDocument());
         cancelName(editor.responder);
         if (fromNewEntry)
-            editor.form.view().selectChecklistEntry(0);
+            editor.form.view().selectChecklistEntry(ChooserEntry(0));
         else
             editor.action("mnuAdd")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
-        QCOMPARE(editor.form.view().currentChecklistEntry(), -1);
+        QCOMPARE(editor.form.view().currentChecklistEntry(), ChooserEntry(-1));
         QCOMPARE(editor.challenges(), QStringList());
         QCOMPARE(editor.enabledButtons(), QStringList());
         QVERIFY(!editor.form.document().dirty());
@@ -118,7 +118,7 @@ private slots:
             addChecklist(*doc, QStringLiteral("L%1").arg(i), {{CheckitemKind::CR, "Fuel", "ON"}});
         Editor editor(std::move(doc));
         editor.form.document().setDirty(false);
-        editor.form.view().selectChecklistEntry(2);
+        editor.form.view().selectChecklistEntry(ChooserEntry(2));
         const bool added = checklists < maxElementCount;
         if (added)
             answerName(editor.responder, QStringLiteral("Last"));
@@ -128,7 +128,7 @@ private slots:
                                "a checklist file can hold. No checklist can be added."),
                 QStringLiteral("Add Checklist"), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
         if (fromNewEntry)
-            editor.form.view().selectChecklistEntry(0);
+            editor.form.view().selectChecklistEntry(ChooserEntry(0));
         else
             editor.action("mnuAdd")->trigger();
 
@@ -141,7 +141,7 @@ private slots:
             QCOMPARE(document.Item(document.Count()).zorder, qint16(maxElementCount - 1));
             QCOMPARE(editor.form.view().currentChecklistName(), QStringLiteral("Last"));
         } else if (fromNewEntry) {
-            QCOMPARE(editor.form.view().currentChecklistEntry(), -1);
+            QCOMPARE(editor.form.view().currentChecklistEntry(), ChooserEntry(-1));
             QCOMPARE(editor.challenges(), QStringList());
         } else {
             QCOMPARE(editor.form.view().currentChecklistName(), QStringLiteral("L1"));
@@ -153,7 +153,7 @@ private slots:
     {
         Editor editor(linkedDocument());
         answerName(editor.responder, QStringLiteral("D"));
-        editor.form.view().selectChecklistEntry(0);
+        editor.form.view().selectChecklistEntry(ChooserEntry(0));
         QCOMPARE(editor.form.view().currentChecklistName(), QStringLiteral("D"));
         QCOMPARE(editor.enabledButtons(), QStringList({"add"}));
     }
@@ -174,14 +174,14 @@ private slots:
         QFETCH(int, entry);
         QFETCH(QString, message);
         Editor editor(linkedDocument());
-        editor.form.view().selectChecklistEntry(entry);
+        editor.form.view().selectChecklistEntry(ChooserEntry(entry));
         editor.responder.expectMessage(message, QStringLiteral("Remove Checklist"), QMessageBox::Critical,
                                        QMessageBox::Ok, QMessageBox::Ok);
         editor.action("mnuRemove")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(editor.form.document().checklists().Count(), 3);
         QVERIFY(!editor.form.document().dirty());
-        QCOMPARE(editor.form.view().currentChecklistEntry(), entry);
+        QCOMPARE(editor.form.view().currentChecklistEntry(), ChooserEntry(entry));
     }
 
     void selfReferenceNamesItself()
@@ -206,7 +206,7 @@ private slots:
         Editor editor(std::move(doc));
         editor.action("mnuRemove")->trigger();
         QCOMPARE(editor.comboEntries(), QStringList({"(new)", "Second", "Third"}));
-        QCOMPARE(editor.form.view().currentChecklistEntry(), -1);
+        QCOMPARE(editor.form.view().currentChecklistEntry(), ChooserEntry(-1));
         QCOMPARE(editor.challenges(), QStringList());
         QCOMPARE(zordersOf(editor.form.document().checklists()), QStringList({"Second=0", "Third=1"}));
         QVERIFY(editor.form.document().dirty());
@@ -216,7 +216,7 @@ private slots:
     void renameCarriesExactLinks()
     {
         Editor editor(linkedDocument());
-        editor.form.view().selectChecklistEntry(3);
+        editor.form.view().selectChecklistEntry(ChooserEntry(3));
         editor.responder.expectDialog<frmNew>([](frmNew& dialog) {
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Edit Checklist"));
             QCOMPARE(control<QLineEdit>(dialog, "aircraft")->text(), QStringLiteral("C"));
@@ -227,7 +227,7 @@ private slots:
         editor.action("mnuRenameChecklist")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(editor.comboEntries(), QStringList({"(new)", "A", "B", "c"}));
-        QCOMPARE(editor.form.view().currentChecklistEntry(), 3);
+        QCOMPARE(editor.form.view().currentChecklistEntry(), ChooserEntry(3));
         // The checklist on show links to itself: its row follows at once, and is repainted.
         QCOMPARE(editor.challenges(), QStringList({"<link=\"c\">"}));
         QCOMPARE(changes.log, QStringList({"changed 0-0"}));
@@ -250,7 +250,7 @@ private slots:
         QFETCH(bool, separator);
         QFETCH(bool, dirty);
         Editor editor(linkedDocument());
-        editor.form.view().selectChecklistEntry(3);
+        editor.form.view().selectChecklistEntry(ChooserEntry(3));
         answerName(editor.responder, QStringLiteral("C"), sound, separator);
         editor.action("mnuRenameChecklist")->trigger();
         QCOMPARE(editor.form.document().dirty(), dirty);
@@ -293,7 +293,7 @@ private slots:
         for (const char* name : {"A", "B", "C"})
             addChecklist(*doc, QString::fromLatin1(name), {{CheckitemKind::CR, name, "x"}});
         Editor editor(std::move(doc));
-        editor.form.view().selectChecklistEntry(2);
+        editor.form.view().selectChecklistEntry(ChooserEntry(2));
 
         editor.responder.expectDialog<frmOrganize>([](frmOrganize& dialog) {
             control<QListWidget>(dialog, "boxChecklists")->setCurrentRow(2);
@@ -306,7 +306,7 @@ private slots:
         QCOMPARE(editor.comboEntries(), QStringList({"(new)", "C", "A", "B"}));
         QCOMPARE(editor.form.view().currentChecklistName(), QStringLiteral("B"));
         QCOMPARE(editor.challenges(), QStringList({"B"}));
-        QCOMPARE(editor.form.view().selectedRow(), 0);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(0));
         QVERIFY(editor.form.document().dirty());
 
         editor.responder.expectDialog<frmOrganize>([](frmOrganize& dialog) {
@@ -322,12 +322,12 @@ private slots:
     void organizeWithoutMovesStillChanges()
     {
         Editor editor(linkedDocument());
-        editor.form.view().selectChecklistEntry(-1);
+        editor.form.view().selectChecklistEntry(ChooserEntry(-1));
         editor.responder.expectDialog<frmOrganize>(
             [](frmOrganize& dialog) { control<QPushButton>(dialog, "OK")->click(); });
         editor.action("mnuOrganize")->trigger();
         QVERIFY(editor.form.document().dirty());
-        QCOMPARE(editor.form.view().currentChecklistEntry(), -1);
+        QCOMPARE(editor.form.view().currentChecklistEntry(), ChooserEntry(-1));
     }
 
     void authorInformation_data()

@@ -37,7 +37,7 @@ std::unique_ptr<Checklists> document()
 
 void choose(Editor& editor, const QString& checklist)
 {
-    editor.form.view().selectChecklistEntry(editor.comboEntries().indexOf(checklist));
+    editor.form.view().selectChecklistEntry(ChooserEntry(editor.comboEntries().indexOf(checklist)));
 }
 
 // The keys as a user presses them, in the list that has the focus.
@@ -109,7 +109,7 @@ private slots:
         copied = {copied.key, challenge, response, sound, notes, copied.zorder, CheckitemKind(kind)};
         const Checkitem original = copied;
         Editor editor(std::move(doc));
-        editor.form.view().selectRow(1);
+        editor.form.view().selectRow(DisplayRow(1));
         press(editor, Qt::Key_C);
 
         // The text is what Export writes for the item.
@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(pasted.sound, original.sound);
         QCOMPARE(pasted.notes, original.notes);
         QCOMPARE(pasted.kind, original.kind);
-        QCOMPARE(editor.form.view().selectedRow(), 1);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(1));
         QCOMPARE(editor.action("mnuUndo")->text(), QStringLiteral("&Undo Paste Check Item"));
         QCOMPARE(itemsOf(editor, 1).Count(), 3);
     }
@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(items.Item(4).kind, CheckitemKind::Pause);
         QCOMPARE(items.Item(5).kind, CheckitemKind::Query);
         QCOMPARE(items.Item(6).kind, CheckitemKind::Break);
-        QCOMPARE(editor.form.view().selectedRow(), 5);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(5));
         QCOMPARE(brokenRule(editor.form.document()), QString());
 
         QUndoStack& stack = editor.context().history().stack();
@@ -180,10 +180,10 @@ private slots:
         editor.action("mnuUndo")->trigger();
         QCOMPARE(describe(editor.form.document()), before);
         QCOMPARE(editor.challenges(), QStringList({"Lights"}));
-        QCOMPARE(editor.form.view().selectedRow(), 0);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(0));
         editor.action("mnuRedo")->trigger();
         QCOMPARE(describe(editor.form.document()), after);
-        QCOMPARE(editor.form.view().selectedRow(), 5);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(5));
     }
 
     // Text that is not LCR check items is refused with a message, and nothing changes.
@@ -381,7 +381,7 @@ private slots:
             addChecklist(*doc, name);
         Editor editor(std::move(doc));
         choose(editor, shown);
-        const int original = editor.context().shownChecklist();
+        const Position original = editor.context().shownChecklist();
         const QStringList entries = editor.comboEntries();
         const QString before = describe(editor.form.document());
         const QStringList rows = editor.challenges();
@@ -431,14 +431,14 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
         QVERIFY(editor.action("mnuPaste")->isEnabled());
         choose(editor, QStringLiteral("Takeoff"));
-        editor.form.view().selectRow(-1);
+        editor.form.view().selectRow(DisplayRow(-1));
         QVERIFY(!editor.action("mnuCopy")->isEnabled());
         press(editor, Qt::Key_C);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
-        editor.form.view().selectRow(0);
+        editor.form.view().selectRow(DisplayRow(0));
         QVERIFY(editor.action("mnuCopy")->isEnabled());
 
-        editor.form.view().selectChecklistEntry(-1);
+        editor.form.view().selectChecklistEntry(ChooserEntry(-1));
         QVERIFY(!editor.action("mnuPaste")->isEnabled());
         QVERIFY(!editor.action("mnuDuplicate")->isEnabled());
         QVERIFY(!editor.action("mnuCopy")->isEnabled());
@@ -498,7 +498,7 @@ private slots:
         press(editor, Qt::Key_V);
         QCOMPARE(editor.form.document().checklists().Item(3).itemCount(), maxElementCount);
         QCOMPARE(editor.form.view().rowCount(), maxElementCount);
-        QCOMPARE(editor.form.view().selectedRow(), maxElementCount - 1);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(maxElementCount - 1));
         QCOMPARE(brokenRule(editor.form.document()), QString());
         QElapsedTimer timer;
         timer.start();
@@ -509,7 +509,7 @@ private slots:
         QVERIFY(!editor.action("mnuCopy")->isEnabled());
         editor.action("mnuRedo")->trigger();
         QCOMPARE(editor.form.view().rowCount(), maxElementCount);
-        QCOMPARE(editor.form.view().selectedRow(), maxElementCount - 1);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(maxElementCount - 1));
     }
 
     void hugeTextIsRefused()

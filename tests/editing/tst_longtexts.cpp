@@ -87,7 +87,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(char, tag);
         Editor editor(longDocument(), Prologue{longText('u'), longText('e'), longText('d')});
-        editor.form.view().selectRow(0);
+        editor.form.view().selectRow(DisplayRow(0));
         QVERIFY(!editor.form.document().dirty());
         const QStringList before = texts(editor);
 

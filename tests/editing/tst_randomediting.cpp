@@ -1711,7 +1711,7 @@ private:
         QCoreApplication::processEvents();
         if (!QTest::currentTestFailed()) {
             if (m_paging) {
-                const int row = m_view->selectedRow();
+                const int row = m_view->selectedRow().value();
                 if (m_paging->second ? row < m_paging->first : row > m_paging->first)
                     QTest::qFail(qPrintable(QStringLiteral("paging went the wrong way to row %1").arg(row)),
                                  __FILE__, __LINE__);
@@ -1841,7 +1841,7 @@ private:
         RowList* responseList = m_view->Responses();
         QCOMPARE(rows(challengeList), challenges);
         QCOMPARE(rows(responseList), responses);
-        QCOMPARE(m_view->ItemKeys(), keys);
+        QCOMPARE(itemKeys(*m_view), keys);
 
         const int row = m_mirror.row;
         QCOMPARE(currentRow(challengeList), row);

@@ -41,7 +41,7 @@ std::unique_ptr<Checklists> document()
 
 void choose(Editor& editor, const QString& checklist)
 {
-    editor.form.view().selectChecklistEntry(editor.comboEntries().indexOf(checklist));
+    editor.form.view().selectChecklistEntry(ChooserEntry(editor.comboEntries().indexOf(checklist)));
 }
 
 using Act = std::function<void(Editor&)>;
@@ -57,23 +57,23 @@ const std::map<QString, Act>& edits()
          }},
         {"Edit Check Item",
          [](Editor& e) {
-             e.form.view().selectRow(2);
+             e.form.view().selectRow(DisplayRow(2));
              answerItem(e.responder, CheckitemKind::CR, QStringLiteral("Flaps"), QStringLiteral("DOWN"));
              e.button("modify")->click();
          }},
         {"Remove Check Item",
          [](Editor& e) {
-             e.form.view().selectRow(1);
+             e.form.view().selectRow(DisplayRow(1));
              e.button("remove")->click();
          }},
         {"Move Check Item Up",
          [](Editor& e) {
-             e.form.view().selectRow(2);
+             e.form.view().selectRow(DisplayRow(2));
              e.button("moveUp")->click();
          }},
         {"Move Check Item Down",
          [](Editor& e) {
-             e.form.view().selectRow(0);
+             e.form.view().selectRow(DisplayRow(0));
              e.button("moveDown")->click();
          }},
         {"Add Checklist",
@@ -113,7 +113,7 @@ const std::map<QString, Act>& edits()
         {"Paste Check Item",
          [](Editor& e) {
              // Into a checklist that has no item collection yet: undo takes it away again.
-             e.form.view().selectRow(2);
+             e.form.view().selectRow(DisplayRow(2));
              e.action("mnuCopy")->trigger();
              choose(e, QStringLiteral("Landing"));
              e.action("mnuPaste")->trigger();
@@ -147,7 +147,7 @@ QStringList screen(const Editor& editor)
     const ChecklistView& view = editor.form.view();
     return editor.comboEntries() + QStringList{view.currentChecklistName()} + editor.challenges() +
            editor.responses() +
-           QStringList{QString::number(view.selectedRow()),
+           QStringList{QString::number(view.selectedRow().value()),
                        editor.form.findChild<QLabel*>(QStringLiteral("aircraftName"))->text()};
 }
 
@@ -275,7 +275,7 @@ private slots:
                            : QStringLiteral("Landing"));
         editor.action("mnuUndo")->trigger();
         QCOMPARE(editor.form.view().currentChecklistName(), chosen);
-        QCOMPARE(editor.form.view().selectedRow(), row);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(row));
         verifyListsFollowTheDocument(editor);
         if (row >= 0)
             QCOMPARE(editor.form.view().Notes()->text(), notes);
@@ -292,17 +292,17 @@ private slots:
             items.push_back({CheckitemKind::CR, QString::number(i), QString::number(i)});
         addChecklist(*doc, QStringLiteral("Long"), items);
         Editor editor(std::move(doc));
-        editor.form.view().selectRow(2);
+        editor.form.view().selectRow(DisplayRow(2));
         editor.button("remove")->click();
         editor.action("mnuUndo")->trigger();
-        QCOMPARE(editor.form.view().selectedRow(), 2);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(2));
         editor.form.view().Challenges()->setFocus();
         QTest::keyClick(editor.form.view().Challenges(), Qt::Key_End);
-        QCOMPARE(editor.form.view().selectedRow(), 19);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(19));
         editor.action("mnuRedo")->trigger();
-        QCOMPARE(editor.form.view().selectedRow(), 2);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(2));
         QCoreApplication::processEvents();
-        QCOMPARE(editor.form.view().selectedRow(), 2);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(2));
         QCOMPARE(editor.challenges().at(2), QStringLiteral("3"));
     }
 
@@ -314,7 +314,7 @@ private slots:
         addChecklist(*doc, QStringLiteral("(new)"), {{CheckitemKind::CR, "Fuel", "ON"}});
         addChecklist(*doc, QStringLiteral("B"));
         Editor editor(std::move(doc));
-        QCOMPARE(editor.form.view().currentChecklistEntry(), 1);
+        QCOMPARE(editor.form.view().currentChecklistEntry(), ChooserEntry(1));
         QCOMPARE(editor.challenges(), QStringList({"Fuel"}));
         const QString before = describe(editor.form.document());
         editor.responder.expectDialog<frmOrganize>([](frmOrganize& dialog) {
@@ -323,17 +323,17 @@ private slots:
         });
         editor.action("mnuOrganize")->trigger();
         QCOMPARE(editor.comboEntries(), QStringList({"(new)", "B", "(new)"}));
-        QCOMPARE(editor.form.view().currentChecklistEntry(), 2);
+        QCOMPARE(editor.form.view().currentChecklistEntry(), ChooserEntry(2));
         QCOMPARE(editor.challenges(), QStringList({"Fuel"}));
         QCOMPARE(editor.action("mnuUndo")->text(), QStringLiteral("&Undo Organize Checklists"));
 
         editor.action("mnuUndo")->trigger();
         QCOMPARE(describe(editor.form.document()), before);
         QCOMPARE(editor.comboEntries(), QStringList({"(new)", "(new)", "B"}));
-        QCOMPARE(editor.form.view().currentChecklistEntry(), 1);
+        QCOMPARE(editor.form.view().currentChecklistEntry(), ChooserEntry(1));
         QCOMPARE(editor.challenges(), QStringList({"Fuel"}));
         editor.action("mnuRedo")->trigger();
-        QCOMPARE(editor.form.view().currentChecklistEntry(), 2);
+        QCOMPARE(editor.form.view().currentChecklistEntry(), ChooserEntry(2));
         QVERIFY(!editor.action("mnuRedo")->isEnabled());
         QCOMPARE(editor.responder.pending(), 0);
         QVERIFY(editor.responder.shown().filter(QStringLiteral("frmNew")).isEmpty());
@@ -487,7 +487,7 @@ private slots:
         editor.action("mnuUndo")->trigger();
         QCOMPARE(editor.form.view().currentChecklistName(), shown);
         QCOMPARE(editor.challenges(), rows);
-        QCOMPARE(editor.form.view().selectedRow(), 0);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(0));
         verifyListsFollowTheDocument(editor);
         QStringList enabled{"add", "remove", "modify"};
         if (rows.size() > 1)
@@ -512,7 +512,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, step);
         Editor editor(document());
-        editor.form.view().selectRow(2);
+        editor.form.view().selectRow(DisplayRow(2));
         const QString before = describe(editor.form.document());
         const QStringList shownBefore = screen(editor);
         answerItem(editor.responder, CheckitemKind::Link, QStringLiteral("Climb"));
@@ -547,7 +547,7 @@ private slots:
         addChecklist(*doc, QStringLiteral("Preflight"),
                      {{CheckitemKind::CR, "Fuel", "ON"}, {CheckitemKind::Link, "Climb", "COMPLETE"}});
         Editor editor(std::move(doc));
-        editor.form.view().selectRow(1);
+        editor.form.view().selectRow(DisplayRow(1));
         const QString before = describe(editor.form.document());
         editor.responder.expectDialog<frmNewItem>(
             [](frmNewItem& dialog) { control<QPushButton>(dialog, "OK")->click(); });
@@ -559,7 +559,7 @@ private slots:
         QCOMPARE(editor.responder.pending(), 0);
         QCOMPARE(editor.comboEntries(), QStringList({"(new)", "Preflight", "Climb"}));
         QCOMPARE(editor.form.view().currentChecklistName(), QStringLiteral("Preflight"));
-        QCOMPARE(editor.form.view().selectedRow(), 1);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(1));
         QCOMPARE(editor.action("mnuUndo")->text(), QStringLiteral("&Undo Edit Check Item"));
         editor.action("mnuUndo")->trigger();
         QCOMPARE(describe(editor.form.document()), before);

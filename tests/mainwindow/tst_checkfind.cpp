@@ -107,8 +107,8 @@ FindWindow& findByKeys(Editor& editor, const QString& text)
 QString place(const Editor& editor)
 {
     return QStringLiteral("%1:%2")
-        .arg(editor.form.view().currentChecklistEntry())
-        .arg(editor.form.view().selectedRow());
+        .arg(editor.form.view().currentChecklistEntry().value())
+        .arg(editor.form.view().selectedRow().value());
 }
 
 QString status(const FindWindow& window)
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(rows(window).size(), 5);
 
         // The shown "Takeoff" is the first of its name; renaming it ends the duplicate.
-        editor.form.view().selectChecklistEntry(2);
+        editor.form.view().selectChecklistEntry(ChooserEntry(2));
         answerName(editor.responder, QStringLiteral("Cruise"));
         editor.action("mnuRenameChecklist")->trigger();
         QCOMPARE(rows(window).filter(QStringLiteral("same name")), QStringList());
@@ -163,8 +163,8 @@ private slots:
         QCOMPARE(rows(window).size(), 4);
 
         // Removing the line whose notes hold a line break.
-        editor.form.view().selectChecklistEntry(1);
-        editor.form.view().selectRow(1);
+        editor.form.view().selectChecklistEntry(ChooserEntry(1));
+        editor.form.view().selectRow(DisplayRow(1));
         editor.button("remove")->click();
         QCOMPARE(rows(window),
                  QStringList({"Preflight|2|Links to \"Landing\", but no checklist has that name.",
@@ -173,7 +173,7 @@ private slots:
                  QStringLiteral("3 problems. Double-click one to show its line."));
 
         // A line added to an empty checklist.
-        editor.form.view().selectChecklistEntry(3);
+        editor.form.view().selectChecklistEntry(ChooserEntry(3));
         answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("Power"), QStringLiteral("SET"));
         editor.button("add")->click();
         QCOMPARE(rows(window).filter(QStringLiteral("Climb")), QStringList());
@@ -201,7 +201,7 @@ private slots:
             QVERIFY2(rows(window) == checkedAfresh(editor), what);
         };
         step("a line added to an empty checklist", [&] {
-            editor.form.view().selectChecklistEntry(3);
+            editor.form.view().selectChecklistEntry(ChooserEntry(3));
             answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("Power\u0001"),
                        QStringLiteral("SET"));
             editor.button("add")->click();
@@ -225,26 +225,26 @@ private slots:
         QCOMPARE(rows(window).filter(QStringLiteral("none of that name")), QStringList());
         step("the line break's name edited back", [&] { editor.action("mnuUndo")->trigger(); });
         step("the skip edited", [&] {
-            editor.form.view().selectRow(1);
+            editor.form.view().selectRow(DisplayRow(1));
             answerItem(editor.responder, CheckitemKind::Query, QStringLiteral("Icing"),
                        QStringLiteral("Cruise"));
             editor.button("modify")->click();
         });
         QCOMPARE(rows(window).filter(QStringLiteral("none of that name")), QStringList());
         step("the link fixed", [&] {
-            editor.form.view().selectChecklistEntry(1);
-            editor.form.view().selectRow(2);
+            editor.form.view().selectChecklistEntry(ChooserEntry(1));
+            editor.form.view().selectRow(DisplayRow(2));
             answerItem(editor.responder, CheckitemKind::Link, QStringLiteral("Climb"), QString());
             editor.button("modify")->click();
         });
         QCOMPARE(rows(window).filter(QStringLiteral("Landing")), QStringList());
         step("a line moved", [&] { editor.button("moveUp")->click(); });
         step("a line removed", [&] {
-            editor.form.view().selectRow(0);
+            editor.form.view().selectRow(DisplayRow(0));
             editor.button("remove")->click();
         });
         step("a line added to the second Takeoff", [&] {
-            editor.form.view().selectChecklistEntry(4);
+            editor.form.view().selectChecklistEntry(ChooserEntry(4));
             answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("Gear "), QStringLiteral("UP"));
             editor.button("add")->click();
         });
@@ -254,7 +254,7 @@ private slots:
         for (int i = 0; i < 9; ++i)
             step("redo", [&] { editor.action("mnuRedo")->trigger(); });
         step("a checklist renamed", [&] {
-            editor.form.view().selectChecklistEntry(3);
+            editor.form.view().selectChecklistEntry(ChooserEntry(3));
             answerName(editor.responder, QStringLiteral("Landing"));
             editor.action("mnuRenameChecklist")->trigger();
         });
@@ -280,7 +280,7 @@ private slots:
         QFETCH(int, problem);
         QFETCH(QString, shown);
         Editor editor(sample());
-        editor.form.view().selectChecklistEntry(2);
+        editor.form.view().selectChecklistEntry(ChooserEntry(2));
         CheckWindow& window = openCheckWindow(editor);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTreeView* list = window.list();
@@ -342,7 +342,7 @@ private slots:
         QCOMPARE(place(editor), QStringLiteral("1:0"));
         QCOMPARE(status(window), QStringLiteral("Found in line 1 of \"Preflight\"."));
 
-        editor.form.view().selectChecklistEntry(2);
+        editor.form.view().selectChecklistEntry(ChooserEntry(2));
         control<QLineEdit>(window, "findText")->setText(QStringLiteral("two"));
         control<QPushButton>(window, "findNext")->click();
         QCOMPARE(place(editor), QStringLiteral("1:1"));
@@ -429,7 +429,7 @@ private slots:
         QCOMPARE(editor.responses(), QStringList({"DONE"}));
 
         // Chosen, the entry shows what its name finds.
-        editor.form.view().selectChecklistEntry(1);
+        editor.form.view().selectChecklistEntry(ChooserEntry(1));
         QCOMPARE(editor.responses(), QStringList({"SET"}));
         editor.action("mnuUndo")->trigger();
         QCOMPARE(place(editor), QStringLiteral("3:0"));
@@ -509,7 +509,7 @@ private slots:
         QFETCH(QString, window);
         Editor editor(sample());
         // Two steps, one of them undone: Undo and Redo can both run.
-        editor.form.view().selectRow(0);
+        editor.form.view().selectRow(DisplayRow(0));
         editor.button("remove")->click();
         editor.button("remove")->click();
         editor.action("mnuUndo")->trigger();
@@ -558,7 +558,7 @@ private slots:
     void toolWindowKeysRunTheirCommand()
     {
         Editor editor(sample());
-        editor.form.view().selectRow(0);
+        editor.form.view().selectRow(DisplayRow(0));
         editor.button("remove")->click();
         CheckWindow& check = openCheckWindow(editor);
         activate(check);
@@ -578,7 +578,7 @@ private slots:
     void theFindBoxKeepsItsEditingKeys()
     {
         Editor editor(sample());
-        editor.form.view().selectRow(0);
+        editor.form.view().selectRow(DisplayRow(0));
         editor.button("remove")->click();
         editor.button("remove")->click();
         editor.action("mnuUndo")->trigger();

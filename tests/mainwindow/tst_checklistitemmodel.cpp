@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(row.data(Qt::DisplayRole).toString(), shown);
         QCOMPARE(row.data(ChecklistItemModel::ResponseRole).toString(), response);
         QCOMPARE(row.data(ChecklistItemModel::KeyRole).toString(), QStringLiteral("CI0"));
-        QCOMPARE(model.keyAt(0), QStringLiteral("CI0"));
+        QCOMPARE(keyAt(model, 0), QStringLiteral("CI0"));
         QCOMPARE(model.itemAt(0), &checklist.items->Item(1));
         QVERIFY(!row.data(Qt::EditRole).isValid());
         QVERIFY(!(model.flags(row) & Qt::ItemIsEditable));
@@ -93,9 +93,9 @@ private slots:
         model.setChecklist(&checklist);
         QCOMPARE(displayTexts(model), QStringList({"A", "B", "C", "D"}));
         QCOMPARE(displayTexts(model, ChecklistItemModel::ResponseRole), QStringList({"1", "2", "3", "4"}));
-        QCOMPARE(model.keys(), QStringList({"CI3", "CI2", "CI1", "CI0"}));
-        QCOMPARE(model.keyAt(4), QString());
-        QCOMPARE(model.keyAt(-1), QString());
+        QCOMPARE(itemKeys(model), QStringList({"CI3", "CI2", "CI1", "CI0"}));
+        QCOMPARE(keyAt(model, 4), QString());
+        QCOMPARE(keyAt(model, -1), QString());
         QVERIFY(!model.index(4).isValid());
     }
 
@@ -115,7 +115,7 @@ private slots:
         model.setChecklist(&reversedChecklist(document));
         model.setChecklist(checklist ? &empty : nullptr);
         QCOMPARE(model.rowCount(), 0);
-        QVERIFY(model.keys().isEmpty());
+        QVERIFY(itemKeys(model).isEmpty());
         QCOMPARE(model.checklist(), checklist ? &empty : nullptr);
     }
 
@@ -184,7 +184,7 @@ private slots:
         else
             model.removeItem(row);
         QCOMPARE(changes.log, log);
-        QCOMPARE(model.keys(), keys);
+        QCOMPARE(itemKeys(model), keys);
         QCOMPARE(followed.row(), followedTo);
         if (followedTo >= 0)
             QCOMPARE(followed.data(ChecklistItemModel::KeyRole).toString(), QStringLiteral("CI2"));

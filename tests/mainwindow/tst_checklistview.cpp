@@ -166,8 +166,8 @@ private slots:
                                                            "Aircraft Is Powered", "Engine Failure"}));
         QCOMPARE(rows(f.view().Responses()),
                  QStringList({"UP", "COMPLETE", "Transition Level/FL180", "Engine Failure", ""}));
-        QCOMPARE(f.view().ItemKeys(), QStringList({"CI4", "CI3", "CI2", "CI1", "CI0"}));
-        QCOMPARE(f.view().selectedRow(), 0);
+        QCOMPARE(itemKeys(f.view()), QStringList({"CI4", "CI3", "CI2", "CI1", "CI0"}));
+        QCOMPARE(f.view().selectedRow(), DisplayRow(0));
         f.verifyInStep();
         QCOMPARE(f.view().Notes()->text(), QStringLiteral("flaps\r\nnotes"));
     }
@@ -176,16 +176,16 @@ private slots:
     {
         Fixture f(kindsDocument());
         setCurrentRow(f.view().Challenges(), 3);
-        f.view().selectChecklistEntry(2);
+        f.view().selectChecklistEntry(ChooserEntry(2));
         QCOMPARE(rows(f.view().Challenges()), QStringList({"Throttle"}));
         QCOMPARE(rows(f.view().Responses()), QStringList({"FULL"}));
-        QCOMPARE(f.view().selectedRow(), 0);
+        QCOMPARE(f.view().selectedRow(), DisplayRow(0));
         f.verifyInStep();
 
-        f.view().selectChecklistEntry(3);
+        f.view().selectChecklistEntry(ChooserEntry(3));
         QCOMPARE(rowCount(f.view().Challenges()), 0);
         QCOMPARE(rowCount(f.view().Responses()), 0);
-        QVERIFY(f.view().ItemKeys().isEmpty());
+        QVERIFY(itemKeys(f.view()).isEmpty());
         QVERIFY(f.button("add")->isEnabled());
         for (const char* name : {"remove", "modify", "moveUp", "moveDown"})
             QVERIFY2(!f.button(name)->isEnabled(), name);
@@ -210,9 +210,9 @@ private slots:
         Fixture f(kindsDocument());
         RowList* list = inResponses ? f.view().Responses() : f.view().Challenges();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowRect(list, row).center());
-        QCOMPARE(f.view().selectedRow(), row);
+        QCOMPARE(f.view().selectedRow(), DisplayRow(row));
         f.verifyInStep();
-        QCOMPARE(f.view().selectedKey(), f.view().ItemKeys().at(row));
+        QCOMPARE(selectedKey(f.view()), itemKeys(f.view()).at(row));
         QCOMPARE(f.view().Notes()->text(), notes);
     }
 
@@ -238,7 +238,7 @@ private slots:
         QFETCH(bool, onSelectedRow);
         QFETCH(Qt::KeyboardModifiers, modifiers);
         Fixture f(kindsDocument());
-        f.view().selectRow(2);
+        f.view().selectRow(DisplayRow(2));
         RowList* list = inResponses ? f.view().Responses() : f.view().Challenges();
         const QRect last = rowRect(list, rowCount(list) - 1);
         QVERIFY(last.bottom() + 20 < list->viewport()->height());
@@ -250,7 +250,7 @@ private slots:
             QCOMPARE(currentRow(shown), 2);
             QCOMPARE(selectedRows(shown), QList<int>({2}));
         }
-        QCOMPARE(f.view().selectedRow(), 2);
+        QCOMPARE(f.view().selectedRow(), DisplayRow(2));
         f.verifyInStep();
         QCOMPARE(f.view().Notes()->text(), QStringLiteral("pause notes"));
         for (const char* name : {"add", "remove", "modify", "moveUp", "moveDown"})
@@ -276,9 +276,9 @@ private slots:
         QFETCH(int, row);
         QFETCH(QString, enabled);
         Fixture f(kindsDocument());
-        f.view().selectChecklistEntry(entry);
+        f.view().selectChecklistEntry(ChooserEntry(entry));
         if (row >= 0)
-            f.view().selectRow(row);
+            f.view().selectRow(DisplayRow(row));
         const QStringList expected = enabled.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         for (const char* name : {"add", "remove", "modify", "moveUp", "moveDown"})
             QCOMPARE(f.button(name)->isEnabled(), expected.contains(QLatin1String(name)));
@@ -305,7 +305,7 @@ private slots:
             addChecklist(*document, QStringLiteral("Only"), {});
         Fixture f(std::move(document));
         QCOMPARE(f.action("mnuOrganize")->isEnabled(), enabled);
-        QCOMPARE(f.view().currentChecklistEntry(), checklists ? 1 : -1);
+        QCOMPARE(f.view().currentChecklistEntry(), ChooserEntry(checklists ? 1 : -1));
         QCOMPARE(f.button("add")->isEnabled(), checklists > 0);
         QVERIFY(f.form.findChild<QMenu*>("mnuProject")->menuAction()->isEnabled());
     }
@@ -342,20 +342,20 @@ private slots:
         auto document = std::make_unique<Checklists>();
         addChecklist(*document, QStringLiteral("Long"), numberedItems(40));
         Fixture f(std::move(document));
-        f.view().selectRow(selected);
-        f.view().setTopRow(selected < 0 ? 0 : std::min(selected, 24));
+        f.view().selectRow(DisplayRow(selected));
+        setTopRow(f.view(), selected < 0 ? 0 : std::min(selected, 24));
         if (selected < 0) {
-            f.view().selectRow(-1);
-            QCOMPARE(f.view().selectedRow(), -1);
+            f.view().selectRow(DisplayRow(-1));
+            QCOMPARE(f.view().selectedRow(), DisplayRow(-1));
         }
 
         RowList* list = scrollResponses ? f.view().Responses() : f.view().Challenges();
         list->verticalScrollBar()->setValue(top);
 
         QCOMPARE(f.view().Challenges()->verticalScrollBar()->value(), top);
-        QCOMPARE(f.view().selectedRow(), expected);
+        QCOMPARE(f.view().selectedRow(), DisplayRow(expected));
         f.verifyInStep();
-        QCOMPARE(f.view().selectedKey(), QStringLiteral("CI%1").arg(expected));
+        QCOMPARE(selectedKey(f.view()), QStringLiteral("CI%1").arg(expected));
         QCOMPARE(f.view().Notes()->text(), QString::number(expected));
         QCOMPARE(f.button("moveUp")->isEnabled(), expected > 0);
     }
@@ -378,15 +378,15 @@ private slots:
         auto document = std::make_unique<Checklists>();
         addChecklist(*document, QStringLiteral("Long"), numberedItems(40));
         Fixture f(std::move(document));
-        f.view().selectRow(selected);
-        f.view().setTopRow(top);
+        f.view().selectRow(DisplayRow(selected));
+        setTopRow(f.view(), top);
         QCOMPARE(f.view().topRow(), top);
         f.button("remove")->click();
         QCoreApplication::processEvents();
         QCOMPARE(f.view().topRow(), top);
         f.verifyInStep();
-        QCOMPARE(f.view().selectedRow(), selected);
-        QCOMPARE(f.view().selectedKey(), QStringLiteral("CI%1").arg(selected + 1));
+        QCOMPARE(f.view().selectedRow(), DisplayRow(selected));
+        QCOMPARE(selectedKey(f.view()), QStringLiteral("CI%1").arg(selected + 1));
     }
 
     void keyboardInOneListMovesBoth()
@@ -398,11 +398,11 @@ private slots:
         responses->setFocus();
         for (int i = 0; i < 20; ++i)
             QTest::keyClick(responses, Qt::Key_Down);
-        QCOMPARE(f.view().selectedRow(), 20);
+        QCOMPARE(f.view().selectedRow(), DisplayRow(20));
         f.verifyInStep();
         QVERIFY(f.view().topRow() > 0);
         QTest::keyClick(responses, Qt::Key_End);
-        QCOMPARE(f.view().selectedRow(), 39);
+        QCOMPARE(f.view().selectedRow(), DisplayRow(39));
         f.verifyInStep();
         QVERIFY(!f.button("moveDown")->isEnabled());
     }
@@ -438,9 +438,9 @@ private slots:
         Fixture f(std::move(document));
         RowList* list = inResponses ? f.view().Responses() : f.view().Challenges();
         list->setFocus();
-        f.view().selectRow(20);
+        f.view().selectRow(DisplayRow(20));
         QTest::keyClick(list, Qt::Key(key));
-        QCOMPARE(f.view().selectedRow(), expected);
+        QCOMPARE(f.view().selectedRow(), DisplayRow(expected));
         QCOMPARE(f.view().topRow(), top);
         f.verifyInStep();
     }
@@ -449,15 +449,15 @@ private slots:
     {
         Fixture f(kindsDocument());
         QPushButton* toggle = f.button("VHNotes");
-        QCOMPARE(f.form.heightTwips(), 8295);
+        QCOMPARE(heightTwips(f.form), 8295);
         toggle->click();
         QCOMPARE(toggle->text(), QStringLiteral("View Notes"));
-        QCOMPARE(f.form.heightTwips(), 6450);
+        QCOMPARE(heightTwips(f.form), 6450);
         QVERIFY(!f.view().Notes()->isVisibleTo(&f.form));
         QVERIFY(!f.view().Label1()->isVisibleTo(&f.form));
         toggle->click();
         QCOMPARE(toggle->text(), QStringLiteral("Hide Notes"));
-        QCOMPARE(f.form.heightTwips(), 8295);
+        QCOMPARE(heightTwips(f.form), 8295);
         QVERIFY(f.view().Notes()->isVisibleTo(&f.form));
         QVERIFY(f.view().Label1()->isVisibleTo(&f.form));
     }
@@ -531,7 +531,7 @@ private slots:
         QVERIFY(rows(f.view().Responses()).contains(QStringLiteral("RICH")));
         verifyNames();
 
-        f.view().selectRow(0);
+        f.view().selectRow(DisplayRow(0));
         f.button("remove")->click();
         QVERIFY(!rows(f.view().Challenges()).contains(QStringLiteral("Flaps")));
         verifyNames();
@@ -555,7 +555,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&f.form));
         list->setFocus();
         QVERIFY(list->hasFocus());
-        f.view().selectRow(2);
+        f.view().selectRow(DisplayRow(2));
 
         QAccessibleInterface* focused = accessible->focusChild();
         QVERIFY(focused);
@@ -577,11 +577,11 @@ private slots:
         Fixture f(kindsDocument());
         QCOMPARE(f.view().Responses()->model(), f.view().Challenges()->model());
         QCOMPARE(f.view().Responses()->selectionModel(), f.view().Challenges()->selectionModel());
-        QCOMPARE(f.view().Challenges()->selectionModel(), f.view().selection());
         f.view().Responses()->selectionModel()->setCurrentIndex(f.view().items()->index(3),
                                                                 QItemSelectionModel::ClearAndSelect);
         QCOMPARE(currentRow(f.view().Challenges()), 3);
         QCOMPARE(selectedRows(f.view().Challenges()), QList<int>({3}));
+        QCOMPARE(f.view().selectedRow(), DisplayRow(3));
         QCOMPARE(f.view().Notes()->text(), QStringLiteral("query notes"));
     }
 
@@ -599,10 +599,10 @@ private slots:
         QFETCH(int, rows);
         Fixture f(kindsDocument());
         ModelChanges changes(*f.view().items());
-        f.view().selectChecklistEntry(entry);
+        f.view().selectChecklistEntry(ChooserEntry(entry));
         QCOMPARE(changes.log, QStringList({"reset"}));
         QCOMPARE(f.view().rowCount(), rows);
-        QCOMPARE(f.view().selectedRow(), rows > 0 ? 0 : -1);
+        QCOMPARE(f.view().selectedRow(), DisplayRow(rows > 0 ? 0 : -1));
     }
 
     // Typing the start of a text in a list selects the next row whose text, as that list shows
@@ -627,7 +627,7 @@ private slots:
         RowList* list = inResponses ? f.view().Responses() : f.view().Challenges();
         list->setFocus();
         QTest::keyClicks(list, typed);
-        QCOMPARE(f.view().selectedRow(), selected);
+        QCOMPARE(f.view().selectedRow(), DisplayRow(selected));
         f.verifyInStep();
         QCOMPARE(f.view().items()->index(0).data(Qt::DisplayRole).toString(), QStringLiteral("Flaps"));
     }
@@ -640,7 +640,7 @@ private slots:
         auto document = std::make_unique<Checklists>();
         addChecklist(*document, QStringLiteral("Long"), numberedItems(40));
         Fixture f(std::move(document));
-        f.view().selectRow(20);
+        f.view().selectRow(DisplayRow(20));
         QCoreApplication::processEvents();
         for (int row : {0, 20, 39}) {
             CheckitemValues values = f.form.document().itemValues(1, row + 1);
@@ -691,9 +691,9 @@ private slots:
         plainResponses.addItems(texts);
         const qint64 plain = std::max<qint64>(timer.nsecsElapsed(), 1'000'000);
 
-        f.view().selectChecklistEntry(2);
+        f.view().selectChecklistEntry(ChooserEntry(2));
         timer.restart();
-        f.view().selectChecklistEntry(1);
+        f.view().selectChecklistEntry(ChooserEntry(1));
         const qint64 filled = timer.nsecsElapsed();
         QCOMPARE(rowCount(f.view().Challenges()), count);
         qInfo("plain rows %.1f ms, fillItemLists %.1f ms", plain / 1e6, filled / 1e6);

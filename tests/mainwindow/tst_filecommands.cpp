@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(editor.form.view().currentChecklistName(), QStringLiteral("Preflight"));
         QCOMPARE(editor.form.view().Checklists()->count(), 3);
         QCOMPARE(editor.form.view().Challenges()->rowText(1), QStringLiteral("<link=\"Takeoff\">"));
-        QCOMPARE(editor.form.view().selectedRow(), 0);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(0));
         QCOMPARE(editor.form.view().Notes()->text(), QStringLiteral("Both tanks"));
         QCOMPARE(editor.action("mnuSave")->isEnabled(), !readOnly);
         QVERIFY(editor.action("mnuSaveAs")->isEnabled());
@@ -157,7 +157,7 @@ private slots:
         Editor editor(folder);
         editor.open(folder.write(QStringLiteral("empty.xml"), emptyFile));
         QCOMPARE(editor.form.view().Checklists()->count(), 1);
-        QCOMPARE(editor.form.view().currentChecklistEntry(), -1);
+        QCOMPARE(editor.form.view().currentChecklistEntry(), ChooserEntry(-1));
         QCOMPARE(rowCount(editor.form.view().Challenges()), 0);
         QVERIFY(editor.action("mnuOrganize")->isEnabled() == false);
     }
@@ -214,7 +214,7 @@ private slots:
         const QString path = folder.write(QStringLiteral("Piper J-3.xml"), piperFile);
         Editor editor(folder);
         editor.open(path);
-        editor.form.view().selectRow(0);
+        editor.form.view().selectRow(DisplayRow(0));
         editor.form.findChild<QPushButton*>(QStringLiteral("remove"))->click();
         editor.action("mnuSave")->trigger();
         QCOMPARE(editor.responder.pending(), 0);
@@ -230,7 +230,7 @@ private slots:
         QVERIFY(!editor.form.document().dirty());
 
         editor.action("mnuUndo")->trigger();
-        editor.form.view().selectRow(1);
+        editor.form.view().selectRow(DisplayRow(1));
         editor.form.findChild<QPushButton*>(QStringLiteral("remove"))->click();
         editor.action("mnuUndo")->trigger();
         QCOMPARE(editor.form.view().rowCount(), 2);
@@ -415,7 +415,7 @@ private slots:
         Editor editor(folder);
         editor.open(path);
         const auto remove = [&] {
-            editor.form.view().selectRow(0);
+            editor.form.view().selectRow(DisplayRow(0));
             editor.form.findChild<QPushButton*>(QStringLiteral("remove"))->click();
         };
         remove();

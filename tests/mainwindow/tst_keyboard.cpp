@@ -85,11 +85,11 @@ private slots:
         QFETCH(QStringList, challenges);
         QFETCH(int, selected);
         Editor editor(threeItems());
-        editor.form.view().selectRow(row);
+        editor.form.view().selectRow(DisplayRow(row));
         KeySpy spy(editor.form.view().Challenges());
         press(editor, Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(editor.challenges(), challenges);
-        QCOMPARE(editor.form.view().selectedRow(), selected);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(selected));
         QCOMPARE(spy.presses, 0);
     }
 
@@ -122,7 +122,7 @@ private slots:
     void shiftCtrlXRemovesTheChecklist()
     {
         Editor editor(threeItems());
-        editor.form.view().selectChecklistEntry(2);
+        editor.form.view().selectChecklistEntry(ChooserEntry(2));
         press(editor, Qt::Key_X, Qt::ShiftModifier | Qt::ControlModifier);
         QCOMPARE(editor.comboEntries(), QStringList({"(new)", "Preflight"}));
     }
@@ -234,7 +234,7 @@ private slots:
         QFETCH(int, key);
         Editor editor(threeItems());
         QVERIFY(QTest::qWaitForWindowActive(&editor.form));
-        editor.form.view().selectRow(1);
+        editor.form.view().selectRow(DisplayRow(1));
         QAction* action = editor.action(qPrintable(item));
         QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key(key)));
         if (item == QLatin1String("mnuPaste")) {

@@ -132,7 +132,7 @@ QStringList appearance(const Editor& editor)
                        document.isLoaded() ? document.aircraft() : QString(),
                        QString::number(document.untitledCount())} +
            editor.comboEntries() + editor.challenges() + editor.responses() +
-           QStringList{QString::number(editor.form.view().selectedRow())};
+           QStringList{QString::number(editor.form.view().selectedRow().value())};
 }
 
 } // namespace
@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(editor.form.view().currentChecklistName(), QStringLiteral("Before Start"));
         QCOMPARE(editor.challenges(), QStringList({"Fuel", "<link=\"Takeoff\">"}));
         QCOMPARE(editor.responses(), QStringList({"ON", "COMPLETE"}));
-        QCOMPARE(editor.form.view().selectedRow(), 0);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(0));
         QCOMPARE(editor.form.view().Notes()->text(), QStringLiteral("Both tanks"));
         QVERIFY(editor.action("mnuSave")->isEnabled());
         QVERIFY(editor.action("mnuOrganize")->isEnabled());
@@ -190,7 +190,7 @@ private slots:
         QVERIFY(sameAuthor(editor.form.document().prologue(), Prologue()));
         QCOMPARE(editor.form.document().aircraft(), QStringLiteral("UNKNOWN MAKE/MODEL"));
         QCOMPARE(editor.comboEntries(), QStringList{"(new)"});
-        QCOMPARE(editor.form.view().currentChecklistEntry(), -1);
+        QCOMPARE(editor.form.view().currentChecklistEntry(), ChooserEntry(-1));
         QCOMPARE(editor.challenges(), QStringList());
         QVERIFY(!editor.action("mnuOrganize")->isEnabled());
     }
@@ -260,7 +260,7 @@ private slots:
         Folder folder;
         Editor editor;
         import(editor, folder.write(QStringLiteral("renegade.txt"), renegadeFile));
-        editor.form.view().selectRow(0);
+        editor.form.view().selectRow(DisplayRow(0));
         editor.button("moveDown")->click();
         QCOMPARE(editor.challenges(), QStringList({"b", "a", "c"}));
         const QStringList before = appearance(editor);

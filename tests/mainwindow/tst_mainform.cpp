@@ -96,7 +96,7 @@ private slots:
         document->aircraft = aircraft;
         addChecklist(*document, QStringLiteral("Preflight"), {{CheckitemKind::CR, "Prop", "CLEAR", notes}});
         Editor editor(std::move(document));
-        editor.form.view().selectRow(0);
+        editor.form.view().selectRow(DisplayRow(0));
 
         auto* caption = editor.form.findChild<QLabel*>(QStringLiteral("aircraftName"));
         QCOMPARE(caption->textFormat(), Qt::PlainText);
@@ -167,7 +167,7 @@ private slots:
         QVERIFY(form.view().Notes()->isVisibleTo(&form));
         QVERIFY(form.view().Label1()->isVisibleTo(&form));
         QCOMPARE(form.findChild<QPushButton*>("VHNotes")->text(), QStringLiteral("Hide Notes"));
-        QCOMPARE(form.heightTwips(), 8295);
+        QCOMPARE(heightTwips(form), 8295);
         QCOMPARE(Twips::windowRect(&form).width(), 7965);
         QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
 
@@ -260,7 +260,7 @@ private slots:
         Editor editor;
         editor.newDocument(QStringLiteral("Cessna 172"));
         for (int removed = 0; removed < 2; ++removed) {
-            editor.form.view().selectChecklistEntry(1);
+            editor.form.view().selectChecklistEntry(ChooserEntry(1));
             editor.action("mnuRemove")->trigger();
         }
         editor.action("mnuUndo")->trigger();
@@ -326,7 +326,7 @@ private slots:
         QCOMPARE(dialogCorner, expectedCorner);
 
         QCOMPARE(comboEntries(form), entries);
-        QCOMPARE(form.view().currentChecklistEntry(), selected);
+        QCOMPARE(form.view().currentChecklistEntry(), ChooserEntry(selected));
         QCOMPARE(rowCount(form.view().Challenges()), 0);
         QCOMPARE(form.windowTitle(), QStringLiteral("Tallyrun Editor v1.0 - Aircraft 1"));
         QCOMPARE(form.findChild<QLabel*>("aircraftName")->text(), QStringLiteral("Aircraft: Socata TBM-700"));
@@ -360,7 +360,7 @@ private slots:
         MainForm form(&responder);
         answerNewDocument(responder, QStringLiteral("Beech"), true);
         action(form, "mnuNew")->trigger();
-        form.view().selectChecklistEntry(5);
+        form.view().selectChecklistEntry(ChooserEntry(5));
 
         expectSavePrompt(responder, QStringLiteral("Aircraft 1"), QMessageBox::No);
         responder.expectDialog<frmNew>([](frmNew& dialog) {

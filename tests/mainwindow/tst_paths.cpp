@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(editor.form.windowTitle(),
                  QStringLiteral("Tallyrun Editor v1.0 - ") + name + QStringLiteral(".xml"));
         QCOMPARE(editor.form.document().filePath(), xml);
-        QCOMPARE(editor.form.view().selectedRow(), 0);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(0));
         editor.button("moveDown")->click();
         editor.action("mnuSave")->trigger();
         QCOMPARE(editor.responder.shown().size(), 3);

@@ -140,7 +140,7 @@ private slots:
         for (int key : keys) {
             recording.events.clear();
             QTest::keyClick(focused, Qt::Key(key));
-            const int row = view.selectedRow();
+            const int row = view.selectedRow().value();
             int focusEvents = 0;
             for (const ListEvent& event : std::as_const(events)) {
                 if (event.type == QAccessible::Focus) {
@@ -155,7 +155,7 @@ private slots:
             }
             QCOMPARE(focusEvents, 1);
         }
-        QCOMPARE(view.selectedRow(), selected);
+        QCOMPARE(view.selectedRow(), DisplayRow(selected));
         // The row a reader asks for when the focus is in the list is the selected one.
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(focused)->focusChild();
         QVERIFY(face);
@@ -173,7 +173,7 @@ private slots:
         view.Responses()->setFocus();
         QTRY_VERIFY(view.Responses()->hasFocus());
         Recording recording;
-        view.selectRow(2);
+        view.selectRow(DisplayRow(2));
         QStringList focus;
         for (const ListEvent& event : std::as_const(recording.events))
             if (event.type == QAccessible::Focus)
@@ -190,8 +190,8 @@ private slots:
         Editor editor(std::move(document));
         QStringList told;
         chooserEvents = &told;
-        editor.context().showLine(2, -1);
-        editor.form.view().selectChecklistEntry(1);
+        editor.context().showLine(Position(2), DisplayRow());
+        editor.form.view().selectChecklistEntry(ChooserEntry(1));
         editor.action("mnuRemove")->trigger();
         answerName(editor.responder, QStringLiteral("Cessna 182"));
         editor.action("mnuRenameAircraft")->trigger();

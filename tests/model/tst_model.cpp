@@ -1,6 +1,8 @@
+#include "document/ChecklistDocument.h"
 #include "model/Checklists.h"
 #include "model/Lookups.h"
 #include "model/Measure.h"
+#include "support/Documents.h"
 
 #include <QTest>
 
@@ -109,12 +111,18 @@ private slots:
     {
         QFETCH(QString, removed);
         QFETCH(QStringList, displayOrder);
-        Checkitems items = itemsNamed({"A", "B", "C", "D"});
-        const qint16 zorders[] = {2, 0, 3, 1};
-        for (int i = 1; i <= items.Count(); ++i)
-            items.Item(i).zorder = zorders[i - 1];
+        auto checklists = std::make_unique<Checklists>();
+        addChecklist(*checklists, QStringLiteral("Run Up"),
+                     {{CheckitemKind::CR, "A", "a"},
+                      {CheckitemKind::CR, "B", "b"},
+                      {CheckitemKind::CR, "C", "c"},
+                      {CheckitemKind::CR, "D", "d"}},
+                     {2, 0, 3, 1});
+        ChecklistDocument document;
+        document.reset(std::move(checklists), {}, false);
+        const Checkitems& items = *document.checklists().Item(1).items;
 
-        items.removeClosingGap(inCollectionOrder(items).indexOf(removed) + 1);
+        document.removeItem(1, inCollectionOrder(items).indexOf(removed) + 1);
 
         QCOMPARE(items.Count(), 3);
         QCOMPARE(inDisplayOrder(items), displayOrder);
@@ -228,8 +236,8 @@ private slots:
         QCOMPARE(newItemKey(items), QStringLiteral("CI5"));
         items.insert(1, std::move(taken));
         QCOMPARE(newItemKey(items), QStringLiteral("CI6"));
-        items.remove(2);           // CI1
-        items.removeClosingGap(4); // CI4
+        items.take(2); // CI1
+        items.take(4); // CI4
         QCOMPARE(newItemKeys(items, 3), (QStringList{"CI4", "CI6", "CI7"}));
     }
 

@@ -225,7 +225,7 @@ private slots:
 
         Editor editor(documentNamed(document));
         editor.form.document().setDirty(true);
-        editor.form.view().selectRow(2);
+        editor.form.view().selectRow(DisplayRow(2));
         const QString title = editor.form.windowTitle();
         const int steps = editor.context().history().stack().count();
         const QString path = folder.filePath(QStringLiteral("kneeboard.pdf"));
@@ -238,7 +238,7 @@ private slots:
         QVERIFY(editor.form.document().dirty());
         QCOMPARE(editor.context().history().stack().count(), steps);
         QCOMPARE(editor.form.windowTitle(), title);
-        QCOMPARE(editor.form.view().selectedRow(), 2);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(2));
 
         // Landscape pages of the locale's paper, as many as Print makes of it on that paper.
         const PdfText exported = readPdfText(path);

@@ -443,7 +443,7 @@ private slots:
         const QString path = m_folder.filePath(QStringLiteral("unchanged.pdf"));
         Editor editor(multiPageDocument());
         editor.form.document().setDirty(true);
-        editor.form.view().selectRow(3);
+        editor.form.view().selectRow(DisplayRow(3));
         const QString title = editor.form.windowTitle();
         const QStringList items = editor.itemsOf(QStringLiteral("Before Engine Start"));
 
@@ -452,7 +452,7 @@ private slots:
         QVERIFY(QFileInfo(path).size() > 0);
         QVERIFY(editor.form.document().dirty());
         QCOMPARE(editor.form.windowTitle(), title);
-        QCOMPARE(editor.form.view().selectedRow(), 3);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(3));
         QCOMPARE(editor.itemsOf(QStringLiteral("Before Engine Start")), items);
         QCOMPARE(editor.responder.shown(), QStringList());
     }

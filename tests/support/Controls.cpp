@@ -1,5 +1,7 @@
 #include "support/Controls.h"
 
+#include "ui/Twips.h"
+
 #include <QRadioButton>
 #include <QTest>
 
@@ -36,4 +38,9 @@ QString controlProblem(const QObject& dialog, const QString& name, const QString
         return QStringLiteral("%1 is a %2")
             .arg(name, QLatin1String(found.front()->metaObject()->className()));
     return QString();
+}
+
+int heightTwips(const QWidget& window)
+{
+    return Twips::windowRect(&window).height();
 }

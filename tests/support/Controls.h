@@ -10,6 +10,7 @@
 #include <utility>
 
 class QRadioButton;
+class QWidget;
 
 // A control of a dialog found by its name, as a test reaches it. A name that the dialog does
 // not carry stops the test at once instead of handing it a null pointer.
@@ -21,6 +22,9 @@ template <class Control> Control* control(const QObject& dialog, const char* nam
                Control::staticMetaObject.className(), name);
     return found;
 }
+
+// A top-level window's height in twips, frame included.
+int heightTwips(const QWidget& window);
 
 // The check item dialog's option button for the kind; Pause's for a value outside the five.
 QRadioButton* kindOption(const QObject& dialog, CheckitemKind kind);

@@ -16,3 +16,25 @@ Checklist& addChecklist(Checklists& document, const QString& name, const std::ve
     }
     return checklist;
 }
+
+namespace {
+
+template <class Collection> int firstAtZorder(const Collection& collection, int zorder)
+{
+    for (int i = 1; i <= collection.Count(); ++i)
+        if (collection.Item(i).zorder == zorder)
+            return i;
+    return 0;
+}
+
+} // namespace
+
+int itemIndexByZorder(const Checkitems* items, int zorder)
+{
+    return items ? firstAtZorder(*items, zorder) : 0;
+}
+
+int checklistIndexByZorder(const Checklists& document, int zorder)
+{
+    return firstAtZorder(document, zorder);
+}

@@ -1,9 +1,13 @@
 #include "support/Lists.h"
 
+#include "mainwindow/ChecklistItemModel.h"
+#include "mainwindow/ChecklistView.h"
 #include "mainwindow/RowList.h"
+#include "model/Checkitem.h"
 
 #include <QAbstractItemModel>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -44,6 +48,35 @@ QList<int> selectedRows(const RowList* list)
             selected.append(index.row());
     std::sort(selected.begin(), selected.end());
     return selected;
+}
+
+QStringList itemKeys(const ChecklistItemModel& model)
+{
+    QStringList keys;
+    for (int row = 0; row < model.rowCount(); ++row)
+        keys.append(model.itemAt(row)->key);
+    return keys;
+}
+
+QString keyAt(const ChecklistItemModel& model, int row)
+{
+    const Checkitem* item = model.itemAt(row);
+    return item ? item->key : QString();
+}
+
+QStringList itemKeys(const ChecklistView& view)
+{
+    return itemKeys(*view.items());
+}
+
+QString selectedKey(const ChecklistView& view)
+{
+    return keyAt(*view.items(), view.selectedRow().value());
+}
+
+void setTopRow(ChecklistView& view, int row)
+{
+    view.Challenges()->verticalScrollBar()->setValue(row);
 }
 
 ModelChanges::ModelChanges(const QAbstractItemModel& model)

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QStringList>
 
+class ChecklistItemModel;
+class ChecklistView;
 class QAbstractItemModel;
 class RowList;
 
@@ -20,6 +22,14 @@ void setCurrentRow(RowList* list, int row);
 QRect rowRect(const RowList* list, int row);
 // The rows the list shows as selected, in row order.
 QList<int> selectedRows(const RowList* list);
+
+// The key of each row, in row order, and of one row (empty beyond the rows).
+QStringList itemKeys(const ChecklistItemModel& model);
+QString keyAt(const ChecklistItemModel& model, int row);
+QStringList itemKeys(const ChecklistView& view);
+QString selectedKey(const ChecklistView& view);
+// Scrolls the lists so that the row is the top one, as the scroll bar does.
+void setTopRow(ChecklistView& view, int row);
 
 // Every change a model reports, in order: "reset", "inserted 4-4", "removed 1-1",
 // "changed 2-2", "moved 0-0 to 3", "layout".

@@ -29,6 +29,11 @@ struct Item
     CheckitemKind kind;
 };
 
+bool holdsNoAuthorField(const AuthorFields& author)
+{
+    return !author.Author && !author.eMail && !author.Description;
+}
+
 QList<Item> itemsOf(const Checklist& checklist)
 {
     QList<Item> items;
@@ -210,7 +215,7 @@ private slots:
                  QList<Item>(
                      {cr(0, "Fuel", "ON"), cr(1, "Magnetos - Left", "BOTH"), cr(2, "", "  Look around  ")}));
         QCOMPARE(itemsOf(document.Item(2)), QList<Item>({cr(0, "Mixture", "")}));
-        QVERIFY(result->author.isEmpty());
+        QVERIFY(holdsNoAuthorField(result->author));
     }
 
     // The file names its own definition, which the editor ships; elements and the author block

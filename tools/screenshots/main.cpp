@@ -233,7 +233,7 @@ int main(int argc, char* argv[])
     ok &= save(withCaption(form), folder, QStringLiteral("mainform-new-defaults"));
 
     form.document().reset(sampleDocument(), {}, false);
-    form.view().selectRow(2);
+    form.view().selectRow(DisplayRow(2));
     ok &= save(withCaption(form), folder, QStringLiteral("mainform-all-kinds"));
     form.findChild<QPushButton*>(QStringLiteral("remove"))->click();
     {
