@@ -1,6 +1,7 @@
 #include "about/ApplicationIcon.h"
 #include "app/FileArgument.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/RecentFilesMenu.h"
 #include "mainwindow/RecoveryKeeper.h"
 #include "model/AppIdentity.h"
 #include "session/RecentFiles.h"
@@ -186,7 +187,9 @@ int main(int argc, char* argv[])
     if (const int exitCode = commandLine.answerAndExit(); exitCode >= 0)
         return exitCode;
 
+    RecentFiles recentFiles;
     MainForm window;
+    new RecentFilesMenu(window, recentFiles); // the window owns it
     // Declared after the window, so that it goes first: a normal end removes its copy.
     std::unique_ptr<RecoveryStore> recoveryStore;
     std::unique_ptr<RecoveryKeeper> recovery;

@@ -3,6 +3,7 @@
 #include "mainwindow/MainForm.h"
 #include "ui/CommonDialog.h"
 #include "ui/DialogRunner.h"
+#include "ui/FileUse.h"
 #include "xmlfile/ApplicationFolder.h"
 #include "xmlfile/ChecklistReader.h"
 #include "xmlfile/ChecklistWriter.h"
@@ -59,6 +60,7 @@ void FileActions::openPath(const QString& path, bool readOnly)
     state.readOnly = readOnly;
     m_form.updateTitle();
     m_form.showLoadedDocument(std::move(read.document), prologue, false);
+    FileUse::tell(path); // for Open Recent
 }
 
 void FileActions::mnuSave_Click()
@@ -110,5 +112,6 @@ bool FileActions::saveChecklistFile()
         return false;
     }
     m_form.history().markSaved();
+    FileUse::tell(m_form.state().documentPath); // for Open Recent
     return true;
 }

@@ -6,6 +6,7 @@
 #include "model/AppIdentity.h"
 #include "ui/CommonDialog.h"
 #include "ui/DialogRunner.h"
+#include "ui/FileUse.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ void LcrActions::importPath(const QString& path)
     // Never saved as a checklist file, so dirty; LCR has no author block, so the one of the
     // document before carries over.
     m_form.showLoadedDocument(std::move(read.document), m_form.document().prologue(), true);
+    FileUse::tell(path); // for Open Recent
 }
 
 void LcrActions::mnuExport_Click()
