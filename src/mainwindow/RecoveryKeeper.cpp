@@ -125,6 +125,7 @@ void RecoveryKeeper::writeNow()
         QMetaObject::invokeMethod(
             this, [this, failure] { written(failure); }, Qt::QueuedConnection);
     });
+    emit copyStarted();
 }
 
 void RecoveryKeeper::written(const QString& failure)

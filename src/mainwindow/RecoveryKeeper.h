@@ -38,6 +38,8 @@ public:
     const QString& copyId() const { return m_id; }
 
 signals:
+    // A copy's bytes are made and handed to the writing thread.
+    void copyStarted();
     // A copy was written (ok) or could not be (!ok); sent on the window's thread.
     void copyWritten(bool ok);
 
