@@ -49,6 +49,8 @@ QByteArray documentHash(const ChecklistDocument& document)
 
 int main(int argc, char* argv[])
 {
+    // Named as the editor names itself, which is not the name of this program's file.
+    QCoreApplication::setApplicationName(QStringLiteral("Tallyrun Editor"));
     QApplication app(argc, argv);
     const QStringList arguments = QApplication::arguments();
     ScriptedResponder responder;
