@@ -4,6 +4,7 @@
 #include "session/RecoveryStore.h"
 #include "support/Editor.h"
 #include "support/FileDialogs.h"
+#include "support/SmallDisk.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -352,11 +353,25 @@ private slots:
         QCOMPARE(contents(original), onDisk);
     }
 
+    void unwritableFolderIsToldOnce_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("a file where the folder belongs") << false;
+        QTest::newRow("a full disk") << true;
+    }
     void unwritableFolderIsToldOnce()
     {
-        // Where the folder belongs lies a file: nothing can be made there, whoever runs the test.
-        QDir().mkpath(QFileInfo(QFileInfo(m_folder).path()).path());
-        {
+        QFETCH(bool, fullDisk);
+        std::unique_ptr<SmallDisk> disk;
+        if (fullDisk) {
+            QVERIFY(QDir().mkpath(m_folder));
+            disk = std::make_unique<SmallDisk>(m_folder);
+            if (!disk->mounted())
+                QSKIP(qPrintable(disk->error()));
+            disk->fill();
+        } else {
+            // Where the folder belongs lies a file: nothing can be made there, whoever runs the test.
+            QDir().mkpath(QFileInfo(QFileInfo(m_folder).path()).path());
             QFile blocker(QFileInfo(m_folder).path());
             QVERIFY(blocker.open(QIODevice::WriteOnly));
         }
@@ -368,7 +383,7 @@ private slots:
             QCOMPARE(box->icon(), QMessageBox::Warning);
             QVERIFY2(box->text().startsWith(
                          QStringLiteral("Recovery copies of the open document cannot be written to ") +
-                         m_folder + QStringLiteral(": the folder ")),
+                         m_folder + QStringLiteral(": ")),
                      qPrintable(box->text()));
             dialog.accept();
         });
@@ -380,6 +395,8 @@ private slots:
         }
         // No second message: ScriptedResponder fails on any prompt nobody expects.
         QCOMPARE(session.editor.form.document().aircraft(), QStringLiteral("Name 2"));
+        QCOMPARE(QDir(m_folder).entryList({QStringLiteral("*.xml"), QStringLiteral("*.json")}, QDir::Files),
+                 QStringList());
     }
 
 private:
