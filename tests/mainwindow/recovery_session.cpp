@@ -62,6 +62,10 @@ int main(int argc, char* argv[])
     keeper.setApplicationFolder(QStringLiteral(TALLYRUN_DATA_DIR));
 
     if (arguments.value(1) == u"restore") {
+        if (store.leftovers(QStringLiteral(TALLYRUN_DATA_DIR)).isEmpty()) {
+            say("none");
+            return 0;
+        }
         responder.expect(QStringLiteral("recovery prompt"), [](QDialog& dialog) {
             for (QAbstractButton* button : static_cast<QMessageBox&>(dialog).buttons())
                 if (button->text() == u"&Restore")

@@ -225,6 +225,48 @@ private slots:
         }
     }
 
+    // The program itself: an imported file is a document with unsaved changes from the start.
+    void editorKeepsACopyUnlessToldNot_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("by default") << QStringList() << true;
+        QTest::newRow("--no-recovery") << QStringList{QStringLiteral("--no-recovery")} << false;
+    }
+    void editorKeepsACopyUnlessToldNot()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, kept);
+        const QString lcr = m_dir.filePath("c172.txt");
+        {
+            QFile file(lcr);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("A:Cessna 172\r\nL:Before Start\r\nC:Fuel\r\nR:ON\r\n");
+        }
+        const QString folder = m_dir.filePath("state/tallyrun-editor/recovery");
+        QProcess editor;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_STATE_HOME"), m_dir.filePath("state"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath("config"));
+        editor.setProcessEnvironment(environment);
+        editor.start(QStringLiteral(TALLYRUN_EDITOR), options + QStringList{lcr});
+        QVERIFY(editor.waitForStarted());
+        const auto copies = [&] { return QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files); };
+        QElapsedTimer waited;
+        waited.start();
+        while (copies().isEmpty() && waited.elapsed() < (kept ? 11000 : 3000))
+            QTest::qWait(100);
+        const QStringList found = copies();
+        editor.kill();
+        editor.waitForFinished();
+        QCOMPARE(found.size(), kept ? 1 : 0);
+        if (kept) {
+            QFile copy(folder + u'/' + found.first());
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QVERIFY(copy.readAll().contains("<Aircraft name=\"Cessna 172\""));
+        }
+    }
+
 private:
     QTemporaryDir m_dir;
 };
