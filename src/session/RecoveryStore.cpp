@@ -160,6 +160,14 @@ QList<RecoveryCopy> RecoveryStore::leftovers(const QString& applicationFolder) c
             ids.append(id);
     }
 
+    // The lock files that killed editors left: no copy is live by them any more.
+    static const QRegularExpression lockName(QStringLiteral("^(\\d+)\\.lock$"));
+    for (const QString& lock : folder.entryList({QStringLiteral("*.lock")}, QDir::Files)) {
+        const qint64 pid = lockName.match(lock).captured(1).toLongLong();
+        if (pid > 0 && pid != m_pid && !processRuns(pid))
+            QFile::remove(folder.filePath(lock));
+    }
+
     QList<RecoveryCopy> copies;
     for (const QString& id : std::as_const(ids)) {
         RecoveryCopy copy;

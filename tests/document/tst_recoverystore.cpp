@@ -167,6 +167,9 @@ private slots:
         const QList<RecoveryCopy> copies = store.leftovers();
         QCOMPARE(copies.size(), 1);
         QCOMPARE(copies[0].title, QStringLiteral("held.xml"));
+        // The lock it could not remove itself is gone once its copies are listed.
+        QCOMPARE(QDir(RecoveryStore::defaultFolder()).entryList({QStringLiteral("*.lock")}, QDir::Files),
+                 QStringList());
     }
 
     void adoptedCopyBelongsToTheAdopter()
