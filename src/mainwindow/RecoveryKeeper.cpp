@@ -120,8 +120,9 @@ void RecoveryKeeper::writeNow()
         m_id = m_store.newId();
     const DocumentState& state = m_form.state();
     m_writer.start([this, id = m_id, bytes = std::move(bytes), path = state.documentPath,
-                    title = state.documentTitle, time = QDateTime::currentDateTime()] {
-        const QString failure = m_store.write(id, bytes, path, title, time);
+                    title = state.documentTitle, readOnly = state.readOnly,
+                    time = QDateTime::currentDateTime()] {
+        const QString failure = m_store.write(id, bytes, path, title, time, readOnly);
         QMetaObject::invokeMethod(
             this, [this, failure] { written(failure); }, Qt::QueuedConnection);
     });
@@ -218,7 +219,7 @@ void RecoveryKeeper::restore(const RecoveryCopy& copy)
     DocumentState& state = m_form.state();
     state.documentPath = copy.originalPath;
     state.documentTitle = copy.title;
-    state.readOnly = false;
+    state.readOnly = copy.readOnly;
     m_form.updateTitle();
     m_restoring = true;
     m_form.showLoadedDocument(std::move(read.document), prologue, true);

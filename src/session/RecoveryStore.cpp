@@ -112,7 +112,7 @@ QString RecoveryStore::prepare()
 }
 
 QString RecoveryStore::write(const QString& id, const QByteArray& bytes, const QString& originalPath,
-                             const QString& title, const QDateTime& time)
+                             const QString& title, const QDateTime& time, bool readOnly)
 {
     if (const QString failed = prepare(); !failed.isEmpty())
         return failed;
@@ -124,6 +124,7 @@ QString RecoveryStore::write(const QString& id, const QByteArray& bytes, const Q
     record.insert(QStringLiteral("title"), title);
     record.insert(QStringLiteral("time"), time.toUTC().toString(Qt::ISODateWithMs));
     record.insert(QStringLiteral("pid"), m_pid);
+    record.insert(QStringLiteral("readOnly"), readOnly);
     return saveFileAtomically(pathOf(id, recordSuffix), QJsonDocument(record).toJson());
 }
 
@@ -194,6 +195,7 @@ QList<RecoveryCopy> RecoveryStore::leftovers(const QString& applicationFolder) c
             } else {
                 copy.originalPath = fields.value(QStringLiteral("path")).toString();
                 copy.title = fields.value(QStringLiteral("title")).toString();
+                copy.readOnly = fields.value(QStringLiteral("readOnly")).toBool();
                 const QDateTime written =
                     QDateTime::fromString(fields.value(QStringLiteral("time")).toString(), Qt::ISODateWithMs);
                 if (written.isValid())
@@ -230,6 +232,7 @@ QString RecoveryStore::adopt(const RecoveryCopy& copy)
     record.insert(QStringLiteral("title"), copy.title);
     record.insert(QStringLiteral("time"), copy.time.toUTC().toString(Qt::ISODateWithMs));
     record.insert(QStringLiteral("pid"), m_pid);
+    record.insert(QStringLiteral("readOnly"), copy.readOnly);
     (void)saveFileAtomically(pathOf(id, recordSuffix), QJsonDocument(record).toJson());
     QFile::remove(pathOf(copy.id, recordSuffix));
     return id;

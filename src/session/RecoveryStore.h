@@ -15,13 +15,14 @@
 // A copy of an open document that its editor left behind.
 struct RecoveryCopy
 {
-    QString id;           // names the copy and its record in the folder
-    QString copyPath;     // the copy, a checklist file
-    QString originalPath; // the file the document belongs to; empty for one that belongs to none
-    QString title;        // the file's name, or the untitled name ("Aircraft 3")
-    QDateTime time;       // when the copy was written
-    qint64 pid = 0;       // the editor that wrote it
-    QString problem;      // why it cannot be restored, as a sentence; empty when it can
+    QString id;            // names the copy and its record in the folder
+    QString copyPath;      // the copy, a checklist file
+    QString originalPath;  // the file the document belongs to; empty for one that belongs to none
+    QString title;         // the file's name, or the untitled name ("Aircraft 3")
+    bool readOnly = false; // opened read-only: Save asks for another file
+    QDateTime time;        // when the copy was written
+    qint64 pid = 0;        // the editor that wrote it
+    QString problem;       // why it cannot be restored, as a sentence; empty when it can
 };
 
 // The folder where the editor keeps copies of the documents with unsaved changes, so that a
@@ -55,7 +56,7 @@ public:
     // Replaces the copy `id` and its record. Empty, or why they could not be written, as a clause
     // ("Permission denied"); the folder is made first (mode 0700) when it is missing.
     QString write(const QString& id, const QByteArray& bytes, const QString& originalPath,
-                  const QString& title, const QDateTime& time);
+                  const QString& title, const QDateTime& time, bool readOnly = false);
     // Removes the copy `id` and its record; nothing when there are none.
     void remove(const QString& id);
 

@@ -231,13 +231,18 @@ private slots:
     void restoreGivesTheDocumentAsItWas_data()
     {
         QTest::addColumn<bool>("untitled");
-        QTest::newRow("of a file") << false;
-        QTest::newRow("untitled") << true;
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("of a file") << false << false;
+        QTest::newRow("untitled") << true << false;
+        QTest::newRow("of a file opened read-only") << false << true;
     }
     void restoreGivesTheDocumentAsItWas()
     {
         QFETCH(bool, untitled);
+        QFETCH(bool, readOnly);
         const QString original = m_dir.filePath("c172.xml");
+        // Where Save goes: the file itself, or the one Save As is given.
+        const QString target = readOnly ? m_dir.filePath("elsewhere.xml") : original;
         const QByteArray before = "<untouched/>\n";
         if (!untitled) {
             QFile file(original);
@@ -253,7 +258,7 @@ private slots:
             RecoveryStore crashed(m_folder, endedProcess());
             QCOMPARE(crashed.write(crashed.newId(), copyBytes, untitled ? QString() : original,
                                    untitled ? QStringLiteral("Aircraft 7") : QStringLiteral("c172.xml"),
-                                   QDateTime::currentDateTime()),
+                                   QDateTime::currentDateTime(), readOnly),
                      QString());
         }
 
@@ -278,12 +283,15 @@ private slots:
         RecoveryStore another(m_folder, endedProcess());
         QVERIFY(another.leftovers().isEmpty());
 
-        if (untitled)
+        QCOMPARE(editor.form.state().readOnly, readOnly);
+        if (untitled || readOnly)
             editor.responder.expectDialog<QFileDialog>(
-                [&](QFileDialog& dialog) { chooseFile(dialog, original); });
+                [&](QFileDialog& dialog) { chooseFile(dialog, target); });
         editor.form.fileActions().mnuSave_Click();
         QCOMPARE(editor.responder.pending(), 0);
-        QCOMPARE(contents(original), copyBytes);
+        QCOMPARE(contents(target), copyBytes);
+        if (readOnly)
+            QCOMPARE(contents(original), before);
         session.keeper.waitForWrites();
         QCOMPARE(session.files(), QStringList());
     }
