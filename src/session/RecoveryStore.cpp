@@ -97,7 +97,9 @@ QString RecoveryStore::prepare()
     for (const QString& level : {QFileInfo(m_folder).path(), m_folder}) {
         if (QFileInfo(level).isDir())
             continue;
-        if (!QDir().mkdir(level, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        // Another editor may have made it meanwhile.
+        if (!QDir().mkdir(level, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) &&
+            !QFileInfo(level).isDir())
             return QStringLiteral("the folder %1 could not be made").arg(QDir::toNativeSeparators(level));
     }
     m_lock = lockFile(m_folder, m_pid);

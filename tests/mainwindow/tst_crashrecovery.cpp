@@ -64,6 +64,16 @@ public:
                 return true;
         return false;
     }
+    // Reads until the session has edited all it will and a copy of its last edit is written.
+    bool untilLastEditWritten()
+    {
+        if (!until("idle"))
+            return false;
+        while (lastWritten != edits.value(edits.size() - 1))
+            if (next().isEmpty())
+                return false;
+        return true;
+    }
     void kill()
     {
         m_process.kill(); // SIGKILL
@@ -182,8 +192,7 @@ private slots:
         Session session(m_dir.filePath("state"));
         session.start(
             {QStringLiteral("edit"), QStringLiteral("Cessna"), QStringLiteral("20"), QStringLiteral("3")});
-        QVERIFY(session.until("idle"));
-        QVERIFY(session.until("written"));
+        QVERIFY(session.untilLastEditWritten());
         session.write("exit\n");
         QVERIFY(session.until("exited"));
         QVERIFY(session.finish());
@@ -200,10 +209,8 @@ private slots:
             {QStringLiteral("edit"), QStringLiteral("First"), QStringLiteral("10"), QStringLiteral("3")});
         second.start(
             {QStringLiteral("edit"), QStringLiteral("Second"), QStringLiteral("10"), QStringLiteral("3")});
-        QVERIFY(first.until("idle"));
-        QVERIFY(second.until("idle"));
-        QVERIFY(first.until("written"));
-        QVERIFY(second.until("written"));
+        QVERIFY(first.untilLastEditWritten());
+        QVERIFY(second.untilLastEditWritten());
 
         // While both run, neither copy is a leftover.
         {
