@@ -79,10 +79,10 @@ QByteArray RecoveryStore::copyBytes(const Checklists& document, const QString& a
 {
     ChecklistBytes made = checklistFileBytes(document, aircraft, prologue, QDate::currentDate());
     if (refusal)
-        *refusal = made.refusal;
-    if (!made.refusal.isEmpty())
+        *refusal = made.error();
+    if (!made.ok())
         return QByteArray();
-    return std::move(made.bytes);
+    return std::move(*made);
 }
 
 QString RecoveryStore::prepare()
@@ -119,15 +119,15 @@ QString RecoveryStore::write(const QString& id, const QByteArray& bytes, const Q
     if (const QString failed = prepare(); !failed.isEmpty())
         return failed;
     // The copy before its record: a record never names a copy that is not all there.
-    if (const QString failed = saveFileAtomically(pathOf(id, copySuffix), bytes); !failed.isEmpty())
-        return failed;
+    if (const SaveFileResult saved = saveFileAtomically(pathOf(id, copySuffix), bytes); !saved.ok())
+        return saved.error();
     QJsonObject record;
     record.insert(QStringLiteral("path"), originalPath);
     record.insert(QStringLiteral("title"), title);
     record.insert(QStringLiteral("time"), time.toUTC().toString(Qt::ISODateWithMs));
     record.insert(QStringLiteral("pid"), m_pid);
     record.insert(QStringLiteral("readOnly"), readOnly);
-    return saveFileAtomically(pathOf(id, recordSuffix), QJsonDocument(record).toJson());
+    return saveFileAtomically(pathOf(id, recordSuffix), QJsonDocument(record).toJson()).error();
 }
 
 void RecoveryStore::remove(const QString& id)
@@ -209,9 +209,9 @@ QList<RecoveryCopy> RecoveryStore::leftovers(const QString& applicationFolder) c
                 copy.problem = QStringLiteral("The copy itself is missing.");
             } else {
                 const ReadResult read = readChecklistFile(copy.copyPath, applicationFolder);
-                if (read.error)
+                if (!read.ok())
                     copy.problem =
-                        QStringLiteral("The copy cannot be read: %1").arg(loadErrorMessage(*read.error));
+                        QStringLiteral("The copy cannot be read: %1").arg(loadErrorMessage(read.error()));
             }
         }
         copies.append(copy);

@@ -120,10 +120,10 @@ private slots:
 
         // The copy reads back as the document: saving it writes the very bytes again.
         ReadResult read = readChecklistFile(copies[0].copyPath, QStringLiteral(TALLYRUN_DATA_DIR));
-        QVERIFY(!read.error);
+        QVERIFY(read.ok());
         Prologue prologue;
-        read.author.applyTo(prologue);
-        QCOMPARE(RecoveryStore::copyBytes(*read.document, read.document->aircraft, prologue, nullptr),
+        read->author.applyTo(prologue);
+        QCOMPARE(RecoveryStore::copyBytes(*read->document, read->document->aircraft, prologue, nullptr),
                  sampleBytes());
 
         store.discard(copies[0]);
