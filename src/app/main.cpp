@@ -2,7 +2,6 @@
 #include "app/FileArgument.h"
 #include "app/ProcessSettings.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/RecentFilesMenu.h"
 #include "mainwindow/RecoveryKeeper.h"
 #include "model/AppIdentity.h"
 #include "session/RecentFiles.h"
@@ -190,15 +189,13 @@ int main(int argc, char* argv[])
 
     applyProcessSettings();
     RecentFiles recentFiles;
-    MainForm window;
-    new RecentFilesMenu(window, recentFiles); // the window owns it
-    // Declared after the window, so that it goes first: a normal end removes its copy.
+    // Declared before the window, whose keeper writes to it until the window goes.
     std::unique_ptr<RecoveryStore> recoveryStore;
-    std::unique_ptr<RecoveryKeeper> recovery;
-    if (commandLine.wantsRecovery()) {
+    if (commandLine.wantsRecovery())
         recoveryStore = std::make_unique<RecoveryStore>();
-        recovery = std::make_unique<RecoveryKeeper>(window, *recoveryStore);
-    }
+    MainForm window;
+    window.listRecentFiles(recentFiles);
+    RecoveryKeeper* recovery = recoveryStore ? &window.keepRecoveryCopies(*recoveryStore) : nullptr;
     window.show();
     if (recovery)
         recovery->offerLeftovers();

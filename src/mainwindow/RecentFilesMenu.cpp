@@ -1,29 +1,20 @@
 #include "mainwindow/RecentFilesMenu.h"
 
-#include "mainwindow/MainForm.h"
 #include "model/AppIdentity.h"
 #include "session/RecentFiles.h"
 #include "ui/DialogRunner.h"
+#include "ui/EditorContext.h"
 #include "ui/FileUse.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QMenuBar>
 
-RecentFilesMenu::RecentFilesMenu(MainForm& form, RecentFiles& files)
-    : QObject(&form), m_form(form), m_files(files)
+RecentFilesMenu::RecentFilesMenu(EditorContext& editor, RecentFiles& files, QWidget* parent)
+    : QObject(parent), m_editor(editor), m_files(files)
 {
-    QMenu* file = form.menuBar()->findChild<QMenu*>(QStringLiteral("mnuFile"));
-    m_menu = new QMenu(QStringLiteral("Open &Recent"), file);
+    m_menu = new QMenu(QStringLiteral("Open &Recent"), parent);
     m_menu->setObjectName(QStringLiteral("mnuOpenRecent"));
-    // After the group of New, Open and Close.
-    const QList<QAction*> items = file->actions();
-    QAction* before = nullptr;
-    for (qsizetype i = 0; i + 1 < items.size(); ++i)
-        if (items[i]->objectName() == QLatin1String("mnuClose"))
-            before = items[i + 1];
-    file->insertMenu(before, m_menu);
     connect(m_menu, &QMenu::aboutToShow, this, &RecentFilesMenu::fill);
     connect(&FileUse::instance(), &FileUse::used, this, [this](const QString& path) { m_files.add(path); });
     fill();
@@ -54,13 +45,13 @@ void RecentFilesMenu::choose(const QString& path)
 {
     if (!QFileInfo(path).isFile()) {
         m_files.remove(path);
-        m_form.dialogs().message(
-            &m_form, QMessageBox::Information, QString::fromLatin1(AppIdentity::title),
+        m_editor.dialogs().message(
+            m_editor.dialogParent(), QMessageBox::Information, QString::fromLatin1(AppIdentity::title),
             QStringLiteral("\"%1\" no longer exists. It has been removed from the list of recent files.")
                 .arg(QDir::toNativeSeparators(path)),
             QMessageBox::Ok);
         fill();
         return;
     }
-    m_form.openFile(path);
+    emit chosen(path);
 }

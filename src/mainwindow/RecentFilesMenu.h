@@ -3,8 +3,9 @@
 #include <QObject>
 #include <QString>
 
-class MainForm;
+class EditorContext;
 class QMenu;
+class QWidget;
 class RecentFiles;
 
 // File > Open Recent: the files last opened, saved or imported, most recent first, and Clear
@@ -13,16 +14,21 @@ class RecentFilesMenu : public QObject
 {
     Q_OBJECT
 public:
-    RecentFilesMenu(MainForm& form, RecentFiles& files);
+    // The menu is made a child of `parent`, the menu it stands in.
+    RecentFilesMenu(EditorContext& editor, RecentFiles& files, QWidget* parent);
 
     QMenu* menu() const { return m_menu; }
-    // Opens the file as the command line does, or tells that it is gone and drops it.
+    // Asks for the file to be opened as the command line does, or tells that it is gone and drops it.
     void choose(const QString& path);
+
+signals:
+    // An entry whose file is there was chosen.
+    void chosen(const QString& path);
 
 private:
     void fill();
 
-    MainForm& m_form;
+    EditorContext& m_editor;
     RecentFiles& m_files;
     QMenu* m_menu = nullptr;
 };

@@ -1,9 +1,10 @@
 #include "mainwindow/RecoveryKeeper.h"
 
-#include "mainwindow/MainForm.h"
+#include "document/ChecklistDocument.h"
 #include "model/AppIdentity.h"
 #include "session/RecoveryStore.h"
 #include "ui/DialogRunner.h"
+#include "ui/EditorContext.h"
 #include "xmlfile/ApplicationFolder.h"
 #include "xmlfile/ChecklistReader.h"
 
@@ -35,8 +36,8 @@ QString copyText(const RecoveryCopy& copy)
 
 } // namespace
 
-RecoveryKeeper::RecoveryKeeper(MainForm& form, RecoveryStore& store)
-    : m_form(form), m_store(store), m_applicationFolder(applicationFolder())
+RecoveryKeeper::RecoveryKeeper(EditorContext& editor, RecoveryStore& store)
+    : m_editor(editor), m_store(store), m_applicationFolder(applicationFolder())
 {
     m_writer.setMaxThreadCount(1); // one at a time, in the order asked
     m_idle.setSingleShot(true);
@@ -45,7 +46,7 @@ RecoveryKeeper::RecoveryKeeper(MainForm& form, RecoveryStore& store)
     connect(&m_idle, &QTimer::timeout, this, &RecoveryKeeper::writeNow);
     connect(&m_deadline, &QTimer::timeout, this, &RecoveryKeeper::writeNow);
 
-    ChecklistDocument* document = &form.document();
+    ChecklistDocument* document = &editor.document();
     connect(document, &ChecklistDocument::documentReset, this, &RecoveryKeeper::documentReset);
     connect(document, &ChecklistDocument::dirtyChanged, this, [this](bool dirty) {
         if (dirty)
@@ -93,12 +94,12 @@ void RecoveryKeeper::documentReset()
         return;
     // The document before is gone: saved, or discarded by the user.
     removeCopy();
-    const ChecklistDocument& document = m_form.document();
+    const ChecklistDocument& document = m_editor.document();
     if (document.isLoaded() && document.dirty()) {
         changed();
-    } else if (document.isLoaded() && !m_form.state().documentPath.isEmpty()) {
+    } else if (document.isLoaded() && !document.filePath().isEmpty()) {
         // A file just opened: a copy of it that a crash left is offered once the open is done.
-        const QString path = m_form.state().documentPath;
+        const QString path = document.filePath();
         QTimer::singleShot(0, this, [this, path] { offer(path); });
     }
 }
@@ -107,7 +108,7 @@ void RecoveryKeeper::writeNow()
 {
     m_idle.stop();
     m_deadline.stop();
-    const ChecklistDocument& document = m_form.document();
+    const ChecklistDocument& document = m_editor.document();
     if (!document.isLoaded() || !document.dirty())
         return;
     QString refusal;
@@ -118,9 +119,8 @@ void RecoveryKeeper::writeNow()
         return;
     if (m_id.isEmpty())
         m_id = m_store.newId();
-    const DocumentState& state = m_form.state();
-    m_writer.start([this, id = m_id, bytes = std::move(bytes), path = state.documentPath,
-                    title = state.documentTitle, readOnly = state.readOnly,
+    m_writer.start([this, id = m_id, bytes = std::move(bytes), path = document.filePath(),
+                    title = document.title(), readOnly = document.isReadOnly(),
                     time = QDateTime::currentDateTime()] {
         const QString failure = m_store.write(id, bytes, path, title, time, readOnly);
         QMetaObject::invokeMethod(
@@ -134,8 +134,8 @@ void RecoveryKeeper::written(const QString& failure)
     if (!failure.isEmpty() && !m_failureTold) {
         // Told once; editing goes on, and later writes try again without a word.
         m_failureTold = true;
-        m_form.dialogs().message(
-            &m_form, QMessageBox::Warning, QString::fromLatin1(AppIdentity::title),
+        m_editor.dialogs().message(
+            m_editor.dialogParent(), QMessageBox::Warning, QString::fromLatin1(AppIdentity::title),
             QStringLiteral(
                 "Recovery copies of the open document cannot be written to %1: %2.\n\nEditing goes on; "
                 "save your work to keep it. This is not told again until the editor is started anew.")
@@ -179,7 +179,7 @@ void RecoveryKeeper::offer(const QString& path)
 bool RecoveryKeeper::offerCopy(const RecoveryCopy& copy)
 {
     QMessageBox box(QMessageBox::Question, QString::fromLatin1(AppIdentity::title), copyText(copy),
-                    QMessageBox::NoButton, &m_form);
+                    QMessageBox::NoButton, m_editor.dialogParent());
     box.setObjectName(QStringLiteral("recoveryPrompt"));
     QPushButton* restoreButton = nullptr;
     if (copy.problem.isEmpty())
@@ -188,7 +188,7 @@ bool RecoveryKeeper::offerCopy(const RecoveryCopy& copy)
     QPushButton* laterButton = box.addButton(QStringLiteral("&Later"), QMessageBox::RejectRole);
     box.setDefaultButton(restoreButton ? restoreButton : laterButton);
     box.setEscapeButton(laterButton);
-    m_form.dialogs().run(box);
+    m_editor.dialogs().run(box);
     if (box.clickedButton() == discardButton) {
         m_store.discard(copy);
         return false;
@@ -196,7 +196,7 @@ bool RecoveryKeeper::offerCopy(const RecoveryCopy& copy)
     if (!restoreButton || box.clickedButton() != restoreButton)
         return false;
     // The document on show goes first, as before any other open.
-    if (m_form.promptSaveChanges())
+    if (m_editor.promptSaveChanges())
         return true;
     restore(copy);
     return true;
@@ -208,21 +208,19 @@ void RecoveryKeeper::restore(const RecoveryCopy& copy)
     const QString copyPath =
         id.isEmpty() ? copy.copyPath : m_store.folder() + u'/' + id + QStringLiteral(".xml");
     ReadResult read = readChecklistFile(copyPath, m_applicationFolder);
-    if (read.error) {
-        m_form.dialogs().message(&m_form, QMessageBox::Critical, QString::fromLatin1(loadChecklistTitle),
-                                 loadErrorMessage(*read.error), QMessageBox::Ok);
+    if (!read.ok()) {
+        m_editor.dialogs().message(m_editor.dialogParent(), QMessageBox::Critical,
+                                   QString::fromLatin1(loadChecklistTitle), loadErrorMessage(read.error()),
+                                   QMessageBox::Ok);
         return;
     }
     removeCopy();
-    Prologue prologue = m_form.document().prologue();
-    read.author.applyTo(prologue);
-    DocumentState& state = m_form.state();
-    state.documentPath = copy.originalPath;
-    state.documentTitle = copy.title;
-    state.readOnly = copy.readOnly;
-    m_form.updateTitle();
+    ChecklistDocument& document = m_editor.document();
+    Prologue prologue = document.prologue();
+    read->author.applyTo(prologue);
+    document.restoreFile(copy.originalPath, copy.title, copy.readOnly);
     m_restoring = true;
-    m_form.showLoadedDocument(std::move(read.document), prologue, true);
+    document.reset(std::move(read->document), prologue, true);
     m_restoring = false;
     // The copy stays until the document is saved or discarded.
     m_id = id;

@@ -5,11 +5,11 @@
 #include <QThreadPool>
 #include <QTimer>
 
-class MainForm;
+class EditorContext;
 class RecoveryStore;
 struct RecoveryCopy;
 
-// Keeps a recovery copy of the window's document while it has unsaved changes: written at most
+// Keeps a recovery copy of the editor's document while it has unsaved changes: written at most
 // `deadline` after the first change since the last copy, sooner once edits pause for `idle`, so
 // that a burst of edits costs one write. The bytes are made on the window's thread, which a
 // document as large as a file can hold allows, and written on a thread of the keeper's own. The
@@ -20,7 +20,7 @@ class RecoveryKeeper : public QObject
 {
     Q_OBJECT
 public:
-    RecoveryKeeper(MainForm& form, RecoveryStore& store);
+    RecoveryKeeper(EditorContext& editor, RecoveryStore& store);
     ~RecoveryKeeper() override;
 
     void setDelays(int idleMs, int deadlineMs);
@@ -54,7 +54,7 @@ private:
     bool offerCopy(const RecoveryCopy& copy);
     void restore(const RecoveryCopy& copy);
 
-    MainForm& m_form;
+    EditorContext& m_editor;
     RecoveryStore& m_store;
     QString m_applicationFolder;
     QString m_id;
