@@ -1044,10 +1044,11 @@ Row recoveryRow(const QString& folder, int repetitions)
     const QString operation =
         QStringLiteral("recovery write, 1 x %1: longest event-loop block").arg(largeCount);
     BenchRunner runner;
-    MainForm form(&runner);
-    form.showLoadedDocument(makeDocument(QStringLiteral("Recovery"), 1, largeCount), benchPrologue(), true);
+    // Before the window, whose keeper writes to it until the window goes.
     RecoveryStore store(folder + QStringLiteral("/recovery"));
-    RecoveryKeeper keeper(form, store);
+    MainForm form(&runner);
+    form.document().reset(makeDocument(QStringLiteral("Recovery"), 1, largeCount), benchPrologue(), true);
+    RecoveryKeeper& keeper = form.keepRecoveryCopies(store);
     bool ok = true;
     QObject::connect(&keeper, &RecoveryKeeper::copyWritten, [&ok](bool written) { ok = ok && written; });
     std::vector<double> blocks;

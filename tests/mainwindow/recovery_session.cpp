@@ -54,11 +54,12 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const QStringList arguments = QApplication::arguments();
     ScriptedResponder responder;
+    // Before the window, whose keeper writes to it until the window goes.
+    RecoveryStore store;
     MainForm form(&responder);
     form.fileActions().setApplicationFolder(QStringLiteral(TALLYRUN_DATA_DIR));
     form.show();
-    RecoveryStore store;
-    RecoveryKeeper keeper(form, store);
+    RecoveryKeeper& keeper = form.keepRecoveryCopies(store);
     keeper.setApplicationFolder(QStringLiteral(TALLYRUN_DATA_DIR));
 
     if (arguments.value(1) == u"restore") {
@@ -79,12 +80,12 @@ int main(int argc, char* argv[])
             return 0;
         }
         const QString saveAs = arguments.value(2);
-        if (form.state().documentPath.isEmpty())
+        if (form.document().filePath().isEmpty())
             responder.expectDialog<QFileDialog>(
                 [saveAs](QFileDialog& dialog) { chooseFile(dialog, saveAs); });
         form.fileActions().mnuSave_Click();
         keeper.waitForWrites();
-        say("saved " + QFile::encodeName(form.state().documentPath));
+        say("saved " + QFile::encodeName(form.document().filePath()));
         const QStringList left =
             QDir(store.folder()).entryList({QStringLiteral("*.xml"), QStringLiteral("*.json")}, QDir::Files);
         say("left " + QByteArray::number(left.size()));
@@ -104,9 +105,8 @@ int main(int argc, char* argv[])
         for (int i = 0; i < items; ++i)
             specs.push_back({CheckitemKind::CR, QStringLiteral("Item %1").arg(i), QStringLiteral("ON")});
         addChecklist(*document, QStringLiteral("Preflight"), specs);
-        form.state().nameUntitled();
-        form.updateTitle();
-        form.showLoadedDocument(std::move(document), Prologue(), true);
+        form.document().nameUntitled();
+        form.document().reset(std::move(document), Prologue(), true);
     }
     QObject::connect(&keeper, &RecoveryKeeper::copyStarted, [] { say("writing"); });
     QObject::connect(&keeper, &RecoveryKeeper::copyWritten, [&](bool ok) {
@@ -120,7 +120,7 @@ int main(int argc, char* argv[])
         char line[64] = {};
         if (::read(STDIN_FILENO, line, sizeof line - 1) <= 0)
             return;
-        responder.expectMessage(form.state().documentTitle +
+        responder.expectMessage(form.document().title() +
                                     QStringLiteral(" has been updated. Do you want to save your work?"),
                                 QStringLiteral("Leaving Tallyrun Editor"), QMessageBox::NoIcon,
                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
@@ -128,7 +128,7 @@ int main(int argc, char* argv[])
     });
     for (int i = 1; i <= edits; ++i) {
         form.document().renameAircraft(QStringLiteral("%1 %2").arg(aircraft).arg(i));
-        form.markChanged();
+        static_cast<EditorContext&>(form).markChanged();
         say("edit " + QByteArray::number(i) + ' ' + documentHash(form.document()));
         QTest::qWait(40);
     }

@@ -55,7 +55,7 @@ private slots:
     {
         Editor editor;
         RecentFiles files;
-        new RecentFilesMenu(editor.form, files);
+        editor.form.listRecentFiles(files);
         QMenu* file = editor.form.menuBar()->findChild<QMenu*>(QStringLiteral("mnuFile"));
         QStringList shown;
         for (QAction* action : file->actions())
@@ -78,7 +78,7 @@ private slots:
         Editor editor;
         editor.form.fileActions().setApplicationFolder(QStringLiteral(TALLYRUN_DATA_DIR));
         RecentFiles files;
-        auto* recent = new RecentFilesMenu(editor.form, files);
+        RecentFilesMenu* recent = &editor.form.listRecentFiles(files);
         editor.form.openFile(a);
         editor.form.openFile(b);
         editor.form.openFile(lcr);
@@ -92,12 +92,12 @@ private slots:
 
         // Chosen, an entry opens its file.
         recent->menu()->actions().at(3)->trigger();
-        QCOMPARE(editor.form.state().documentPath, a);
+        QCOMPARE(editor.form.document().filePath(), a);
 
         // A second window, as a later run, shows the same list.
         Editor second;
         RecentFiles secondFiles;
-        auto* secondRecent = new RecentFilesMenu(second.form, secondFiles);
+        RecentFilesMenu* secondRecent = &second.form.listRecentFiles(secondFiles);
         QCOMPARE(captions(secondRecent->menu()).value(0), QStringLiteral("&1 ") + a);
 
         recent->menu()->findChild<QAction*>(QStringLiteral("mnuClearRecent"))->trigger();
@@ -115,7 +115,7 @@ private slots:
         files.add(kept);
         files.add(gone);
         Editor editor;
-        auto* recent = new RecentFilesMenu(editor.form, files);
+        RecentFilesMenu* recent = &editor.form.listRecentFiles(files);
         editor.responder.expectMessage(
             QStringLiteral("\"%1\" no longer exists. It has been removed from the list of recent files.")
                 .arg(gone),

@@ -63,7 +63,8 @@ void answerRecovery(ScriptedResponder& responder, const QString& caption, const 
 // An editor with recovery, its copies in a folder of the test's own and written at once.
 struct RecoveringEditor
 {
-    explicit RecoveringEditor(const QString& folder) : store(folder), keeper(editor.form, store)
+    explicit RecoveringEditor(const QString& folder)
+        : store(folder), keeper(editor.form.keepRecoveryCopies(store))
     {
         keeper.setDelays(0, 0);
         keeper.setApplicationFolder(QStringLiteral(TALLYRUN_DATA_DIR));
@@ -84,9 +85,10 @@ struct RecoveringEditor
             .entryList({QStringLiteral("*.xml"), QStringLiteral("*.json")}, QDir::Files);
     }
 
-    Editor editor;
+    // The store outlives the window, whose keeper writes to it until the window goes.
     RecoveryStore store;
-    RecoveryKeeper keeper;
+    Editor editor;
+    RecoveryKeeper& keeper;
 };
 
 } // namespace
@@ -173,7 +175,7 @@ private slots:
 
         const auto answerNo = [&] {
             editor.responder.expectMessage(
-                editor.form.state().documentTitle +
+                editor.form.document().title() +
                     QStringLiteral(" has been updated. Do you want to save your work?"),
                 QStringLiteral("Leaving ") + appTitle, QMessageBox::NoIcon,
                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
@@ -184,16 +186,16 @@ private slots:
             editor.form.fileActions().mnuSave_Click();
             QVERIFY(!editor.form.document().dirty());
             if (how == u"undo") {
-                editor.form.apply(nullptr);
+                editor.context().apply(nullptr);
                 editor.form.document().renameAircraft(QStringLiteral("Changed"));
-                editor.form.markChanged();
+                editor.context().markChanged();
                 QVERIFY(session->settle());
                 QCOMPARE(session->files().size(), 2);
-                editor.form.history().markSaved();
+                editor.context().history().markSaved();
             }
         } else if (how == u"close") {
             answerNo();
-            editor.form.mnuClose_Click();
+            editor.action("mnuClose")->trigger();
         } else if (how == u"new") {
             answerNo();
             editor.newDocument(QStringLiteral("Second"), false);
@@ -202,7 +204,7 @@ private slots:
             QCOMPARE(session->files().size(), 2);
             QVERIFY(contents(m_folder + u'/' + session->keeper.copyId() + QStringLiteral(".xml"))
                         .contains("Second"));
-            editor.form.history().markSaved();
+            editor.context().history().markSaved();
         } else if (how == u"open") {
             QFile file(saved);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -216,7 +218,7 @@ private slots:
             editor.form.openFile(lcr);
             QCOMPARE(editor.form.document().aircraft(), QStringLiteral("Imported"));
             QVERIFY(session->settle());
-            editor.form.history().markSaved();
+            editor.context().history().markSaved();
         } else if (how == u"exit") {
             answerNo();
             QVERIFY(editor.form.close());
@@ -271,9 +273,9 @@ private slots:
         QCOMPARE(editor.responder.pending(), 0);
         QVERIFY(editor.form.document().isLoaded());
         QVERIFY(editor.form.document().dirty());
-        QCOMPARE(editor.form.state().documentTitle,
+        QCOMPARE(editor.form.document().title(),
                  untitled ? QStringLiteral("Aircraft 7") : QStringLiteral("c172.xml"));
-        QVERIFY(editor.form.windowTitle().contains(editor.form.state().documentTitle));
+        QVERIFY(editor.form.windowTitle().contains(editor.form.document().title()));
         QCOMPARE(fileBytes(editor.form.document()), copyBytes);
         // Restoring touched no file of the user's.
         if (!untitled)
@@ -283,7 +285,7 @@ private slots:
         RecoveryStore another(m_folder, endedProcess());
         QVERIFY(another.leftovers().isEmpty());
 
-        QCOMPARE(editor.form.state().readOnly, readOnly);
+        QCOMPARE(editor.form.document().isReadOnly(), readOnly);
         if (untitled || readOnly)
             editor.responder.expectDialog<QFileDialog>(
                 [&](QFileDialog& dialog) { chooseFile(dialog, target); });
@@ -357,7 +359,7 @@ private slots:
         QTRY_COMPARE(session.editor.responder.pending(), 0);
         QCOMPARE(session.editor.form.document().aircraft(), QStringLiteral("Changed Since"));
         QVERIFY(session.editor.form.document().dirty());
-        QCOMPARE(session.editor.form.state().documentPath, original);
+        QCOMPARE(session.editor.form.document().filePath(), original);
         QCOMPARE(contents(original), onDisk);
     }
 
