@@ -18,8 +18,10 @@
 #include "mainwindow/FindAction.h"
 #include "mainwindow/FindWindow.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/RecoveryKeeper.h"
 #include "mainwindow/RowList.h"
 #include "print/ChecklistPrintout.h"
+#include "session/RecoveryStore.h"
 #include "xmlfile/ApplicationFolder.h"
 #include "xmlfile/ChecklistReader.h"
 #include "xmlfile/ChecklistWriter.h"
@@ -48,6 +50,7 @@
 #include <QStringListModel>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <malloc.h>
 
@@ -1034,6 +1037,53 @@ bool prepareInput(Input& input, const QString& folder)
     return true;
 }
 
+// The longest the window's event loop waits while a recovery copy of the largest checklist a
+// file can hold is made and written: a timer ticking every millisecond sees every gap.
+Row recoveryRow(const QString& folder, int repetitions)
+{
+    const QString operation =
+        QStringLiteral("recovery write, 1 x %1: longest event-loop block").arg(largeCount);
+    BenchRunner runner;
+    // Before the window, whose keeper writes to it until the window goes.
+    RecoveryStore store(folder + QStringLiteral("/recovery"));
+    MainForm form(&runner);
+    form.document().reset(makeDocument(QStringLiteral("Recovery"), 1, largeCount), benchPrologue(), true);
+    RecoveryKeeper& keeper = form.keepRecoveryCopies(store);
+    bool ok = true;
+    QObject::connect(&keeper, &RecoveryKeeper::copyWritten, [&ok](bool written) { ok = ok && written; });
+    std::vector<double> blocks;
+    for (int i = 0; i < repetitions; ++i) {
+        settleEvents();
+        QElapsedTimer clock;
+        double longest = 0;
+        qint64 last = 0;
+        QTimer tick;
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, static_cast<double>(now - last) / 1e6);
+            last = now;
+        });
+        bool done = false;
+        const auto finished =
+            QObject::connect(&keeper, &RecoveryKeeper::copyWritten, [&done] { done = true; });
+        clock.start();
+        tick.start();
+        QTimer::singleShot(0, &keeper, [&keeper] { keeper.writeNow(); });
+        while (!done && clock.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QObject::disconnect(finished);
+        tick.stop();
+        ok = ok && done;
+        blocks.push_back(longest);
+    }
+    keeper.waitForWrites();
+    return budgetRow(operation, std::move(blocks), 50,
+                     ok && !keeper.copyId().isEmpty() &&
+                         QFileInfo(store.folder() + u'/' + keeper.copyId() + QStringLiteral(".xml")).size() >
+                             0);
+}
+
 } // namespace
 
 const char* const usage =
@@ -1046,8 +1096,8 @@ const char* const usage =
     "is missed, 2 when it cannot run.\n"
     "\n"
     "  --only GROUPS      comma-separated groups, of: open, save, import, export, fill, startup,\n"
-    "                     growth, print, check, views, find, memory, crafted (default: all; the\n"
-    "                     whole bench takes some minutes, growth and check the longest)\n"
+    "                     growth, print, check, views, find, memory, crafted, recovery (default:\n"
+    "                     all; the whole bench takes some minutes, growth and check the longest)\n"
     "  --repetitions N    timed runs per median (default 11)\n"
     "  --rounds N         rounds, for rows near their target, of which the median round counts\n"
     "                     (default 3)\n"
@@ -1143,6 +1193,7 @@ int main(int argc, char* argv[])
              return memoryRows({&wide, &deep});
          }},
         {QStringLiteral("crafted"), [&] { return craftedRows(folder, repetitions); }},
+        {QStringLiteral("recovery"), [&] { return std::vector{recoveryRow(folder, repetitions)}; }},
         {QStringLiteral("pdf"),
          [&] {
              std::vector<Row> rows;

@@ -2,7 +2,10 @@
 #include "app/FileArgument.h"
 #include "app/ProcessSettings.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/RecoveryKeeper.h"
 #include "model/AppIdentity.h"
+#include "session/RecentFiles.h"
+#include "session/RecoveryStore.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -11,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -66,6 +70,14 @@ public:
             QCommandLineOption({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
                                QStringLiteral("Displays this help.")));
         m_parser.addVersionOption();
+        m_parser.addOption(QCommandLineOption(
+            QStringLiteral("no-recovery"),
+            QStringLiteral(
+                "Keeps no recovery copies during this run and offers none left by an earlier one. "
+                "Otherwise a copy of a document with unsaved changes is kept in %1 until it is saved, "
+                "discarded or the editor is closed. The editor's settings (the recent files) are kept "
+                "in %2.")
+                .arg(RecoveryStore::defaultFolder(), settingsFilePath())));
         m_parser.addPositionalArgument(QStringLiteral("FILE"), fileHelp, QStringLiteral("[FILE]"));
     }
 
@@ -107,6 +119,7 @@ public:
     bool hasQtOptions() const { return m_qtOptions; }
     bool wantsHelp() const { return m_parser.isSet(QStringLiteral("help")); }
     bool wantsVersion() const { return m_parser.isSet(QStringLiteral("version")); }
+    bool wantsRecovery() const { return !m_parser.isSet(QStringLiteral("no-recovery")); }
     // The file to open as a local path; empty when none is named.
     QString file() const { return m_file; }
 
@@ -175,8 +188,17 @@ int main(int argc, char* argv[])
         return exitCode;
 
     applyProcessSettings();
+    RecentFiles recentFiles;
+    // Declared before the window, whose keeper writes to it until the window goes.
+    std::unique_ptr<RecoveryStore> recoveryStore;
+    if (commandLine.wantsRecovery())
+        recoveryStore = std::make_unique<RecoveryStore>();
     MainForm window;
+    window.listRecentFiles(recentFiles);
+    RecoveryKeeper* recovery = recoveryStore ? &window.keepRecoveryCopies(*recoveryStore) : nullptr;
     window.show();
+    if (recovery)
+        recovery->offerLeftovers();
     if (!commandLine.file().isEmpty())
         window.openFile(commandLine.file());
     return QApplication::exec();

@@ -69,6 +69,14 @@ void ChecklistDocument::nameUntitled()
     emit fileChanged();
 }
 
+void ChecklistDocument::restoreFile(const QString& path, const QString& title, bool readOnly)
+{
+    m_filePath = path;
+    m_title = title;
+    m_readOnly = readOnly;
+    emit fileChanged();
+}
+
 void ChecklistDocument::close()
 {
     m_title.clear();

@@ -84,6 +84,9 @@ public:
     void setFile(const QString& path, bool readOnly);
     // The document is the next one of the run that belongs to no file.
     void nameUntitled();
+    // The document is where a recovery copy of it says it belonged: its file (empty for none), the
+    // title it had and read-only or not. The run's untitled count stays.
+    void restoreFile(const QString& path, const QString& title, bool readOnly);
     // Leaves no document open, with no name and no file, as Close does.
     void close();
     // Why an export may not write to `path`, or empty: the document's own file, however the path

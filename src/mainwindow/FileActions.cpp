@@ -6,6 +6,7 @@
 #include "ui/CommonDialog.h"
 #include "ui/DialogRunner.h"
 #include "ui/EditorContext.h"
+#include "ui/FileUse.h"
 #include "xmlfile/ApplicationFolder.h"
 #include "xmlfile/ChecklistReader.h"
 #include "xmlfile/ChecklistWriter.h"
@@ -123,6 +124,7 @@ void FileActions::openPath(const QString& path, bool readOnly)
     read->author.applyTo(prologue);
     document.setFile(path, readOnly);
     document.reset(std::move(read->document), prologue, false);
+    FileUse::tell(path); // for Open Recent
 }
 
 void FileActions::mnuSave_Click()
@@ -164,5 +166,6 @@ bool FileActions::saveChecklistFile(const QString& path)
         return false;
     }
     m_editor.history().markSaved();
+    FileUse::tell(path); // for Open Recent
     return true;
 }

@@ -7,6 +7,7 @@
 #include "ui/CommonDialog.h"
 #include "ui/DialogRunner.h"
 #include "ui/EditorContext.h"
+#include "ui/FileUse.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ void LcrActions::importPath(const QString& path)
     // Never saved as a checklist file, so dirty; LCR has no author block, so the one of the
     // document before carries over.
     document.reset(std::move(read->document), document.prologue(), true);
+    FileUse::tell(path); // for Open Recent
 }
 
 void LcrActions::mnuExport_Click()

@@ -8,6 +8,8 @@
 #include "mainwindow/ChecklistItemModel.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/FindWindow.h"
+#include "mainwindow/RecentFilesMenu.h"
+#include "mainwindow/RecoveryKeeper.h"
 #include "mainwindow/RowList.h"
 #include "mainwindow/frmKeyHelp.h"
 #include "model/AppIdentity.h"
@@ -98,14 +100,29 @@ MainForm::MainForm(DialogRunner* runner, QWidget* parent)
 
 MainForm::~MainForm() = default;
 
+RecentFilesMenu& MainForm::listRecentFiles(RecentFiles& files)
+{
+    auto* recent = new RecentFilesMenu(*this, files, m_mnuFile);
+    m_mnuFile->insertMenu(m_afterClose, recent->menu());
+    connect(recent, &RecentFilesMenu::chosen, this, &MainForm::openFile);
+    return *recent;
+}
+
+RecoveryKeeper& MainForm::keepRecoveryCopies(RecoveryStore& store)
+{
+    m_recovery = std::make_unique<RecoveryKeeper>(*this, store);
+    return *m_recovery;
+}
+
 void MainForm::createMenus()
 {
     QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    m_mnuFile = mnuFile;
     QAction* mnuNew = addMenuItem(mnuFile, "&New...", "mnuNew");
     QAction* mnuOpen = addMenuItem(mnuFile, "&Open...", "mnuOpen");
     m_mnuClose = addMenuItem(mnuFile, "&Close", "mnuClose");
-    mnuFile->addSeparator();
+    m_afterClose = mnuFile->addSeparator();
     m_mnuSave = addMenuItem(mnuFile, "&Save", "mnuSave");
     m_mnuSaveAs = addMenuItem(mnuFile, "Save &As...", "mnuSaveAs");
     mnuFile->addSeparator();

@@ -27,6 +27,10 @@ class QLabel;
 class QMenu;
 class QMimeData;
 class QPushButton;
+class RecentFiles;
+class RecentFilesMenu;
+class RecoveryKeeper;
+class RecoveryStore;
 class frmKeyHelp;
 
 // The editor's main window and the composition root: it owns the open document, its history, the
@@ -53,6 +57,11 @@ public:
     // its name, else the first checklist of that name.
     const Checklist* selectedChecklist() const;
     FileActions& fileActions() { return m_fileActions; }
+    // Lists the files last opened, saved or imported as File > Open Recent, after Close.
+    RecentFilesMenu& listRecentFiles(RecentFiles& files);
+    // Keeps recovery copies of the document in `store`, which outlives the window, until the
+    // window goes; offers the copies that a crash left when the document's file is opened.
+    RecoveryKeeper& keepRecoveryCopies(RecoveryStore& store);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -138,6 +147,8 @@ private:
     CheckItemActions m_checkItemActions{*this, m_checklistActions};
     FindAction m_findAction{*this};
     ClipboardActions m_clipboardActions{*this, m_checkItemActions, m_checklistActions};
+    // Follows the document, so it goes before it; a normal end removes its copy.
+    std::unique_ptr<RecoveryKeeper> m_recovery;
     frmKeyHelp* m_keyHelpWindow = nullptr;
     CheckWindow* m_checkWindow = nullptr;
     // The checklist the chooser's name finds, looked up once for each name, and the position of a
@@ -174,6 +185,9 @@ private:
     QPushButton* m_moveDown = nullptr;
     QPushButton* m_VHNotes = nullptr;
 
+    QMenu* m_mnuFile = nullptr;
+    // The separator after Close, before which Open Recent stands.
+    QAction* m_afterClose = nullptr;
     QMenu* m_mnuProject = nullptr;
     QAction* m_mnuClose = nullptr;
     QAction* m_mnuSave = nullptr;

@@ -64,6 +64,21 @@ private slots:
         QVERIFY2(!run.err.contains(QLatin1String("Unknown")), qPrintable(run.err));
     }
 
+    void helpNamesWhereTheEditorKeepsItsState()
+    {
+        const QByteArray state = qgetenv("XDG_STATE_HOME");
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_STATE_HOME", "/st");
+        qputenv("XDG_CONFIG_HOME", "/cf");
+        const Run run = runEditor({QStringLiteral("--help")});
+        qputenv("XDG_STATE_HOME", state);
+        qputenv("XDG_CONFIG_HOME", config);
+        QCOMPARE(run.exitCode, 0);
+        for (const char* part :
+             {"--no-recovery", "/st/tallyrun-editor/recovery", "/cf/tallyrun-editor/tallyrun-editor.conf"})
+            QVERIFY2(run.out.contains(QLatin1String(part)), part);
+    }
+
     void version_data()
     {
         QTest::addColumn<QStringList>("arguments");

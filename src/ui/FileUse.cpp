@@ -1,0 +1,7 @@
+#include "ui/FileUse.h"
+
+FileUse& FileUse::instance()
+{
+    static FileUse hub;
+    return hub;
+}
