@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <utility>
@@ -226,6 +227,79 @@ void ChecklistDocument::appendItems(int checklist, std::vector<std::unique_ptr<C
         setDirty(true);
         emit itemInserted(&holder, DisplayRow(inserted.zorder), &inserted);
     }
+}
+
+int ChecklistDocument::insertItems(int checklist, DisplayRow row, const QList<CheckitemValues>& values)
+{
+    Checklist& holder = checklistAt(checklist);
+    if (values.isEmpty() || !canAddItems(checklist, values.size()))
+        return 0;
+    Checkitems& collection = holder.ensureItems();
+    const int first = std::clamp(row.value(), 0, collection.Count());
+    const int count = static_cast<int>(values.size());
+    const QStringList keys = newItemKeys(collection, count);
+    shiftZorders(collection, first, count);
+    for (int i = 0; i < count; ++i) {
+        const CheckitemValues& each = values[i];
+        collection.insert(collection.Count() + 1,
+                          std::make_unique<Checkitem>(Checkitem{.key = keys[i],
+                                                                .challenge = each.challenge,
+                                                                .response = each.response,
+                                                                .sound = each.sound,
+                                                                .notes = each.notes,
+                                                                .zorder = static_cast<qint16>(first + i),
+                                                                .kind = each.kind}));
+    }
+    setDirty(true);
+    // Announced once all are in: a view reads the rows after them as they now are.
+    for (int i = 0; i < count; ++i) {
+        const Checkitem& inserted = collection.Item(collection.Count() - count + 1 + i);
+        emit itemInserted(&holder, DisplayRow(inserted.zorder), &inserted);
+    }
+    return count;
+}
+
+std::vector<ChecklistDocument::TakenItem> ChecklistDocument::takeItems(int checklist, DisplayRow row,
+                                                                       int count)
+{
+    Checklist& holder = checklistAt(checklist);
+    Checkitems& collection = *holder.items;
+    const int first = row.value();
+    assert(first >= 0 && count >= 1 && first + count <= collection.Count());
+    std::vector<TakenItem> taken;
+    taken.reserve(std::size_t(count));
+    // From the last position down, so the positions still to take stay where they are.
+    for (int position = collection.Count(); position >= 1; --position) {
+        const int zorder = collection.Item(position).zorder;
+        if (zorder >= first && zorder < first + count)
+            taken.push_back({position, collection.take(position)});
+    }
+    std::reverse(taken.begin(), taken.end());
+    shiftZorders(collection, first + count, -count);
+    setDirty(true);
+    emit itemsRemoved(&holder, row, count);
+    return taken;
+}
+
+void ChecklistDocument::putBackItems(int checklist, std::vector<TakenItem> items)
+{
+    Checklist& holder = checklistAt(checklist);
+    Checkitems& collection = holder.ensureItems();
+    if (items.empty())
+        return;
+    int first = items.front().item->zorder;
+    for (const TakenItem& each : items)
+        first = std::min<int>(first, each.item->zorder);
+    const int count = static_cast<int>(items.size());
+    shiftZorders(collection, first, count);
+    std::vector<const Checkitem*> shown(items.size());
+    for (TakenItem& each : items) {
+        const Checkitem& inserted = collection.insert(each.position, std::move(each.item));
+        shown[std::size_t(inserted.zorder - first)] = &inserted;
+    }
+    setDirty(true);
+    for (const Checkitem* inserted : shown)
+        emit itemInserted(&holder, DisplayRow(inserted->zorder), inserted);
 }
 
 std::vector<std::unique_ptr<Checkitem>> ChecklistDocument::takeLastItems(int checklist, int count)

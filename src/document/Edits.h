@@ -74,6 +74,32 @@ private:
     std::unique_ptr<Checkitem> m_undone;
 };
 
+// New lines shown from a row on, the rows from there moving down, under the step's name: Insert
+// Check Item, or Paste between lines.
+class InsertCheckItems : public QUndoCommand
+{
+public:
+    // Null when there are none or the checklist cannot hold them all; a row of none, or beyond
+    // the lines, is the end.
+    static std::unique_ptr<InsertCheckItems> create(ChecklistDocument& document, Position checklist,
+                                                    DisplayRow row, const QList<CheckitemValues>& values,
+                                                    const QString& text);
+    void redo() override;
+    void undo() override;
+
+private:
+    InsertCheckItems(ChecklistDocument& document, int checklist, DisplayRow row,
+                     const QList<CheckitemValues>& values, const QString& text);
+
+    ChecklistDocument& m_document;
+    const int m_checklist;
+    const DisplayRow m_row;
+    const QList<CheckitemValues> m_values;
+    bool m_madeItems = false; // the checklist had no item collection before
+    // Held while undone: a redo puts the very items back with the keys they had.
+    std::vector<ChecklistDocument::TakenItem> m_undone;
+};
+
 class EditCheckItem : public ReplacingEdit<CheckitemValues>
 {
 public:

@@ -76,6 +76,16 @@ bool CheckItemActions::refuseWhenFull(Position checklist)
 
 void CheckItemActions::add_Click()
 {
+    addAt(false, DisplayRow(), QStringLiteral("Add Check Item"));
+}
+
+void CheckItemActions::insert_Click()
+{
+    addAt(true, m_editor.selectedRow(), QStringLiteral("Insert Check Item"));
+}
+
+void CheckItemActions::addAt(bool inserted, DisplayRow row, const QString& step)
+{
     ChecklistDocument& document = m_editor.document();
     // Refused before the dialog: the user should not type an item that cannot be kept.
     if (const Position full = m_editor.shownChecklist(); !full.isNone() && refuseWhenFull(full)) {
@@ -85,7 +95,9 @@ void CheckItemActions::add_Click()
     frmNewItem dialog(m_editor.dialogParent());
     dialog.initialize(frmNewItem::Add);
     if (const Position checklist = m_editor.shownChecklist(); confirm(dialog, false) && !checklist.isNone())
-        applyLine(QStringLiteral("Add Check Item"), AddCheckItem::create(document, checklist, dialog.item()));
+        applyLine(step, inserted ? std::unique_ptr<QUndoCommand>(InsertCheckItems::create(
+                                       document, checklist, row, {dialog.item()}, step))
+                                 : AddCheckItem::create(document, checklist, dialog.item()));
     m_editor.refreshControls();
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/CheckitemClipboard.h"
 #include "document/CopyEdits.h"
+#include "document/Edits.h"
 #include "editing/CheckItemActions.h"
 #include "editing/ChecklistActions.h"
 #include "model/AppIdentity.h"
@@ -62,7 +63,15 @@ void ClipboardActions::mnuPaste_Click()
                    .arg(maxElementCount));
         return;
     }
-    m_editor.apply(PasteCheckItems::create(document, checklist, *pasted));
+    // After the selected line; after all others while none is selected, as before.
+    const DisplayRow selected = m_editor.selectedRow();
+    const DisplayRow after = selected.isNone() ? selected : DisplayRow(selected.value() + 1);
+    if (after.isNone() || after.value() >= target.itemCount())
+        m_editor.apply(PasteCheckItems::create(document, checklist, *pasted));
+    else
+        m_editor.apply(InsertCheckItems::create(document, checklist, after, *pasted,
+                                                pasted->size() == 1 ? QStringLiteral("Paste Check Item")
+                                                                    : QStringLiteral("Paste Check Items")));
     m_editor.refreshControls();
 }
 

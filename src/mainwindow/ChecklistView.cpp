@@ -315,9 +315,14 @@ void ChecklistView::selectRow(DisplayRow row)
 {
     const bool alreadyCurrent = row == selectedRow();
     m_selection->setCurrentIndex(m_items->index(row.value()), QItemSelectionModel::ClearAndSelect);
-    // The selection raises nothing for a row that is already current; bring the lists in step anyway.
-    if (alreadyCurrent)
+    // The selection raises nothing for a row that is already current; bring the lists in step
+    // anyway, with the row in view: rows taken out above it may have left it above the top row.
+    if (alreadyCurrent) {
+        if (!row.isNone())
+            for (RowList* list : {m_challenges, m_responses})
+                list->scrollTo(m_items->index(row.value()));
         rowChanged();
+    }
 }
 
 int ChecklistView::topRow() const

@@ -34,6 +34,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -135,6 +136,8 @@ void MainForm::createMenus()
     m_mnuRenameAircraft = addMenuItem(m_mnuProject, "Rename A&ircraft", "mnuRenameAircraft");
     m_mnuProject->addSeparator();
     m_mnuAuthor = addMenuItem(m_mnuProject, "Author In&formation", "mnuAuthor");
+    m_mnuProject->addSeparator();
+    m_mnuInsertItem = addMenuItem(m_mnuProject, "I&nsert Check Item...", "mnuInsertItem");
 
     QMenu* mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -165,6 +168,7 @@ void MainForm::createMenus()
     connect(m_mnuPrintPreview, &QAction::triggered, this, [this] { previewChecklists(*this); });
     connect(m_mnuExportPdf, &QAction::triggered, this, [this] { exportChecklistsToPdf(*this); });
     connect(mnuAbout, &QAction::triggered, this, [this] { showAboutBox(*this); });
+    connect(m_mnuInsertItem, &QAction::triggered, this, [this] { m_checkItemActions.insert_Click(); });
 }
 
 void MainForm::createEditMenu(QMenu* menu)
@@ -301,6 +305,64 @@ void MainForm::createControls()
     connect(m_moveDown, &QPushButton::clicked, this, [this] { m_checkItemActions.moveDown_Click(); });
     connect(m_view, &ChecklistView::checklistChosen, this, &MainForm::Checklists_Click);
     connect(m_view, &ChecklistView::selectionChanged, this, &MainForm::refreshControls);
+    createContextMenus();
+}
+
+void MainForm::createContextMenus()
+{
+    // The buttons' commands with their keys drawn beside them: the window's key handler runs
+    // the keys, the menu only shows them.
+    m_rowMenu = new QMenu(this);
+    m_rowMenu->setObjectName(QStringLiteral("rowMenu"));
+    const auto buttonItem = [this](const char* caption, QPushButton* button) {
+        QAction* action = m_rowMenu->addAction(QString::fromLatin1(caption));
+        action->setObjectName(QStringLiteral("row") + button->objectName());
+        action->setShortcut(Shortcuts::firstOf(button->objectName().toLatin1().constData()));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, button, [button] {
+            if (button->isEnabled())
+                button->click();
+        });
+        return action;
+    };
+    m_rowMenu->addAction(m_mnuInsertItem);
+    buttonItem("&Edit", m_modify);
+    buttonItem("&Remove", m_remove);
+    m_rowMenu->addSeparator();
+    m_rowMenu->addAction(m_mnuCopy);
+    m_rowMenu->addAction(m_mnuPaste);
+    m_rowMenu->addSeparator();
+    buttonItem("Move &Up", m_moveUp);
+    buttonItem("Move &Down", m_moveDown);
+    connect(m_rowMenu, &QMenu::aboutToShow, this, [this] {
+        for (QAction* action : m_rowMenu->actions())
+            if (auto* button = centralWidget()->findChild<QPushButton*>(action->objectName().mid(3)))
+                action->setEnabled(button->isEnabled());
+    });
+
+    m_chooserMenu = new QMenu(this);
+    m_chooserMenu->setObjectName(QStringLiteral("chooserMenu"));
+    m_chooserMenu->addAction(m_mnuRenameChecklist);
+    m_chooserMenu->addAction(m_mnuDuplicate);
+    m_chooserMenu->addAction(m_mnuRemove);
+
+    for (RowList* list : {m_view->Challenges(), m_view->Responses()}) {
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& at) {
+            if (m_document.isLoaded() && !QApplication::activeModalWidget())
+                m_rowMenu->popup(list->viewport()->mapToGlobal(at));
+        });
+        // Double-click or Enter on a row edits its line.
+        connect(list, &RowList::rowActivated, this, [this] {
+            if (m_modify->isEnabled())
+                m_modify->click();
+        });
+    }
+    m_view->Checklists()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view->Checklists(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (m_document.isLoaded() && !QApplication::activeModalWidget())
+            m_chooserMenu->popup(m_view->Checklists()->mapToGlobal(at));
+    });
 }
 
 void MainForm::openFile(const QString& path)
@@ -397,6 +459,7 @@ void MainForm::refreshControls()
     m_mnuRenameChecklist->setEnabled(checklistSelected);
     m_mnuRemove->setEnabled(checklistSelected);
     m_mnuDuplicate->setEnabled(checklistSelected);
+    m_mnuInsertItem->setEnabled(checklistSelected);
     m_mnuPaste->setEnabled(checklistSelected && m_clipboardActions.canPaste());
 
     const int row = m_view->selectedRow().value();

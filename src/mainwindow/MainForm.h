@@ -95,6 +95,7 @@ private:
     // The program's name, where the document belongs and whether it is read-only.
     void updateTitle();
     void createControls();
+    void createContextMenus();
     void Checklists_Click();
     void documentReset();
     void followDocument();
@@ -194,4 +195,7 @@ private:
     QAction* m_mnuCopy = nullptr;
     QAction* m_mnuPaste = nullptr;
     QAction* m_mnuDuplicate = nullptr;
+    QAction* m_mnuInsertItem = nullptr;
+    QMenu* m_rowMenu = nullptr;
+    QMenu* m_chooserMenu = nullptr;
 };

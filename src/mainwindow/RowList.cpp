@@ -5,6 +5,8 @@
 
 #include <QAccessible>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -103,6 +105,28 @@ void RowList::keyboardSearch(const QString& search)
     QTableView::keyboardSearch(search);
     if (items)
         items->setDisplaySearchRole(Qt::DisplayRole);
+}
+
+void RowList::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !(event->modifiers() & ~Qt::KeypadModifier) && currentIndex().isValid()) {
+        emit rowActivated(currentIndex().row());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void RowList::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid()) {
+        emit rowActivated(index.row());
+        event->accept();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
 }
 
 // A row stays selected until another one is picked: a click below the last row or a Ctrl+click

@@ -23,7 +23,13 @@ public:
 
     void keyboardSearch(const QString& search) override;
 
+signals:
+    // A row was double-clicked, or Enter pressed on the current row.
+    void rowActivated(int row);
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;

@@ -3,6 +3,7 @@
 #include "editing/frmNewItem.h"
 #include "mainwindow/ChecklistItemModel.h"
 #include "mainwindow/ChecklistView.h"
+#include "mainwindow/RowList.h"
 #include "model/Limits.h"
 #include "model/Lookups.h"
 #include "support/Controls.h"
@@ -10,9 +11,12 @@
 #include "support/Editor.h"
 #include "support/Lists.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -55,6 +59,13 @@ std::unique_ptr<Checklists> document()
                   {CheckitemKind::Link, "Takeoff", "COMPLETE"}});
     addChecklist(*doc, QStringLiteral("Takeoff"));
     return doc;
+}
+
+// A right click, as the window's widget sees it.
+void openContextMenu(QWidget* widget, QPoint at)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
 }
 
 QStringList keysOf(const Checklist& checklist)
@@ -108,6 +119,128 @@ private slots:
         QCOMPARE(editor.form.view().selectedRow(), DisplayRow(4));
         QCOMPARE(editor.itemsOf("Preflight").last(), QStringLiteral("STOP UNTIL|Transition Level/FL180"));
         QCOMPARE(editor.enabledButtons(), QStringList({"add", "remove", "modify", "moveUp"}));
+    }
+
+    // Through the Project menu, the Insert key and the rows' context menu alike.
+    void insertGoesBeforeTheSelectedLine_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("challenges");
+        QTest::addColumn<int>("selected");
+        const QString link = QStringLiteral("<link=\"Takeoff\">");
+        QTest::newRow("before the first, menu")
+            << 0 << "menu" << QStringList{"Mixture", "Fuel", "Flaps", "Engine Start", link} << 0;
+        QTest::newRow("before a middle line, key")
+            << 2 << "key" << QStringList{"Fuel", "Flaps", "Mixture", "Engine Start", link} << 2;
+        QTest::newRow("before the last, context menu")
+            << 3 << "context" << QStringList{"Fuel", "Flaps", "Engine Start", "Mixture", link} << 3;
+        QTest::newRow("none selected: last, menu")
+            << -1 << "menu" << QStringList{"Fuel", "Flaps", "Engine Start", link, "Mixture"} << 4;
+    }
+    void insertGoesBeforeTheSelectedLine()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, how);
+        QFETCH(QStringList, challenges);
+        QFETCH(int, selected);
+        Editor editor(document());
+        editor.form.view().selectRow(DisplayRow(row));
+        answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("Mixture"), QStringLiteral("RICH"));
+        RowList* list = editor.form.view().Challenges();
+        if (how == "menu") {
+            editor.action("mnuInsertItem")->trigger();
+        } else if (how == "key") {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Insert);
+        } else {
+            openContextMenu(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
+            auto* menu = editor.form.findChild<QMenu*>(QStringLiteral("rowMenu"));
+            QVERIFY(menu && menu->isVisible());
+            editor.action("mnuInsertItem")->trigger();
+            menu->close();
+        }
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(editor.challenges(), challenges);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(selected));
+        // The new line takes the next key, wherever it is shown.
+        const Checklist& checklist = editor.form.document().checklists().Item(1);
+        QCOMPARE(checklist.items->Item(5).key, QStringLiteral("CI5"));
+        QCOMPARE(checklist.items->Item(5).zorder, qint16(selected));
+        QCOMPARE(editor.action("mnuUndo")->text(), QStringLiteral("&Undo Insert Check Item"));
+        editor.action("mnuUndo")->trigger();
+        QCOMPARE(editor.challenges(), QStringList({"Fuel", "Flaps", "Engine Start", "<link=\"Takeoff\">"}));
+        QCOMPARE(checklist.items->Count(), 4);
+        editor.action("mnuRedo")->trigger();
+        QCOMPARE(editor.challenges(), challenges);
+    }
+
+    // Double-click or Enter on a row opens Edit Check Item for its line.
+    void activatingARowEditsIt_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<QString>("challenge");
+        QTest::newRow("double-click the first") << 0 << false << "Fuel";
+        QTest::newRow("double-click the second") << 1 << false << "Flaps";
+        QTest::newRow("Enter on the second") << 1 << true << "Flaps";
+        QTest::newRow("Enter on the third") << 2 << true << "Engine Start";
+    }
+    void activatingARowEditsIt()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, enter);
+        QFETCH(QString, challenge);
+        Editor editor(document());
+        editor.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor.form));
+        RowList* list = editor.form.view().Responses();
+        editor.form.view().selectRow(DisplayRow(row));
+        cancelItem(editor.responder, challenge);
+        if (enter) {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Return);
+        } else {
+            const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        }
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(row));
+    }
+
+    // The rows' menu offers the line's commands as the buttons allow them; the chooser's, the
+    // checklist's.
+    void contextMenusOfferTheCommands()
+    {
+        Editor editor(document());
+        editor.form.view().selectRow(DisplayRow(0));
+        RowList* list = editor.form.view().Challenges();
+        openContextMenu(list->viewport(), list->visualRect(list->model()->index(0, 0)).center());
+        auto* rows = editor.form.findChild<QMenu*>(QStringLiteral("rowMenu"));
+        QVERIFY(rows && rows->isVisible());
+        QStringList offered;
+        for (QAction* action : rows->actions())
+            if (!action->isSeparator())
+                offered.append(action->text() + QLatin1Char('|') + action->shortcut().toString() +
+                               (action->isEnabled() ? "" : "|off"));
+        QCOMPARE(offered,
+                 QStringList({"I&nsert Check Item...|Ins", "&Edit|Ctrl+E", "&Remove|Ctrl+X", "&Copy|Ctrl+C",
+                              "&Paste|Ctrl+V|off", "Move &Up|Ctrl+U|off", "Move &Down|Ctrl+D"}));
+        // Its Move Down is the button's.
+        for (QAction* action : rows->actions())
+            if (action->objectName() == QStringLiteral("rowmoveDown"))
+                action->trigger();
+        rows->close();
+        QCOMPARE(editor.challenges().first(), QStringLiteral("Flaps"));
+
+        QComboBox* chooser = editor.form.view().Checklists();
+        openContextMenu(chooser, chooser->rect().center());
+        auto* checklists = editor.form.findChild<QMenu*>(QStringLiteral("chooserMenu"));
+        QVERIFY(checklists && checklists->isVisible());
+        QCOMPARE(checklists->actions(),
+                 QList<QAction*>({editor.action("mnuRenameChecklist"), editor.action("mnuDuplicate"),
+                                  editor.action("mnuRemove")}));
+        checklists->close();
     }
 
     void aBreakIsStoredWithoutResponse()

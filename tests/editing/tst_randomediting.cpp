@@ -1182,34 +1182,68 @@ private:
         QGuiApplication::clipboard()->setText(lines);
     }
 
+    // New lines in the mirror's checklist on show, with the keys Add would give them one by one,
+    // shown from row `at` on; the rows from there move down.
+    void insertInMirror(const std::vector<ItemFields>& lines, int at)
+    {
+        ChecklistState& checklist = m_mirror.document.checklists[std::size_t(m_mirror.shown())];
+        if (!checklist.items)
+            checklist.items.emplace();
+        auto& items = *checklist.items;
+        const int count = static_cast<int>(lines.size());
+        for (ItemState& item : items)
+            if (item.zorder >= at)
+                item.zorder += count;
+        for (int i = 0; i < count; ++i) {
+            const ItemFields& fields = lines[std::size_t(i)];
+            QString key;
+            for (auto number = items.size() + 1;; ++number) {
+                key = QStringLiteral("CI%1").arg(number);
+                if (std::none_of(items.begin(), items.end(),
+                                 [&](const ItemState& item) { return item.key == key; }))
+                    break;
+            }
+            items.push_back(
+                {key, fields.challenge, fields.response, fields.sound, fields.notes, at + i, fields.kind});
+        }
+    }
+
     void pasteItems()
     {
         m_action = QStringLiteral("paste");
         if (m_mirror.entry > 0 && !m_clipboard.empty()) {
             const int shown = m_mirror.shown();
-            ChecklistState& checklist = m_mirror.document.checklists[std::size_t(shown)];
-            if (!checklist.items)
-                checklist.items.emplace();
-            auto& items = *checklist.items;
-            const int first = static_cast<int>(items.size());
-            for (const ItemFields& fields : m_clipboard) {
-                QString key;
-                for (auto number = items.size() + 1;; ++number) {
-                    key = QStringLiteral("CI%1").arg(number);
-                    if (std::none_of(items.begin(), items.end(),
-                                     [&](const ItemState& i) { return i.key == key; }))
-                        break;
-                }
-                items.push_back({key, fields.challenge, fields.response, fields.sound, fields.notes,
-                                 static_cast<int>(items.size()), fields.kind});
-            }
-            m_mirror.row = static_cast<int>(items.size()) - 1;
+            // After the selected line; after all others while none is selected.
+            const int at = m_mirror.row >= 0 ? m_mirror.row + 1 : m_mirror.rowCount();
+            insertInMirror(m_clipboard, at);
+            m_mirror.row = at + static_cast<int>(m_clipboard.size()) - 1;
             m_linksCopied = linkCount(m_clipboard);
             m_mirror.record(m_clipboard.size() == 1 ? QStringLiteral("Paste Check Item")
                                                     : QStringLiteral("Paste Check Items"),
-                            {Shown::Item, shown, m_mirror.row}, {Shown::RemovedItem, shown, first});
+                            {Shown::Item, shown, m_mirror.row}, {Shown::RemovedItem, shown, at});
         }
         press("mnuPaste", Qt::CTRL | Qt::Key_V);
+    }
+
+    // As Add, the new line shown before the selected one.
+    void insertItem()
+    {
+        m_action = QStringLiteral("insert item");
+        if (m_mirror.entry > 0) {
+            if (auto fields = itemDialogs(false, ItemFields{})) {
+                if (fields->kind == CheckitemKind::Break)
+                    fields->response.clear();
+                const int shown = m_mirror.shown();
+                const int at = m_mirror.row >= 0 ? m_mirror.row : m_mirror.rowCount();
+                insertInMirror({*fields}, at);
+                m_mirror.row = at;
+                m_mirror.record(QStringLiteral("Insert Check Item"), {Shown::Item, shown, at},
+                                {Shown::RemovedItem, shown, at});
+                if (m_linkAddedChecklist)
+                    m_mirror.joinLastSteps();
+            }
+        }
+        press("mnuInsertItem", QKeyCombination(Qt::Key_Insert));
     }
 
     void duplicateChecklist()
@@ -1648,8 +1682,10 @@ private:
             return;
         }
         const int r = pick(1000);
-        if (r < 250)
+        if (r < 200)
             addItem();
+        else if (r < 250)
+            insertItem();
         else if (r < 350)
             editItem();
         else if (r < 410)
@@ -1880,6 +1916,7 @@ private:
         QCOMPARE(action("mnuCopy")->isEnabled(), selected);
         QCOMPARE(action("mnuPaste")->isEnabled(), chosen && !m_clipboard.empty());
         QCOMPARE(action("mnuDuplicate")->isEnabled(), chosen);
+        QCOMPARE(action("mnuInsertItem")->isEnabled(), chosen);
     }
 
     std::mt19937 m_rng;

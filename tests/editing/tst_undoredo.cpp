@@ -55,6 +55,12 @@ const std::map<QString, Act>& edits()
              answerItem(e.responder, CheckitemKind::CR, QStringLiteral("Mixture"), QStringLiteral("RICH"));
              e.button("add")->click();
          }},
+        {"Insert Check Item",
+         [](Editor& e) {
+             e.form.view().selectRow(DisplayRow(1));
+             answerItem(e.responder, CheckitemKind::CR, QStringLiteral("Mixture"), QStringLiteral("RICH"));
+             e.action("mnuInsertItem")->trigger();
+         }},
         {"Edit Check Item",
          [](Editor& e) {
              e.form.view().selectRow(DisplayRow(2));
