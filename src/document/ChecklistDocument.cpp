@@ -335,6 +335,35 @@ bool ChecklistDocument::moveItem(int checklist, int item, int neighbour)
     return true;
 }
 
+bool ChecklistDocument::moveItems(int checklist, DisplayRow row, int count, DisplayRow to)
+{
+    Checklist& holder = checklistAt(checklist);
+    const int total = holder.itemCount();
+    const int from = row.value();
+    const int into = to.value();
+    if (count < 1 || from < 0 || into < 0 || from + count > total || into + count > total || from == into)
+        return false;
+    // Only the rows from the first that moves to the last that moves change their zorder.
+    const int low = std::min(from, into);
+    const int high = std::max(from, into) + count;
+    for (auto& item : *holder.items) {
+        const int zorder = item->zorder;
+        if (zorder < low || zorder >= high)
+            continue;
+        int moved;
+        if (zorder >= from && zorder < from + count)
+            moved = zorder - from + into;
+        else if (into > from)
+            moved = zorder - count; // a row below the block moves up over it
+        else
+            moved = zorder + count; // a row above the block moves down under it
+        item->zorder = static_cast<qint16>(moved);
+    }
+    setDirty(true);
+    emit itemsMoved(&holder, row, count, to);
+    return true;
+}
+
 int ChecklistDocument::addChecklist(const ChecklistValues& values)
 {
     if (!canAddChecklist())

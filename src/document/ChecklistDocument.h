@@ -144,6 +144,9 @@ public:
     std::vector<TakenItem> takeItems(int checklist, DisplayRow row, int count);
     // Puts items taken with takeItems back at their positions and zorders.
     void putBackItems(int checklist, std::vector<TakenItem> items);
+    // Shows the `count` items shown from `row` on from row `to` on, in their order, the rows
+    // between moving over to make room; false, and nothing changes, when they would not move.
+    bool moveItems(int checklist, DisplayRow row, int count, DisplayRow to);
     // Swaps the places of two neighbours; false when they are not neighbours.
     bool moveItem(int checklist, int item, int neighbour);
 
@@ -182,6 +185,9 @@ signals:
     void itemChanged(const Checklist* checklist, DisplayRow row, const Checkitem* item);
     // The items of rows `from` and `to` swapped places.
     void itemMoved(const Checklist* checklist, DisplayRow from, DisplayRow to);
+    // The `count` items shown from row `from` on are shown from `to` on, the rows between moved
+    // over to make room.
+    void itemsMoved(const Checklist* checklist, DisplayRow from, int count, DisplayRow to);
     void checklistAdded(const Checklist* checklist, DisplayRow row);
     // Sent while the checklist still exists, though no longer in the document.
     void checklistRemoved(const Checklist* checklist, DisplayRow row);

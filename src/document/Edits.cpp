@@ -134,6 +134,40 @@ void RemoveCheckItem::undo()
     m_document.insertItem(m_checklist, m_item, std::move(m_removed));
 }
 
+RemoveCheckItems::RemoveCheckItems(ChecklistDocument& document, int checklist, DisplayRow first, int count)
+    : QUndoCommand(QStringLiteral("Remove Check Items")), m_document(document), m_checklist(checklist),
+      m_first(first), m_count(count)
+{
+}
+
+std::unique_ptr<RemoveCheckItems> RemoveCheckItems::create(ChecklistDocument& document, Position checklist,
+                                                           DisplayRow first, int count)
+{
+    if (first.isNone() || count < 1 ||
+        first.value() + count > document.checklists().Item(checklist).itemCount())
+        return nullptr;
+    return std::unique_ptr<RemoveCheckItems>(new RemoveCheckItems(document, checklist.value(), first, count));
+}
+
+MoveCheckItems::MoveCheckItems(ChecklistDocument& document, int checklist, DisplayRow first, int count,
+                               DisplayRow to, const QString& text)
+    : QUndoCommand(text), m_document(document), m_checklist(checklist), m_first(first), m_count(count),
+      m_to(to)
+{
+}
+
+std::unique_ptr<MoveCheckItems> MoveCheckItems::create(ChecklistDocument& document, Position checklist,
+                                                       DisplayRow first, int count, DisplayRow to,
+                                                       const QString& text)
+{
+    const int total = document.checklists().Item(checklist).itemCount();
+    if (first.isNone() || to.isNone() || count < 1 || first == to || first.value() + count > total ||
+        to.value() + count > total)
+        return nullptr;
+    return std::unique_ptr<MoveCheckItems>(
+        new MoveCheckItems(document, checklist.value(), first, count, to, text));
+}
+
 MoveCheckItem::MoveCheckItem(ChecklistDocument& document, int checklist, int item, int neighbour)
     : m_document(document), m_checklist(checklist), m_item(item), m_neighbour(neighbour)
 {

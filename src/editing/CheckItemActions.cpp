@@ -119,7 +119,8 @@ void CheckItemActions::modify_Click()
 {
     const Position checklist = m_editor.shownChecklist();
     const Position item = m_editor.selectedItem();
-    if (checklist.isNone() || item.isNone())
+    // One line at a time: a block has no one line to show.
+    if (checklist.isNone() || item.isNone() || m_editor.selectedRowCount() > 1)
         return;
 
     frmNewItem dialog(m_editor.dialogParent());
@@ -137,7 +138,11 @@ void CheckItemActions::remove_Click()
     const Position item = m_editor.selectedItem();
     if (checklist.isNone() || item.isNone())
         return;
-    m_editor.apply(RemoveCheckItem::create(m_editor.document(), checklist, item));
+    if (const int count = m_editor.selectedRowCount(); count > 1)
+        m_editor.apply(
+            RemoveCheckItems::create(m_editor.document(), checklist, m_editor.firstSelectedRow(), count));
+    else
+        m_editor.apply(RemoveCheckItem::create(m_editor.document(), checklist, item));
     m_editor.refreshControls();
 }
 
@@ -145,6 +150,14 @@ void CheckItemActions::move(int step)
 {
     const Position checklist = m_editor.shownChecklist();
     const Position item = m_editor.selectedItem();
+    if (const int count = m_editor.selectedRowCount(); count > 1 && !checklist.isNone()) {
+        const DisplayRow first = m_editor.firstSelectedRow();
+        m_editor.apply(MoveCheckItems::create(
+            m_editor.document(), checklist, first, count, DisplayRow(first.value() + step),
+            step < 0 ? QStringLiteral("Move Check Items Up") : QStringLiteral("Move Check Items Down")));
+        m_editor.refreshControls();
+        return;
+    }
     const Position neighbour = m_editor.itemBeside(step);
     if (checklist.isNone() || item.isNone() || neighbour.isNone())
         return;

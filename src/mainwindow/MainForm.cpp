@@ -242,7 +242,17 @@ void MainForm::followDocument()
     const auto checklist = [this](Touched::Kind kind) {
         return [this, kind](const Checklist* checklist) { m_touched = {checklist, -1, kind}; };
     };
-    connect(&m_document, &ChecklistDocument::itemInserted, this, item(Touched::Item));
+    // Lines inserted one after the other in one step are shown as one block.
+    connect(&m_document, &ChecklistDocument::itemInserted, this,
+            [this](const Checklist* checklist, DisplayRow row) {
+                const bool follows = m_touched.kind == Touched::Item && m_touched.checklist == checklist &&
+                                     m_touched.row + 1 == row.value();
+                m_touched = {checklist, row.value(), Touched::Item, false, follows ? m_touched.count + 1 : 1};
+            });
+    connect(&m_document, &ChecklistDocument::itemsMoved, this,
+            [this](const Checklist* checklist, DisplayRow, int count, DisplayRow to) {
+                m_touched = {checklist, to.value() + count - 1, Touched::Item, false, count};
+            });
     connect(&m_document, &ChecklistDocument::itemChanged, this, item(Touched::Item));
     connect(&m_document, &ChecklistDocument::itemRemoved, this, item(Touched::Item));
     connect(&m_document, &ChecklistDocument::itemsRemoved, this,
@@ -464,11 +474,13 @@ void MainForm::refreshControls()
 
     const int row = m_view->selectedRow().value();
     const bool rowSelected = m_view->rowCount() > 0 && row >= 0;
+    const RowBlock block = m_view->selectedBlock();
+    const int last = block.first.value() + block.count - 1;
     m_remove->setEnabled(rowSelected);
-    m_modify->setEnabled(rowSelected);
+    m_modify->setEnabled(rowSelected && block.count <= 1);
     m_mnuCopy->setEnabled(rowSelected);
-    m_moveUp->setEnabled(rowSelected && row != 0);
-    m_moveDown->setEnabled(rowSelected && row != m_view->rowCount() - 1);
+    m_moveUp->setEnabled(rowSelected && block.first.value() > 0);
+    m_moveDown->setEnabled(rowSelected && last < m_view->rowCount() - 1);
 
     if (rowSelected) {
         if (const Position checklist = shownChecklist(), item = selectedItem(); !item.isNone())
@@ -547,6 +559,16 @@ DisplayRow MainForm::selectedRow() const
     return m_view->selectedRow();
 }
 
+DisplayRow MainForm::firstSelectedRow() const
+{
+    return m_view->selectedBlock().first;
+}
+
+int MainForm::selectedRowCount() const
+{
+    return m_view->selectedBlock().count;
+}
+
 void MainForm::selectNoChecklist()
 {
     m_view->selectChecklistEntry(ChooserEntry(-1));
@@ -616,8 +638,13 @@ void MainForm::showChanges(int undone)
         // Shown already, perhaps under a later entry of the same name, which stays chosen.
         if (m_view->items()->checklist() != touched.checklist)
             showChecklistAfresh(*touched.checklist);
-        if (m_view->rowCount() > 0)
+        if (touched.count > 1 && touched.row < m_view->rowCount()) {
+            // The block's last line has the focus, as after a line alone.
+            m_view->selectRows({DisplayRow(touched.row - touched.count + 1), touched.count},
+                               DisplayRow(touched.row));
+        } else if (m_view->rowCount() > 0) {
             m_view->selectRow(DisplayRow(std::min(touched.row, m_view->rowCount() - 1)));
+        }
         break;
     }
     refreshControls();

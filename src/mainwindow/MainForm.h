@@ -76,6 +76,8 @@ private:
     bool newEntryChosen() const override;
     ChooserEntry chosenEntry() const override;
     DisplayRow selectedRow() const override;
+    DisplayRow firstSelectedRow() const override;
+    int selectedRowCount() const override;
     void showLine(Position checklist, DisplayRow row) override;
     void selectNoChecklist() override;
     void relistChecklists() override;
@@ -162,6 +164,7 @@ private:
         int row = -1;                         // an item's: where it now stands, or stood when it was removed
         Kind kind = Nothing;
         bool onShow = false; // a removed checklist's: its items were listed or its entry chosen
+        int count = 1;       // an item's: the rows of the block that ends at `row`
     } m_touched;
     // For each step of the history, the position of the checklist on show before it was made:
     // the document is back in that state when the step is undone, so the position still names it.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -109,6 +110,32 @@ void RowList::keyboardSearch(const QString& search)
 
 void RowList::keyPressEvent(QKeyEvent* event)
 {
+    // Shift with a move key extends the block of rows from where it began, in both lists alike:
+    // the view that owns the one selection keeps where the block began.
+    static constexpr std::pair<int, CursorAction> moves[] = {
+        {Qt::Key_Up, MoveUp},   {Qt::Key_Down, MoveDown},     {Qt::Key_Home, MoveHome},
+        {Qt::Key_End, MoveEnd}, {Qt::Key_PageUp, MovePageUp}, {Qt::Key_PageDown, MovePageDown}};
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier && currentIndex().isValid()) {
+        for (const auto& [key, action] : moves) {
+            if (event->key() != key)
+                continue;
+            const QModelIndex target = moveCursor(action, Qt::NoModifier);
+            if (target.isValid())
+                emit extendTo(target.row());
+            event->accept();
+            return;
+        }
+    }
+    // A move key alone leaves the one row it reaches selected, even where the row stays current.
+    if (!(event->modifiers() & ~Qt::KeypadModifier) && currentIndex().isValid() &&
+        std::any_of(std::begin(moves), std::end(moves),
+                    [&](const auto& move) { return move.first == event->key(); })) {
+        QTableView::keyPressEvent(event);
+        if (currentIndex().isValid() && selectionModel()->selectedRows().size() > 1)
+            selectionModel()->select(currentIndex(),
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        return;
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         !(event->modifiers() & ~Qt::KeypadModifier) && currentIndex().isValid()) {
         emit rowActivated(currentIndex().row());
@@ -116,6 +143,19 @@ void RowList::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void RowList::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && event->modifiers() == Qt::ShiftModifier && index.isValid() &&
+        currentIndex().isValid()) {
+        setFocus(Qt::MouseFocusReason);
+        emit extendTo(index.row());
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
 }
 
 void RowList::mouseDoubleClickEvent(QMouseEvent* event)

@@ -26,9 +26,12 @@ public:
 signals:
     // A row was double-clicked, or Enter pressed on the current row.
     void rowActivated(int row);
+    // Shift with a click or a move key: the block of rows is to reach `row`.
+    void extendTo(int row);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
