@@ -12,8 +12,10 @@
 #include "support/Lists.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -241,6 +243,120 @@ private slots:
                  QList<QAction*>({editor.action("mnuRenameChecklist"), editor.action("mnuDuplicate"),
                                   editor.action("mnuRemove")}));
         checklists->close();
+    }
+
+    // A block made with Shift in either list, then one command on it: one step, undone to the
+    // lines as they were. "shift+down" and the like extend from the row selected first.
+    void blockCommands_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QString>("extend");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("challenges");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QStringList>("enabled");
+        const QString link = QStringLiteral("<link=\"Takeoff\">");
+        QTest::newRow("remove the first two, button")
+            << 0 << "shift+down"
+            << "remove" << QStringList{"Engine Start", link} << QList<int>{0} << "Remove Check Items"
+            << QStringList{"add", "remove", "modify", "moveDown"};
+        QTest::newRow("remove the last two, Delete")
+            << 2 << "shift+down"
+            << "delete" << QStringList{"Fuel", "Flaps"} << QList<int>{1} << "Remove Check Items"
+            << QStringList{"add", "remove", "modify", "moveUp"};
+        QTest::newRow("remove a block clicked with Shift, Ctrl+X")
+            << 1 << "shift+click 3"
+            << "ctrl+x" << QStringList{"Fuel"} << QList<int>{0} << "Remove Check Items"
+            << QStringList{"add", "remove", "modify"};
+        QTest::newRow("move the top block down")
+            << 0 << "shift+down"
+            << "moveDown" << QStringList{"Engine Start", "Fuel", "Flaps", link} << QList<int>{1, 2}
+            << "Move Check Items Down" << QStringList{"add", "remove", "moveUp", "moveDown"};
+        QTest::newRow("move the bottom block up, Ctrl+U")
+            << 3 << "shift+up"
+            << "ctrl+u" << QStringList{"Fuel", "Engine Start", link, "Flaps"} << QList<int>{1, 2}
+            << "Move Check Items Up" << QStringList{"add", "remove", "moveUp", "moveDown"};
+        QTest::newRow("remove every line, Shift+Home")
+            << 3 << "shift+home"
+            << "remove" << QStringList{} << QList<int>{} << "Remove Check Items" << QStringList{"add"};
+    }
+    void blockCommands()
+    {
+        QFETCH(int, start);
+        QFETCH(QString, extend);
+        QFETCH(QString, command);
+        QFETCH(QStringList, challenges);
+        QFETCH(QList<int>, selected);
+        QFETCH(QString, step);
+        QFETCH(QStringList, enabled);
+        Editor editor(document());
+        editor.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor.form));
+        const QString before = editor.itemsOf("Preflight").join(u'/');
+        RowList* challengesList = editor.form.view().Challenges();
+        RowList* responsesList = editor.form.view().Responses();
+        editor.form.view().selectRow(DisplayRow(start));
+        responsesList->setFocus();
+        if (extend.startsWith("shift+click")) {
+            const int row = extend.section(u' ', 1).toInt();
+            QTest::mouseClick(responsesList->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                              rowRect(responsesList, row).center());
+        } else {
+            const Qt::Key key = extend == "shift+down" ? Qt::Key_Down
+                                : extend == "shift+up" ? Qt::Key_Up
+                                                       : Qt::Key_Home;
+            QTest::keyClick(responsesList, key, Qt::ShiftModifier);
+        }
+        // Both lists show the one block; Edit waits for one line.
+        QCOMPARE(selectedRows(challengesList).size(),
+                 2 + (extend == "shift+click 3") + 2 * (extend == "shift+home"));
+        QCOMPARE(selectedRows(challengesList), selectedRows(responsesList));
+        QVERIFY(!editor.button("modify")->isEnabled());
+
+        if (command == "delete")
+            QTest::keyClick(challengesList, Qt::Key_Delete);
+        else if (command == "ctrl+x")
+            QTest::keyClick(challengesList, Qt::Key_X, Qt::ControlModifier);
+        else if (command == "ctrl+u")
+            QTest::keyClick(challengesList, Qt::Key_U, Qt::ControlModifier);
+        else
+            editor.button(command.toLatin1().constData())->click();
+        QCOMPARE(editor.challenges(), challenges);
+        QCOMPARE(selectedRows(challengesList), selected);
+        QCOMPARE(selectedRows(responsesList), selected);
+        QCOMPARE(editor.enabledButtons(), enabled);
+        QCOMPARE(editor.action("mnuUndo")->text(), QStringLiteral("&Undo ") + step);
+        editor.action("mnuUndo")->trigger();
+        QCOMPARE(editor.itemsOf("Preflight").join(u'/'), before);
+        QCOMPARE(editor.form.document().checklists().Item(1).items->Count(), 4);
+        editor.action("mnuRedo")->trigger();
+        QCOMPARE(editor.challenges(), challenges);
+    }
+
+    // The block's lines go to the clipboard in the order shown; pasted, they follow the selected
+    // line, and are selected.
+    void copyAndPasteABlockKeepOrder()
+    {
+        Editor editor(document());
+        QGuiApplication::clipboard()->clear();
+        RowList* list = editor.form.view().Challenges();
+        editor.form.view().selectRow(DisplayRow(1));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Up, Qt::ShiftModifier);
+        QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("C:Fuel\r\nR:ON\r\nN:fuel notes\r\nC:Flaps\r\nR:UP\r\n"));
+        editor.form.view().selectRow(DisplayRow(2));
+        QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(editor.challenges(),
+                 QStringList({"Fuel", "Flaps", "Engine Start", "Fuel", "Flaps", "<link=\"Takeoff\">"}));
+        QCOMPARE(selectedRows(list), QList<int>({3, 4}));
+        QCOMPARE(editor.form.view().Notes()->text(), QString());
+        // The notes pane shows the line that has the focus.
+        QTest::keyClick(list, Qt::Key_Up, Qt::ShiftModifier);
+        QCOMPARE(selectedRows(list), QList<int>({3}));
+        QCOMPARE(editor.form.view().Notes()->text(), QStringLiteral("fuel notes"));
     }
 
     void aBreakIsStoredWithoutResponse()

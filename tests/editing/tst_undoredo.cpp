@@ -82,6 +82,18 @@ const std::map<QString, Act>& edits()
              e.form.view().selectRow(DisplayRow(0));
              e.button("moveDown")->click();
          }},
+        {"Remove Check Items",
+         [](Editor& e) {
+             e.form.view().selectRow(DisplayRow(1));
+             QTest::keyClick(e.form.view().Challenges(), Qt::Key_Down, Qt::ShiftModifier);
+             e.button("remove")->click();
+         }},
+        {"Move Check Items Down",
+         [](Editor& e) {
+             e.form.view().selectRow(DisplayRow(0));
+             QTest::keyClick(e.form.view().Responses(), Qt::Key_Down, Qt::ShiftModifier);
+             e.button("moveDown")->click();
+         }},
         {"Add Checklist",
          [](Editor& e) {
              answerName(e.responder, QStringLiteral("Shutdown"), QStringLiteral("shut.wav"), true);
