@@ -146,6 +146,41 @@ void CheckItemActions::remove_Click()
     m_editor.refreshControls();
 }
 
+void CheckItemActions::dropRows(DisplayRow at, bool copy)
+{
+    const Position checklist = m_editor.shownChecklist();
+    const DisplayRow first = m_editor.firstSelectedRow();
+    const int count = m_editor.selectedRowCount();
+    if (checklist.isNone() || first.isNone() || count < 1 || at.isNone())
+        return;
+    ChecklistDocument& document = m_editor.document();
+    const Checklist& shown = document.checklists().Item(checklist);
+    // Dropped onto itself, or beside it, a block stays where it is.
+    if (at.value() > shown.itemCount() ||
+        (!copy && at.value() >= first.value() && at.value() <= first.value() + count))
+        return;
+    if (copy) {
+        if (refuseWhenFull(checklist))
+            return;
+        QList<CheckitemValues> values(count);
+        for (const auto& item : *shown.items)
+            if (item->zorder >= first.value() && item->zorder < first.value() + count)
+                values[item->zorder - first.value()] =
+                    document.itemValues(checklist.value(), shown.items->indexOf(item.get()));
+        if (!document.canAddItems(checklist.value(), count))
+            return;
+        m_editor.apply(InsertCheckItems::create(document, checklist, at, values,
+                                                count == 1 ? QStringLiteral("Copy Check Item")
+                                                           : QStringLiteral("Copy Check Items")));
+    } else {
+        const int to = at.value() > first.value() ? at.value() - count : at.value();
+        m_editor.apply(MoveCheckItems::create(document, checklist, first, count, DisplayRow(to),
+                                              count == 1 ? QStringLiteral("Move Check Item")
+                                                         : QStringLiteral("Move Check Items")));
+    }
+    m_editor.refreshControls();
+}
+
 void CheckItemActions::move(int step)
 {
     const Position checklist = m_editor.shownChecklist();

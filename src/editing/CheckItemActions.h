@@ -31,6 +31,9 @@ public:
     void remove_Click();
     void moveUp_Click() { move(-1); }
     void moveDown_Click() { move(+1); }
+    // The selected lines dragged and dropped before row `at` (after the last: the row count):
+    // moved there, or copied there with new keys.
+    void dropRows(DisplayRow at, bool copy);
 
 private:
     enum class LinkCheck { Passed, Discard, ShowAgain };

@@ -362,6 +362,10 @@ void MainForm::createContextMenus()
             if (m_document.isLoaded() && !QApplication::activeModalWidget())
                 m_rowMenu->popup(list->viewport()->mapToGlobal(at));
         });
+        connect(list, &RowList::rowsDropped, this, [this](int row, bool copy) {
+            if (m_document.isLoaded() && !QApplication::activeModalWidget())
+                m_checkItemActions.dropRows(DisplayRow(row), copy);
+        });
         // Double-click or Enter on a row edits its line.
         connect(list, &RowList::rowActivated, this, [this] {
             if (m_modify->isEnabled())

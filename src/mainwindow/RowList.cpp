@@ -4,6 +4,8 @@
 #include "mainwindow/RowListAccessible.h"
 
 #include <QAccessible>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -55,6 +57,14 @@ RowList::RowList(int textRole, QWidget* parent) : QTableView(parent), m_textRole
     setAutoFillBackground(true);
     setItemDelegate(new RowDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Rows dragged within the lists move, or with Ctrl are copied, between the rows they pass;
+    // the list scrolls near its edges.
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    setDropIndicatorShown(true);
+    setDragDropOverwriteMode(false);
+    setAutoScroll(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -155,7 +165,77 @@ void RowList::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
+    m_pressInBlock = event->button() == Qt::LeftButton && !event->modifiers() && index.isValid() &&
+                     selectionModel()->isSelected(index) && selectionModel()->selectedRows().size() > 1;
     QTableView::mousePressEvent(event);
+}
+
+void RowList::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (!std::exchange(m_pressInBlock, false))
+        return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && index.row() == currentIndex().row())
+        selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void RowList::startDrag(Qt::DropActions supportedActions)
+{
+    m_pressInBlock = false;
+    QTableView::startDrag(supportedActions);
+}
+
+namespace {
+
+bool ownDrag(const RowList& list, const QDropEvent& event)
+{
+    const auto* items = qobject_cast<const ChecklistItemModel*>(list.model());
+    return items && items->isOwnDrag(event.mimeData());
+}
+
+} // namespace
+
+// A drag of something else, a file among them, is left to the window.
+void RowList::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!ownDrag(*this, *event)) {
+        event->ignore();
+        return;
+    }
+    QTableView::dragEnterEvent(event);
+}
+
+void RowList::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!ownDrag(*this, *event)) {
+        event->ignore();
+        return;
+    }
+    QTableView::dragMoveEvent(event);
+}
+
+void RowList::dropEvent(QDropEvent* event)
+{
+    if (!ownDrag(*this, *event)) {
+        event->ignore();
+        return;
+    }
+    const QModelIndex index = indexAt(event->position().toPoint());
+    int row = model()->rowCount(rootIndex());
+    if (index.isValid())
+        row = index.row() + (event->position().toPoint().y() >= visualRect(index).center().y() ? 1 : 0);
+    // Ctrl held copies, as the drag cursor shows.
+    const bool copy = event->modifiers().testFlag(Qt::ControlModifier);
+    // Taken as a copy: the drag itself removes no row, the document's edit moves them, once the
+    // drag has ended.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    stopAutoScroll();
+    setState(NoState);
+    viewport()->update();
+    QMetaObject::invokeMethod(
+        this, [this, row, copy] { emit rowsDropped(row, copy); }, Qt::QueuedConnection);
 }
 
 void RowList::mouseDoubleClickEvent(QMouseEvent* event)
@@ -174,6 +254,8 @@ void RowList::mouseDoubleClickEvent(QMouseEvent* event)
 QItemSelectionModel::SelectionFlags RowList::selectionCommand(const QModelIndex& index,
                                                               const QEvent* event) const
 {
+    if (m_pressInBlock)
+        return QItemSelectionModel::NoUpdate;
     const QItemSelectionModel::SelectionFlags command = QTableView::selectionCommand(index, event);
     if (!index.isValid() || command.testFlag(QItemSelectionModel::Deselect))
         return QItemSelectionModel::NoUpdate;

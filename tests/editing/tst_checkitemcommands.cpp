@@ -15,10 +15,13 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -332,6 +335,110 @@ private slots:
         QCOMPARE(editor.form.document().checklists().Item(1).items->Count(), 4);
         editor.action("mnuRedo")->trigger();
         QCOMPARE(editor.challenges(), challenges);
+    }
+
+    // Rows dragged within the lists and dropped between two rows (before row `target`; none:
+    // below the last), moved there as one step, or copied with Ctrl held.
+    void dragRows_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<bool>("ctrl");
+        QTest::addColumn<QStringList>("challenges");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<QString>("step"); // empty: nothing changes
+        const QString link = QStringLiteral("<link=\"Takeoff\">");
+        const QStringList lines{"Fuel", "Flaps", "Engine Start", link};
+        QTest::newRow("down") << 0 << 1 << 3 << false << QStringList{"Flaps", "Engine Start", "Fuel", link}
+                              << QList<int>{2} << "Move Check Item";
+        QTest::newRow("up to the top")
+            << 3 << 1 << 0 << false << QStringList{link, "Fuel", "Flaps", "Engine Start"} << QList<int>{0}
+            << "Move Check Item";
+        QTest::newRow("onto itself") << 1 << 1 << 1 << false << lines << QList<int>{1} << "";
+        QTest::newRow("just below itself") << 1 << 1 << 2 << false << lines << QList<int>{1} << "";
+        QTest::newRow("a block to the end")
+            << 0 << 2 << -1 << false << QStringList{"Engine Start", link, "Fuel", "Flaps"} << QList<int>{2, 3}
+            << "Move Check Items";
+        QTest::newRow("a block into itself") << 0 << 2 << 1 << false << lines << QList<int>{0, 1} << "";
+        QTest::newRow("copied with Ctrl")
+            << 0 << 1 << 2 << true << QStringList{"Fuel", "Flaps", "Fuel", "Engine Start", link}
+            << QList<int>{2} << "Copy Check Item";
+        QTest::newRow("a block copied to the end with Ctrl")
+            << 1 << 2 << -1 << true
+            << QStringList{"Fuel", "Flaps", "Engine Start", link, "Flaps", "Engine Start"} << QList<int>{4, 5}
+            << "Copy Check Items";
+    }
+    void dragRows()
+    {
+        QFETCH(int, start);
+        QFETCH(int, rows);
+        QFETCH(int, target);
+        QFETCH(bool, ctrl);
+        QFETCH(QStringList, challenges);
+        QFETCH(QList<int>, selected);
+        QFETCH(QString, step);
+        Editor editor(document());
+        editor.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor.form));
+        const QString before = editor.itemsOf("Preflight").join(u'/');
+        RowList* list = editor.form.view().Responses();
+        editor.form.view().selectRow(DisplayRow(start));
+        for (int i = 1; i < rows; ++i)
+            QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
+        // What the list's drag carries; a drop in the top half of a row goes before it.
+        const std::unique_ptr<QMimeData> data(
+            list->model()->mimeData(list->selectionModel()->selectedIndexes()));
+        const QPoint at = target >= 0 ? rowRect(list, target).topLeft() + QPoint(4, 2)
+                                      : rowRect(list, rowCount(list) - 1).bottomLeft() + QPoint(4, 8);
+        const Qt::KeyboardModifiers keys = ctrl ? Qt::ControlModifier : Qt::NoModifier;
+        const Qt::DropActions actions = Qt::MoveAction | Qt::CopyAction;
+        QDragEnterEvent enter(at, actions, data.get(), Qt::LeftButton, keys);
+        QApplication::sendEvent(list->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDragMoveEvent move(at, actions, data.get(), Qt::LeftButton, keys);
+        QApplication::sendEvent(list->viewport(), &move);
+        QVERIFY(move.isAccepted());
+        QDropEvent drop(QPointF(at), actions, data.get(), Qt::LeftButton, keys);
+        QApplication::sendEvent(list->viewport(), &drop);
+        QVERIFY(drop.isAccepted());
+        // Never a move to the drag: the rows are the document's to move.
+        QCOMPARE(drop.dropAction(), Qt::CopyAction);
+        QCoreApplication::processEvents();
+        QCOMPARE(editor.challenges(), challenges);
+        QCOMPARE(selectedRows(list), selected);
+        QCOMPARE(selectedRows(editor.form.view().Challenges()), selected);
+        if (step.isEmpty()) {
+            QVERIFY(!editor.action("mnuUndo")->isEnabled());
+            return;
+        }
+        QCOMPARE(editor.action("mnuUndo")->text(), QStringLiteral("&Undo ") + step);
+        editor.action("mnuUndo")->trigger();
+        QCOMPARE(editor.itemsOf("Preflight").join(u'/'), before);
+        QCOMPARE(editor.form.document().checklists().Item(1).items->Count(), 4);
+        editor.action("mnuRedo")->trigger();
+        QCOMPARE(editor.challenges(), challenges);
+    }
+
+    // Data of another list's drag, or of any other program's, is not this list's to drop.
+    void foreignRowsAreNotDropped()
+    {
+        Editor editor(document());
+        Editor other(document());
+        RowList* list = editor.form.view().Challenges();
+        RowList* otherList = other.form.view().Challenges();
+        const std::unique_ptr<QMimeData> data(otherList->model()->mimeData({}));
+        QDragEnterEvent enter(rowRect(list, 1).center(), Qt::MoveAction | Qt::CopyAction, data.get(),
+                              Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &enter);
+        QVERIFY(!enter.isAccepted());
+        // An earlier drag of this list is over.
+        const std::unique_ptr<QMimeData> old(list->model()->mimeData({}));
+        const std::unique_ptr<QMimeData> latest(list->model()->mimeData({}));
+        QDragEnterEvent stale(rowRect(list, 1).center(), Qt::MoveAction, old.get(), Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &stale);
+        QVERIFY(!stale.isAccepted());
     }
 
     // The block's lines go to the clipboard in the order shown; pasted, they follow the selected
