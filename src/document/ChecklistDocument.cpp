@@ -266,15 +266,8 @@ std::vector<ChecklistDocument::TakenItem> ChecklistDocument::takeItems(int check
     Checkitems& collection = *holder.items;
     const int first = row.value();
     assert(first >= 0 && count >= 1 && first + count <= collection.Count());
-    std::vector<TakenItem> taken;
-    taken.reserve(std::size_t(count));
-    // From the last position down, so the positions still to take stay where they are.
-    for (int position = collection.Count(); position >= 1; --position) {
-        const int zorder = collection.Item(position).zorder;
-        if (zorder >= first && zorder < first + count)
-            taken.push_back({position, collection.take(position)});
-    }
-    std::reverse(taken.begin(), taken.end());
+    std::vector<TakenItem> taken = collection.takeIf(
+        [&](const Checkitem& item) { return item.zorder >= first && item.zorder < first + count; });
     shiftZorders(collection, first + count, -count);
     setDirty(true);
     emit itemsRemoved(&holder, row, count);
@@ -287,16 +280,15 @@ void ChecklistDocument::putBackItems(int checklist, std::vector<TakenItem> items
     Checkitems& collection = holder.ensureItems();
     if (items.empty())
         return;
-    int first = items.front().item->zorder;
+    int first = items.front().element->zorder;
     for (const TakenItem& each : items)
-        first = std::min<int>(first, each.item->zorder);
+        first = std::min<int>(first, each.element->zorder);
     const int count = static_cast<int>(items.size());
     shiftZorders(collection, first, count);
     std::vector<const Checkitem*> shown(items.size());
-    for (TakenItem& each : items) {
-        const Checkitem& inserted = collection.insert(each.position, std::move(each.item));
-        shown[std::size_t(inserted.zorder - first)] = &inserted;
-    }
+    for (const TakenItem& each : items)
+        shown[std::size_t(each.element->zorder - first)] = each.element.get();
+    collection.putBack(std::move(items));
     setDirty(true);
     for (const Checkitem* inserted : shown)
         emit itemInserted(&holder, DisplayRow(inserted->zorder), inserted);

@@ -134,11 +134,7 @@ public:
     // checklist cannot hold them all.
     int insertItems(int checklist, DisplayRow row, const QList<CheckitemValues>& values);
     // An item taken out of a checklist, with the position it had.
-    struct TakenItem
-    {
-        int position;
-        std::unique_ptr<Checkitem> item;
-    };
+    using TakenItem = Checkitems::Taken;
     // Takes out the `count` items shown from `row` on together and closes the gap; handed over
     // in ascending order of position.
     std::vector<TakenItem> takeItems(int checklist, DisplayRow row, int count);
