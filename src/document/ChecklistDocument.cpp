@@ -266,9 +266,14 @@ std::vector<ChecklistDocument::TakenItem> ChecklistDocument::takeItems(int check
     Checkitems& collection = *holder.items;
     const int first = row.value();
     assert(first >= 0 && count >= 1 && first + count <= collection.Count());
-    std::vector<TakenItem> taken = collection.takeIf(
-        [&](const Checkitem& item) { return item.zorder >= first && item.zorder < first + count; });
-    shiftZorders(collection, first + count, -count);
+    // One pass takes the block and closes the gap behind it.
+    std::vector<TakenItem> taken = collection.takeIf([first, count](Checkitem& item) {
+        if (item.zorder >= first + count)
+            item.zorder = static_cast<qint16>(item.zorder - count);
+        else if (item.zorder >= first)
+            return true;
+        return false;
+    });
     setDirty(true);
     emit itemsRemoved(&holder, row, count);
     return taken;
