@@ -35,6 +35,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -42,6 +44,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QSaveFile>
@@ -379,6 +382,7 @@ struct Editor
     QPushButton* add = button("add");
     QPushButton* remove = button("remove");
     QPushButton* moveUp = button("moveUp");
+    QPushButton* moveDown = button("moveDown");
     QPushButton* modify = button("modify");
 
 private:
@@ -537,6 +541,52 @@ std::vector<Row> growthRows(int repetitions, const QString& only)
          [](Editor& editor, int count) {
              return editor.rows() == count && editor.view().selectedRow() == DisplayRow(0);
          }},
+        {QStringLiteral("insert a check item before the first (mnuInsertItem)"),
+         [](Editor& editor, int count) {
+             editor.resize(count - 1);
+             editor.view().selectRow(DisplayRow(0));
+             editor.answerItem(QStringLiteral("Inserted"), QStringLiteral("DONE"), true);
+         },
+         [](Editor& editor) { editor.trigger("mnuInsertItem"); },
+         [](Editor& editor, int count) {
+             return editor.rows() == count && editor.view().selectedRow() == DisplayRow(0) &&
+                    editor.view().Challenges()->rowText(0) == QStringLiteral("Inserted");
+         }},
+        {QStringLiteral("remove a block of 100 rows (remove)"),
+         [](Editor& editor, int count) {
+             editor.resize(count);
+             editor.view().selectRows({DisplayRow(0), 100}, DisplayRow(99));
+         },
+         [](Editor& editor) { editor.remove->click(); },
+         [](Editor& editor, int count) { return editor.rows() == count - 100; }},
+        {QStringLiteral("move a block of 100 rows down (moveDown)"),
+         [](Editor& editor, int count) {
+             editor.resize(count);
+             editor.view().selectRows({DisplayRow(0), 100}, DisplayRow(99));
+         },
+         [](Editor& editor) { editor.moveDown->click(); },
+         [](Editor& editor, int) {
+             return editor.view().selectedBlock() == RowBlock{DisplayRow(1), 100};
+         }},
+        {QStringLiteral("drag the first row below the fifth (drop)"),
+         [](Editor& editor, int count) {
+             editor.resize(count);
+             editor.view().selectRow(DisplayRow(0));
+             editor.view().Challenges()->scrollToTop();
+         },
+         [](Editor& editor) {
+             RowList* list = editor.view().Challenges();
+             const std::unique_ptr<QMimeData> data(list->model()->mimeData({}));
+             const QPointF at = list->visualRect(list->model()->index(5, 0)).topLeft() + QPoint(4, 1);
+             const Qt::DropActions actions = Qt::MoveAction | Qt::CopyAction;
+             QDragEnterEvent enter(at.toPoint(), actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(list->viewport(), &enter);
+             QDragMoveEvent move(at.toPoint(), actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(list->viewport(), &move);
+             QDropEvent drop(at, actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(list->viewport(), &drop);
+         },
+         [](Editor& editor, int) { return editor.view().selectedRow() == DisplayRow(4); }},
     };
     // Undo and redo of each edit of a check item, timed alone: the edit is made untimed first.
     // Redo ends where the edit itself ended.

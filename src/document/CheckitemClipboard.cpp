@@ -22,14 +22,16 @@ const QString responseField = QStringLiteral("response");
 const QString soundField = QStringLiteral("sound");
 const QString notesField = QStringLiteral("notes");
 
-QByteArray encode(const CheckitemValues& item)
+QByteArray encode(const std::vector<const Checkitem*>& items)
 {
-    const QJsonObject fields{{kindField, static_cast<int>(item.kind)},
-                             {challengeField, item.challenge},
-                             {responseField, item.response},
-                             {soundField, item.sound},
-                             {notesField, item.notes}};
-    return QJsonDocument(QJsonObject{{itemsField, QJsonArray{fields}}}).toJson(QJsonDocument::Compact);
+    QJsonArray list;
+    for (const Checkitem* item : items)
+        list.append(QJsonObject{{kindField, static_cast<int>(item->kind)},
+                                {challengeField, item->challenge},
+                                {responseField, item->response},
+                                {soundField, item->sound},
+                                {notesField, item->notes}});
+    return QJsonDocument(QJsonObject{{itemsField, list}}).toJson(QJsonDocument::Compact);
 }
 
 // What the editor's own form holds, or why it cannot be pasted, as a clause.
@@ -117,10 +119,17 @@ Decoded decode(const QByteArray& data)
 
 std::unique_ptr<QMimeData> checkitemMimeData(const Checkitem& item)
 {
+    return checkitemsMimeData({&item});
+}
+
+std::unique_ptr<QMimeData> checkitemsMimeData(const std::vector<const Checkitem*>& items)
+{
     auto data = std::make_unique<QMimeData>();
-    data->setText(lcrItemLines(item));
-    data->setData(QLatin1String(checkitemsMimeType),
-                  encode({item.challenge, item.response, item.sound, item.notes, item.kind}));
+    QString text;
+    for (const Checkitem* item : items)
+        text += lcrItemLines(*item);
+    data->setText(text);
+    data->setData(QLatin1String(checkitemsMimeType), encode(items));
     return data;
 }
 

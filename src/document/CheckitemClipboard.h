@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QMimeData;
 
@@ -16,6 +17,8 @@ inline constexpr char checkitemsMimeType[] = "application/x-tallyrun-checkitems"
 
 // The item as Export LCR Format writes it, and in the editor's own format.
 std::unique_ptr<QMimeData> checkitemMimeData(const Checkitem& item);
+// The items, in the order given, both ways.
+std::unique_ptr<QMimeData> checkitemsMimeData(const std::vector<const Checkitem*>& items);
 
 // Whether the data offers something Paste can try: the editor's own format or text.
 bool offersCheckitems(const QMimeData* data);

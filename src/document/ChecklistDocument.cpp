@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <utility>
@@ -236,6 +237,76 @@ void ChecklistDocument::appendItems(int checklist, std::vector<std::unique_ptr<C
     }
 }
 
+int ChecklistDocument::insertItems(int checklist, DisplayRow row, const QList<CheckitemValues>& values)
+{
+    Checklist& holder = checklistAt(checklist);
+    if (values.isEmpty() || !canAddItems(checklist, values.size()))
+        return 0;
+    Checkitems& collection = holder.ensureItems();
+    const int first = std::clamp(row.value(), 0, collection.Count());
+    const int count = static_cast<int>(values.size());
+    const QStringList keys = newItemKeys(collection, count);
+    shiftZorders(collection, first, count);
+    for (int i = 0; i < count; ++i) {
+        const CheckitemValues& each = values[i];
+        collection.insert(collection.Count() + 1,
+                          std::make_unique<Checkitem>(Checkitem{.key = keys[i],
+                                                                .challenge = each.challenge,
+                                                                .response = each.response,
+                                                                .sound = each.sound,
+                                                                .notes = each.notes,
+                                                                .zorder = static_cast<qint16>(first + i),
+                                                                .kind = each.kind}));
+    }
+    setDirty(true);
+    // Announced once all are in: a view reads the rows after them as they now are.
+    for (int i = 0; i < count; ++i) {
+        const Checkitem& inserted = collection.Item(collection.Count() - count + 1 + i);
+        emit itemInserted(&holder, DisplayRow(inserted.zorder), &inserted);
+    }
+    return count;
+}
+
+std::vector<ChecklistDocument::TakenItem> ChecklistDocument::takeItems(int checklist, DisplayRow row,
+                                                                       int count)
+{
+    Checklist& holder = checklistAt(checklist);
+    Checkitems& collection = *holder.items;
+    const int first = row.value();
+    assert(first >= 0 && count >= 1 && first + count <= collection.Count());
+    // One pass takes the block and closes the gap behind it.
+    std::vector<TakenItem> taken = collection.takeIf([first, count](Checkitem& item) {
+        if (item.zorder >= first + count)
+            item.zorder = static_cast<qint16>(item.zorder - count);
+        else if (item.zorder >= first)
+            return true;
+        return false;
+    });
+    setDirty(true);
+    emit itemsRemoved(&holder, row, count);
+    return taken;
+}
+
+void ChecklistDocument::putBackItems(int checklist, std::vector<TakenItem> items)
+{
+    Checklist& holder = checklistAt(checklist);
+    Checkitems& collection = holder.ensureItems();
+    if (items.empty())
+        return;
+    int first = items.front().element->zorder;
+    for (const TakenItem& each : items)
+        first = std::min<int>(first, each.element->zorder);
+    const int count = static_cast<int>(items.size());
+    shiftZorders(collection, first, count);
+    std::vector<const Checkitem*> shown(items.size());
+    for (const TakenItem& each : items)
+        shown[std::size_t(each.element->zorder - first)] = each.element.get();
+    collection.putBack(std::move(items));
+    setDirty(true);
+    for (const Checkitem* inserted : shown)
+        emit itemInserted(&holder, DisplayRow(inserted->zorder), inserted);
+}
+
 std::vector<std::unique_ptr<Checkitem>> ChecklistDocument::takeLastItems(int checklist, int count)
 {
     Checklist& holder = checklistAt(checklist);
@@ -266,6 +337,35 @@ bool ChecklistDocument::moveItem(int checklist, int item, int neighbour)
     std::swap(moving.zorder, other.zorder);
     setDirty(true);
     emit itemMoved(&checklistAt(checklist), DisplayRow(from), DisplayRow(moving.zorder));
+    return true;
+}
+
+bool ChecklistDocument::moveItems(int checklist, DisplayRow row, int count, DisplayRow to)
+{
+    Checklist& holder = checklistAt(checklist);
+    const int total = holder.itemCount();
+    const int from = row.value();
+    const int into = to.value();
+    if (count < 1 || from < 0 || into < 0 || from + count > total || into + count > total || from == into)
+        return false;
+    // Only the rows from the first that moves to the last that moves change their zorder.
+    const int low = std::min(from, into);
+    const int high = std::max(from, into) + count;
+    for (auto& item : *holder.items) {
+        const int zorder = item->zorder;
+        if (zorder < low || zorder >= high)
+            continue;
+        int moved;
+        if (zorder >= from && zorder < from + count)
+            moved = zorder - from + into;
+        else if (into > from)
+            moved = zorder - count; // a row below the block moves up over it
+        else
+            moved = zorder + count; // a row above the block moves down under it
+        item->zorder = static_cast<qint16>(moved);
+    }
+    setDirty(true);
+    emit itemsMoved(&holder, row, count, to);
     return true;
 }
 

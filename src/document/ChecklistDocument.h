@@ -132,6 +132,20 @@ public:
     void appendItems(int checklist, std::vector<std::unique_ptr<Checkitem>> items);
     // Takes the `count` items added last, which are the ones shown last, out together.
     std::vector<std::unique_ptr<Checkitem>> takeLastItems(int checklist, int count);
+    // Adds the items with new keys after the others of the collection, shown from row `row` on in
+    // the order given, the rows from there on moving down; the number added, or 0 when the
+    // checklist cannot hold them all.
+    int insertItems(int checklist, DisplayRow row, const QList<CheckitemValues>& values);
+    // An item taken out of a checklist, with the position it had.
+    using TakenItem = Checkitems::Taken;
+    // Takes out the `count` items shown from `row` on together and closes the gap; handed over
+    // in ascending order of position.
+    std::vector<TakenItem> takeItems(int checklist, DisplayRow row, int count);
+    // Puts items taken with takeItems back at their positions and zorders.
+    void putBackItems(int checklist, std::vector<TakenItem> items);
+    // Shows the `count` items shown from `row` on from row `to` on, in their order, the rows
+    // between moving over to make room; false, and nothing changes, when they would not move.
+    bool moveItems(int checklist, DisplayRow row, int count, DisplayRow to);
     // Swaps the places of two neighbours; false when they are not neighbours.
     bool moveItem(int checklist, int item, int neighbour);
 
@@ -164,12 +178,15 @@ signals:
     void itemInserted(const Checklist* checklist, DisplayRow row, const Checkitem* item);
     // Sent while the item still exists, though no longer in the checklist.
     void itemRemoved(const Checklist* checklist, DisplayRow row);
-    // The `count` items shown from `row` on, the last ones, went out together; sent while they
+    // The `count` items shown from `row` on went out together; sent while they
     // still exist. A view drops their rows at once: one row at a time costs a pass over them all.
     void itemsRemoved(const Checklist* checklist, DisplayRow row, int count);
     void itemChanged(const Checklist* checklist, DisplayRow row, const Checkitem* item);
     // The items of rows `from` and `to` swapped places.
     void itemMoved(const Checklist* checklist, DisplayRow from, DisplayRow to);
+    // The `count` items shown from row `from` on are shown from `to` on, the rows between moved
+    // over to make room.
+    void itemsMoved(const Checklist* checklist, DisplayRow from, int count, DisplayRow to);
     void checklistAdded(const Checklist* checklist, DisplayRow row);
     // Sent while the checklist still exists, though no longer in the document.
     void checklistRemoved(const Checklist* checklist, DisplayRow row);

@@ -75,6 +75,43 @@ std::unique_ptr<EditCheckItem> EditCheckItem::create(ChecklistDocument& document
         new EditCheckItem(document, checklist.value(), item.value(), values));
 }
 
+InsertCheckItems::InsertCheckItems(ChecklistDocument& document, int checklist, DisplayRow row,
+                                   const QList<CheckitemValues>& values, const QString& text)
+    : QUndoCommand(text), m_document(document), m_checklist(checklist), m_row(row), m_values(values)
+{
+}
+
+std::unique_ptr<InsertCheckItems> InsertCheckItems::create(ChecklistDocument& document, Position checklist,
+                                                           DisplayRow row,
+                                                           const QList<CheckitemValues>& values,
+                                                           const QString& text)
+{
+    if (values.isEmpty() || !document.canAddItems(checklist.value(), values.size()))
+        return nullptr;
+    const int count = document.checklists().Item(checklist).itemCount();
+    const DisplayRow at = row.isNone() || row.value() > count ? DisplayRow(count) : row;
+    return std::unique_ptr<InsertCheckItems>(
+        new InsertCheckItems(document, checklist.value(), at, values, text));
+}
+
+void InsertCheckItems::redo()
+{
+    if (!m_undone.empty()) {
+        m_document.putBackItems(m_checklist, std::move(m_undone));
+        m_undone.clear();
+        return;
+    }
+    m_madeItems = !m_document.checklists().Item(m_checklist).items;
+    m_document.insertItems(m_checklist, m_row, m_values);
+}
+
+void InsertCheckItems::undo()
+{
+    m_undone = m_document.takeItems(m_checklist, m_row, static_cast<int>(m_values.size()));
+    if (m_madeItems)
+        m_document.dropEmptyItems(m_checklist);
+}
+
 RemoveCheckItem::RemoveCheckItem(ChecklistDocument& document, int checklist, int item)
     : QUndoCommand(QStringLiteral("Remove Check Item")), m_document(document), m_checklist(checklist),
       m_item(item)
@@ -95,6 +132,40 @@ void RemoveCheckItem::redo()
 void RemoveCheckItem::undo()
 {
     m_document.insertItem(m_checklist, m_item, std::move(m_removed));
+}
+
+RemoveCheckItems::RemoveCheckItems(ChecklistDocument& document, int checklist, DisplayRow first, int count)
+    : QUndoCommand(QStringLiteral("Remove Check Items")), m_document(document), m_checklist(checklist),
+      m_first(first), m_count(count)
+{
+}
+
+std::unique_ptr<RemoveCheckItems> RemoveCheckItems::create(ChecklistDocument& document, Position checklist,
+                                                           DisplayRow first, int count)
+{
+    if (first.isNone() || count < 1 ||
+        first.value() + count > document.checklists().Item(checklist).itemCount())
+        return nullptr;
+    return std::unique_ptr<RemoveCheckItems>(new RemoveCheckItems(document, checklist.value(), first, count));
+}
+
+MoveCheckItems::MoveCheckItems(ChecklistDocument& document, int checklist, DisplayRow first, int count,
+                               DisplayRow to, const QString& text)
+    : QUndoCommand(text), m_document(document), m_checklist(checklist), m_first(first), m_count(count),
+      m_to(to)
+{
+}
+
+std::unique_ptr<MoveCheckItems> MoveCheckItems::create(ChecklistDocument& document, Position checklist,
+                                                       DisplayRow first, int count, DisplayRow to,
+                                                       const QString& text)
+{
+    const int total = document.checklists().Item(checklist).itemCount();
+    if (first.isNone() || to.isNone() || count < 1 || first == to || first.value() + count > total ||
+        to.value() + count > total)
+        return nullptr;
+    return std::unique_ptr<MoveCheckItems>(
+        new MoveCheckItems(document, checklist.value(), first, count, to, text));
 }
 
 MoveCheckItem::MoveCheckItem(ChecklistDocument& document, int checklist, int item, int neighbour)

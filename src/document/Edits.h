@@ -74,6 +74,32 @@ private:
     std::unique_ptr<Checkitem> m_undone;
 };
 
+// New lines shown from a row on, the rows from there moving down, under the step's name: Insert
+// Check Item, or Paste between lines.
+class InsertCheckItems : public QUndoCommand
+{
+public:
+    // Null when there are none or the checklist cannot hold them all; a row of none, or beyond
+    // the lines, is the end.
+    static std::unique_ptr<InsertCheckItems> create(ChecklistDocument& document, Position checklist,
+                                                    DisplayRow row, const QList<CheckitemValues>& values,
+                                                    const QString& text);
+    void redo() override;
+    void undo() override;
+
+private:
+    InsertCheckItems(ChecklistDocument& document, int checklist, DisplayRow row,
+                     const QList<CheckitemValues>& values, const QString& text);
+
+    ChecklistDocument& m_document;
+    const int m_checklist;
+    const DisplayRow m_row;
+    const QList<CheckitemValues> m_values;
+    bool m_madeItems = false; // the checklist had no item collection before
+    // Held while undone: a redo puts the very items back with the keys they had.
+    std::vector<ChecklistDocument::TakenItem> m_undone;
+};
+
 class EditCheckItem : public ReplacingEdit<CheckitemValues>
 {
 public:
@@ -103,6 +129,48 @@ private:
     const int m_checklist;
     const int m_item;
     std::unique_ptr<Checkitem> m_removed; // held while it is out of the document
+};
+
+// The lines shown from a row on, taken out together as one step: "Remove Check Items".
+class RemoveCheckItems : public QUndoCommand
+{
+public:
+    // Null unless the rows are lines of the checklist.
+    static std::unique_ptr<RemoveCheckItems> create(ChecklistDocument& document, Position checklist,
+                                                    DisplayRow first, int count);
+    void redo() override { m_taken = m_document.takeItems(m_checklist, m_first, m_count); }
+    void undo() override { m_document.putBackItems(m_checklist, std::move(m_taken)); }
+
+private:
+    RemoveCheckItems(ChecklistDocument& document, int checklist, DisplayRow first, int count);
+
+    ChecklistDocument& m_document;
+    const int m_checklist;
+    const DisplayRow m_first;
+    const int m_count;
+    std::vector<ChecklistDocument::TakenItem> m_taken; // held while they are out of the document
+};
+
+// The lines shown from a row on, shown from another row on, under the step's name.
+class MoveCheckItems : public QUndoCommand
+{
+public:
+    // Null when they would not move.
+    static std::unique_ptr<MoveCheckItems> create(ChecklistDocument& document, Position checklist,
+                                                  DisplayRow first, int count, DisplayRow to,
+                                                  const QString& text);
+    void redo() override { m_document.moveItems(m_checklist, m_first, m_count, m_to); }
+    void undo() override { m_document.moveItems(m_checklist, m_to, m_count, m_first); }
+
+private:
+    MoveCheckItems(ChecklistDocument& document, int checklist, DisplayRow first, int count, DisplayRow to,
+                   const QString& text);
+
+    ChecklistDocument& m_document;
+    const int m_checklist;
+    const DisplayRow m_first;
+    const int m_count;
+    const DisplayRow m_to;
 };
 
 // "Move Check Item Up" or "Down", by where the neighbour is shown.

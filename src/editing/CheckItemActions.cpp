@@ -76,6 +76,16 @@ bool CheckItemActions::refuseWhenFull(Position checklist)
 
 void CheckItemActions::add_Click()
 {
+    addAt(false, DisplayRow(), QStringLiteral("Add Check Item"));
+}
+
+void CheckItemActions::insert_Click()
+{
+    addAt(true, m_editor.selectedRow(), QStringLiteral("Insert Check Item"));
+}
+
+void CheckItemActions::addAt(bool inserted, DisplayRow row, const QString& step)
+{
     ChecklistDocument& document = m_editor.document();
     // Refused before the dialog: the user should not type an item that cannot be kept.
     if (const Position full = m_editor.shownChecklist(); !full.isNone() && refuseWhenFull(full)) {
@@ -85,7 +95,9 @@ void CheckItemActions::add_Click()
     frmNewItem dialog(m_editor.dialogParent());
     dialog.initialize(frmNewItem::Add);
     if (const Position checklist = m_editor.shownChecklist(); confirm(dialog, false) && !checklist.isNone())
-        applyLine(QStringLiteral("Add Check Item"), AddCheckItem::create(document, checklist, dialog.item()));
+        applyLine(step, inserted ? std::unique_ptr<QUndoCommand>(InsertCheckItems::create(
+                                       document, checklist, row, {dialog.item()}, step))
+                                 : AddCheckItem::create(document, checklist, dialog.item()));
     m_editor.refreshControls();
 }
 
@@ -107,7 +119,8 @@ void CheckItemActions::modify_Click()
 {
     const Position checklist = m_editor.shownChecklist();
     const Position item = m_editor.selectedItem();
-    if (checklist.isNone() || item.isNone())
+    // One line at a time: a block has no one line to show.
+    if (checklist.isNone() || item.isNone() || m_editor.selectedRowCount() > 1)
         return;
 
     frmNewItem dialog(m_editor.dialogParent());
@@ -125,7 +138,46 @@ void CheckItemActions::remove_Click()
     const Position item = m_editor.selectedItem();
     if (checklist.isNone() || item.isNone())
         return;
-    m_editor.apply(RemoveCheckItem::create(m_editor.document(), checklist, item));
+    if (const int count = m_editor.selectedRowCount(); count > 1)
+        m_editor.apply(
+            RemoveCheckItems::create(m_editor.document(), checklist, m_editor.firstSelectedRow(), count));
+    else
+        m_editor.apply(RemoveCheckItem::create(m_editor.document(), checklist, item));
+    m_editor.refreshControls();
+}
+
+void CheckItemActions::dropRows(DisplayRow at, bool copy)
+{
+    const Position checklist = m_editor.shownChecklist();
+    const DisplayRow first = m_editor.firstSelectedRow();
+    const int count = m_editor.selectedRowCount();
+    if (checklist.isNone() || first.isNone() || count < 1 || at.isNone())
+        return;
+    ChecklistDocument& document = m_editor.document();
+    const Checklist& shown = document.checklists().Item(checklist);
+    // Dropped onto itself, or beside it, a block stays where it is.
+    if (at.value() > shown.itemCount() ||
+        (!copy && at.value() >= first.value() && at.value() <= first.value() + count))
+        return;
+    if (copy) {
+        if (refuseWhenFull(checklist))
+            return;
+        QList<CheckitemValues> values(count);
+        for (const auto& item : *shown.items)
+            if (item->zorder >= first.value() && item->zorder < first.value() + count)
+                values[item->zorder - first.value()] =
+                    document.itemValues(checklist.value(), shown.items->indexOf(item.get()));
+        if (!document.canAddItems(checklist.value(), count))
+            return;
+        m_editor.apply(InsertCheckItems::create(document, checklist, at, values,
+                                                count == 1 ? QStringLiteral("Copy Check Item")
+                                                           : QStringLiteral("Copy Check Items")));
+    } else {
+        const int to = at.value() > first.value() ? at.value() - count : at.value();
+        m_editor.apply(MoveCheckItems::create(document, checklist, first, count, DisplayRow(to),
+                                              count == 1 ? QStringLiteral("Move Check Item")
+                                                         : QStringLiteral("Move Check Items")));
+    }
     m_editor.refreshControls();
 }
 
@@ -133,6 +185,14 @@ void CheckItemActions::move(int step)
 {
     const Position checklist = m_editor.shownChecklist();
     const Position item = m_editor.selectedItem();
+    if (const int count = m_editor.selectedRowCount(); count > 1 && !checklist.isNone()) {
+        const DisplayRow first = m_editor.firstSelectedRow();
+        m_editor.apply(MoveCheckItems::create(
+            m_editor.document(), checklist, first, count, DisplayRow(first.value() + step),
+            step < 0 ? QStringLiteral("Move Check Items Up") : QStringLiteral("Move Check Items Down")));
+        m_editor.refreshControls();
+        return;
+    }
     const Position neighbour = m_editor.itemBeside(step);
     if (checklist.isNone() || item.isNone() || neighbour.isNone())
         return;

@@ -11,7 +11,7 @@ class EditorContext;
 class QUndoCommand;
 class frmNewItem;
 
-// Add, Edit, Remove, Move Up and Move Down on the check items of the checklist on show, each
+// Add, Insert, Edit, Remove, Move Up and Move Down on the check items of the checklist on show, each
 // one step of the history. A link may only name a checklist that exists.
 class CheckItemActions
 {
@@ -25,10 +25,15 @@ public:
     bool refuseWhenFull(Position checklist);
 
     void add_Click();
+    // As Add, the new line shown before the selected one; last while none is selected.
+    void insert_Click();
     void modify_Click();
     void remove_Click();
     void moveUp_Click() { move(-1); }
     void moveDown_Click() { move(+1); }
+    // The selected lines dragged and dropped before row `at` (after the last: the row count):
+    // moved there, or copied there with new keys.
+    void dropRows(DisplayRow at, bool copy);
 
 private:
     enum class LinkCheck { Passed, Discard, ShowAgain };
@@ -36,6 +41,8 @@ private:
     // Shows the dialog until it is cancelled (false) or confirmed with a link that may be kept;
     // a checklist the link creates waits in m_newChecklist.
     bool confirm(frmNewItem& dialog, bool editing);
+    // Adds a line from the dialog, inserted shown at `row` (none: after all others) or added.
+    void addAt(bool inserted, DisplayRow row, const QString& step);
     LinkCheck linkCheck(const frmNewItem& dialog, bool editing);
     // Makes the line's edit, with the checklist its link creates, as one step named after it.
     void applyLine(const QString& step, std::unique_ptr<QUndoCommand> edit);

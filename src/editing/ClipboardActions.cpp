@@ -2,6 +2,7 @@
 
 #include "document/CheckitemClipboard.h"
 #include "document/CopyEdits.h"
+#include "document/Edits.h"
 #include "editing/CheckItemActions.h"
 #include "editing/ChecklistActions.h"
 #include "model/AppIdentity.h"
@@ -26,8 +27,20 @@ void ClipboardActions::mnuCopy_Click()
     const Position item = m_editor.selectedItem();
     if (checklist.isNone() || item.isNone())
         return;
-    const Checkitem& copied = m_editor.document().checklists().Item(checklist).items->Item(item);
-    QGuiApplication::clipboard()->setMimeData(checkitemMimeData(copied).release());
+    // The block's lines, in the order they are shown.
+    const Checklist& shown = m_editor.document().checklists().Item(checklist);
+    std::vector<const Checkitem*> copied;
+    const int first = m_editor.firstSelectedRow().value();
+    const int count = m_editor.selectedRowCount();
+    if (count > 1) {
+        copied.resize(std::size_t(count));
+        for (const auto& each : *shown.items)
+            if (each->zorder >= first && each->zorder < first + count)
+                copied[std::size_t(each->zorder - first)] = each.get();
+    } else {
+        copied.push_back(&shown.items->Item(item));
+    }
+    QGuiApplication::clipboard()->setMimeData(checkitemsMimeData(copied).release());
     m_editor.refreshControls();
 }
 
@@ -62,7 +75,18 @@ void ClipboardActions::mnuPaste_Click()
                    .arg(maxElementCount));
         return;
     }
-    m_editor.apply(PasteCheckItems::create(document, checklist, *pasted));
+    // After the selected line; after all others while none is selected, as before.
+    const DisplayRow selected =
+        m_editor.selectedRowCount() > 1
+            ? DisplayRow(m_editor.firstSelectedRow().value() + m_editor.selectedRowCount() - 1)
+            : m_editor.selectedRow();
+    const DisplayRow after = selected.isNone() ? selected : DisplayRow(selected.value() + 1);
+    if (after.isNone() || after.value() >= target.itemCount())
+        m_editor.apply(PasteCheckItems::create(document, checklist, *pasted));
+    else
+        m_editor.apply(InsertCheckItems::create(document, checklist, after, *pasted,
+                                                pasted->size() == 1 ? QStringLiteral("Paste Check Item")
+                                                                    : QStringLiteral("Paste Check Items")));
     m_editor.refreshControls();
 }
 

@@ -2,6 +2,9 @@
 
 #include "model/Checklist.h"
 
+#include <QCoreApplication>
+#include <QMimeData>
+
 #include <utility>
 
 ChecklistItemModel::ChecklistItemModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -62,6 +65,37 @@ void ChecklistItemModel::removeItems(int row, int count)
 const Checkitem* ChecklistItemModel::itemAt(int row) const
 {
     return row >= 0 && row < rowCount() ? m_rows[std::size_t(row)] : nullptr;
+}
+
+Qt::ItemFlags ChecklistItemModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    return QAbstractListModel::flags(index) | Qt::ItemIsDragEnabled;
+}
+
+namespace {
+const QString rowsMimeType = QStringLiteral("application/x-tallyrun-rows");
+}
+
+QStringList ChecklistItemModel::mimeTypes() const
+{
+    return {rowsMimeType};
+}
+
+QMimeData* ChecklistItemModel::mimeData(const QModelIndexList&) const
+{
+    // The rows are the selection's, which the drop reads; the data only says the drag is ours.
+    auto* data = new QMimeData;
+    m_dragged = QByteArray::number(QCoreApplication::applicationPid()) + ':' +
+                QByteArray::number(quintptr(this)) + ':' + QByteArray::number(++m_drags);
+    data->setData(rowsMimeType, m_dragged);
+    return data;
+}
+
+bool ChecklistItemModel::isOwnDrag(const QMimeData* data) const
+{
+    return data && !m_dragged.isEmpty() && data->data(rowsMimeType) == m_dragged;
 }
 
 int ChecklistItemModel::rowCount(const QModelIndex& parent) const

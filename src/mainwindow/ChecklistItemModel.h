@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QByteArray>
 #include <QStringList>
 
 #include <vector>
@@ -41,6 +42,14 @@ public:
     const Checkitem* itemAt(int row) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    // Rows are dragged within the lists and dropped between rows, never onto one.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction | Qt::CopyAction; }
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction | Qt::CopyAction; }
+    QStringList mimeTypes() const override;
+    // The data of a drag of these lists' rows; only the last one made is this model's own.
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    bool isOwnDrag(const QMimeData* data) const;
     QVariant data(const QModelIndex& index, int role) const override;
     // Type-ahead looks for the display text; a list that shows another role searches that one.
     QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
@@ -49,6 +58,9 @@ public:
     void setDisplaySearchRole(int role) { m_displaySearchRole = role; }
 
 private:
+    // Names the last drag this model began: this process, this model, its number.
+    mutable QByteArray m_dragged;
+    mutable quint64 m_drags = 0;
     const Checklist* m_checklist = nullptr;
     std::vector<const Checkitem*> m_rows;
     int m_displaySearchRole = Qt::DisplayRole;

@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -157,10 +159,25 @@ ChecklistView::ChecklistView(QWidget* parent)
         QItemSelectionModel* own = list->selectionModel();
         list->setSelectionModel(m_selection);
         delete own;
+        connect(list, &RowList::extendTo, this, [this](int row) {
+            const int anchor = m_anchor >= 0 && m_anchor < rowCount() ? m_anchor : row;
+            const int first = std::min(anchor, row);
+            selectRows({DisplayRow(first), std::abs(row - anchor) + 1}, DisplayRow(row));
+            m_anchor = anchor;
+        });
         connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this,
                 [this, list](int top) { listScrolled(list, top); });
     }
     connect(m_selection, &QItemSelectionModel::currentRowChanged, this, &ChecklistView::rowChanged);
+    // A block grown or shrunk about the same current row changes what the commands may do.
+    connect(m_selection, &QItemSelectionModel::selectionChanged, this, [this] {
+        if (syncGuard || rowsChanging)
+            return;
+        // A click on the current row starts a block there anew, though the row stays current.
+        if (!m_keepAnchor)
+            m_anchor = selectedRow().value();
+        emit selectionChanged();
+    });
 }
 
 QString ChecklistView::challengeDisplayText(const Checkitem& item)
@@ -239,6 +256,28 @@ void ChecklistView::follow(const ChecklistDocument& document)
                     m_items->changeItem(row.value(), *item);
             });
     // Neighbours swap places: two rows change, and nothing else needs laying out again.
+    connect(&document, &ChecklistDocument::itemsMoved, this,
+            [this, shown](const Checklist* checklist, DisplayRow from, int count, DisplayRow to) {
+                if (!shown(checklist))
+                    return;
+                const int low = std::min(from.value(), to.value());
+                const int high = std::max(from.value(), to.value()) + count;
+                std::vector<const Checkitem*> rows;
+                for (int row = low; row < high; ++row)
+                    if (const Checkitem* item = m_items->itemAt(row))
+                        rows.push_back(item);
+                if (int(rows.size()) != high - low)
+                    return;
+                // The block and the rows it passes trade places.
+                const int block = from.value() - low;
+                if (from < to)
+                    std::rotate(rows.begin(), rows.begin() + block + count, rows.end());
+                else
+                    std::rotate(rows.begin(), rows.begin() + block, rows.begin() + block + count);
+                const QScopedValueRollback changing(rowsChanging, true);
+                for (int row = low; row < high; ++row)
+                    m_items->changeItem(row, *rows[std::size_t(row - low)]);
+            });
     connect(&document, &ChecklistDocument::itemMoved, this,
             [this, shown](const Checklist* checklist, DisplayRow from, DisplayRow to) {
                 const Checkitem* moved = m_items->itemAt(from.value());
@@ -315,9 +354,52 @@ void ChecklistView::selectRow(DisplayRow row)
 {
     const bool alreadyCurrent = row == selectedRow();
     m_selection->setCurrentIndex(m_items->index(row.value()), QItemSelectionModel::ClearAndSelect);
-    // The selection raises nothing for a row that is already current; bring the lists in step anyway.
-    if (alreadyCurrent)
+    // The selection raises nothing for a row that is already current; bring the lists in step
+    // anyway, with the row in view: rows taken out above it may have left it above the top row.
+    if (alreadyCurrent) {
+        if (!row.isNone())
+            for (RowList* list : {m_challenges, m_responses})
+                list->scrollTo(m_items->index(row.value()));
         rowChanged();
+    }
+}
+
+RowBlock ChecklistView::selectedBlock() const
+{
+    const QModelIndexList rows = m_selection->selectedRows();
+    if (rows.isEmpty()) {
+        const DisplayRow current = selectedRow();
+        return {current, current.isNone() ? 0 : 1};
+    }
+    int first = rows.first().row();
+    int last = first;
+    for (const QModelIndex& index : rows) {
+        first = std::min(first, index.row());
+        last = std::max(last, index.row());
+    }
+    return {DisplayRow(first), last - first + 1};
+}
+
+void ChecklistView::selectRows(RowBlock block, DisplayRow current)
+{
+    if (block.count <= 1) {
+        selectRow(current);
+        return;
+    }
+    // Shift extends it from its other end.
+    const int last = block.first.value() + block.count - 1;
+    m_anchor = current.value() == last ? block.first.value() : last;
+    const QScopedValueRollback keep(m_keepAnchor, true);
+    const QItemSelection rows(m_items->index(block.first.value()),
+                              m_items->index(block.first.value() + block.count - 1));
+    {
+        const QScopedValueRollback guard(syncGuard, true);
+        m_selection->setCurrentIndex(m_items->index(current.value()), QItemSelectionModel::NoUpdate);
+        m_selection->select(rows, QItemSelectionModel::ClearAndSelect);
+    }
+    for (RowList* list : {m_challenges, m_responses})
+        list->scrollTo(m_items->index(current.value()));
+    rowChanged();
 }
 
 int ChecklistView::topRow() const
@@ -358,6 +440,8 @@ void ChecklistView::rowChanged()
 {
     if (syncGuard || rowsChanging)
         return;
+    if (!m_keepAnchor)
+        m_anchor = selectedRow().value();
     // Both lists follow the one selection and scroll to it alike; the one the user works in
     // sets the top row all the same, should the other have been left elsewhere.
     RowList* source = m_responses->hasFocus() ? m_responses : m_challenges;

@@ -16,6 +16,15 @@ class QLabel;
 class QWidget;
 class RowList;
 
+// A run of rows of the lists: the first and how many; none and 0 is no row.
+struct RowBlock
+{
+    DisplayRow first;
+    int count = 0;
+
+    bool operator==(const RowBlock&) const = default;
+};
+
 // The editing surface: the checklist chooser, the Challenges and Responses lists over one model
 // of the checklist on show with one selection, and the notes pane. Keeps the two lists on the
 // same top row whichever of them the user works in.
@@ -59,6 +68,10 @@ public:
     DisplayRow selectedRow() const;
     // Selects the row in both lists (none clears the selection).
     void selectRow(DisplayRow row);
+    // The selected rows, one block; the current row alone when the selection holds none.
+    RowBlock selectedBlock() const;
+    // Selects the rows in both lists, the one given current.
+    void selectRows(RowBlock block, DisplayRow current);
     int topRow() const;
     // Rows the lists show at a time.
     int pageRows() const;
@@ -87,6 +100,10 @@ private:
     QLabel* m_notes;
     // Cuts off the nested notifications that synchronising one list raises in the other.
     bool syncGuard = false;
+    // Where a block of rows that Shift extends begins: the row made current without Shift.
+    int m_anchor = -1;
+    // Set while the selection is made a block: the row where it began stays.
+    bool m_keepAnchor = false;
     // Set while the rows follow an edit: the lists move their current row on their own then, and
     // the window selects the row it wants afterwards.
     bool rowsChanging = false;

@@ -36,6 +36,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -152,6 +153,8 @@ void MainForm::createMenus()
     m_mnuRenameAircraft = addMenuItem(m_mnuProject, "Rename A&ircraft", "mnuRenameAircraft");
     m_mnuProject->addSeparator();
     m_mnuAuthor = addMenuItem(m_mnuProject, "Author In&formation", "mnuAuthor");
+    m_mnuProject->addSeparator();
+    m_mnuInsertItem = addMenuItem(m_mnuProject, "I&nsert Check Item...", "mnuInsertItem");
 
     QMenu* mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -182,6 +185,7 @@ void MainForm::createMenus()
     connect(m_mnuPrintPreview, &QAction::triggered, this, [this] { previewChecklists(*this); });
     connect(m_mnuExportPdf, &QAction::triggered, this, [this] { exportChecklistsToPdf(*this); });
     connect(mnuAbout, &QAction::triggered, this, [this] { showAboutBox(*this); });
+    connect(m_mnuInsertItem, &QAction::triggered, this, [this] { m_checkItemActions.insert_Click(); });
 }
 
 void MainForm::createEditMenu(QMenu* menu)
@@ -255,7 +259,17 @@ void MainForm::followDocument()
     const auto checklist = [this](Touched::Kind kind) {
         return [this, kind](const Checklist* checklist) { m_touched = {checklist, -1, kind}; };
     };
-    connect(&m_document, &ChecklistDocument::itemInserted, this, item(Touched::Item));
+    // Lines inserted one after the other in one step are shown as one block.
+    connect(&m_document, &ChecklistDocument::itemInserted, this,
+            [this](const Checklist* checklist, DisplayRow row) {
+                const bool follows = m_touched.kind == Touched::Item && m_touched.checklist == checklist &&
+                                     m_touched.row + 1 == row.value();
+                m_touched = {checklist, row.value(), Touched::Item, false, follows ? m_touched.count + 1 : 1};
+            });
+    connect(&m_document, &ChecklistDocument::itemsMoved, this,
+            [this](const Checklist* checklist, DisplayRow, int count, DisplayRow to) {
+                m_touched = {checklist, to.value() + count - 1, Touched::Item, false, count};
+            });
     connect(&m_document, &ChecklistDocument::itemChanged, this, item(Touched::Item));
     connect(&m_document, &ChecklistDocument::itemRemoved, this, item(Touched::Item));
     connect(&m_document, &ChecklistDocument::itemsRemoved, this,
@@ -318,6 +332,68 @@ void MainForm::createControls()
     connect(m_moveDown, &QPushButton::clicked, this, [this] { m_checkItemActions.moveDown_Click(); });
     connect(m_view, &ChecklistView::checklistChosen, this, &MainForm::Checklists_Click);
     connect(m_view, &ChecklistView::selectionChanged, this, &MainForm::refreshControls);
+    createContextMenus();
+}
+
+void MainForm::createContextMenus()
+{
+    // The buttons' commands with their keys drawn beside them: the window's key handler runs
+    // the keys, the menu only shows them.
+    m_rowMenu = new QMenu(this);
+    m_rowMenu->setObjectName(QStringLiteral("rowMenu"));
+    const auto buttonItem = [this](const char* caption, QPushButton* button) {
+        QAction* action = m_rowMenu->addAction(QString::fromLatin1(caption));
+        action->setObjectName(QStringLiteral("row") + button->objectName());
+        action->setShortcut(Shortcuts::firstOf(button->objectName().toLatin1().constData()));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, button, [button] {
+            if (button->isEnabled())
+                button->click();
+        });
+        return action;
+    };
+    m_rowMenu->addAction(m_mnuInsertItem);
+    buttonItem("&Edit", m_modify);
+    buttonItem("&Remove", m_remove);
+    m_rowMenu->addSeparator();
+    m_rowMenu->addAction(m_mnuCopy);
+    m_rowMenu->addAction(m_mnuPaste);
+    m_rowMenu->addSeparator();
+    buttonItem("Move &Up", m_moveUp);
+    buttonItem("Move &Down", m_moveDown);
+    connect(m_rowMenu, &QMenu::aboutToShow, this, [this] {
+        for (QAction* action : m_rowMenu->actions())
+            if (auto* button = centralWidget()->findChild<QPushButton*>(action->objectName().mid(3)))
+                action->setEnabled(button->isEnabled());
+    });
+
+    m_chooserMenu = new QMenu(this);
+    m_chooserMenu->setObjectName(QStringLiteral("chooserMenu"));
+    m_chooserMenu->addAction(m_mnuRenameChecklist);
+    m_chooserMenu->addAction(m_mnuDuplicate);
+    m_chooserMenu->addAction(m_mnuRemove);
+
+    for (RowList* list : {m_view->Challenges(), m_view->Responses()}) {
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& at) {
+            if (m_document.isLoaded() && !QApplication::activeModalWidget())
+                m_rowMenu->popup(list->viewport()->mapToGlobal(at));
+        });
+        connect(list, &RowList::rowsDropped, this, [this](int row, bool copy) {
+            if (m_document.isLoaded() && !QApplication::activeModalWidget())
+                m_checkItemActions.dropRows(DisplayRow(row), copy);
+        });
+        // Double-click or Enter on a row edits its line.
+        connect(list, &RowList::rowActivated, this, [this] {
+            if (m_modify->isEnabled())
+                m_modify->click();
+        });
+    }
+    m_view->Checklists()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view->Checklists(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (m_document.isLoaded() && !QApplication::activeModalWidget())
+            m_chooserMenu->popup(m_view->Checklists()->mapToGlobal(at));
+    });
 }
 
 void MainForm::openFile(const QString& path)
@@ -414,15 +490,18 @@ void MainForm::refreshControls()
     m_mnuRenameChecklist->setEnabled(checklistSelected);
     m_mnuRemove->setEnabled(checklistSelected);
     m_mnuDuplicate->setEnabled(checklistSelected);
+    m_mnuInsertItem->setEnabled(checklistSelected);
     m_mnuPaste->setEnabled(checklistSelected && m_clipboardActions.canPaste());
 
     const int row = m_view->selectedRow().value();
     const bool rowSelected = m_view->rowCount() > 0 && row >= 0;
+    const RowBlock block = m_view->selectedBlock();
+    const int last = block.first.value() + block.count - 1;
     m_remove->setEnabled(rowSelected);
-    m_modify->setEnabled(rowSelected);
+    m_modify->setEnabled(rowSelected && block.count <= 1);
     m_mnuCopy->setEnabled(rowSelected);
-    m_moveUp->setEnabled(rowSelected && row != 0);
-    m_moveDown->setEnabled(rowSelected && row != m_view->rowCount() - 1);
+    m_moveUp->setEnabled(rowSelected && block.first.value() > 0);
+    m_moveDown->setEnabled(rowSelected && last < m_view->rowCount() - 1);
 
     if (rowSelected) {
         if (const Position checklist = shownChecklist(), item = selectedItem(); !item.isNone())
@@ -501,6 +580,16 @@ DisplayRow MainForm::selectedRow() const
     return m_view->selectedRow();
 }
 
+DisplayRow MainForm::firstSelectedRow() const
+{
+    return m_view->selectedBlock().first;
+}
+
+int MainForm::selectedRowCount() const
+{
+    return m_view->selectedBlock().count;
+}
+
 void MainForm::selectNoChecklist()
 {
     m_view->selectChecklistEntry(ChooserEntry(-1));
@@ -570,8 +659,13 @@ void MainForm::showChanges(int undone)
         // Shown already, perhaps under a later entry of the same name, which stays chosen.
         if (m_view->items()->checklist() != touched.checklist)
             showChecklistAfresh(*touched.checklist);
-        if (m_view->rowCount() > 0)
+        if (touched.count > 1 && touched.row < m_view->rowCount()) {
+            // The block's last line has the focus, as after a line alone.
+            m_view->selectRows({DisplayRow(touched.row - touched.count + 1), touched.count},
+                               DisplayRow(touched.row));
+        } else if (m_view->rowCount() > 0) {
             m_view->selectRow(DisplayRow(std::min(touched.row, m_view->rowCount() - 1)));
+        }
         break;
     }
     refreshControls();

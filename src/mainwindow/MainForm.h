@@ -85,6 +85,8 @@ private:
     bool newEntryChosen() const override;
     ChooserEntry chosenEntry() const override;
     DisplayRow selectedRow() const override;
+    DisplayRow firstSelectedRow() const override;
+    int selectedRowCount() const override;
     void showLine(Position checklist, DisplayRow row) override;
     void selectNoChecklist() override;
     void relistChecklists() override;
@@ -104,6 +106,7 @@ private:
     // The program's name, where the document belongs and whether it is read-only.
     void updateTitle();
     void createControls();
+    void createContextMenus();
     void Checklists_Click();
     void documentReset();
     void followDocument();
@@ -172,6 +175,7 @@ private:
         int row = -1;                         // an item's: where it now stands, or stood when it was removed
         Kind kind = Nothing;
         bool onShow = false; // a removed checklist's: its items were listed or its entry chosen
+        int count = 1;       // an item's: the rows of the block that ends at `row`
     } m_touched;
     // For each step of the history, the position of the checklist on show before it was made:
     // the document is back in that state when the step is undone, so the position still names it.
@@ -208,4 +212,7 @@ private:
     QAction* m_mnuCopy = nullptr;
     QAction* m_mnuPaste = nullptr;
     QAction* m_mnuDuplicate = nullptr;
+    QAction* m_mnuInsertItem = nullptr;
+    QMenu* m_rowMenu = nullptr;
+    QMenu* m_chooserMenu = nullptr;
 };

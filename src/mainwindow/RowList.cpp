@@ -4,11 +4,16 @@
 #include "mainwindow/RowListAccessible.h"
 
 #include <QAccessible>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -52,6 +57,14 @@ RowList::RowList(int textRole, QWidget* parent) : QTableView(parent), m_textRole
     setAutoFillBackground(true);
     setItemDelegate(new RowDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Rows dragged within the lists move, or with Ctrl are copied, between the rows they pass;
+    // the list scrolls near its edges.
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    setDropIndicatorShown(true);
+    setDragDropOverwriteMode(false);
+    setAutoScroll(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -105,11 +118,144 @@ void RowList::keyboardSearch(const QString& search)
         items->setDisplaySearchRole(Qt::DisplayRole);
 }
 
+void RowList::keyPressEvent(QKeyEvent* event)
+{
+    // Shift with a move key extends the block of rows from where it began, in both lists alike:
+    // the view that owns the one selection keeps where the block began.
+    static constexpr std::pair<int, CursorAction> moves[] = {
+        {Qt::Key_Up, MoveUp},   {Qt::Key_Down, MoveDown},     {Qt::Key_Home, MoveHome},
+        {Qt::Key_End, MoveEnd}, {Qt::Key_PageUp, MovePageUp}, {Qt::Key_PageDown, MovePageDown}};
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier && currentIndex().isValid()) {
+        for (const auto& [key, action] : moves) {
+            if (event->key() != key)
+                continue;
+            const QModelIndex target = moveCursor(action, Qt::NoModifier);
+            if (target.isValid())
+                emit extendTo(target.row());
+            event->accept();
+            return;
+        }
+    }
+    // A move key alone leaves the one row it reaches selected, even where the row stays current.
+    if (!(event->modifiers() & ~Qt::KeypadModifier) && currentIndex().isValid() &&
+        std::any_of(std::begin(moves), std::end(moves),
+                    [&](const auto& move) { return move.first == event->key(); })) {
+        QTableView::keyPressEvent(event);
+        if (currentIndex().isValid() && selectionModel()->selectedRows().size() > 1)
+            selectionModel()->select(currentIndex(),
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !(event->modifiers() & ~Qt::KeypadModifier) && currentIndex().isValid()) {
+        emit rowActivated(currentIndex().row());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void RowList::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && event->modifiers() == Qt::ShiftModifier && index.isValid() &&
+        currentIndex().isValid()) {
+        setFocus(Qt::MouseFocusReason);
+        emit extendTo(index.row());
+        event->accept();
+        return;
+    }
+    m_pressInBlock = event->button() == Qt::LeftButton && !event->modifiers() && index.isValid() &&
+                     selectionModel()->isSelected(index) && selectionModel()->selectedRows().size() > 1;
+    QTableView::mousePressEvent(event);
+}
+
+void RowList::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (!std::exchange(m_pressInBlock, false))
+        return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && index.row() == currentIndex().row())
+        selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void RowList::startDrag(Qt::DropActions supportedActions)
+{
+    m_pressInBlock = false;
+    QTableView::startDrag(supportedActions);
+}
+
+namespace {
+
+bool ownDrag(const RowList& list, const QDropEvent& event)
+{
+    const auto* items = qobject_cast<const ChecklistItemModel*>(list.model());
+    return items && items->isOwnDrag(event.mimeData());
+}
+
+} // namespace
+
+// A drag of something else, a file among them, is left to the window.
+void RowList::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!ownDrag(*this, *event)) {
+        event->ignore();
+        return;
+    }
+    QTableView::dragEnterEvent(event);
+}
+
+void RowList::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!ownDrag(*this, *event)) {
+        event->ignore();
+        return;
+    }
+    QTableView::dragMoveEvent(event);
+}
+
+void RowList::dropEvent(QDropEvent* event)
+{
+    if (!ownDrag(*this, *event)) {
+        event->ignore();
+        return;
+    }
+    const QModelIndex index = indexAt(event->position().toPoint());
+    int row = model()->rowCount(rootIndex());
+    if (index.isValid())
+        row = index.row() + (event->position().toPoint().y() >= visualRect(index).center().y() ? 1 : 0);
+    // Ctrl held copies, as the drag cursor shows.
+    const bool copy = event->modifiers().testFlag(Qt::ControlModifier);
+    // Taken as a copy: the drag itself removes no row, the document's edit moves them, once the
+    // drag has ended.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    stopAutoScroll();
+    setState(NoState);
+    viewport()->update();
+    QMetaObject::invokeMethod(
+        this, [this, row, copy] { emit rowsDropped(row, copy); }, Qt::QueuedConnection);
+}
+
+void RowList::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid()) {
+        emit rowActivated(index.row());
+        event->accept();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
 // A row stays selected until another one is picked: a click below the last row or a Ctrl+click
 // on the selected row would clear the selection, while the commands still follow the current row.
 QItemSelectionModel::SelectionFlags RowList::selectionCommand(const QModelIndex& index,
                                                               const QEvent* event) const
 {
+    if (m_pressInBlock)
+        return QItemSelectionModel::NoUpdate;
     const QItemSelectionModel::SelectionFlags command = QTableView::selectionCommand(index, event);
     if (!index.isValid() || command.testFlag(QItemSelectionModel::Deselect))
         return QItemSelectionModel::NoUpdate;

@@ -23,7 +23,24 @@ public:
 
     void keyboardSearch(const QString& search) override;
 
+signals:
+    // A row was double-clicked, or Enter pressed on the current row.
+    void rowActivated(int row);
+    // Shift with a click or a move key: the block of rows is to reach `row`.
+    void extendTo(int row);
+    // This window's rows dragged and dropped before row `row` (the row count: after the last);
+    // `copy` when Ctrl was held.
+    void rowsDropped(int row, bool copy);
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
@@ -35,4 +52,7 @@ private:
     int m_textRole;
     int m_rowHeight = 1;
     int m_spare = 0; // pixels under the rows, inside the frame
+    // A press on a row of a selected block keeps the block, which a drag may take; released
+    // without a drag, the row alone is selected.
+    bool m_pressInBlock = false;
 };

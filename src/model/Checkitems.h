@@ -42,6 +42,19 @@ public:
         counted(*taken, -1);
         return taken;
     }
+    template <class Pick> std::vector<Taken> takeIf(Pick picked)
+    {
+        std::vector<Taken> taken = Base::takeIf(picked);
+        for (const Taken& each : taken)
+            counted(*each.element, -1);
+        return taken;
+    }
+    void putBack(std::vector<Taken> elements)
+    {
+        for (const Taken& each : elements)
+            counted(*each.element, +1);
+        Base::putBack(std::move(elements));
+    }
 
     // Whether an item's key is "CI" + `number` as QString::number writes it. Answered from an
     // index of the numbers in use, made at the first question and kept as items come and go, so

@@ -49,6 +49,46 @@ public:
         return taken;
     }
 
+    // An element out of the collection with the position it had.
+    struct Taken
+    {
+        int position;
+        std::unique_ptr<T> element;
+    };
+
+    // Takes out every element `picked` chooses, in one pass, with their positions in ascending
+    // order; the others close up. No zorder is touched.
+    template <class Pick> std::vector<Taken> takeIf(Pick picked)
+    {
+        std::vector<Taken> taken;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m_elements.size(); ++i) {
+            if (picked(*m_elements[i]))
+                taken.push_back({static_cast<int>(i) + 1, std::move(m_elements[i])});
+            else
+                m_elements[kept++] = std::move(m_elements[i]);
+        }
+        m_elements.resize(kept);
+        return taken;
+    }
+
+    // Puts taken elements back at their positions, given in ascending order, in one pass.
+    void putBack(std::vector<Taken> elements)
+    {
+        std::vector<std::unique_ptr<T>> merged;
+        merged.reserve(m_elements.size() + elements.size());
+        auto next = m_elements.begin();
+        for (Taken& each : elements) {
+            assert(each.element && each.position >= int(merged.size()) + 1);
+            while (int(merged.size()) < each.position - 1 && next != m_elements.end())
+                merged.push_back(std::move(*next++));
+            merged.push_back(std::move(each.element));
+        }
+        while (next != m_elements.end())
+            merged.push_back(std::move(*next++));
+        m_elements = std::move(merged);
+    }
+
     // Puts an element at 1-based position `index` (1..Count() + 1); later ones move down one
     // position. No zorder is touched.
     T& insert(int index, std::unique_ptr<T> element)

@@ -49,6 +49,10 @@ public:
     virtual ChooserEntry chosenEntry() const = 0;
     // The row selected in the lists; none when no row is.
     virtual DisplayRow selectedRow() const = 0;
+    // The block of rows selected in the lists, which holds the selected row: its first row and
+    // how many; none and 0 when no row is.
+    virtual DisplayRow firstSelectedRow() const = 0;
+    virtual int selectedRowCount() const = 0;
     // Shows the checklist at the position, even one that an earlier checklist of its name hides
     // from the chooser, and selects the line of zorder `row` (-1: the checklist alone).
     virtual void showLine(Position checklist, DisplayRow row) = 0;

@@ -62,6 +62,9 @@ inline constexpr Shortcut table[] = {
     {"File", "Save As", Qt::SHIFT | Qt::CTRL | Qt::Key_S, "mnuSaveAs", Route::MenuHidden},
     {"File", "Exit", Qt::CTRL | Qt::Key_Q, "mnuExit", Route::MenuHidden},
     {"Help", "Keyboard Reference", Qt::Key_F1, "mnuKeyHelp", Route::MenuHidden},
+    // Editing where the lines are: a line inserted before the selected one, Delete as Remove.
+    {"Check Item", "Insert", Qt::Key_Insert, "mnuInsertItem", Route::WindowShown},
+    {"Check Item", "Remove", Qt::Key_Delete, "remove", Route::Window},
 };
 
 // The menu item's own shortcuts for QAction::setShortcuts, in table order: first those its menu
@@ -105,6 +108,15 @@ inline bool drawnOnly(const char* command)
 inline bool reachesToolWindows(const char* command)
 {
     return std::strcmp(command, "mnuClose") != 0;
+}
+
+// The first of the command's keys, to draw beside it in a context menu; none when it has none.
+inline QKeySequence firstOf(const char* command)
+{
+    for (const Shortcut& shortcut : table)
+        if (std::strcmp(shortcut.command, command) == 0)
+            return QKeySequence(shortcut.keys);
+    return QKeySequence();
 }
 
 // The keys as the keyboard reference writes them: "CTRL+N", "SHIFT+CTRL+A".

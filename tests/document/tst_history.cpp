@@ -30,6 +30,28 @@ const std::map<QString, MakeEdit>& edits()
         {"add item to a checklist without items",
          [](auto& d) { return AddCheckItem::create(d, Position(3), someItem); }},
         {"add item", [](auto& d) { return AddCheckItem::create(d, Position(1), someItem); }},
+        {"insert item before the first",
+         [](auto& d) {
+             return InsertCheckItems::create(d, Position(1), DisplayRow(0), {someItem},
+                                             QStringLiteral("Insert Check Item"));
+         }},
+        {"insert items before a middle line",
+         [](auto& d) {
+             return InsertCheckItems::create(d, Position(1), DisplayRow(2), {someItem, someItem},
+                                             QStringLiteral("Paste Check Items"));
+         }},
+        {"remove a block of the middle rows",
+         [](auto& d) { return RemoveCheckItems::create(d, Position(1), DisplayRow(1), 2); }},
+        {"move a block down by one",
+         [](auto& d) {
+             return MoveCheckItems::create(d, Position(1), DisplayRow(0), 2, DisplayRow(1),
+                                           QStringLiteral("Move Check Items Down"));
+         }},
+        {"move a block from the end to the top",
+         [](auto& d) {
+             return MoveCheckItems::create(d, Position(1), DisplayRow(2), 2, DisplayRow(0),
+                                           QStringLiteral("Move Check Items"));
+         }},
         {"edit item", [](auto& d) { return EditCheckItem::create(d, Position(1), Position(2), someItem); }},
         {"remove item first in collection",
          [](auto& d) { return RemoveCheckItem::create(d, Position(2), Position(1)); }},
@@ -106,6 +128,22 @@ private slots:
         QTest::newRow("add item") << "add item"
                                   << "Add Check Item"
                                   << "CI5 z4";
+        QTest::newRow("insert item before the first") << "insert item before the first"
+                                                      << "Insert Check Item"
+                                                      << "items 5\n  CI0 z1";
+        QTest::newRow("insert items before a middle line") << "insert items before a middle line"
+                                                           << "Paste Check Items"
+                                                           << "CI6 z3 kind 0 \"Mixture\"";
+        QTest::newRow("remove a block of the middle rows")
+            << "remove a block of the middle rows"
+            << "Remove Check Items"
+            << "items 2\n  CI0 z0 kind 0 \"Flaps\" \"UP\" sound \"\" notes \"\"\n  CI3 z1";
+        QTest::newRow("move a block down by one") << "move a block down by one"
+                                                  << "Move Check Items Down"
+                                                  << "CI0 z1 kind 0 \"Flaps\"";
+        QTest::newRow("move a block from the end to the top") << "move a block from the end to the top"
+                                                              << "Move Check Items"
+                                                              << "CI0 z2 kind 0 \"Flaps\"";
         QTest::newRow("edit item") << "edit item"
                                    << "Edit Check Item"
                                    << "CI1 z2 kind 0 \"Mixture\"";

@@ -3,6 +3,7 @@
 #include "editing/frmNewItem.h"
 #include "mainwindow/ChecklistItemModel.h"
 #include "mainwindow/ChecklistView.h"
+#include "mainwindow/RowList.h"
 #include "model/Limits.h"
 #include "model/Lookups.h"
 #include "support/Controls.h"
@@ -10,9 +11,17 @@
 #include "support/Editor.h"
 #include "support/Lists.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -55,6 +64,13 @@ std::unique_ptr<Checklists> document()
                   {CheckitemKind::Link, "Takeoff", "COMPLETE"}});
     addChecklist(*doc, QStringLiteral("Takeoff"));
     return doc;
+}
+
+// A right click, as the window's widget sees it.
+void openContextMenu(QWidget* widget, QPoint at)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
 }
 
 QStringList keysOf(const Checklist& checklist)
@@ -108,6 +124,346 @@ private slots:
         QCOMPARE(editor.form.view().selectedRow(), DisplayRow(4));
         QCOMPARE(editor.itemsOf("Preflight").last(), QStringLiteral("STOP UNTIL|Transition Level/FL180"));
         QCOMPARE(editor.enabledButtons(), QStringList({"add", "remove", "modify", "moveUp"}));
+    }
+
+    // Through the Project menu, the Insert key and the rows' context menu alike.
+    void insertGoesBeforeTheSelectedLine_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("challenges");
+        QTest::addColumn<int>("selected");
+        const QString link = QStringLiteral("<link=\"Takeoff\">");
+        QTest::newRow("before the first, menu")
+            << 0 << "menu" << QStringList{"Mixture", "Fuel", "Flaps", "Engine Start", link} << 0;
+        QTest::newRow("before a middle line, key")
+            << 2 << "key" << QStringList{"Fuel", "Flaps", "Mixture", "Engine Start", link} << 2;
+        QTest::newRow("before the last, context menu")
+            << 3 << "context" << QStringList{"Fuel", "Flaps", "Engine Start", "Mixture", link} << 3;
+        QTest::newRow("none selected: last, menu")
+            << -1 << "menu" << QStringList{"Fuel", "Flaps", "Engine Start", link, "Mixture"} << 4;
+    }
+    void insertGoesBeforeTheSelectedLine()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, how);
+        QFETCH(QStringList, challenges);
+        QFETCH(int, selected);
+        Editor editor(document());
+        editor.form.view().selectRow(DisplayRow(row));
+        answerItem(editor.responder, CheckitemKind::CR, QStringLiteral("Mixture"), QStringLiteral("RICH"));
+        RowList* list = editor.form.view().Challenges();
+        if (how == "menu") {
+            editor.action("mnuInsertItem")->trigger();
+        } else if (how == "key") {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Insert);
+        } else {
+            openContextMenu(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
+            auto* menu = editor.form.findChild<QMenu*>(QStringLiteral("rowMenu"));
+            QVERIFY(menu && menu->isVisible());
+            editor.action("mnuInsertItem")->trigger();
+            menu->close();
+        }
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(editor.challenges(), challenges);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(selected));
+        // The new line takes the next key, wherever it is shown.
+        const Checklist& checklist = editor.form.document().checklists().Item(1);
+        QCOMPARE(checklist.items->Item(5).key, QStringLiteral("CI5"));
+        QCOMPARE(checklist.items->Item(5).zorder, qint16(selected));
+        QCOMPARE(editor.action("mnuUndo")->text(), QStringLiteral("&Undo Insert Check Item"));
+        editor.action("mnuUndo")->trigger();
+        QCOMPARE(editor.challenges(), QStringList({"Fuel", "Flaps", "Engine Start", "<link=\"Takeoff\">"}));
+        QCOMPARE(checklist.items->Count(), 4);
+        editor.action("mnuRedo")->trigger();
+        QCOMPARE(editor.challenges(), challenges);
+    }
+
+    // Double-click or Enter on a row opens Edit Check Item for its line.
+    void activatingARowEditsIt_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<QString>("challenge");
+        QTest::newRow("double-click the first") << 0 << false << "Fuel";
+        QTest::newRow("double-click the second") << 1 << false << "Flaps";
+        QTest::newRow("Enter on the second") << 1 << true << "Flaps";
+        QTest::newRow("Enter on the third") << 2 << true << "Engine Start";
+    }
+    void activatingARowEditsIt()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, enter);
+        QFETCH(QString, challenge);
+        Editor editor(document());
+        editor.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor.form));
+        RowList* list = editor.form.view().Responses();
+        editor.form.view().selectRow(DisplayRow(row));
+        cancelItem(editor.responder, challenge);
+        if (enter) {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Return);
+        } else {
+            const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        }
+        QCOMPARE(editor.responder.pending(), 0);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(row));
+    }
+
+    // The rows' menu offers the line's commands as the buttons allow them; the chooser's, the
+    // checklist's.
+    void contextMenusOfferTheCommands()
+    {
+        Editor editor(document());
+        editor.form.view().selectRow(DisplayRow(0));
+        RowList* list = editor.form.view().Challenges();
+        openContextMenu(list->viewport(), list->visualRect(list->model()->index(0, 0)).center());
+        auto* rows = editor.form.findChild<QMenu*>(QStringLiteral("rowMenu"));
+        QVERIFY(rows && rows->isVisible());
+        QStringList offered;
+        for (QAction* action : rows->actions())
+            if (!action->isSeparator())
+                offered.append(action->text() + QLatin1Char('|') + action->shortcut().toString() +
+                               (action->isEnabled() ? "" : "|off"));
+        QCOMPARE(offered,
+                 QStringList({"I&nsert Check Item...|Ins", "&Edit|Ctrl+E", "&Remove|Ctrl+X", "&Copy|Ctrl+C",
+                              "&Paste|Ctrl+V|off", "Move &Up|Ctrl+U|off", "Move &Down|Ctrl+D"}));
+        // Its Move Down is the button's.
+        for (QAction* action : rows->actions())
+            if (action->objectName() == QStringLiteral("rowmoveDown"))
+                action->trigger();
+        rows->close();
+        QCOMPARE(editor.challenges().first(), QStringLiteral("Flaps"));
+
+        QComboBox* chooser = editor.form.view().Checklists();
+        openContextMenu(chooser, chooser->rect().center());
+        auto* checklists = editor.form.findChild<QMenu*>(QStringLiteral("chooserMenu"));
+        QVERIFY(checklists && checklists->isVisible());
+        QCOMPARE(checklists->actions(),
+                 QList<QAction*>({editor.action("mnuRenameChecklist"), editor.action("mnuDuplicate"),
+                                  editor.action("mnuRemove")}));
+        checklists->close();
+    }
+
+    // A block made with Shift in either list, then one command on it: one step, undone to the
+    // lines as they were. "shift+down" and the like extend from the row selected first.
+    void blockCommands_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QString>("extend");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("challenges");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QStringList>("enabled");
+        const QString link = QStringLiteral("<link=\"Takeoff\">");
+        QTest::newRow("remove the first two, button")
+            << 0 << "shift+down"
+            << "remove" << QStringList{"Engine Start", link} << QList<int>{0} << "Remove Check Items"
+            << QStringList{"add", "remove", "modify", "moveDown"};
+        QTest::newRow("remove the last two, Delete")
+            << 2 << "shift+down"
+            << "delete" << QStringList{"Fuel", "Flaps"} << QList<int>{1} << "Remove Check Items"
+            << QStringList{"add", "remove", "modify", "moveUp"};
+        QTest::newRow("remove a block clicked with Shift, Ctrl+X")
+            << 1 << "shift+click 3"
+            << "ctrl+x" << QStringList{"Fuel"} << QList<int>{0} << "Remove Check Items"
+            << QStringList{"add", "remove", "modify"};
+        QTest::newRow("move the top block down")
+            << 0 << "shift+down"
+            << "moveDown" << QStringList{"Engine Start", "Fuel", "Flaps", link} << QList<int>{1, 2}
+            << "Move Check Items Down" << QStringList{"add", "remove", "moveUp", "moveDown"};
+        QTest::newRow("move the bottom block up, Ctrl+U")
+            << 3 << "shift+up"
+            << "ctrl+u" << QStringList{"Fuel", "Engine Start", link, "Flaps"} << QList<int>{1, 2}
+            << "Move Check Items Up" << QStringList{"add", "remove", "moveUp", "moveDown"};
+        QTest::newRow("remove every line, Shift+Home")
+            << 3 << "shift+home"
+            << "remove" << QStringList{} << QList<int>{} << "Remove Check Items" << QStringList{"add"};
+    }
+    void blockCommands()
+    {
+        QFETCH(int, start);
+        QFETCH(QString, extend);
+        QFETCH(QString, command);
+        QFETCH(QStringList, challenges);
+        QFETCH(QList<int>, selected);
+        QFETCH(QString, step);
+        QFETCH(QStringList, enabled);
+        Editor editor(document());
+        editor.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor.form));
+        const QString before = editor.itemsOf("Preflight").join(u'/');
+        RowList* challengesList = editor.form.view().Challenges();
+        RowList* responsesList = editor.form.view().Responses();
+        editor.form.view().selectRow(DisplayRow(start));
+        responsesList->setFocus();
+        if (extend.startsWith("shift+click")) {
+            const int row = extend.section(u' ', 1).toInt();
+            QTest::mouseClick(responsesList->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                              rowRect(responsesList, row).center());
+        } else {
+            const Qt::Key key = extend == "shift+down" ? Qt::Key_Down
+                                : extend == "shift+up" ? Qt::Key_Up
+                                                       : Qt::Key_Home;
+            QTest::keyClick(responsesList, key, Qt::ShiftModifier);
+        }
+        // Both lists show the one block; Edit waits for one line.
+        QCOMPARE(selectedRows(challengesList).size(),
+                 2 + (extend == "shift+click 3") + 2 * (extend == "shift+home"));
+        QCOMPARE(selectedRows(challengesList), selectedRows(responsesList));
+        QVERIFY(!editor.button("modify")->isEnabled());
+
+        if (command == "delete")
+            QTest::keyClick(challengesList, Qt::Key_Delete);
+        else if (command == "ctrl+x")
+            QTest::keyClick(challengesList, Qt::Key_X, Qt::ControlModifier);
+        else if (command == "ctrl+u")
+            QTest::keyClick(challengesList, Qt::Key_U, Qt::ControlModifier);
+        else
+            editor.button(command.toLatin1().constData())->click();
+        QCOMPARE(editor.challenges(), challenges);
+        QCOMPARE(selectedRows(challengesList), selected);
+        QCOMPARE(selectedRows(responsesList), selected);
+        QCOMPARE(editor.enabledButtons(), enabled);
+        QCOMPARE(editor.action("mnuUndo")->text(), QStringLiteral("&Undo ") + step);
+        editor.action("mnuUndo")->trigger();
+        QCOMPARE(editor.itemsOf("Preflight").join(u'/'), before);
+        QCOMPARE(editor.form.document().checklists().Item(1).items->Count(), 4);
+        editor.action("mnuRedo")->trigger();
+        QCOMPARE(editor.challenges(), challenges);
+    }
+
+    // Rows dragged within the lists and dropped between two rows (before row `target`; none:
+    // below the last), moved there as one step, or copied with Ctrl held.
+    void dragRows_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<bool>("ctrl");
+        QTest::addColumn<QStringList>("challenges");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<QString>("step"); // empty: nothing changes
+        const QString link = QStringLiteral("<link=\"Takeoff\">");
+        const QStringList lines{"Fuel", "Flaps", "Engine Start", link};
+        QTest::newRow("down") << 0 << 1 << 3 << false << QStringList{"Flaps", "Engine Start", "Fuel", link}
+                              << QList<int>{2} << "Move Check Item";
+        QTest::newRow("up to the top")
+            << 3 << 1 << 0 << false << QStringList{link, "Fuel", "Flaps", "Engine Start"} << QList<int>{0}
+            << "Move Check Item";
+        QTest::newRow("onto itself") << 1 << 1 << 1 << false << lines << QList<int>{1} << "";
+        QTest::newRow("just below itself") << 1 << 1 << 2 << false << lines << QList<int>{1} << "";
+        QTest::newRow("a block to the end")
+            << 0 << 2 << -1 << false << QStringList{"Engine Start", link, "Fuel", "Flaps"} << QList<int>{2, 3}
+            << "Move Check Items";
+        QTest::newRow("a block into itself") << 0 << 2 << 1 << false << lines << QList<int>{0, 1} << "";
+        QTest::newRow("copied with Ctrl")
+            << 0 << 1 << 2 << true << QStringList{"Fuel", "Flaps", "Fuel", "Engine Start", link}
+            << QList<int>{2} << "Copy Check Item";
+        QTest::newRow("a block copied to the end with Ctrl")
+            << 1 << 2 << -1 << true
+            << QStringList{"Fuel", "Flaps", "Engine Start", link, "Flaps", "Engine Start"} << QList<int>{4, 5}
+            << "Copy Check Items";
+    }
+    void dragRows()
+    {
+        QFETCH(int, start);
+        QFETCH(int, rows);
+        QFETCH(int, target);
+        QFETCH(bool, ctrl);
+        QFETCH(QStringList, challenges);
+        QFETCH(QList<int>, selected);
+        QFETCH(QString, step);
+        Editor editor(document());
+        editor.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor.form));
+        const QString before = editor.itemsOf("Preflight").join(u'/');
+        RowList* list = editor.form.view().Responses();
+        editor.form.view().selectRow(DisplayRow(start));
+        for (int i = 1; i < rows; ++i)
+            QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
+        // What the list's drag carries; a drop in the top half of a row goes before it.
+        const std::unique_ptr<QMimeData> data(
+            list->model()->mimeData(list->selectionModel()->selectedIndexes()));
+        const QPoint at = target >= 0 ? rowRect(list, target).topLeft() + QPoint(4, 2)
+                                      : rowRect(list, rowCount(list) - 1).bottomLeft() + QPoint(4, 8);
+        const Qt::KeyboardModifiers keys = ctrl ? Qt::ControlModifier : Qt::NoModifier;
+        const Qt::DropActions actions = Qt::MoveAction | Qt::CopyAction;
+        QDragEnterEvent enter(at, actions, data.get(), Qt::LeftButton, keys);
+        QApplication::sendEvent(list->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDragMoveEvent move(at, actions, data.get(), Qt::LeftButton, keys);
+        QApplication::sendEvent(list->viewport(), &move);
+        QVERIFY(move.isAccepted());
+        QDropEvent drop(QPointF(at), actions, data.get(), Qt::LeftButton, keys);
+        QApplication::sendEvent(list->viewport(), &drop);
+        QVERIFY(drop.isAccepted());
+        // Never a move to the drag: the rows are the document's to move.
+        QCOMPARE(drop.dropAction(), Qt::CopyAction);
+        QCoreApplication::processEvents();
+        QCOMPARE(editor.challenges(), challenges);
+        QCOMPARE(selectedRows(list), selected);
+        QCOMPARE(selectedRows(editor.form.view().Challenges()), selected);
+        if (step.isEmpty()) {
+            QVERIFY(!editor.action("mnuUndo")->isEnabled());
+            return;
+        }
+        QCOMPARE(editor.action("mnuUndo")->text(), QStringLiteral("&Undo ") + step);
+        editor.action("mnuUndo")->trigger();
+        QCOMPARE(editor.itemsOf("Preflight").join(u'/'), before);
+        QCOMPARE(editor.form.document().checklists().Item(1).items->Count(), 4);
+        editor.action("mnuRedo")->trigger();
+        QCOMPARE(editor.challenges(), challenges);
+    }
+
+    // Data of another list's drag, or of any other program's, is not this list's to drop.
+    void foreignRowsAreNotDropped()
+    {
+        Editor editor(document());
+        Editor other(document());
+        RowList* list = editor.form.view().Challenges();
+        RowList* otherList = other.form.view().Challenges();
+        const std::unique_ptr<QMimeData> data(otherList->model()->mimeData({}));
+        QDragEnterEvent enter(rowRect(list, 1).center(), Qt::MoveAction | Qt::CopyAction, data.get(),
+                              Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &enter);
+        QVERIFY(!enter.isAccepted());
+        // An earlier drag of this list is over.
+        const std::unique_ptr<QMimeData> old(list->model()->mimeData({}));
+        const std::unique_ptr<QMimeData> latest(list->model()->mimeData({}));
+        QDragEnterEvent stale(rowRect(list, 1).center(), Qt::MoveAction, old.get(), Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &stale);
+        QVERIFY(!stale.isAccepted());
+    }
+
+    // The block's lines go to the clipboard in the order shown; pasted, they follow the selected
+    // line, and are selected.
+    void copyAndPasteABlockKeepOrder()
+    {
+        Editor editor(document());
+        QGuiApplication::clipboard()->clear();
+        RowList* list = editor.form.view().Challenges();
+        editor.form.view().selectRow(DisplayRow(1));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Up, Qt::ShiftModifier);
+        QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("C:Fuel\r\nR:ON\r\nN:fuel notes\r\nC:Flaps\r\nR:UP\r\n"));
+        editor.form.view().selectRow(DisplayRow(2));
+        QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(editor.challenges(),
+                 QStringList({"Fuel", "Flaps", "Engine Start", "Fuel", "Flaps", "<link=\"Takeoff\">"}));
+        QCOMPARE(selectedRows(list), QList<int>({3, 4}));
+        QCOMPARE(editor.form.view().Notes()->text(), QString());
+        // The notes pane shows the line that has the focus.
+        QTest::keyClick(list, Qt::Key_Up, Qt::ShiftModifier);
+        QCOMPARE(selectedRows(list), QList<int>({3}));
+        QCOMPARE(editor.form.view().Notes()->text(), QStringLiteral("fuel notes"));
     }
 
     void aBreakIsStoredWithoutResponse()

@@ -146,6 +146,44 @@ private slots:
     }
 
     // LCR text from elsewhere pastes through the reader's rules, all of it one step.
+    // Pasted lines follow the selected line, in the clipboard's order, and are selected.
+    void pasteGoesAfterTheSelectedLine_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("challenges");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("after the first")
+            << 0 << QStringList{"Fuel", "Mixture", "Engine", "Flaps", "Trim"} << 2;
+        QTest::newRow("after a middle line")
+            << 1 << QStringList{"Fuel", "Flaps", "Mixture", "Engine", "Trim"} << 3;
+        QTest::newRow("after the last")
+            << 2 << QStringList{"Fuel", "Flaps", "Trim", "Mixture", "Engine"} << 4;
+        QTest::newRow("none selected")
+            << -1 << QStringList{"Fuel", "Flaps", "Trim", "Mixture", "Engine"} << 4;
+    }
+    void pasteGoesAfterTheSelectedLine()
+    {
+        QFETCH(int, row);
+        QFETCH(QStringList, challenges);
+        QFETCH(int, selected);
+        Editor editor(document());
+        const QString before = describe(editor.form.document());
+        QGuiApplication::clipboard()->setText(QStringLiteral("C: Mixture\r\nR: RICH\r\nB: Engine\r\n"));
+        editor.form.view().selectRow(DisplayRow(row));
+        press(editor, Qt::Key_V);
+        QCOMPARE(editor.challenges(), challenges);
+        QCOMPARE(editor.form.view().selectedRow(), DisplayRow(selected));
+        // Keys as Add would give them one by one.
+        const Checkitems& items = itemsOf(editor, 1);
+        QCOMPARE(items.Item(4).key, QStringLiteral("CI4"));
+        QCOMPARE(items.Item(5).key, QStringLiteral("CI5"));
+        QCOMPARE(editor.action("mnuUndo")->text(), QStringLiteral("&Undo Paste Check Items"));
+        editor.action("mnuUndo")->trigger();
+        QCOMPARE(describe(editor.form.document()), before);
+        editor.action("mnuRedo")->trigger();
+        QCOMPARE(editor.challenges(), challenges);
+    }
+
     void foreignTextPastes()
     {
         Editor editor(document());

@@ -289,6 +289,7 @@ struct Shown
     Kind kind = Nothing;
     int checklist = -1;
     int row = -1;
+    int count = 1; // an item's: the rows of the block that ends at `row`
 };
 
 struct HistoryStep
@@ -311,7 +312,23 @@ struct Mirror
     int entry = -1; // the combo box's current entry
     // While the user's choice of "(new)" adds a checklist, the lists still show the one before.
     std::optional<int> listedUnderNew;
-    int row = -1;  // the selected row of the lists
+    int row = -1;    // the selected row of the lists
+    int anchor = -1; // the selected rows are a block from here to `row`
+    // One row selected, or none.
+    void select(int selected)
+    {
+        row = selected;
+        anchor = selected;
+    }
+    // The block of `count` rows that ends at `last`, the last one current.
+    void selectBlock(int last, int count)
+    {
+        row = last;
+        anchor = last - count + 1;
+    }
+    int blockFirst() const { return std::min(row, anchor); }
+    int blockLast() const { return std::max(row, anchor); }
+    int blockCount() const { return row < 0 ? 0 : blockLast() - blockFirst() + 1; }
     QString notes; // the Notes label
     int untitledCount = 0;
     QString title;
@@ -619,14 +636,14 @@ private:
             m_mirror.listedUnderNew.reset();
             return;
         }
-        m_mirror.row = m_mirror.rowCount() > 0 ? 0 : -1;
+        m_mirror.select(m_mirror.rowCount() > 0 ? 0 : -1);
     }
 
     // The window choosing an entry itself shows its checklist, whatever its name.
     void showEntry(int entry)
     {
         m_mirror.entry = entry;
-        m_mirror.row = entry >= 0 && m_mirror.rowCount() > 0 ? 0 : -1;
+        m_mirror.select(entry >= 0 && m_mirror.rowCount() > 0 ? 0 : -1);
     }
 
     void addChecklistCommand()
@@ -851,7 +868,7 @@ private:
                 }
                 items.push_back({key, fields->challenge, fields->response, fields->sound, fields->notes,
                                  static_cast<int>(items.size()), fields->kind});
-                m_mirror.row = static_cast<int>(items.size()) - 1;
+                m_mirror.select(static_cast<int>(items.size()) - 1);
                 m_mirror.record(QStringLiteral("Add Check Item"), {Shown::Item, shown, m_mirror.row},
                                 {Shown::RemovedItem, shown, m_mirror.row});
                 if (m_linkAddedChecklist)
@@ -864,7 +881,8 @@ private:
     void editItem()
     {
         m_action = QStringLiteral("edit item");
-        if (const ItemState* item = m_mirror.selectedItem()) {
+        // A block has no one line to edit.
+        if (const ItemState* item = m_mirror.blockCount() > 1 ? nullptr : m_mirror.selectedItem()) {
             const QString key = item->key;
             ItemFields fields{item->kind, item->challenge, item->response, item->sound, item->notes};
             selectKind(fields, item->kind);
@@ -898,6 +916,10 @@ private:
     void removeItem()
     {
         m_action = QStringLiteral("remove item");
+        if (m_mirror.blockCount() > 1) {
+            removeBlock();
+            return;
+        }
         if (const ItemState* item = m_mirror.selectedItem()) {
             auto& items = *m_mirror.document.checklists[std::size_t(m_mirror.shown())].items;
             const int zorder = item->zorder;
@@ -908,13 +930,112 @@ private:
             m_mirror.record(QStringLiteral("Remove Check Item"),
                             {Shown::RemovedItem, m_mirror.shown(), zorder},
                             {Shown::Item, m_mirror.shown(), zorder});
-            m_mirror.row = std::min(m_mirror.row, static_cast<int>(items.size()) - 1);
+            m_mirror.select(std::min(m_mirror.row, static_cast<int>(items.size()) - 1));
         }
         press(m_buttons[2], Qt::CTRL | Qt::Key_X);
     }
 
+    // The block goes as one step, by the button, Ctrl+X or Delete; the line after it is selected.
+    void removeBlock()
+    {
+        const int first = m_mirror.blockFirst();
+        const int last = m_mirror.blockLast();
+        const int count = last - first + 1;
+        const int shown = m_mirror.shown();
+        auto& items = *m_mirror.document.checklists[std::size_t(shown)].items;
+        std::erase_if(items,
+                      [&](const ItemState& item) { return item.zorder >= first && item.zorder <= last; });
+        for (ItemState& other : items)
+            if (other.zorder > last)
+                other.zorder -= count;
+        m_action += QStringLiteral(" block %1-%2").arg(first).arg(last);
+        m_mirror.record(QStringLiteral("Remove Check Items"), {Shown::RemovedItem, shown, first},
+                        {Shown::Item, shown, last, count});
+        m_mirror.select(std::min(first, static_cast<int>(items.size()) - 1));
+        const int how = pick(3);
+        if (how == 0)
+            m_buttons[2]->click();
+        else
+            QTest::keyClick(anyList(), how == 1 ? Qt::Key_X : Qt::Key_Delete,
+                            how == 1 ? Qt::ControlModifier : Qt::NoModifier);
+    }
+
+    // Shift with a click on a row in view or a move key: the block reaches the row.
+    void extendSelection()
+    {
+        m_action = QStringLiteral("extend selection");
+        const int rows = m_mirror.rowCount();
+        if (rows == 0 || m_mirror.row < 0)
+            return;
+        RowList* list = anyList();
+        const int row = m_mirror.row;
+        const Qt::Key keys[] = {Qt::Key_Up,  Qt::Key_Down,   Qt::Key_Home,
+                                Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown};
+        const int choice = pick(7);
+        if (choice == 6) {
+            const int top = list->verticalScrollBar()->value();
+            const int target = top + pick(std::min(pageRows, rows - top));
+            m_action += QStringLiteral(" click %1 in %2").arg(target).arg(list->objectName());
+            m_mirror.row = target;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                              rowRect(list, target).center());
+            return;
+        }
+        const Qt::Key key = keys[choice];
+        m_action += QStringLiteral(" %1 in %2").arg(key).arg(list->objectName());
+        switch (key) {
+        case Qt::Key_Up:
+            m_mirror.row = std::max(0, row - 1);
+            break;
+        case Qt::Key_Down:
+            m_mirror.row = std::min(rows - 1, row + 1);
+            break;
+        case Qt::Key_Home:
+            m_mirror.row = 0;
+            break;
+        case Qt::Key_End:
+            m_mirror.row = rows - 1;
+            break;
+        default:
+            m_paging = {row, key == Qt::Key_PageDown};
+            m_pagingExtends = true;
+            break;
+        }
+        list->setFocus();
+        QTest::keyClick(list, key, Qt::ShiftModifier);
+    }
+
+    // A block moves by one row past its neighbour, which goes to the other end.
+    void moveBlock(bool up)
+    {
+        const int first = m_mirror.blockFirst();
+        const int last = m_mirror.blockLast();
+        const int count = last - first + 1;
+        const int step = up ? -1 : 1;
+        if (up ? first > 0 : last < m_mirror.rowCount() - 1) {
+            const int shown = m_mirror.shown();
+            auto& items = *m_mirror.document.checklists[std::size_t(shown)].items;
+            for (ItemState& item : items) {
+                if (item.zorder >= first && item.zorder <= last)
+                    item.zorder += step;
+                else if (item.zorder == (up ? first - 1 : last + 1))
+                    item.zorder = up ? last : first;
+            }
+            m_mirror.record(up ? QStringLiteral("Move Check Items Up")
+                               : QStringLiteral("Move Check Items Down"),
+                            {Shown::Item, shown, last + step, count}, {Shown::Item, shown, last, count});
+            m_mirror.selectBlock(last + step, count);
+        }
+        press(m_buttons[up ? 3 : 4], Qt::CTRL | (up ? Qt::Key_U : Qt::Key_D));
+    }
+
     void moveItem(bool up)
     {
+        if (m_mirror.blockCount() > 1) {
+            m_action = up ? QStringLiteral("move block up") : QStringLiteral("move block down");
+            moveBlock(up);
+            return;
+        }
         m_action = up ? QStringLiteral("move up") : QStringLiteral("move down");
         const int step = up ? -1 : 1;
         const int target = m_mirror.row + step;
@@ -929,7 +1050,7 @@ private:
             m_mirror.record(
                 up ? QStringLiteral("Move Check Item Up") : QStringLiteral("Move Check Item Down"),
                 {Shown::Item, m_mirror.shown(), target}, {Shown::Item, m_mirror.shown(), m_mirror.row});
-            m_mirror.row = target;
+            m_mirror.select(target);
         }
         press(m_buttons[up ? 3 : 4], Qt::CTRL | (up ? Qt::Key_U : Qt::Key_D));
     }
@@ -977,7 +1098,7 @@ private:
                 m_mirror.record(QStringLiteral("Remove Checklist"), {Shown::RemovedChecklist, target},
                                 {Shown::AddedChecklist, target});
                 m_mirror.entry = -1;
-                m_mirror.row = -1;
+                m_mirror.select(-1);
             }
         }
         press("mnuRemove", Qt::SHIFT | Qt::CTRL | Qt::Key_X);
@@ -1123,8 +1244,15 @@ private:
     void copyItem()
     {
         m_action = QStringLiteral("copy");
-        if (const ItemState* item = m_mirror.selectedItem())
-            m_clipboard = {{item->kind, item->challenge, item->response, item->sound, item->notes}};
+        // The block's lines, in the order they are shown.
+        if (m_mirror.selectedItem()) {
+            m_clipboard.clear();
+            for (int row = m_mirror.blockFirst(); row <= m_mirror.blockLast(); ++row) {
+                const ItemState* item = m_mirror.rows().at(std::size_t(row));
+                m_clipboard.push_back(
+                    {item->kind, item->challenge, item->response, item->sound, item->notes});
+            }
+        }
         press("mnuCopy", Qt::CTRL | Qt::Key_C);
     }
 
@@ -1182,34 +1310,69 @@ private:
         QGuiApplication::clipboard()->setText(lines);
     }
 
+    // New lines in the mirror's checklist on show, with the keys Add would give them one by one,
+    // shown from row `at` on; the rows from there move down.
+    void insertInMirror(const std::vector<ItemFields>& lines, int at)
+    {
+        ChecklistState& checklist = m_mirror.document.checklists[std::size_t(m_mirror.shown())];
+        if (!checklist.items)
+            checklist.items.emplace();
+        auto& items = *checklist.items;
+        const int count = static_cast<int>(lines.size());
+        for (ItemState& item : items)
+            if (item.zorder >= at)
+                item.zorder += count;
+        for (int i = 0; i < count; ++i) {
+            const ItemFields& fields = lines[std::size_t(i)];
+            QString key;
+            for (auto number = items.size() + 1;; ++number) {
+                key = QStringLiteral("CI%1").arg(number);
+                if (std::none_of(items.begin(), items.end(),
+                                 [&](const ItemState& item) { return item.key == key; }))
+                    break;
+            }
+            items.push_back(
+                {key, fields.challenge, fields.response, fields.sound, fields.notes, at + i, fields.kind});
+        }
+    }
+
     void pasteItems()
     {
         m_action = QStringLiteral("paste");
         if (m_mirror.entry > 0 && !m_clipboard.empty()) {
             const int shown = m_mirror.shown();
-            ChecklistState& checklist = m_mirror.document.checklists[std::size_t(shown)];
-            if (!checklist.items)
-                checklist.items.emplace();
-            auto& items = *checklist.items;
-            const int first = static_cast<int>(items.size());
-            for (const ItemFields& fields : m_clipboard) {
-                QString key;
-                for (auto number = items.size() + 1;; ++number) {
-                    key = QStringLiteral("CI%1").arg(number);
-                    if (std::none_of(items.begin(), items.end(),
-                                     [&](const ItemState& i) { return i.key == key; }))
-                        break;
-                }
-                items.push_back({key, fields.challenge, fields.response, fields.sound, fields.notes,
-                                 static_cast<int>(items.size()), fields.kind});
-            }
-            m_mirror.row = static_cast<int>(items.size()) - 1;
+            // After the selected lines; after all others while none is selected.
+            const int at = m_mirror.row >= 0 ? m_mirror.blockLast() + 1 : m_mirror.rowCount();
+            insertInMirror(m_clipboard, at);
+            const int count = static_cast<int>(m_clipboard.size());
+            m_mirror.selectBlock(at + count - 1, count);
             m_linksCopied = linkCount(m_clipboard);
             m_mirror.record(m_clipboard.size() == 1 ? QStringLiteral("Paste Check Item")
                                                     : QStringLiteral("Paste Check Items"),
-                            {Shown::Item, shown, m_mirror.row}, {Shown::RemovedItem, shown, first});
+                            {Shown::Item, shown, m_mirror.row, count}, {Shown::RemovedItem, shown, at});
         }
         press("mnuPaste", Qt::CTRL | Qt::Key_V);
+    }
+
+    // As Add, the new line shown before the selected one.
+    void insertItem()
+    {
+        m_action = QStringLiteral("insert item");
+        if (m_mirror.entry > 0) {
+            if (auto fields = itemDialogs(false, ItemFields{})) {
+                if (fields->kind == CheckitemKind::Break)
+                    fields->response.clear();
+                const int shown = m_mirror.shown();
+                const int at = m_mirror.row >= 0 ? m_mirror.row : m_mirror.rowCount();
+                insertInMirror({*fields}, at);
+                m_mirror.select(at);
+                m_mirror.record(QStringLiteral("Insert Check Item"), {Shown::Item, shown, at},
+                                {Shown::RemovedItem, shown, at});
+                if (m_linkAddedChecklist)
+                    m_mirror.joinLastSteps();
+            }
+        }
+        press("mnuInsertItem", QKeyCombination(Qt::Key_Insert));
     }
 
     void duplicateChecklist()
@@ -1351,7 +1514,7 @@ private:
         QVERIFY2(top < rows, qPrintable(QStringLiteral("top row %1 of %2 rows").arg(top).arg(rows)));
         const int row = top + pick(std::min(pageRows, rows - top));
         m_action += QStringLiteral(" %1 in %2").arg(row).arg(list->objectName());
-        m_mirror.row = row;
+        m_mirror.select(row);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowRect(list, row).center());
     }
 
@@ -1364,9 +1527,9 @@ private:
         m_action += QStringLiteral(" %1 to %2").arg(list->objectName()).arg(top);
         if (top != bar->value() && m_mirror.rowCount() > 0) {
             if (m_mirror.row < top)
-                m_mirror.row = top;
+                m_mirror.select(top);
             else if (m_mirror.row >= top + pageRows)
-                m_mirror.row = top + pageRows - 1;
+                m_mirror.select(top + pageRows - 1);
         }
         bar->setValue(top);
         m_expectedTop = top;
@@ -1386,16 +1549,16 @@ private:
         const int row = m_mirror.row;
         switch (key) {
         case Qt::Key_Up:
-            m_mirror.row = std::max(0, row - 1);
+            m_mirror.select(std::max(0, row - 1));
             break;
         case Qt::Key_Down:
-            m_mirror.row = std::min(rows - 1, row + 1);
+            m_mirror.select(std::min(rows - 1, row + 1));
             break;
         case Qt::Key_Home:
-            m_mirror.row = 0;
+            m_mirror.select(0);
             break;
         case Qt::Key_End:
-            m_mirror.row = rows - 1;
+            m_mirror.select(rows - 1);
             break;
         default:
             m_paging = {row, key == Qt::Key_PageDown};
@@ -1448,7 +1611,7 @@ private:
                     m_mirror.document.checklists.push_back(
                         {each, QString(), false, false, checklistCount(), {}});
             m_mirror.entry = -1;
-            m_mirror.row = -1;
+            m_mirror.select(-1);
             m_mirror.restartHistory();
             chooseEntry(defaults ? 1 : -1);
         }
@@ -1498,7 +1661,7 @@ private:
               bool removedOnShow = false)
     {
         Mirror& m = m_mirror;
-        const auto showFirstRow = [&m] { m.row = m.rowCount() > 0 ? 0 : -1; };
+        const auto showFirstRow = [&m] { m.select(m.rowCount() > 0 ? 0 : -1); };
         switch (shown.kind) {
         case Shown::Nothing:
             break;
@@ -1513,7 +1676,7 @@ private:
                 showEntry(m.document.checklists[std::size_t(listedBefore)].zorder + 1);
             } else {
                 m.entry = -1;
-                m.row = -1;
+                m.select(-1);
             }
             break;
         case Shown::Reorder: {
@@ -1534,7 +1697,11 @@ private:
                 showFirstRow();
             }
             if (m.shown() == shown.checklist)
-                m.row = shown.kind == Shown::RemovedItem ? std::min(shown.row, m.rowCount() - 1) : shown.row;
+                m.select(shown.kind == Shown::RemovedItem ? std::min(shown.row, m.rowCount() - 1)
+                                                          : shown.row);
+            if (m.shown() == shown.checklist && shown.kind == Shown::Item && shown.count > 1 &&
+                shown.row < m.rowCount())
+                m.selectBlock(shown.row, shown.count);
             break;
         }
     }
@@ -1648,8 +1815,10 @@ private:
             return;
         }
         const int r = pick(1000);
-        if (r < 250)
+        if (r < 200)
             addItem();
+        else if (r < 250)
+            insertItem();
         else if (r < 350)
             editItem();
         else if (r < 410)
@@ -1672,8 +1841,10 @@ private:
             editAuthor();
         else if (r < 770)
             pickChecklist();
-        else if (r < 850)
+        else if (r < 810)
             clickRow();
+        else if (r < 850)
+            extendSelection();
         else if (r < 920)
             scroll();
         else if (r < 950)
@@ -1715,7 +1886,10 @@ private:
                 if (m_paging->second ? row < m_paging->first : row > m_paging->first)
                     QTest::qFail(qPrintable(QStringLiteral("paging went the wrong way to row %1").arg(row)),
                                  __FILE__, __LINE__);
-                m_mirror.row = row;
+                if (std::exchange(m_pagingExtends, false))
+                    m_mirror.row = row;
+                else
+                    m_mirror.select(row);
             }
             if (m_mirror.row >= 0)
                 m_mirror.notes = m_mirror.rows().at(std::size_t(m_mirror.row))->notes;
@@ -1850,8 +2024,14 @@ private:
             QVERIFY(selectedRows(challengeList).contains(row));
             QVERIFY(selectedRows(responseList).contains(row));
         }
-        QCOMPARE(selectedRows(challengeList).size(), row >= 0 ? 1 : 0);
-        QCOMPARE(selectedRows(responseList).size(), row >= 0 ? 1 : 0);
+        // One block that holds the current row; both lists show it.
+        const int block = m_mirror.blockCount();
+        QCOMPARE(selectedRows(challengeList).size(), block);
+        QCOMPARE(selectedRows(responseList), selectedRows(challengeList));
+        if (block > 0) {
+            QCOMPARE(selectedRows(challengeList).first(), m_mirror.blockFirst());
+            QCOMPARE(selectedRows(challengeList).last(), m_mirror.blockLast());
+        }
         const int top = challengeList->verticalScrollBar()->value();
         QCOMPARE(responseList->verticalScrollBar()->value(), top);
         if (m_expectedTop)
@@ -1865,10 +2045,11 @@ private:
         const bool chosen = m_mirror.loaded && m_mirror.entry > 0;
         const bool selected = rows > 0 && row >= 0;
         QCOMPARE(m_buttons[0]->isEnabled(), chosen);
-        QCOMPARE(m_buttons[1]->isEnabled(), selected);
+        // Edit is for one line only; the moves move the whole block.
+        QCOMPARE(m_buttons[1]->isEnabled(), selected && m_mirror.blockCount() == 1);
         QCOMPARE(m_buttons[2]->isEnabled(), selected);
-        QCOMPARE(m_buttons[3]->isEnabled(), selected && row > 0);
-        QCOMPARE(m_buttons[4]->isEnabled(), selected && row < rows - 1);
+        QCOMPARE(m_buttons[3]->isEnabled(), selected && m_mirror.blockFirst() > 0);
+        QCOMPARE(m_buttons[4]->isEnabled(), selected && m_mirror.blockLast() < rows - 1);
         const auto action = [this](const char* name) {
             return m_form.findChild<QAction*>(QLatin1String(name));
         };
@@ -1880,6 +2061,7 @@ private:
         QCOMPARE(action("mnuCopy")->isEnabled(), selected);
         QCOMPARE(action("mnuPaste")->isEnabled(), chosen && !m_clipboard.empty());
         QCOMPARE(action("mnuDuplicate")->isEnabled(), chosen);
+        QCOMPARE(action("mnuInsertItem")->isEnabled(), chosen);
     }
 
     std::mt19937 m_rng;
@@ -1901,6 +2083,7 @@ private:
     int m_historyRun = 0;                         // presses left of the run under way
     bool m_runUndoes = false;
     bool m_saveNext = false;
+    bool m_pagingExtends = false;      // the paging key was pressed with Shift
     int m_linksCopied = 0;             // links the step pasted or duplicated
     bool m_linkAddedChecklist = false; // the item dialog's link check added a checklist
 };

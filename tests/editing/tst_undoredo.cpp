@@ -55,6 +55,12 @@ const std::map<QString, Act>& edits()
              answerItem(e.responder, CheckitemKind::CR, QStringLiteral("Mixture"), QStringLiteral("RICH"));
              e.button("add")->click();
          }},
+        {"Insert Check Item",
+         [](Editor& e) {
+             e.form.view().selectRow(DisplayRow(1));
+             answerItem(e.responder, CheckitemKind::CR, QStringLiteral("Mixture"), QStringLiteral("RICH"));
+             e.action("mnuInsertItem")->trigger();
+         }},
         {"Edit Check Item",
          [](Editor& e) {
              e.form.view().selectRow(DisplayRow(2));
@@ -74,6 +80,18 @@ const std::map<QString, Act>& edits()
         {"Move Check Item Down",
          [](Editor& e) {
              e.form.view().selectRow(DisplayRow(0));
+             e.button("moveDown")->click();
+         }},
+        {"Remove Check Items",
+         [](Editor& e) {
+             e.form.view().selectRow(DisplayRow(1));
+             QTest::keyClick(e.form.view().Challenges(), Qt::Key_Down, Qt::ShiftModifier);
+             e.button("remove")->click();
+         }},
+        {"Move Check Items Down",
+         [](Editor& e) {
+             e.form.view().selectRow(DisplayRow(0));
+             QTest::keyClick(e.form.view().Responses(), Qt::Key_Down, Qt::ShiftModifier);
              e.button("moveDown")->click();
          }},
         {"Add Checklist",

@@ -300,10 +300,10 @@ private slots:
         editor.action("mnuKeyHelp")->trigger();
         frmKeyHelp* help = editor.keyHelpWindow();
         QVERIFY(help && help->isVisible());
-        // The 29 rows of the window's own keys, then the Edit section's 12, the File section's 7 and
-        // the Help section's 5.
-        QCOMPARE(control<QLabel>(*help, "lblFunction")->text().count(QStringLiteral("\r\n")), 52);
-        QCOMPARE(control<QLabel>(*help, "lblShortcut")->text().count(QStringLiteral("\r\n")), 52);
+        // The 29 rows of the window's own keys, then the Edit section's 12, the File section's 7,
+        // the Help section's 5, and the further Check Item section's 6.
+        QCOMPARE(control<QLabel>(*help, "lblFunction")->text().count(QStringLiteral("\r\n")), 58);
+        QCOMPARE(control<QLabel>(*help, "lblShortcut")->text().count(QStringLiteral("\r\n")), 58);
         QVERIFY(control<QLabel>(*help, "lblFunction")
                     ->text()
                     .startsWith(QStringLiteral("------------------------------\r\nProject")));
@@ -312,9 +312,14 @@ private slots:
                     .endsWith(QStringLiteral("CTRL+X\r\n\r\n\r\n\r\n\r\nCTRL+Z\r\nCTRL+Y\r\nSHIFT+CTRL+Z"
                                              "\r\nCTRL+C\r\nCTRL+V\r\nCTRL+F\r\nF3\r\nSHIFT+F3"
                                              "\r\n\r\n\r\n\r\n\r\nCTRL+W\r\nSHIFT+CTRL+S\r\nCTRL+Q"
-                                             "\r\n\r\n\r\n\r\n\r\nF1")));
+                                             "\r\n\r\n\r\n\r\n\r\nF1"
+                                             "\r\n\r\n\r\n\r\n\r\nINS\r\nDEL")));
 
-        const SideBySide places = sideBySide(Twips::screenSize(&editor.form), QSize(7965, 8295), 3510);
+        // Taller than the screen, the reference scrolls, wider by its scroll bar.
+        const int referenceWidth = Twips::windowRect(help).width();
+        QVERIFY(referenceWidth >= 3510);
+        const SideBySide places =
+            sideBySide(Twips::screenSize(&editor.form), QSize(7965, 8295), referenceWidth);
         QCOMPARE(editor.form.pos(),
                  QPoint(Twips::toPixelsX(places.mainWindow.x()), Twips::toPixelsY(places.mainWindow.y())));
         QCOMPARE(help->pos(),

@@ -142,6 +142,12 @@ private slots:
             {"Help", ""},
             {rule, ""},
             {"Keyboard Reference", "F1"},
+            {"", ""},
+            {rule, ""},
+            {"Check Item", ""},
+            {rule, ""},
+            {"Insert", "INS"},
+            {"Remove", "DEL"},
         };
         int row = 0;
         for (const auto& [function, shortcut] : rows) {
@@ -162,8 +168,8 @@ private slots:
         reference.fillShortcuts();
         const QStringList functions = control<QLabel>(reference, "lblFunction")->text().split(crLf);
         const QStringList shortcuts = control<QLabel>(reference, "lblShortcut")->text().split(crLf);
-        QCOMPARE(functions.size(), 53);
-        QCOMPARE(shortcuts.size(), 53);
+        QCOMPARE(functions.size(), 59);
+        QCOMPARE(shortcuts.size(), 59);
         QCOMPARE(functions[row], function);
         QCOMPARE(shortcuts[row], shortcut);
     }

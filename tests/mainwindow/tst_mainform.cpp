@@ -219,12 +219,13 @@ private slots:
                                              "E&xit"};
         QTest::newRow("Project") << "mnuProject"
                                  << "&Project"
-                                 << QStringList{"&Add Checklist...",    "D&uplicate Checklist",
-                                                "&Remove Checklist",    "-",
-                                                "&Edit Checklist...",   "&Organize Checklists...",
-                                                "&Check Checklists...", "-",
-                                                "Rename A&ircraft",     "-",
-                                                "Author In&formation"};
+                                 << QStringList{"&Add Checklist...",         "D&uplicate Checklist",
+                                                "&Remove Checklist",         "-",
+                                                "&Edit Checklist...",        "&Organize Checklists...",
+                                                "&Check Checklists...",      "-",
+                                                "Rename A&ircraft",          "-",
+                                                "Author In&formation",       "-",
+                                                "I&nsert Check Item...\tIns"};
         QTest::newRow("Edit") << "mnuEdit"
                               << "&Edit"
                               << QStringList{

@@ -1,5 +1,6 @@
 #include "fileio/FileKind.h"
 #include "mainwindow/ChecklistView.h"
+#include "mainwindow/RowList.h"
 #include "support/Editor.h"
 #include "support/TestFiles.h"
 
@@ -82,7 +83,7 @@ struct Drag
 
 // Drags data onto the window and drops it there when the window takes the drag; true when it
 // did. The drop's effects, which wait for the drop to end, have run.
-bool dragAndDrop(MainForm& form, const QMimeData& data, Drag drag = {}, Qt::DropAction* performed = nullptr)
+bool dragAndDrop(QWidget& form, const QMimeData& data, Drag drag = {}, Qt::DropAction* performed = nullptr)
 {
     const QPoint centre = form.rect().center();
     QDragEnterEvent enter(centre, drag.actions, &data, Qt::LeftButton, drag.modifiers);
@@ -235,16 +236,19 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("ontoList"); // onto a list of lines, which takes only its own rows
         QTest::newRow("checklist file")
-            << "piper.xml" << piperFile << "Tallyrun Editor v1.0 - piper.xml" << int(Qt::NoModifier);
+            << "piper.xml" << piperFile << "Tallyrun Editor v1.0 - piper.xml" << int(Qt::NoModifier) << false;
         QTest::newRow("LCR file") << "cessna.txt" << cessnaFile << "Tallyrun Editor v1.0 - Aircraft 1"
-                                  << int(Qt::NoModifier);
+                                  << int(Qt::NoModifier) << false;
         // Shift asks the file manager for a move, Ctrl+Shift for a link.
-        QTest::newRow("with Shift held")
-            << "piper.xml" << piperFile << "Tallyrun Editor v1.0 - piper.xml" << int(Qt::ShiftModifier);
+        QTest::newRow("with Shift held") << "piper.xml" << piperFile << "Tallyrun Editor v1.0 - piper.xml"
+                                         << int(Qt::ShiftModifier) << false;
         QTest::newRow("with Ctrl+Shift held")
             << "piper.xml" << piperFile << "Tallyrun Editor v1.0 - piper.xml"
-            << int(Qt::ControlModifier | Qt::ShiftModifier);
+            << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
+        QTest::newRow("checklist file onto the lines")
+            << "piper.xml" << piperFile << "Tallyrun Editor v1.0 - piper.xml" << int(Qt::NoModifier) << true;
     }
     void dropOpensOrImports()
     {
@@ -252,13 +256,16 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, title);
         QFETCH(int, modifiers);
+        QFETCH(bool, ontoList);
         Folder folder;
         const std::unique_ptr<QMimeData> data(files({folder.write(name, bytes)}));
         Editor editor;
         // Without it the window system never offers the window a drag.
         QVERIFY(editor.form.acceptDrops());
         Qt::DropAction performed = Qt::IgnoreAction;
-        QVERIFY(dragAndDrop(editor.form, *data, {.modifiers = Qt::KeyboardModifiers(modifiers)}, &performed));
+        QWidget& target =
+            ontoList ? *editor.form.view().Challenges()->viewport() : static_cast<QWidget&>(editor.form);
+        QVERIFY(dragAndDrop(target, *data, {.modifiers = Qt::KeyboardModifiers(modifiers)}, &performed));
         // A move would have the file manager delete the file.
         QCOMPARE(performed, Qt::CopyAction);
         QVERIFY(editor.responder.shown().isEmpty());
