@@ -36,20 +36,31 @@ char16_t* toWindows1252Line(char16_t* out, QStringView text)
 {
     const char16_t* in = text.utf16();
     const char16_t* const end = in + text.size();
+    // Most text needs nothing done: printable ASCII and the upper half of Latin-1 go over as
+    // they are, eight units at a time when none of them needs more, tested without a branch so
+    // that the compiler tests them at once.
+    const auto plain = [](char16_t c) { return char16_t(c - 0x20) < 0x60 || char16_t(c - 0xA0) < 0x60; };
+    constexpr qsizetype block = 8;
     while (in < end) {
-        // Most text needs nothing done and goes over in one piece.
-        const char16_t* const plain = std::find_if(in, end, [](char16_t c) {
-            return c == u'\r' || c == u'\n' || (c >= 0x80 && (c < 0xA0 || c > 0xFF));
-        });
-        out = std::copy(in, plain, out);
-        in = plain;
-        if (in == end)
-            break;
+        if (end - in >= block) {
+            bool allPlain = true;
+            for (qsizetype k = 0; k < block; ++k)
+                allPlain &= (char16_t(in[k] - 0x20) < 0x60) | (char16_t(in[k] - 0xA0) < 0x60);
+            if (allPlain) {
+                out = std::copy_n(in, block, out);
+                in += block;
+                continue;
+            }
+        }
         const char16_t c = *in++;
-        if (c == u'\r' || c == u'\n') {
+        if (plain(c)) {
+            *out++ = c;
+        } else if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && in < end && *in == u'\n')
                 ++in; // the LF that follows stands for both
             *out++ = u' ';
+        } else if (c < 0x20) {
+            *out++ = c;
         } else if (QChar::isSurrogate(c)) {
             if (QChar::isHighSurrogate(c) && in < end && QChar::isLowSurrogate(*in))
                 ++in;
