@@ -97,6 +97,7 @@ private slots:
         QTest::newRow("a control") << QStringLiteral("\x01") << QByteArray("\x01");
         QTest::newRow("the euro sign") << QString(QChar(0x20AC)) << QByteArray("\x80");
         QTest::newRow("not in Windows-1252") << QString(QChar(0x0100)) << QByteArray("?");
+        QTest::newRow("a C1 control") << QString(QChar(0x0080)) << QByteArray("?");
         QTest::newRow("a surrogate pair") << QString(QChar(0xD83D)) + QChar(0xDE00) << QByteArray("?");
         QTest::newRow("Latin-1") << QString(QChar(0xE9)) << QByteArray("\xE9");
     }
