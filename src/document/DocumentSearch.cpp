@@ -1,5 +1,7 @@
 #include "document/DocumentSearch.h"
 
+#include <QStringMatcher>
+
 #include <algorithm>
 #include <climits>
 #include <utility>
@@ -9,11 +11,58 @@ namespace {
 
 constexpr int none = -2;
 
+// A text that lacks one of the searched text's characters, in either case when case does not
+// count, cannot hold it: one pass with a table lookup a unit tells so, quicker than the search.
+// Case is compared by folding, unit by unit, and a surrogate folds to a surrogate, so only the
+// searched text's other units are needed, and the text's surrogates never stand for them.
+class NeededUnits
+{
+public:
+    NeededUnits(QStringView text, Qt::CaseSensitivity cs) : m_bits(std::size_t(0x10000), 0)
+    {
+        std::vector<char16_t> classes; // the units folded, each once, at most one a bit
+        for (const QChar c : text) {
+            if (c.isSurrogate())
+                continue;
+            const char16_t unit = cs == Qt::CaseSensitive ? c.unicode() : c.toCaseFolded().unicode();
+            if (std::find(classes.begin(), classes.end(), unit) == classes.end() && classes.size() < 8)
+                classes.push_back(unit);
+        }
+        for (std::size_t i = 0; i < classes.size(); ++i)
+            m_all |= quint8(1u << i);
+        const auto bitOf = [&](char16_t unit) {
+            const auto at = std::find(classes.begin(), classes.end(), unit);
+            return at == classes.end() ? quint8(0) : quint8(1u << (at - classes.begin()));
+        };
+        if (cs == Qt::CaseSensitive) {
+            for (const char16_t unit : classes)
+                m_bits[unit] = bitOf(unit);
+            return;
+        }
+        for (char32_t u = 0; u < 0x10000; ++u)
+            if (!QChar::isSurrogate(u))
+                m_bits[u] = bitOf(char16_t(QChar::toCaseFolded(u)));
+    }
+
+    bool foundIn(QStringView field) const
+    {
+        quint8 found = 0;
+        for (const QChar c : field)
+            found |= m_bits[c.unicode()];
+        return found == m_all;
+    }
+
+private:
+    std::vector<quint8> m_bits; // for each unit, the bit of the needed unit it folds to
+    quint8 m_all = 0;
+};
+
 class Search
 {
 public:
     Search(const Checklists& document, const QString& text, const SearchOptions& options)
-        : m_document(document), m_text(text), m_options(options), m_checklists(document.inZorder())
+        : m_document(document), m_text(text), m_options(options), m_checklists(document.inZorder()),
+          m_matcher(text, options.cs), m_needed(text, options.cs)
     {
     }
 
@@ -54,7 +103,16 @@ public:
     }
 
 private:
-    bool holds(const QString& field) const { return field.contains(m_text, m_options.cs); }
+    bool holds(const QString& field) const
+    {
+        if (field.size() < m_text.size())
+            return false;
+        // A long text is searched with the table made once for the whole search, rather than one
+        // made for every text; a short one is quicker compared directly.
+        if (field.size() > longText)
+            return m_needed.foundIn(field) && m_matcher.indexIn(QStringView(field)) >= 0;
+        return field.contains(m_text, m_options.cs);
+    }
 
     bool nameHolds(const Checklist& checklist) const
     {
@@ -106,6 +164,9 @@ private:
     const QString& m_text;
     const SearchOptions& m_options;
     const std::vector<const Checklist*> m_checklists;
+    static constexpr qsizetype longText = 500;
+    const QStringMatcher m_matcher;
+    const NeededUnits m_needed;
 };
 
 } // namespace

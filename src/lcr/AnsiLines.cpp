@@ -7,6 +7,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr char windows1252[] = "windows-1252";
@@ -32,24 +36,54 @@ bool windows1252Holds(char16_t character)
     return upperControlRange().contains(QChar(character));
 }
 
+namespace {
+
+// Whether the eight units at `in` are all printable ASCII or of the upper half of Latin-1.
+bool allPlain(const char16_t* in)
+{
+#if defined(__SSE2__)
+    // Unsigned c - base < 0x60 as a signed comparison, with the sign bit flipped.
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i limit = _mm_set1_epi16(static_cast<short>(0x8000 + 0x60));
+    const __m128i ascii =
+        _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(units, _mm_set1_epi16(0x20)), flip), limit);
+    const __m128i latin1 =
+        _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(units, _mm_set1_epi16(0xA0)), flip), limit);
+    return _mm_movemask_epi8(_mm_or_si128(ascii, latin1)) == 0xFFFF;
+#else
+    bool plain = true;
+    for (int k = 0; k < 8; ++k)
+        plain &= (char16_t(in[k] - 0x20) < 0x60) | (char16_t(in[k] - 0xA0) < 0x60);
+    return plain;
+#endif
+}
+
+} // namespace
+
 char16_t* toWindows1252Line(char16_t* out, QStringView text)
 {
     const char16_t* in = text.utf16();
     const char16_t* const end = in + text.size();
+    // Most text needs nothing done: printable ASCII and the upper half of Latin-1 go over as
+    // they are, eight units at a time when none of them needs more.
+    const auto plain = [](char16_t c) { return char16_t(c - 0x20) < 0x60 || char16_t(c - 0xA0) < 0x60; };
+    constexpr qsizetype block = 8;
     while (in < end) {
-        // Most text needs nothing done and goes over in one piece.
-        const char16_t* const plain = std::find_if(in, end, [](char16_t c) {
-            return c == u'\r' || c == u'\n' || (c >= 0x80 && (c < 0xA0 || c > 0xFF));
-        });
-        out = std::copy(in, plain, out);
-        in = plain;
-        if (in == end)
-            break;
+        if (end - in >= block && allPlain(in)) {
+            out = std::copy_n(in, block, out);
+            in += block;
+            continue;
+        }
         const char16_t c = *in++;
-        if (c == u'\r' || c == u'\n') {
+        if (plain(c)) {
+            *out++ = c;
+        } else if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && in < end && *in == u'\n')
                 ++in; // the LF that follows stands for both
             *out++ = u' ';
+        } else if (c < 0x20) {
+            *out++ = c;
         } else if (QChar::isSurrogate(c)) {
             if (QChar::isHighSurrogate(c) && in < end && QChar::isLowSurrogate(*in))
                 ++in;

@@ -27,6 +27,10 @@ public:
     // Line breaks start in the second print zone, where they stand out from the other records.
     void breakRecord(QStringView text) { write(QLatin1StringView("B:"), text, breakTextColumn - 1); }
 
+    // Room for `units` at once: growing by doubling copied the text several times and touched
+    // twice the memory it needs.
+    void reserve(qsizetype units) { m_text.resize(std::min<qsizetype>(units, maxLcrFileSize + minimumRoom)); }
+
     // Why Import would refuse the file, which then was not gathered whole; empty when it would not.
     const QString& refusal() const { return m_refusal; }
     // What was written, each character one that Windows-1252 holds.
@@ -47,8 +51,9 @@ private:
                     .arg(maxLcrFileSize >> 20);
             return;
         }
-        const QString tagText = tag.toString();
-        const std::optional<LcrRefusal> refused = m_check.add(tagText, lcrStripped(written));
+        // The tag in UTF-16 on the stack: a QString of it cost an allocation a line.
+        const char16_t tagText[2] = {char16_t(tag[0].unicode()), char16_t(tag[1].unicode())};
+        const std::optional<LcrRefusal> refused = m_check.add(QStringView(tagText, 2), lcrStripped(written));
         if (!refused)
             return;
         switch (refused->kind) {
@@ -137,6 +142,22 @@ void writeItem(RecordWriter& out, const Checkitem& item)
         out.record("N:", item.notes);
 }
 
+// The most units that writeDocument writes: every text whole, each record with the widest head
+// and its line end.
+qsizetype unitsAtMost(const Checklists& document)
+{
+    constexpr qsizetype record = breakTextColumn + 2;
+    qsizetype units = record + document.aircraft.size();
+    for (const auto& checklist : document) {
+        units += 3 * record + checklist->key.size() + checklist->sound.size();
+        if (checklist->items)
+            for (const auto& item : *checklist->items)
+                units += 4 * record + item->challenge.size() + item->response.size() + item->sound.size() +
+                         item->notes.size();
+    }
+    return units;
+}
+
 void writeDocument(RecordWriter& out, const Checklists& document)
 {
     out.record("A:", document.aircraft);
@@ -182,6 +203,7 @@ LcrWriteResult writeLcrFile(const Checklists& document, const QString& path)
                     .arg(maxElementCount)};
 
     RecordWriter out;
+    out.reserve(unitsAtMost(document));
     writeDocument(out, document);
     if (!out.refusal().isEmpty())
         return Refused{QStringLiteral("The checklists cannot be exported: ") + out.refusal()};

@@ -5,6 +5,7 @@
 #include <QStringView>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <limits>
 
 // What the files can hold. The readers refuse more, and the writers and the editing commands
@@ -83,7 +84,8 @@ struct XmlTextSize
     qsizetype unholdable = -1;
 };
 
-inline XmlTextSize measureXmlText(QStringView text, bool incoming = false)
+// Walks the text unit by unit.
+inline XmlTextSize measureXmlTextByUnit(QStringView text, bool incoming = false)
 {
     XmlTextSize size;
     const char16_t* const units = text.utf16();
@@ -139,6 +141,77 @@ inline XmlTextSize measureXmlText(QStringView text, bool incoming = false)
     }
     size.element = size.utf8 + inElement;
     size.attribute = size.utf8 + inAttribute;
+    return size;
+}
+
+namespace xmlTextMeasure {
+// What a unit below U+0100 adds, in fields of 16 bits: UTF-8 bytes beyond the first, bytes of a
+// reference in an element beyond the character's own, the same in an attribute value, and one
+// for a control that no checklist file can hold.
+constexpr int wideShift = 0;
+constexpr int elementShift = 16;
+constexpr int attributeShift = 32;
+constexpr int otherShift = 48;
+// So many units add less than 2^16 to each field.
+constexpr qsizetype piece = 8192;
+
+struct Table
+{
+    quint64 add[256] = {};
+};
+
+constexpr Table makeTable()
+{
+    Table table;
+    for (char16_t c = 0; c < 256; ++c) {
+        quint64 inElement = 0;
+        quint64 inAttribute = 0;
+        if (c == u'&' || c == u'\r')
+            inElement = inAttribute = 4;
+        else if (c == u'<' || c == u'>')
+            inElement = inAttribute = 3;
+        else if (c == u'"')
+            inAttribute = 5;
+        else if (c == u'\n')
+            inAttribute = 4;
+        else if (c == u'\t')
+            inAttribute = 3;
+        table.add[c] = quint64(c >= 0x80) << wideShift | inElement << elementShift |
+                       inAttribute << attributeShift | quint64(!xmlHoldsUnit(c)) << otherShift;
+    }
+    return table;
+}
+
+inline constexpr Table table = makeTable();
+} // namespace xmlTextMeasure
+
+// The same as measureXmlTextByUnit, found faster: nearly all text is of characters whose bytes
+// a table gives, summed in one word without a branch. A text with a unit that needs more thought
+// (a control, a surrogate, U+FFFE or U+FFFF) is walked unit by unit.
+inline XmlTextSize measureXmlText(QStringView text, bool incoming = false)
+{
+    using namespace xmlTextMeasure;
+    XmlTextSize size;
+    const char16_t* const units = text.utf16();
+    const qsizetype count = text.size();
+    for (qsizetype done = 0; done < count; done += piece) {
+        const qsizetype end = std::min(count, done + piece);
+        quint64 sum = 0;
+        for (qsizetype i = done; i < end; ++i) {
+            const char16_t c = units[i];
+            if (c < 0x100)
+                sum += table.add[c];
+            else
+                sum += quint64(c >= 0x800 ? 2 : 1) << wideShift |
+                       quint64(QChar::isSurrogate(c) || c >= 0xFFFE) << otherShift;
+        }
+        if (sum >> otherShift)
+            return measureXmlTextByUnit(text, incoming);
+        const qint64 utf8 = (end - done) + qint64((sum >> wideShift) & 0xFFFF);
+        size.utf8 += utf8;
+        size.element += utf8 + qint64((sum >> elementShift) & 0xFFFF);
+        size.attribute += utf8 + qint64((sum >> attributeShift) & 0xFFFF);
+    }
     return size;
 }
 

@@ -232,6 +232,59 @@ private slots:
         }
         QCOMPARE(backward, forward);
     }
+
+    // Long notes are found as QString::contains finds the text in them, whatever the case of
+    // each character and wherever it stands, and not found where contains does not find it.
+    void longNotesAreSearchedAsContainsSearches_data()
+    {
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("matchCase");
+        // No letters, so that each case below is the only place a character stands.
+        const QString filler = QStringLiteral("0123456789 ").repeated(50);
+        const auto pair = [](char32_t c) { return QString::fromUcs4(&c, 1); };
+        QTest::newRow("in the same case") << filler + "Mixture RICH"
+                                          << "Mixture RICH" << true;
+        QTest::newRow("in another case") << filler + "MIXTURE rich"
+                                         << "mixture RICH" << false;
+        QTest::newRow("case counts") << filler + "MIXTURE rich"
+                                     << "mixture RICH" << true;
+        QTest::newRow("one character missing") << filler + "Mixture ric"
+                                               << "Mixture RICH" << false;
+        QTest::newRow("every character, not in a row") << filler + "hcir erutxim"
+                                                       << "Mixture rich" << false;
+        QTest::newRow("at the start") << "Wow" + filler << "wow" << false;
+        QTest::newRow("the Kelvin sign") << filler + QChar(0x212A) + "nob"
+                                         << "knob" << false;
+        QTest::newRow("long s") << filler + "pre" + QChar(0x017F) + "ure"
+                                << "PRESURE" << false;
+        QTest::newRow("final sigma") << filler + QChar(0x03C2) << QString(QChar(0x03A3)) << false;
+        QTest::newRow("a pair in another case")
+            << filler + pair(0x10400) + "x" << pair(0x10428) + "X" << false;
+        QTest::newRow("only a pair") << filler + pair(0x10400) << pair(0x10428) << false;
+        QTest::newRow("a pair, case counts") << filler + pair(0x10400) << pair(0x10428) << true;
+        QTest::newRow("more than eight characters") << filler + "abcdefghijklmnopq"
+                                                    << "ABCDEFGHIJKLMNOPQ" << false;
+        QTest::newRow("the last of many missing") << filler + "abcdefghijklmnop"
+                                                  << "ABCDEFGHIJKLMNOPQ" << false;
+    }
+    void longNotesAreSearchedAsContainsSearches()
+    {
+        QFETCH(QString, notes);
+        QFETCH(QString, text);
+        QFETCH(bool, matchCase);
+        const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        QVERIFY(notes.size() > 500);
+        Checklists document;
+        document.aircraft = QStringLiteral("A");
+        Checklist& checklist = document.add(QStringLiteral("L"), QString(), false, false);
+        checklist.zorder = 0;
+        addLine(checklist, CheckitemKind::CR, QStringLiteral("C"), QStringLiteral("R"), notes);
+        const auto hit = ::findNext(document, text, cs, SearchPlace{});
+        QCOMPARE(hit.has_value(), notes.contains(text, cs));
+        if (hit)
+            QCOMPARE(hit->place, (SearchPlace{1, 0}));
+    }
 };
 
 QTEST_MAIN(TestDocumentSearch)

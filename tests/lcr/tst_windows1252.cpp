@@ -86,6 +86,31 @@ private slots:
         QCOMPARE(line(u"x\r\n"), QByteArray("x "));
     }
 
+    // Plain text goes over in blocks: a unit that needs more is found at every place in a block
+    // and across the boundary of two.
+    void aUnitThatNeedsMoreIsFoundAnywhere_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("CR LF") << QStringLiteral("\r\n") << QByteArray(" ");
+        QTest::newRow("LF") << QStringLiteral("\n") << QByteArray(" ");
+        QTest::newRow("a control") << QStringLiteral("\x01") << QByteArray("\x01");
+        QTest::newRow("the euro sign") << QString(QChar(0x20AC)) << QByteArray("\x80");
+        QTest::newRow("not in Windows-1252") << QString(QChar(0x0100)) << QByteArray("?");
+        QTest::newRow("a C1 control") << QString(QChar(0x0080)) << QByteArray("?");
+        QTest::newRow("a surrogate pair") << QString(QChar(0xD83D)) + QChar(0xDE00) << QByteArray("?");
+        QTest::newRow("Latin-1") << QString(QChar(0xE9)) << QByteArray("\xE9");
+    }
+    void aUnitThatNeedsMoreIsFoundAnywhere()
+    {
+        QFETCH(QString, unit);
+        QFETCH(QByteArray, written);
+        for (qsizetype at = 0; at <= 17; ++at) {
+            const QString text = QString(at, QLatin1Char('x')) + unit + QString(20 - at, QChar(0xFF));
+            QCOMPARE(line(text), QByteArray(at, 'x') + written + QByteArray(20 - at, '\xFF'));
+        }
+    }
+
 private:
     // One line as the writer encodes it.
     static QByteArray line(QStringView text)

@@ -958,6 +958,44 @@ private slots:
         QCOMPARE(measureXmlText(text, true).unholdable, text.startsWith(QChar(0xDC00)) ? 0 : -1);
     }
 
+    // The fast measure agrees with the walk unit by unit, on every kind of unit and across the
+    // pieces it sums in.
+    void measureIsTheWalkUnitByUnit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QString low;
+        for (char16_t c = 0; c < 0x100; ++c)
+            low += QChar(c);
+        QTest::newRow("empty") << QString();
+        QTest::newRow("every unit below U+0100") << low;
+        QTest::newRow("printable below U+0100") << low.mid(0x20);
+        QTest::newRow("two and three bytes") << QString::fromUtf16(u"\u0100\u07ff\u0800\u20ac\ufffd");
+        QTest::newRow("U+FFFE") << QString::fromUtf16(u"a\ufffe");
+        QTest::newRow("U+FFFF") << QString::fromUtf16(u"a\uffff");
+        QTest::newRow("surrogate pair") << QString::fromUtf16(u"a\U0001F600b");
+        QTest::newRow("lone high surrogate") << QString::fromUtf16(u"ab") + QChar(0xD800);
+        QTest::newRow("lone low surrogate") << QString(QChar(0xDFFF)) + "ab";
+        const QString mixed = QString::fromUtf16(u"<&>\"\t\r\n a\u00e9\u20ac");
+        QTest::newRow("many pieces") << mixed.repeated(3000);
+        QTest::newRow("a control in a later piece") << mixed.repeated(3000) + QChar(0x1) + mixed;
+        QTest::newRow("a pair in a later piece") << mixed.repeated(3000) + QString::fromUtf16(u"\U0001F600");
+        QTest::newRow("most references in one piece") << QString(8192, QLatin1Char('"'));
+        QTest::newRow("most references in two pieces") << QString(8193 * 2, QLatin1Char('&'));
+        QTest::newRow("most bytes in one piece") << QString(8192, QChar(0x20AC)) + "&";
+    }
+    void measureIsTheWalkUnitByUnit()
+    {
+        QFETCH(QString, text);
+        for (const bool incoming : {false, true}) {
+            const XmlTextSize fast = measureXmlText(text, incoming);
+            const XmlTextSize walked = measureXmlTextByUnit(text, incoming);
+            QCOMPARE(fast.utf8, walked.utf8);
+            QCOMPARE(fast.element, walked.element);
+            QCOMPARE(fast.attribute, walked.attribute);
+            QCOMPARE(fast.unholdable, walked.unholdable);
+        }
+    }
+
     // The text limit is libxml2's own, to the byte: one more byte in a file is refused. A
     // comment's limit is counted over what the parser holds of the file, so a little less of it
     // is certain to load.
