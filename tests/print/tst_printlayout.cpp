@@ -4,6 +4,9 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 // Expected numbers follow from the recording surface's metrics: per character 52.5 twips at
 // 10 points, 73.5 at 14, 42 at 8 and 189 at 36; heights 220.5, 308.5, 176.5 and 792.5, which
 // the layout rounds to 220, 308, 176 and (plus 1440) 2232.
@@ -187,6 +190,78 @@ private slots:
         const QStringList fromTitle = surface.logFrom(QStringLiteral("\"A\""));
         QCOMPARE(fromTitle.value(0), QStringLiteral("text 3893,2232 14 \"A\""));
         QCOMPARE(fromTitle.mid(1), expected + QStringList{QStringLiteral("end")});
+    }
+
+    void longLinesNeverOverprint_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("challenge");
+        QTest::addColumn<QString>("response");
+        const QString words = QStringLiteral("Check the fuel selector valve position again ").repeated(6);
+        QTest::newRow("long challenge") << int(Kind::CR) << words << "SET";
+        QTest::newRow("long response") << int(Kind::CR) << "Fuel" << words;
+        QTest::newRow("both long") << int(Kind::CR) << words << words;
+        QTest::newRow("one very long word") << int(Kind::CR) << QString(300, QLatin1Char('W')) << "ON";
+        QTest::newRow("non-Latin") << int(Kind::CR)
+                                   << QStringLiteral("Проверить положение крана ").repeated(8)
+                                   << QStringLiteral("燃料 ").repeated(60);
+        QTest::newRow("link") << int(Kind::Link) << words << "";
+        QTest::newRow("pause") << int(Kind::Pause) << "" << words;
+        QTest::newRow("a million characters") << int(Kind::CR) << QStringLiteral("Flap ").repeated(200'000)
+                                              << QStringLiteral("Up ").repeated(300'000);
+    }
+
+    void longLinesNeverOverprint()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, challenge);
+        QFETCH(QString, response);
+        Checklists document = documentFor(QStringLiteral("TBM"));
+        addChecklist(document, QStringLiteral("A"),
+                     {{Kind::CR, QStringLiteral("Before"), QStringLiteral("X")},
+                      {static_cast<Kind>(kind), challenge, response},
+                      {Kind::CR, QStringLiteral("After"), QStringLiteral("Y")}});
+        RecordingSurface surface;
+        print(document, surface);
+        RecordingSurface measure;
+        struct Box
+        {
+            int page;
+            double left, top, right, bottom;
+        };
+        QList<Box> boxes;
+        for (const RecordingSurface::Text& text : surface.texts()) {
+            if (text.size != 10 || text.y <= 720)
+                continue;
+            measure.setFontSize(text.size);
+            const Box box{text.page, text.x, text.y, text.x + measure.textWidth(text.text),
+                          text.y + std::floor(measure.textHeight(text.text))};
+            const bool left = box.left < 7500;
+            QVERIFY2(box.left >= (left ? 720 : 7860) - 0.5 && box.right <= (left ? 7140 : 14280) + 0.5,
+                     qPrintable(text.text.left(60)));
+            for (const Box& other : boxes)
+                QVERIFY2(other.page != box.page || other.right <= box.left || box.right <= other.left ||
+                             other.bottom <= box.top || box.bottom <= other.top,
+                         qPrintable(text.text.left(60)));
+            boxes.append(box);
+        }
+        QVERIFY(boxes.size() >= 4);
+        // Every leader lies on the foot of a line, between a challenge and a response.
+        for (const QString& entry : surface.log()) {
+            if (!entry.contains(QLatin1String("dashdotdot")))
+                continue;
+            const QStringList parts = entry.split(QLatin1Char(' '));
+            const double x1 = parts.at(1).section(QLatin1Char(','), 0, 0).toDouble();
+            const double y = parts.at(1).section(QLatin1Char(','), 1, 1).toDouble();
+            const double x2 = parts.at(2).section(QLatin1Char(','), 0, 0).toDouble();
+            const bool before = std::any_of(boxes.cbegin(), boxes.cend(), [&](const Box& b) {
+                return b.bottom == y && b.right <= x1 && b.left < x1;
+            });
+            const bool after = std::any_of(boxes.cbegin(), boxes.cend(),
+                                           [&](const Box& b) { return b.bottom == y && b.left >= x2; });
+            QVERIFY2(before && after, qPrintable(entry));
+        }
+        QVERIFY(surface.longestMeasured() <= 20'000);
     }
 
     // A text of a million characters is measured and drawn only as far as the page shows it:
