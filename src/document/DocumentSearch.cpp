@@ -48,22 +48,27 @@ public:
             if (row != none)
                 return SearchHit{{Position(m_document.indexOf(&checklist)), DisplayRow(row)},
                                  wrapped,
-                                 row < 0 && !holds(checklist.key)};
+                                 row < 0 && !(m_options.names && holds(checklist.key))};
         }
         return std::nullopt;
     }
 
 private:
-    bool holds(const QString& field) const { return field.contains(m_text, m_options.cs); }
+    bool holds(const QString& field) const
+    {
+        return m_options.wholeWords ? nextMatch(field, m_text, m_options.cs, true, 0) >= 0
+                                    : field.contains(m_text, m_options.cs);
+    }
 
     bool nameHolds(const Checklist& checklist) const
     {
-        return holds(checklist.key) || (m_options.soundFiles && holds(checklist.sound));
+        return (m_options.names && holds(checklist.key)) || (m_options.soundFiles && holds(checklist.sound));
     }
 
     bool lineHolds(const Checkitem& item) const
     {
-        return holds(item.challenge) || holds(item.response) || holds(item.notes) ||
+        return (m_options.itemTexts &&
+                (holds(item.challenge) || holds(item.response) || holds(item.notes))) ||
                (m_options.soundFiles && holds(item.sound));
     }
 
@@ -108,7 +113,30 @@ private:
     const std::vector<const Checklist*> m_checklists;
 };
 
+bool isWordUnit(QChar c)
+{
+    return c.isLetterOrNumber() || c.isMark() || c == u'_';
+}
+
 } // namespace
+
+qsizetype nextMatch(const QString& text, const QString& find, Qt::CaseSensitivity cs, bool wholeWords,
+                    qsizetype from)
+{
+    if (find.isEmpty())
+        return -1;
+    for (qsizetype at = text.indexOf(find, from, cs); at >= 0; at = text.indexOf(find, at + 1, cs)) {
+        if (!wholeWords)
+            return at;
+        // A match that starts or ends in the middle of a word is part of a longer one.
+        const qsizetype end = at + find.size();
+        const bool startsWord = at == 0 || !isWordUnit(text[at - 1]) || !isWordUnit(text[at]);
+        const bool endsWord = end == text.size() || !isWordUnit(text[end]) || !isWordUnit(text[end - 1]);
+        if (startsWord && endsWord)
+            return at;
+    }
+    return -1;
+}
 
 std::optional<SearchHit> findNext(const Checklists& document, const QString& text, Qt::CaseSensitivity cs,
                                   const SearchPlace& after)

@@ -23,7 +23,14 @@ struct SearchOptions
     Qt::CaseSensitivity cs = Qt::CaseInsensitive;
     bool aircraft = false;   // the aircraft's name
     bool soundFiles = false; // each checklist's sound file, found at its name, and each line's
+    bool wholeWords = false; // only where neither neighbour is a letter, digit or underscore
+    bool itemTexts = true;   // the lines' challenges, responses and notes
+    bool names = true;       // the checklists' names
 };
+
+// Where the next match of `find` in `text` starts, from `from` on; -1 when there is none.
+qsizetype nextMatch(const QString& text, const QString& find, Qt::CaseSensitivity cs, bool wholeWords,
+                    qsizetype from);
 
 struct SearchHit
 {

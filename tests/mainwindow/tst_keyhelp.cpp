@@ -130,6 +130,7 @@ private slots:
             {"Find", "CTRL+F"},
             {"Find Next", "F3"},
             {"Find Previous", "SHIFT+F3"},
+            {"Replace", "CTRL+H"},
             {"", ""},
             {rule, ""},
             {"File", ""},
@@ -162,8 +163,8 @@ private slots:
         reference.fillShortcuts();
         const QStringList functions = control<QLabel>(reference, "lblFunction")->text().split(crLf);
         const QStringList shortcuts = control<QLabel>(reference, "lblShortcut")->text().split(crLf);
-        QCOMPARE(functions.size(), 53);
-        QCOMPARE(shortcuts.size(), 53);
+        QCOMPARE(functions.size(), 54);
+        QCOMPARE(shortcuts.size(), 54);
         QCOMPARE(functions[row], function);
         QCOMPARE(shortcuts[row], shortcut);
     }
