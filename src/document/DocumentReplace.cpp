@@ -3,13 +3,50 @@
 #include "model/Limits.h"
 
 #include <QSet>
+#include <QStringMatcher>
 
 namespace {
 
-// The next match from `from` on, or -1.
-qsizetype nextMatch(const QString& text, const QString& find, const ReplaceOptions& options, qsizetype from)
+// The matches of one text to find, as the options say.
+class Matcher
 {
-    return ::nextMatch(text, find, options.cs, options.wholeWords, from);
+public:
+    Matcher(const QString& find, const ReplaceOptions& options)
+        : m_matcher(find, options.cs), m_length(find.size()), m_wholeWords(options.wholeWords)
+    {
+    }
+    qsizetype length() const { return m_length; }
+    // The next match from `from` on, or -1.
+    qsizetype next(const QString& text, qsizetype from) const
+    {
+        if (m_length == 0)
+            return -1;
+        for (qsizetype at = m_matcher.indexIn(text, from); at >= 0; at = m_matcher.indexIn(text, at + 1))
+            if (!m_wholeWords || standsAlone(text, at, m_length))
+                return at;
+        return -1;
+    }
+
+private:
+    const QStringMatcher m_matcher;
+    const qsizetype m_length;
+    const bool m_wholeWords;
+};
+
+// `text` with every match from `first` on replaced by `with`; counts them.
+QString replaceFrom(const QString& text, qsizetype first, const Matcher& matcher, const QString& with,
+                    int& count)
+{
+    QString result;
+    qsizetype done = 0;
+    for (qsizetype at = first; at >= 0; at = matcher.next(text, at + matcher.length())) {
+        result.append(QStringView(text).sliced(done, at - done));
+        result.append(with);
+        done = at + matcher.length();
+        ++count;
+    }
+    result.append(QStringView(text).sliced(done));
+    return result;
 }
 
 QString refusal(const QString& what, const QString& why)
@@ -42,21 +79,9 @@ QString replaceMatches(const QString& text, const QString& find, const QString& 
                        const ReplaceOptions& options, int& count)
 {
     count = 0;
-    if (find.isEmpty())
-        return text;
-    qsizetype at = nextMatch(text, find, options, 0);
-    if (at < 0)
-        return text;
-    QString result;
-    qsizetype done = 0;
-    for (; at >= 0; at = nextMatch(text, find, options, at + find.size())) {
-        result.append(QStringView(text).sliced(done, at - done));
-        result.append(with);
-        done = at + find.size();
-        ++count;
-    }
-    result.append(QStringView(text).sliced(done));
-    return result;
+    const Matcher matcher(find, options);
+    const qsizetype first = matcher.next(text, 0);
+    return first < 0 ? text : replaceFrom(text, first, matcher, with, count);
 }
 
 Result<ReplacePlan, QString> planReplace(const ChecklistDocument& document, const QString& find,
@@ -67,33 +92,40 @@ Result<ReplacePlan, QString> planReplace(const ChecklistDocument& document, cons
     if (find.isEmpty() || !document.isLoaded())
         return plan;
     const Checklists& checklists = document.checklists();
+    const Matcher matcher(find, options);
     const auto replaced = [&](const QString& text) {
-        int count = 0;
-        QString result = replaceMatches(text, find, with, options, count);
-        plan.replacements += count;
-        return result;
+        const qsizetype first = matcher.next(text, 0);
+        return first < 0 ? text : replaceFrom(text, first, matcher, with, plan.replacements);
     };
     const auto lineChange = [&](int checklist, int item) -> Result<void, QString> {
-        const CheckitemValues before = document.itemValues(checklist, item);
-        CheckitemValues after = before;
-        if (options.itemTexts) {
-            if (before.kind != CheckitemKind::Link && before.kind != CheckitemKind::Pause)
-                after.challenge = replaced(before.challenge);
-            if (before.kind != CheckitemKind::Link && before.kind != CheckitemKind::Break)
-                after.response = replaced(before.response);
-            after.notes = replaced(before.notes);
-        }
-        if (options.soundFiles)
-            after.sound = replaced(before.sound);
-        if (after == before)
+        const Checkitem& line = checklists.Item(checklist).items->Item(item);
+        // Most lines hold no match: they are passed over without a copy of their texts.
+        const auto first = [&](bool looked, const QString& text) {
+            return looked ? matcher.next(text, 0) : -1;
+        };
+        const bool texts = options.itemTexts;
+        const qsizetype challenge = first(
+            texts && line.kind != CheckitemKind::Link && line.kind != CheckitemKind::Pause, line.challenge);
+        const qsizetype response = first(
+            texts && line.kind != CheckitemKind::Link && line.kind != CheckitemKind::Break, line.response);
+        const qsizetype notes = first(texts, line.notes);
+        const qsizetype sound = first(options.soundFiles, line.sound);
+        if (challenge < 0 && response < 0 && notes < 0 && sound < 0)
             return {};
-        const QString where = QStringLiteral("line %1 of \"%2\"")
-                                  .arg(checklists.Item(checklist).items->Item(item).zorder + 1)
-                                  .arg(checklists.Item(checklist).key);
-        for (const QString* text : {&after.challenge, &after.response, &after.notes, &after.sound})
-            if (const QString why = textRefusal(*text, false); !why.isEmpty())
-                return Refused{refusal(where, why)};
-        plan.lines.push_back({Position(checklist), Position(item), before, std::move(after)});
+        const auto replacedFrom = [&](qsizetype at, const QString& text) {
+            return at < 0 ? text : replaceFrom(text, at, matcher, with, plan.replacements);
+        };
+        CheckitemValues after{replacedFrom(challenge, line.challenge), replacedFrom(response, line.response),
+                              replacedFrom(sound, line.sound), replacedFrom(notes, line.notes), line.kind};
+        for (const auto& [at, text] :
+             {std::pair{challenge, &after.challenge}, std::pair{response, &after.response},
+              std::pair{notes, &after.notes}, std::pair{sound, &after.sound}})
+            if (const QString why = at >= 0 ? textRefusal(*text, false) : QString(); !why.isEmpty())
+                return Refused{refusal(QStringLiteral("line %1 of \"%2\"")
+                                           .arg(line.zorder + 1)
+                                           .arg(checklists.Item(checklist).key),
+                                       why)};
+        plan.lines.push_back({Position(checklist), Position(item), std::move(after)});
         return {};
     };
     const auto checklistChange = [&](int checklist) -> Result<void, QString> {
@@ -136,6 +168,7 @@ Result<ReplacePlan, QString> planReplace(const ChecklistDocument& document, cons
             const Checklist& holder = checklists.Item(checklist);
             if (!holder.items || (!options.itemTexts && !options.soundFiles))
                 continue;
+            plan.lines.reserve(plan.lines.size() + std::size_t(holder.items->Count()));
             for (int item = 1; item <= holder.items->Count(); ++item)
                 if (const auto changed = lineChange(checklist, item); !changed.ok())
                     return Refused{changed.error()};

@@ -24,15 +24,15 @@ struct ReplaceOptions
 QString replaceMatches(const QString& text, const QString& find, const QString& with,
                        const ReplaceOptions& options, int& count);
 
-// The changes a replacement makes, each as the values before and after.
+// The changes a replacement makes: the new values of each line it changes, and each checklist's
+// values before and after.
 struct ReplacePlan
 {
     struct Line
     {
         Position checklist;
         Position item;
-        CheckitemValues before;
-        CheckitemValues after;
+        CheckitemValues values;
     };
     struct Name
     {

@@ -126,16 +126,19 @@ qsizetype nextMatch(const QString& text, const QString& find, Qt::CaseSensitivit
     if (find.isEmpty())
         return -1;
     for (qsizetype at = text.indexOf(find, from, cs); at >= 0; at = text.indexOf(find, at + 1, cs)) {
-        if (!wholeWords)
-            return at;
-        // A match that starts or ends in the middle of a word is part of a longer one.
-        const qsizetype end = at + find.size();
-        const bool startsWord = at == 0 || !isWordUnit(text[at - 1]) || !isWordUnit(text[at]);
-        const bool endsWord = end == text.size() || !isWordUnit(text[end]) || !isWordUnit(text[end - 1]);
-        if (startsWord && endsWord)
+        if (!wholeWords || standsAlone(text, at, find.size()))
             return at;
     }
     return -1;
+}
+
+bool standsAlone(const QString& text, qsizetype at, qsizetype length)
+{
+    // A match that starts or ends in the middle of a word is part of a longer one.
+    const qsizetype end = at + length;
+    const bool startsWord = at == 0 || !isWordUnit(text[at - 1]) || !isWordUnit(text[at]);
+    const bool endsWord = end == text.size() || !isWordUnit(text[end]) || !isWordUnit(text[end - 1]);
+    return startsWord && endsWord;
 }
 
 std::optional<SearchHit> findNext(const Checklists& document, const QString& text, Qt::CaseSensitivity cs,

@@ -28,6 +28,9 @@ struct SearchOptions
     bool names = true;       // the checklists' names
 };
 
+// Whether the `length` units at `at` stand as a word of their own: no word goes on past either
+// end.
+bool standsAlone(const QString& text, qsizetype at, qsizetype length);
 // Where the next match of `find` in `text` starts, from `from` on; -1 when there is none.
 qsizetype nextMatch(const QString& text, const QString& find, Qt::CaseSensitivity cs, bool wholeWords,
                     qsizetype from);

@@ -216,13 +216,13 @@ class ReplaceTexts : public QUndoCommand
 public:
     // Null when the plan changes nothing.
     static std::unique_ptr<ReplaceTexts> create(ChecklistDocument& document, const QString& text,
-                                                const ReplacePlan& plan);
+                                                ReplacePlan plan);
     ~ReplaceTexts() override;
     void redo() override;
     void undo() override;
 
 private:
-    ReplaceTexts(ChecklistDocument& document, const QString& text, const ReplacePlan& plan);
+    ReplaceTexts(ChecklistDocument& document, const QString& text, std::unique_ptr<ReplacePlan> plan);
 
     ChecklistDocument& m_document;
     std::unique_ptr<ReplacePlan> m_plan;

@@ -126,15 +126,16 @@ QString replacementsMade(int count)
 int FindAction::apply(const QString& text, const QString& stepName, std::optional<SearchPlace> only)
 {
     ChecklistDocument& document = m_editor.document();
-    const auto plan = planReplace(document, text, m_window->replacement(), m_window->replaceOptions(), only);
+    auto plan = planReplace(document, text, m_window->replacement(), m_window->replaceOptions(), only);
     if (!plan.ok()) {
         m_window->setStatus(plan.error());
         m_editor.dialogs().message(m_window, QMessageBox::Critical, stepName, plan.error(), QMessageBox::Ok);
         return -1;
     }
-    m_editor.apply(ReplaceTexts::create(document, stepName, *plan));
+    const int made = plan->replacements;
+    m_editor.apply(ReplaceTexts::create(document, stepName, std::move(*plan)));
     m_editor.refreshControls();
-    return plan->replacements;
+    return made;
 }
 
 void FindAction::replace()
