@@ -114,9 +114,9 @@ std::unique_ptr<PasteChecklist> PasteChecklist::create(ChecklistDocument& docume
     copy->separator = pasted.checklist.separator;
     Checkitems& items = copy->ensureItems();
     for (const CheckitemValues& item : pasted.items) {
-        // Keyed as the readers key a checklist's lines.
+        // Keyed as Add keys the lines of a new checklist.
         auto line = std::make_unique<Checkitem>();
-        line->key = Checkitems::keyFor(items.Count());
+        line->key = Checkitems::keyFor(items.Count() + 1);
         line->challenge = item.challenge;
         line->response = item.response;
         line->sound = item.sound;
