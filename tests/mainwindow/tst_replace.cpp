@@ -1,5 +1,6 @@
 #include "document/ChecklistDocument.h"
 #include "document/DocumentHistory.h"
+#include "mainwindow/CheckWindow.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/FindWindow.h"
 #include "mainwindow/RowList.h"
@@ -280,6 +281,14 @@ private slots:
         QCOMPARE(target.form.view().currentChecklistName(), pastedName);
         QCOMPARE(target.challenges(), QStringList({"Flaps", "Lights", "<link=\"Climb\">", "STOP UNTIL"}));
         QCOMPARE(target.responses(), QStringList({"UP", "ON", "COMPLETE", "Tower clears"}));
+        // The link to a checklist this document lacks is kept, and Check Checklists lists it.
+        ProblemModel problems;
+        problems.check(target.form.document());
+        QStringList listed;
+        for (int row = 0; row < problems.rowCount(); ++row)
+            listed.append(problems.index(row, ProblemModel::ProblemColumn).data().toString());
+        QVERIFY2(listed.contains(QStringLiteral("Links to \"Climb\", but no checklist has that name.")),
+                 qPrintable(listed.join(u'|')));
         QCOMPARE(target.action("mnuUndo")->text(), QStringLiteral("&Undo Paste Checklist"));
         target.action("mnuUndo")->trigger();
         QCOMPARE(target.comboEntries(), QStringList({"(new)", targetName}));
