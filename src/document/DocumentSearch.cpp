@@ -67,8 +67,12 @@ private:
 
     bool lineHolds(const Checkitem& item) const
     {
-        return (m_options.itemTexts &&
-                (holds(item.challenge) || holds(item.response) || holds(item.notes))) ||
+        const bool fixedChallenge = item.kind == CheckitemKind::Link || item.kind == CheckitemKind::Pause;
+        const bool fixedResponse = item.kind == CheckitemKind::Link;
+        const bool challenge = m_options.fixedTexts || !fixedChallenge;
+        const bool response = m_options.fixedTexts || !fixedResponse;
+        return (m_options.itemTexts && ((challenge && holds(item.challenge)) ||
+                                        (response && holds(item.response)) || holds(item.notes))) ||
                (m_options.soundFiles && holds(item.sound));
     }
 

@@ -26,6 +26,9 @@ struct SearchOptions
     bool wholeWords = false; // only where neither neighbour is a letter, digit or underscore
     bool itemTexts = true;   // the lines' challenges, responses and notes
     bool names = true;       // the checklists' names
+    // The texts a line's kind fixes, and a link's challenge, which names its checklist: Replace
+    // never changes them, so while replacing the search passes them by.
+    bool fixedTexts = true;
 };
 
 // Whether the `length` units at `at` stand as a word of their own: no word goes on past either

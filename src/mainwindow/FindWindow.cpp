@@ -121,9 +121,13 @@ SearchOptions FindWindow::options() const
 {
     // While replacing, the search stops only where Replace may change something.
     if (isReplacing())
-        return {caseSensitivity(),         false,
-                m_soundFiles->isChecked(), m_wholeWords->isChecked(),
-                m_itemTexts->isChecked(),  m_checklistNames->isChecked()};
+        return {caseSensitivity(),
+                false,
+                m_soundFiles->isChecked(),
+                m_wholeWords->isChecked(),
+                m_itemTexts->isChecked(),
+                m_checklistNames->isChecked(),
+                false};
     return {caseSensitivity(), m_aircraft->isChecked(), m_soundFiles->isChecked()};
 }
 

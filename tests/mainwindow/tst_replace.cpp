@@ -201,6 +201,37 @@ private slots:
         QCOMPARE(editor.context().history().stack().count(), 2);
     }
 
+    // While replacing, the search passes by what Replace never changes: a link's challenge and
+    // response, a pause's challenge.
+    void replaceFindsOnlyWhatItCanChange_data()
+    {
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("a link's response") << "COMPLETE"
+                                           << "\"COMPLETE\" is not in the document.";
+        QTest::newRow("a pause's challenge") << "UNTIL"
+                                             << "\"UNTIL\" is not in the document.";
+        QTest::newRow("a pause's response") << "clears"
+                                            << "Found in line 4 of \"Preflight\".";
+        QTest::newRow("a link's challenge, passed by") << "Climb"
+                                                       << "Found in line 1 of \"Climb\".";
+    }
+    void replaceFindsOnlyWhatItCanChange()
+    {
+        QFETCH(QString, find);
+        QFETCH(QString, status);
+        Editor editor(sample());
+        FindWindow& window = replaceByKeys(editor, find, QStringLiteral("x"));
+        choose(window, Texts);
+        control<QPushButton>(window, "replaceOne")->click();
+        QCOMPARE(::status(window), status);
+        QCOMPARE(shown(editor), untouched);
+        // Find alone still finds them.
+        editor.action("mnuFind")->trigger();
+        control<QPushButton>(window, "findNext")->click();
+        QVERIFY2(::status(window).startsWith(QStringLiteral("Found in line ")), qPrintable(::status(window)));
+    }
+
     // A name left empty or taken, or a text too long for a file: a message, and nothing changes.
     void replaceAllRefused_data()
     {
