@@ -118,6 +118,9 @@ public:
     int addItem(int checklist, const CheckitemValues& values);
     // False when the values are the item's own: nothing changes.
     bool editItem(int checklist, int item, const CheckitemValues& values);
+    // Exchanges the item's texts with those of `values`, whose kind must be the item's: a change
+    // and its undo alike, without a copy of a text.
+    void exchangeItemTexts(int checklist, int item, CheckitemValues& values);
     // Takes the item out and closes the gap in the zorders; the item is handed over.
     std::unique_ptr<Checkitem> removeItem(int checklist, int item);
     // Puts a removed item back at its position and its zorder, which must be free.
