@@ -58,7 +58,7 @@ private slots:
     void pasteAChecklistFromAnotherProcess()
     {
         if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            QSKIP("needs an X display, which tests/mainwindow/with-display gives");
+            QSKIP("needs an X display, which tests/mainwindow/on-display gives");
         QProcess other;
         other.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(copyArgument)});
         QVERIFY(other.waitForStarted());
