@@ -288,8 +288,10 @@ void ReplaceTexts::redo()
 {
     // The lines hold the values not in the document: the new ones before a redo, the old ones
     // before an undo.
+    m_document.beginItemChanges();
     for (ReplacePlan::Line& line : m_plan->lines)
         m_document.exchangeItemTexts(line.checklist.value(), line.item.value(), line.values);
+    m_document.endItemChanges();
     for (std::size_t i = 0; i < m_plan->checklists.size(); ++i) {
         const ReplacePlan::Name& change = m_plan->checklists[i];
         m_document.setChecklist(change.checklist.value(), change.after, m_links[i]);
@@ -302,6 +304,8 @@ void ReplaceTexts::undo()
         const ReplacePlan::Name& change = m_plan->checklists[i];
         m_document.setChecklist(change.checklist.value(), change.before, m_links[i]);
     }
+    m_document.beginItemChanges();
     for (auto line = m_plan->lines.rbegin(); line != m_plan->lines.rend(); ++line)
         m_document.exchangeItemTexts(line->checklist.value(), line->item.value(), line->values);
+    m_document.endItemChanges();
 }

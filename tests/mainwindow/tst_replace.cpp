@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUndoStack>
 
@@ -178,6 +179,29 @@ private slots:
         QCOMPARE(fileBytes(editor), saved);
         editor.action("mnuRedo")->trigger();
         QCOMPARE(shown(editor), after);
+    }
+
+    // The lists hear of the rows Replace All changes, and of their undo, once, as one range.
+    void replaceAllTellsTheListsOnce()
+    {
+        Editor editor(sample());
+        ChecklistView& view = editor.form.view();
+        view.selectChecklistEntry(ChooserEntry(1));
+        QCOMPARE(view.currentChecklistName(), QStringLiteral("Preflight"));
+        QAbstractItemModel* rows = control<RowList>(editor.form, "Challenges")->model();
+        QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+        FindWindow& window = replaceByKeys(editor, "s", "z");
+        choose(window, Texts);
+        control<QPushButton>(window, "replaceAll")->click();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed[0][0].toModelIndex().row(), 0);
+        QCOMPARE(changed[0][1].toModelIndex().row(), 3);
+        view.selectChecklistEntry(ChooserEntry(1));
+        editor.action("mnuUndo")->trigger();
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed[1][0].toModelIndex().row(), 0);
+        QCOMPARE(changed[1][1].toModelIndex().row(), 3);
+        QCOMPARE(rows->index(0, 0).data().toString(), QStringLiteral("Flaps"));
     }
 
     // Replace changes the match on show, then shows the next; the first press only finds.
