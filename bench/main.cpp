@@ -308,7 +308,8 @@ Row exportRow(const Input& input, const QString& folder, int repetitions)
                  ok;
         });
     };
-    const PairTimes times = timePair(repetitions, product, floor);
+    // It sits near its target, so rounds of interleaved runs keep noise from flipping it.
+    const PairTimes times = timeRounds(rounds, repetitions, product, floor);
     if (!ok)
         return failedRow(operation, QStringLiteral("a write failed while timed"), target);
     QFile floorFile(floorPath);
