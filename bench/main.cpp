@@ -9,6 +9,7 @@
 #include "PrintRows.h"
 #include "Timing.h"
 #include "app/ProcessSettings.h"
+#include "document/DocumentHistory.h"
 #include "editing/frmNewItem.h"
 #include "editing/frmOrganize.h"
 #include "lcr/LcrReader.h"
@@ -54,6 +55,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <malloc.h>
 
@@ -306,7 +308,8 @@ Row exportRow(const Input& input, const QString& folder, int repetitions)
                  ok;
         });
     };
-    const PairTimes times = timePair(repetitions, product, floor);
+    // It sits near its target, so rounds of interleaved runs keep noise from flipping it.
+    const PairTimes times = timeRounds(rounds, repetitions, product, floor);
     if (!ok)
         return failedRow(operation, QStringLiteral("a write failed while timed"), target);
     QFile floorFile(floorPath);
@@ -776,6 +779,125 @@ Row findRow(int repetitions)
                      times, viewBudgetMs, missed);
 }
 
+// --- replace ----------------------------------------------------------------------------------
+
+// Replace All that changes every line of a checklist, and its Undo: each grows with the lines it
+// rewrites, and costs no more than a few copies of them, which Duplicate Checklist makes.
+std::vector<Row> replaceRows(int repetitions)
+{
+    struct Sized
+    {
+        std::unique_ptr<Editor> editor;
+        FindWindow* window = nullptr;
+        int count = 0;
+    };
+    const auto make = [](int count) {
+        auto document = std::make_unique<Checklists>();
+        document->aircraft = QStringLiteral("Replace");
+        for (const QString& name : {QStringLiteral("Every line"), QStringLiteral("Other")}) {
+            Checklist& checklist = document->add(name, QString(), false, false);
+            Checkitems& items = checklist.ensureItems();
+            for (int i = 0; i < (name == QStringLiteral("Other") ? 1 : count); ++i)
+                items
+                    .add(Checkitems::keyFor(i), QStringLiteral("Fuel pump %1").arg(i), QStringLiteral("SET"),
+                         QString(), QString(), CheckitemKind::CR)
+                    .zorder = static_cast<qint16>(i);
+            checklist.zorder = static_cast<qint16>(document->Count() - 1);
+        }
+        Sized sized{std::make_unique<Editor>(std::move(document)), nullptr, count};
+        sized.editor->trigger("mnuReplace");
+        settleEvents();
+        sized.window = sized.editor->form.findChild<FindWindow*>();
+        if (sized.window) {
+            sized.window->findChild<QLineEdit*>(QStringLiteral("findText"))->setText(QStringLiteral("SET"));
+            sized.window->findChild<QLineEdit*>(QStringLiteral("replaceText"))
+                ->setText(QStringLiteral("CHECKED"));
+        }
+        return sized;
+    };
+    Sized large = make(largeCount);
+    Sized half = make(halfCount);
+    const QString name = QStringLiteral("Replace All of every line of a checklist");
+    if (!large.window || !half.window)
+        return {failedRow(name, QStringLiteral("no replace window"), 2.3)};
+
+    bool worked = true;
+    const auto stack = [](Sized& sized) -> QUndoStack& { return sized.editor->context().history().stack(); };
+    const auto replaced = [](Sized& sized) {
+        const Checkitems& items = *sized.editor->form.document().checklists().Item(1).items;
+        return items.Item(1).response == QStringLiteral("CHECKED") &&
+               items.Item(sized.count).response == QStringLiteral("CHECKED");
+    };
+    const auto atStart = [&](Sized& sized) {
+        while (stack(sized).index() > 0)
+            sized.editor->trigger("mnuUndo");
+        sized.editor->view().selectChecklistEntry(ChooserEntry(1));
+        settleEvents();
+    };
+    const auto replaceAll = [&](Sized& sized) {
+        return [&] {
+            const double time = timeMs(
+                [&] {
+                    emit sized.window->replaceAllRequested();
+                    settleEvents();
+                },
+                [&] { atStart(sized); });
+            worked = worked && replaced(sized) && stack(sized).count() == 1 &&
+                     sized.editor->runner.unexpected == 0;
+            return time;
+        };
+    };
+    const auto undoReplaceAll = [&](Sized& sized) {
+        return [&] {
+            const double time = timeMs(
+                [&] {
+                    sized.editor->trigger("mnuUndo");
+                    settleEvents();
+                },
+                [&] {
+                    atStart(sized);
+                    emit sized.window->replaceAllRequested();
+                    settleEvents();
+                });
+            worked = worked && !replaced(sized);
+            return time;
+        };
+    };
+    const auto duplicate = [&](Sized& sized) {
+        return [&] {
+            const double time = timeMs(
+                [&] {
+                    sized.editor->trigger("mnuDuplicate");
+                    settleEvents();
+                },
+                [&] { atStart(sized); });
+            worked = worked && sized.editor->form.document().checklists().Count() == 3;
+            return time;
+        };
+    };
+    const QString sizes = QStringLiteral("%1 replacements").arg(halfCount);
+    const auto growth = [&](const QString& operation, const PairTimes& times) {
+        Row row = timedRow(operation, sizes, times, 2.3);
+        row.measured += QStringLiteral(" at %1").arg(largeCount);
+        return row;
+    };
+    std::vector<Row> rows{
+        growth(name, timeRounds(rounds, repetitions, replaceAll(large), replaceAll(half))),
+        growth(QStringLiteral("undo: ") + name,
+               timeRounds(rounds, repetitions, undoReplaceAll(large), undoReplaceAll(half))),
+        timedRow(name + QStringLiteral(", %1 lines").arg(largeCount),
+                 QStringLiteral("Duplicate Checklist of it"),
+                 timeRounds(rounds, repetitions, replaceAll(large), duplicate(large)), 3.0),
+        timedRow(QStringLiteral("undo: ") + name + QStringLiteral(", %1 lines").arg(largeCount),
+                 QStringLiteral("Duplicate Checklist of it"),
+                 timeRounds(rounds, repetitions, undoReplaceAll(large), duplicate(large)), 3.0),
+    };
+    if (!worked)
+        for (Row& row : rows)
+            row.problem = QStringLiteral("the command did not do its work");
+    return rows;
+}
+
 // An edit of a line costs the same with Check Checklists open, give or take a few
 // milliseconds, however large the document: the product is the edit with the window open, the
 // floor the same edit with it closed.
@@ -1146,8 +1268,9 @@ const char* const usage =
     "is missed, 2 when it cannot run.\n"
     "\n"
     "  --only GROUPS      comma-separated groups, of: open, save, import, export, fill, startup,\n"
-    "                     growth, print, check, views, find, memory, crafted, recovery (default:\n"
-    "                     all; the whole bench takes some minutes, growth and check the longest)\n"
+    "                     growth, print, check, views, find, replace, memory, crafted, recovery\n"
+    "                     (default: all; the whole bench takes some minutes, growth and check the\n"
+    "                     longest)\n"
     "  --repetitions N    timed runs per median (default 11)\n"
     "  --rounds N         rounds, for rows near their target, of which the median round counts\n"
     "                     (default 3)\n"
@@ -1238,6 +1361,7 @@ int main(int argc, char* argv[])
         {QStringLiteral("check"), [&] { return checkRefreshRows(repetitions, rounds); }},
         {QStringLiteral("views"), [&] { return checklistViewRows(repetitions); }},
         {QStringLiteral("find"), [&] { return std::vector{findRow(repetitions)}; }},
+        {QStringLiteral("replace"), [&] { return replaceRows(repetitions); }},
         {QStringLiteral("memory"),
          [&] {
              return memoryRows({&wide, &deep});

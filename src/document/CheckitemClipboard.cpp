@@ -21,16 +21,24 @@ const QString challengeField = QStringLiteral("challenge");
 const QString responseField = QStringLiteral("response");
 const QString soundField = QStringLiteral("sound");
 const QString notesField = QStringLiteral("notes");
+const QString checklistField = QStringLiteral("checklist");
+const QString nameField = QStringLiteral("name");
+const QString separatorField = QStringLiteral("separator");
+
+QJsonObject encodeFields(const CheckitemValues& item)
+{
+    return QJsonObject{{kindField, static_cast<int>(item.kind)},
+                       {challengeField, item.challenge},
+                       {responseField, item.response},
+                       {soundField, item.sound},
+                       {notesField, item.notes}};
+}
 
 QByteArray encode(const std::vector<const Checkitem*>& items)
 {
     QJsonArray list;
     for (const Checkitem* item : items)
-        list.append(QJsonObject{{kindField, static_cast<int>(item->kind)},
-                                {challengeField, item->challenge},
-                                {responseField, item->response},
-                                {soundField, item->sound},
-                                {notesField, item->notes}});
+        list.append(encodeFields({item->challenge, item->response, item->sound, item->notes, item->kind}));
     return QJsonDocument(QJsonObject{{itemsField, list}}).toJson(QJsonDocument::Compact);
 }
 
@@ -61,7 +69,8 @@ QString textRefusal(const QString& text, const QString& place)
     return QString();
 }
 
-Decoded decode(const QByteArray& data)
+// The items of the editor's own form; a checklist's may hold none.
+Decoded decode(const QByteArray& data, bool mayBeEmpty = false)
 {
     if (data.size() > maxXmlFileSize)
         return refused(QStringLiteral("they take more than %1 MB").arg(maxXmlFileSize >> 20));
@@ -71,7 +80,7 @@ Decoded decode(const QByteArray& data)
     if (error.error != QJsonParseError::NoError || !list.isArray())
         return refused(QStringLiteral("the editor's form of them is damaged"));
     const QJsonArray items = list.toArray();
-    if (items.isEmpty())
+    if (items.isEmpty() && !mayBeEmpty)
         return refused(QStringLiteral("there is no check item in the editor's form of them"));
     if (items.size() > maxElementCount)
         return refused(QStringLiteral("there are more than %1, the most that a checklist can hold")
@@ -116,6 +125,55 @@ Decoded decode(const QByteArray& data)
 }
 
 } // namespace
+
+std::unique_ptr<QMimeData> checklistMimeData(const Checklist& checklist)
+{
+    QJsonArray items;
+    if (checklist.items)
+        for (const Checkitem* item : checklist.items->inZorder())
+            items.append(
+                encodeFields({item->challenge, item->response, item->sound, item->notes, item->kind}));
+    const QJsonObject fields{
+        {nameField, checklist.key}, {soundField, checklist.sound}, {separatorField, checklist.separator}};
+    auto data = std::make_unique<QMimeData>();
+    data->setText(lcrChecklistLines(checklist));
+    data->setData(QLatin1String(checklistMimeType),
+                  QJsonDocument(QJsonObject{{checklistField, fields}, {itemsField, items}})
+                      .toJson(QJsonDocument::Compact));
+    return data;
+}
+
+bool offersChecklist(const QMimeData* data)
+{
+    return data && data->hasFormat(QLatin1String(checklistMimeType));
+}
+
+PastedChecklist pastedChecklist(const QMimeData* data)
+{
+    if (!offersChecklist(data))
+        return Refused{QStringLiteral("The clipboard holds no checklist.")};
+    const QByteArray bytes = data->data(QLatin1String(checklistMimeType));
+    const auto cannot = [](const QString& why) {
+        return Refused{QStringLiteral("The checklist on the clipboard cannot be pasted: ") + why + u'.'};
+    };
+    Decoded items = decode(bytes, true);
+    if (!items.ok())
+        return cannot(items.error());
+    const QJsonObject fields = QJsonDocument::fromJson(bytes).object().value(checklistField).toObject();
+    const QJsonValue name = fields.value(nameField);
+    const QJsonValue sound = fields.value(soundField);
+    const QJsonValue separator = fields.value(separatorField);
+    if (!name.isString() || !sound.isString() || !separator.isBool())
+        return cannot(QStringLiteral("the editor's form of it is damaged"));
+    PastedChecklistValues pasted{{name.toString(), sound.toString(), separator.toBool()}, std::move(*items)};
+    if (pasted.checklist.name.isEmpty())
+        return cannot(QStringLiteral("it has no name"));
+    for (const auto& [text, place] : {std::pair{&pasted.checklist.name, QStringLiteral("name")},
+                                      std::pair{&pasted.checklist.sound, QStringLiteral("sound file")}})
+        if (const QString why = textRefusal(*text, place); !why.isEmpty())
+            return cannot(why);
+    return pasted;
+}
 
 std::unique_ptr<QMimeData> checkitemMimeData(const Checkitem& item)
 {

@@ -30,3 +30,24 @@ using PastedCheckitems = Result<QList<CheckitemValues>, QString>;
 // as LCR item records; the own format's reason when there is no text. Each item has the fixed
 // texts of its kind. Hostile data gives an error, never a document that Save cannot write.
 PastedCheckitems pastedCheckitems(const QMimeData* data);
+
+// A whole checklist on the clipboard: the editor's own form holds its name, sound file,
+// separator and every line; the text is its LCR records.
+inline constexpr char checklistMimeType[] = "application/x-tallyrun-checklist";
+
+std::unique_ptr<QMimeData> checklistMimeData(const Checklist& checklist);
+
+// Whether the data holds a checklist in the editor's own form.
+bool offersChecklist(const QMimeData* data);
+
+struct PastedChecklistValues
+{
+    ChecklistValues checklist;
+    QList<CheckitemValues> items;
+};
+using PastedChecklist = Result<PastedChecklistValues, QString>;
+
+// The checklist of the editor's own form, or why it cannot be pasted, for the user. Its lines
+// have the fixed texts of their kinds; hostile data gives an error, never a document that Save
+// cannot write.
+PastedChecklist pastedChecklist(const QMimeData* data);

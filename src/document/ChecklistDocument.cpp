@@ -179,6 +179,18 @@ bool ChecklistDocument::editItem(int checklist, int item, const CheckitemValues&
     return true;
 }
 
+void ChecklistDocument::exchangeItemTexts(int checklist, int item, CheckitemValues& values)
+{
+    Checkitem& edited = itemAt(checklist, item);
+    assert(edited.kind == values.kind);
+    edited.challenge.swap(values.challenge);
+    edited.response.swap(values.response);
+    edited.sound.swap(values.sound);
+    edited.notes.swap(values.notes);
+    setDirty(true);
+    emit itemChanged(&checklistAt(checklist), DisplayRow(edited.zorder), &edited);
+}
+
 std::unique_ptr<Checkitem> ChecklistDocument::removeItem(int checklist, int item)
 {
     Checklist& holder = checklistAt(checklist);

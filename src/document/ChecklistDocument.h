@@ -118,6 +118,13 @@ public:
     int addItem(int checklist, const CheckitemValues& values);
     // False when the values are the item's own: nothing changes.
     bool editItem(int checklist, int item, const CheckitemValues& values);
+    // Exchanges the item's texts with those of `values`, whose kind must be the item's: a change
+    // and its undo alike, without a copy of a text.
+    void exchangeItemTexts(int checklist, int item, CheckitemValues& values);
+    // Bracket a run of itemChanged signals: a view may show all those rows at the end at once
+    // rather than row by row.
+    void beginItemChanges() { emit itemChangesBegun(); }
+    void endItemChanges() { emit itemChangesEnded(); }
     // Takes the item out and closes the gap in the zorders; the item is handed over.
     std::unique_ptr<Checkitem> removeItem(int checklist, int item);
     // Puts a removed item back at its position and its zorder, which must be free.
@@ -182,6 +189,8 @@ signals:
     // still exist. A view drops their rows at once: one row at a time costs a pass over them all.
     void itemsRemoved(const Checklist* checklist, DisplayRow row, int count);
     void itemChanged(const Checklist* checklist, DisplayRow row, const Checkitem* item);
+    void itemChangesBegun();
+    void itemChangesEnded();
     // The items of rows `from` and `to` swapped places.
     void itemMoved(const Checklist* checklist, DisplayRow from, DisplayRow to);
     // The `count` items shown from row `from` on are shown from `to` on, the rows between moved

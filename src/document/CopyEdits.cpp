@@ -1,5 +1,8 @@
 #include "document/CopyEdits.h"
 
+#include "document/CheckitemClipboard.h"
+#include "model/Lookups.h"
+
 #include <algorithm>
 
 PasteCheckItems::PasteCheckItems(ChecklistDocument& document, int checklist,
@@ -63,8 +66,9 @@ QString duplicateName(const Checklists& checklists, const QString& name)
 
 } // namespace
 
-DuplicateChecklist::DuplicateChecklist(ChecklistDocument& document, std::unique_ptr<Checklist> copy)
-    : QUndoCommand(QStringLiteral("Duplicate Checklist")), m_document(document), m_copy(std::move(copy))
+DuplicateChecklist::DuplicateChecklist(ChecklistDocument& document, const QString& text,
+                                       std::unique_ptr<Checklist> copy)
+    : QUndoCommand(text), m_document(document), m_copy(std::move(copy))
 {
 }
 
@@ -86,7 +90,8 @@ std::unique_ptr<DuplicateChecklist> DuplicateChecklist::create(ChecklistDocument
         for (const auto& item : *original.items)
             items.insert(items.Count() + 1, std::make_unique<Checkitem>(*item));
     }
-    return std::unique_ptr<DuplicateChecklist>(new DuplicateChecklist(document, std::move(copy)));
+    return std::unique_ptr<DuplicateChecklist>(
+        new DuplicateChecklist(document, QStringLiteral("Duplicate Checklist"), std::move(copy)));
 }
 
 void DuplicateChecklist::redo()
@@ -94,4 +99,32 @@ void DuplicateChecklist::redo()
     m_position = m_document.checklists().Count() + 1;
     m_copy->zorder = static_cast<qint16>(m_position - 1);
     m_document.insertChecklist(m_position, std::move(m_copy));
+}
+
+std::unique_ptr<PasteChecklist> PasteChecklist::create(ChecklistDocument& document,
+                                                       const PastedChecklistValues& pasted)
+{
+    if (!document.canAddChecklist())
+        return nullptr;
+    const Checklists& checklists = document.checklists();
+    auto copy = std::make_unique<Checklist>();
+    const QString& name = pasted.checklist.name;
+    copy->key = checklistIndexByName(checklists, name) > 0 ? duplicateName(checklists, name) : name;
+    copy->sound = pasted.checklist.sound;
+    copy->separator = pasted.checklist.separator;
+    Checkitems& items = copy->ensureItems();
+    for (const CheckitemValues& item : pasted.items) {
+        // Keyed as Add keys the lines of a new checklist.
+        auto line = std::make_unique<Checkitem>();
+        line->key = Checkitems::keyFor(items.Count() + 1);
+        line->challenge = item.challenge;
+        line->response = item.response;
+        line->sound = item.sound;
+        line->notes = item.notes;
+        line->kind = item.kind;
+        line->zorder = static_cast<qint16>(items.Count());
+        items.insert(items.Count() + 1, std::move(line));
+    }
+    return std::unique_ptr<PasteChecklist>(
+        new PasteChecklist(document, QStringLiteral("Paste Checklist"), std::move(copy)));
 }

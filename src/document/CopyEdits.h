@@ -39,10 +39,27 @@ public:
     void redo() override;
     void undo() override { m_copy = m_document.takeChecklist(m_position); }
 
-private:
-    DuplicateChecklist(ChecklistDocument& document, std::unique_ptr<Checklist> copy);
+protected:
+    DuplicateChecklist(ChecklistDocument& document, const QString& text, std::unique_ptr<Checklist> copy);
 
+private:
     ChecklistDocument& m_document;
     std::unique_ptr<Checklist> m_copy; // held while it is out of the document
     int m_position = 0;
+};
+
+struct PastedChecklistValues;
+
+// A checklist from the clipboard, shown after all others, under its own name or, when a
+// checklist has that name, the name Duplicate Checklist would give a copy. Its links stay as they
+// are, whether or not the document has the checklists they name.
+class PasteChecklist : public DuplicateChecklist
+{
+public:
+    // Null when the document holds all the checklists a file can hold.
+    static std::unique_ptr<PasteChecklist> create(ChecklistDocument& document,
+                                                  const PastedChecklistValues& pasted);
+
+private:
+    using DuplicateChecklist::DuplicateChecklist;
 };

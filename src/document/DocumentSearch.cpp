@@ -97,7 +97,7 @@ public:
             if (row != none)
                 return SearchHit{{Position(m_document.indexOf(&checklist)), DisplayRow(row)},
                                  wrapped,
-                                 row < 0 && !holds(checklist.key)};
+                                 row < 0 && !(m_options.names && holds(checklist.key))};
         }
         return std::nullopt;
     }
@@ -107,21 +107,31 @@ private:
     {
         if (field.size() < m_text.size())
             return false;
+        // A text that lacks a needed unit holds no match, whole word or not.
+        if (field.size() > longText && !m_needed.foundIn(field))
+            return false;
+        if (m_options.wholeWords)
+            return nextMatch(field, m_text, m_options.cs, true, 0) >= 0;
         // A long text is searched with the table made once for the whole search, rather than one
         // made for every text; a short one is quicker compared directly.
         if (field.size() > longText)
-            return m_needed.foundIn(field) && m_matcher.indexIn(QStringView(field)) >= 0;
+            return m_matcher.indexIn(QStringView(field)) >= 0;
         return field.contains(m_text, m_options.cs);
     }
 
     bool nameHolds(const Checklist& checklist) const
     {
-        return holds(checklist.key) || (m_options.soundFiles && holds(checklist.sound));
+        return (m_options.names && holds(checklist.key)) || (m_options.soundFiles && holds(checklist.sound));
     }
 
     bool lineHolds(const Checkitem& item) const
     {
-        return holds(item.challenge) || holds(item.response) || holds(item.notes) ||
+        const bool fixedChallenge = item.kind == CheckitemKind::Link || item.kind == CheckitemKind::Pause;
+        const bool fixedResponse = item.kind == CheckitemKind::Link;
+        const bool challenge = m_options.fixedTexts || !fixedChallenge;
+        const bool response = m_options.fixedTexts || !fixedResponse;
+        return (m_options.itemTexts && ((challenge && holds(item.challenge)) ||
+                                        (response && holds(item.response)) || holds(item.notes))) ||
                (m_options.soundFiles && holds(item.sound));
     }
 
@@ -169,7 +179,33 @@ private:
     const NeededUnits m_needed;
 };
 
+bool isWordUnit(QChar c)
+{
+    return c.isLetterOrNumber() || c.isMark() || c == u'_';
+}
+
 } // namespace
+
+qsizetype nextMatch(const QString& text, const QString& find, Qt::CaseSensitivity cs, bool wholeWords,
+                    qsizetype from)
+{
+    if (find.isEmpty())
+        return -1;
+    for (qsizetype at = text.indexOf(find, from, cs); at >= 0; at = text.indexOf(find, at + 1, cs)) {
+        if (!wholeWords || standsAlone(text, at, find.size()))
+            return at;
+    }
+    return -1;
+}
+
+bool standsAlone(const QString& text, qsizetype at, qsizetype length)
+{
+    // A match that starts or ends in the middle of a word is part of a longer one.
+    const qsizetype end = at + length;
+    const bool startsWord = at == 0 || !isWordUnit(text[at - 1]) || !isWordUnit(text[at]);
+    const bool endsWord = end == text.size() || !isWordUnit(text[end]) || !isWordUnit(text[end - 1]);
+    return startsWord && endsWord;
+}
 
 std::optional<SearchHit> findNext(const Checklists& document, const QString& text, Qt::CaseSensitivity cs,
                                   const SearchPlace& after)

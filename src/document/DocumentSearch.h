@@ -23,7 +23,20 @@ struct SearchOptions
     Qt::CaseSensitivity cs = Qt::CaseInsensitive;
     bool aircraft = false;   // the aircraft's name
     bool soundFiles = false; // each checklist's sound file, found at its name, and each line's
+    bool wholeWords = false; // only where neither neighbour is a letter, digit or underscore
+    bool itemTexts = true;   // the lines' challenges, responses and notes
+    bool names = true;       // the checklists' names
+    // The texts a line's kind fixes, and a link's challenge, which names its checklist: Replace
+    // never changes them, so while replacing the search passes them by.
+    bool fixedTexts = true;
 };
+
+// Whether the `length` units at `at` stand as a word of their own: no word goes on past either
+// end.
+bool standsAlone(const QString& text, qsizetype at, qsizetype length);
+// Where the next match of `find` in `text` starts, from `from` on; -1 when there is none.
+qsizetype nextMatch(const QString& text, const QString& find, Qt::CaseSensitivity cs, bool wholeWords,
+                    qsizetype from);
 
 struct SearchHit
 {

@@ -1,5 +1,7 @@
 #include "document/Edits.h"
 
+#include "document/DocumentReplace.h"
+
 #include <algorithm>
 
 CombinedEdit::CombinedEdit(const QString& text, std::vector<std::unique_ptr<QUndoCommand>> edits)
@@ -259,4 +261,51 @@ std::unique_ptr<EditAuthorInformation> EditAuthorInformation::create(ChecklistDo
     if (sameAuthor(document.prologue(), prologue))
         return nullptr;
     return std::unique_ptr<EditAuthorInformation>(new EditAuthorInformation(document, prologue));
+}
+
+ReplaceTexts::ReplaceTexts(ChecklistDocument& document, const QString& text,
+                           std::unique_ptr<ReplacePlan> plan)
+    : QUndoCommand(text), m_document(document), m_plan(std::move(plan))
+{
+    // No new name is a name some checklist had, so the links of each are its own.
+    m_links.reserve(m_plan->checklists.size());
+    for (const ReplacePlan::Name& change : m_plan->checklists)
+        m_links.push_back(document.linksCarriedBy(change.checklist.value(), change.after.name));
+}
+
+ReplaceTexts::~ReplaceTexts() = default;
+
+std::unique_ptr<ReplaceTexts> ReplaceTexts::create(ChecklistDocument& document, const QString& text,
+                                                   ReplacePlan plan)
+{
+    if (plan.lines.empty() && plan.checklists.empty())
+        return nullptr;
+    return std::unique_ptr<ReplaceTexts>(
+        new ReplaceTexts(document, text, std::make_unique<ReplacePlan>(std::move(plan))));
+}
+
+void ReplaceTexts::redo()
+{
+    // The lines hold the values not in the document: the new ones before a redo, the old ones
+    // before an undo.
+    m_document.beginItemChanges();
+    for (ReplacePlan::Line& line : m_plan->lines)
+        m_document.exchangeItemTexts(line.checklist.value(), line.item.value(), line.values);
+    m_document.endItemChanges();
+    for (std::size_t i = 0; i < m_plan->checklists.size(); ++i) {
+        const ReplacePlan::Name& change = m_plan->checklists[i];
+        m_document.setChecklist(change.checklist.value(), change.after, m_links[i]);
+    }
+}
+
+void ReplaceTexts::undo()
+{
+    for (std::size_t i = m_plan->checklists.size(); i-- > 0;) {
+        const ReplacePlan::Name& change = m_plan->checklists[i];
+        m_document.setChecklist(change.checklist.value(), change.before, m_links[i]);
+    }
+    m_document.beginItemChanges();
+    for (auto line = m_plan->lines.rbegin(); line != m_plan->lines.rend(); ++line)
+        m_document.exchangeItemTexts(line->checklist.value(), line->item.value(), line->values);
+    m_document.endItemChanges();
 }

@@ -274,3 +274,25 @@ private:
     EditAuthorInformation(ChecklistDocument& document, const Prologue& prologue);
     void apply(const Prologue& prologue) override { m_document.editAuthor(prologue); }
 };
+
+struct ReplacePlan;
+
+// Replace or Replace All: every text the plan changes, as one step. The checklists it renames
+// carry their links along, and undoing carries back exactly those links.
+class ReplaceTexts : public QUndoCommand
+{
+public:
+    // Null when the plan changes nothing.
+    static std::unique_ptr<ReplaceTexts> create(ChecklistDocument& document, const QString& text,
+                                                ReplacePlan plan);
+    ~ReplaceTexts() override;
+    void redo() override;
+    void undo() override;
+
+private:
+    ReplaceTexts(ChecklistDocument& document, const QString& text, std::unique_ptr<ReplacePlan> plan);
+
+    ChecklistDocument& m_document;
+    std::unique_ptr<ReplacePlan> m_plan;
+    std::vector<QList<ItemRef>> m_links; // of each renamed checklist, in the plan's order
+};

@@ -21,6 +21,13 @@ bool ClipboardActions::canPaste() const
     return *m_canPaste;
 }
 
+bool ClipboardActions::pastesChecklist() const
+{
+    if (!m_pastesChecklist)
+        m_pastesChecklist = offersChecklist(QGuiApplication::clipboard()->mimeData());
+    return *m_pastesChecklist;
+}
+
 void ClipboardActions::mnuCopy_Click()
 {
     const Position checklist = m_editor.shownChecklist();
@@ -46,6 +53,10 @@ void ClipboardActions::mnuCopy_Click()
 
 void ClipboardActions::mnuPaste_Click()
 {
+    if (m_editor.document().isLoaded() && pastesChecklist()) {
+        pasteChecklist();
+        return;
+    }
     const Position checklist = m_editor.shownChecklist();
     if (checklist.isNone() || !canPaste())
         return;
@@ -101,5 +112,33 @@ void ClipboardActions::mnuDuplicate_Click()
     }
     // Added, the copy is chosen.
     m_editor.apply(DuplicateChecklist::create(m_editor.document(), checklist));
+    m_editor.refreshControls();
+}
+
+void ClipboardActions::mnuCopyChecklist_Click()
+{
+    const Position checklist = m_editor.shownChecklist();
+    if (checklist.isNone())
+        return;
+    const Checklist& copied = m_editor.document().checklists().Item(checklist);
+    QGuiApplication::clipboard()->setMimeData(checklistMimeData(copied).release());
+    m_editor.refreshControls();
+}
+
+void ClipboardActions::pasteChecklist()
+{
+    const PastedChecklist pasted = pastedChecklist(QGuiApplication::clipboard()->mimeData());
+    if (!pasted.ok()) {
+        m_editor.dialogs().message(m_editor.dialogParent(), QMessageBox::Critical,
+                                   QString::fromLatin1(AppIdentity::title), pasted.error(), QMessageBox::Ok);
+        m_editor.refreshControls();
+        return;
+    }
+    if (m_checklists.refuseWhenFull()) {
+        m_editor.refreshControls();
+        return;
+    }
+    // Added, the pasted checklist is chosen.
+    m_editor.apply(PasteChecklist::create(m_editor.document(), *pasted));
     m_editor.refreshControls();
 }

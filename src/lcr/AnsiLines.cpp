@@ -7,6 +7,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr char windows1252[] = "windows-1252";
@@ -37,10 +41,22 @@ namespace {
 // Whether the eight units at `in` are all printable ASCII or of the upper half of Latin-1.
 bool allPlain(const char16_t* in)
 {
+#if defined(__SSE2__)
+    // Unsigned c - base < 0x60 as a signed comparison, with the sign bit flipped.
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i limit = _mm_set1_epi16(static_cast<short>(0x8000 + 0x60));
+    const __m128i ascii =
+        _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(units, _mm_set1_epi16(0x20)), flip), limit);
+    const __m128i latin1 =
+        _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(units, _mm_set1_epi16(0xA0)), flip), limit);
+    return _mm_movemask_epi8(_mm_or_si128(ascii, latin1)) == 0xFFFF;
+#else
     bool plain = true;
     for (int k = 0; k < 8; ++k)
         plain &= (char16_t(in[k] - 0x20) < 0x60) | (char16_t(in[k] - 0xA0) < 0x60);
     return plain;
+#endif
 }
 
 } // namespace

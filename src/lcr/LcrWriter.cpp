@@ -158,19 +158,23 @@ qsizetype unitsAtMost(const Checklists& document)
     return units;
 }
 
+void writeChecklist(RecordWriter& out, const Checklist& checklist)
+{
+    out.record("L:", checklist.key);
+    if (checklist.separator)
+        out.record("X+", QStringView());
+    if (!checklist.sound.isEmpty())
+        out.record("S:", checklist.sound);
+    if (checklist.items)
+        for (const Checkitem* item : checklist.items->inZorder())
+            writeItem(out, *item);
+}
+
 void writeDocument(RecordWriter& out, const Checklists& document)
 {
     out.record("A:", document.aircraft);
-    for (const Checklist* checklist : document.inZorder()) {
-        out.record("L:", checklist->key);
-        if (checklist->separator)
-            out.record("X+", QStringView());
-        if (!checklist->sound.isEmpty())
-            out.record("S:", checklist->sound);
-        if (checklist->items)
-            for (const Checkitem* item : checklist->items->inZorder())
-                writeItem(out, *item);
-    }
+    for (const Checklist* checklist : document.inZorder())
+        writeChecklist(out, *checklist);
 }
 
 LcrWriteResult writeFailure(const QString& path, const QString& reason)
@@ -185,6 +189,13 @@ QString lcrItemLines(const Checkitem& item)
 {
     RecordWriter out(false);
     writeItem(out, item);
+    return out.text();
+}
+
+QString lcrChecklistLines(const Checklist& checklist)
+{
+    RecordWriter out(false);
+    writeChecklist(out, checklist);
     return out.text();
 }
 

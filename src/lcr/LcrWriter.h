@@ -15,6 +15,8 @@ LcrWriteResult writeLcrFile(const Checklists& document, const QString& path);
 
 // The lines that writeLcrFile writes for the item, each ended by CR LF, as text.
 QString lcrItemLines(const Checkitem& item);
+// The records of the checklist and its lines, as Export writes them after the aircraft's.
+QString lcrChecklistLines(const Checklist& checklist);
 
 // The column in which the text of a "B:" record starts (1-based).
 inline constexpr int breakTextColumn = 15;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QMimeData>
 
+#include <algorithm>
 #include <utility>
 
 ChecklistItemModel::ChecklistItemModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -40,8 +41,28 @@ void ChecklistItemModel::changeItem(int row, const Checkitem& item)
     if (row < 0 || row >= rowCount())
         return;
     m_rows[std::size_t(row)] = &item;
+    if (m_holding) {
+        m_firstChanged = m_firstChanged < 0 ? row : std::min(m_firstChanged, row);
+        m_lastChanged = std::max(m_lastChanged, row);
+        return;
+    }
     const QModelIndex changed = index(row);
     emit dataChanged(changed, changed);
+}
+
+void ChecklistItemModel::holdChanges()
+{
+    m_holding = true;
+}
+
+void ChecklistItemModel::releaseChanges()
+{
+    m_holding = false;
+    const int first = m_firstChanged;
+    const int last = std::min(m_lastChanged, rowCount() - 1);
+    m_firstChanged = m_lastChanged = -1;
+    if (first >= 0 && first <= last)
+        emit dataChanged(index(first), index(last));
 }
 
 void ChecklistItemModel::removeItem(int row)

@@ -36,6 +36,10 @@ public:
     void insertItem(int row, const Checkitem& item);
     void changeItem(int row, const Checkitem& item);
     void removeItem(int row);
+    // Between these two, changed rows are told to the lists once, as one range, at the end:
+    // row by row, each repaints the lists.
+    void holdChanges();
+    void releaseChanges();
     // The `count` rows from `row` on, in one removal.
     void removeItems(int row, int count);
 
@@ -64,4 +68,7 @@ private:
     const Checklist* m_checklist = nullptr;
     std::vector<const Checkitem*> m_rows;
     int m_displaySearchRole = Qt::DisplayRole;
+    bool m_holding = false;
+    int m_firstChanged = -1;
+    int m_lastChanged = -1;
 };

@@ -255,6 +255,8 @@ void ChecklistView::follow(const ChecklistDocument& document)
                 if (shown(checklist))
                     m_items->changeItem(row.value(), *item);
             });
+    connect(&document, &ChecklistDocument::itemChangesBegun, this, [this] { m_items->holdChanges(); });
+    connect(&document, &ChecklistDocument::itemChangesEnded, this, [this] { m_items->releaseChanges(); });
     // Neighbours swap places: two rows change, and nothing else needs laying out again.
     connect(&document, &ChecklistDocument::itemsMoved, this,
             [this, shown](const Checklist* checklist, DisplayRow from, int count, DisplayRow to) {

@@ -17,12 +17,20 @@ public:
     void mnuFindNext_Click();
     // The same, for the match before the line on show.
     void mnuFindPrevious_Click();
+    // Opens the find window with its replacement part.
+    void mnuReplace_Click();
     // Null until Find first opened it.
     FindWindow* window() const { return m_window; }
 
 private:
     enum class Direction { Next, Previous };
     void find(Direction direction);
+    void open(bool replacing);
+    // The match on show, replaced, then the next one found.
+    void replace();
+    void replaceAll();
+    // Makes the plan one step, or tells why it may not; the number of replacements made.
+    int apply(const QString& text, const QString& stepName, std::optional<SearchPlace> only);
     // Where the search goes on from: the last match while the window still shows it (a
     // checklist's name shows its first line selected), else the line on show.
     SearchPlace searchStart() const;

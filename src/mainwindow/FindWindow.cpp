@@ -17,7 +17,13 @@ FindWindow::FindWindow(QWidget* parent)
       m_aircraft(new QCheckBox(QStringLiteral("Search the &aircraft's name"), this)),
       m_soundFiles(new QCheckBox(QStringLiteral("Search &sound file names"), this)),
       m_next(new QPushButton(QStringLiteral("&Next"), this)),
-      m_previous(new QPushButton(QStringLiteral("&Previous"), this)), m_status(new QLabel(this))
+      m_previous(new QPushButton(QStringLiteral("&Previous"), this)), m_status(new QLabel(this)),
+      m_replaceLabel(new QLabel(QStringLiteral("Replace w&ith:"), this)), m_replacement(new QLineEdit(this)),
+      m_wholeWords(new QCheckBox(QStringLiteral("Whole w&ords"), this)),
+      m_itemTexts(new QCheckBox(QStringLiteral("Check item &texts"), this)),
+      m_checklistNames(new QCheckBox(QStringLiteral("Checklist na&mes"), this)),
+      m_replace(new QPushButton(QStringLiteral("&Replace"), this)),
+      m_replaceAll(new QPushButton(QStringLiteral("Replace A&ll"), this))
 {
     setObjectName(QStringLiteral("FindWindow"));
     setWindowTitle(QStringLiteral("Find"));
@@ -34,6 +40,14 @@ FindWindow::FindWindow(QWidget* parent)
     m_previous->setObjectName(QStringLiteral("findPrevious"));
     m_status->setObjectName(QStringLiteral("findStatus"));
     m_status->setTextFormat(Qt::PlainText);
+    m_replaceLabel->setBuddy(m_replacement);
+    m_replacement->setObjectName(QStringLiteral("replaceText"));
+    m_wholeWords->setObjectName(QStringLiteral("wholeWords"));
+    m_itemTexts->setObjectName(QStringLiteral("replaceItemTexts"));
+    m_itemTexts->setChecked(true);
+    m_checklistNames->setObjectName(QStringLiteral("replaceChecklistNames"));
+    m_replace->setObjectName(QStringLiteral("replaceOne"));
+    m_replaceAll->setObjectName(QStringLiteral("replaceAll"));
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(label, 0, 0);
@@ -44,14 +58,53 @@ FindWindow::FindWindow(QWidget* parent)
     layout->addWidget(m_aircraft, 2, 1);
     layout->addWidget(m_soundFiles, 3, 1);
     layout->addWidget(m_status, 4, 0, 1, 3);
+    // Replace's part, below Find's.
+    layout->addWidget(m_replaceLabel, 5, 0);
+    layout->addWidget(m_replacement, 5, 1);
+    layout->addWidget(m_replace, 5, 2);
+    layout->addWidget(m_wholeWords, 6, 1);
+    layout->addWidget(m_replaceAll, 6, 2);
+    layout->addWidget(m_itemTexts, 7, 1);
+    layout->addWidget(m_checklistNames, 8, 1);
     layout->setColumnStretch(1, 1);
-    resize(Twips::toPixelsX(5400), sizeHint().height());
+    setReplacing(false);
 
     m_text->installEventFilter(this);
     connect(m_text, &QLineEdit::returnPressed, m_next, &QPushButton::click);
     connect(m_next, &QPushButton::clicked, this, &FindWindow::nextRequested);
     connect(m_previous, &QPushButton::clicked, this, &FindWindow::previousRequested);
     connect(m_text, &QLineEdit::textChanged, m_status, &QLabel::clear);
+    connect(m_replace, &QPushButton::clicked, this, &FindWindow::replaceRequested);
+    connect(m_replaceAll, &QPushButton::clicked, this, &FindWindow::replaceAllRequested);
+}
+
+void FindWindow::setReplacing(bool replacing)
+{
+    setWindowTitle(replacing ? QStringLiteral("Replace") : QStringLiteral("Find"));
+    for (QWidget* part :
+         std::initializer_list<QWidget*>{m_replaceLabel, m_replacement, m_wholeWords, m_itemTexts,
+                                         m_checklistNames, m_replace, m_replaceAll})
+        part->setVisible(replacing);
+    // Replace never changes the aircraft's name.
+    m_aircraft->setVisible(!replacing);
+    layout()->activate();
+    resize(Twips::toPixelsX(5400), sizeHint().height());
+}
+
+bool FindWindow::isReplacing() const
+{
+    return !m_replace->isHidden();
+}
+
+QString FindWindow::replacement() const
+{
+    return m_replacement->text();
+}
+
+ReplaceOptions FindWindow::replaceOptions() const
+{
+    return {caseSensitivity(), m_wholeWords->isChecked(), m_itemTexts->isChecked(),
+            m_checklistNames->isChecked(), m_soundFiles->isChecked()};
 }
 
 QString FindWindow::text() const
@@ -66,12 +119,26 @@ Qt::CaseSensitivity FindWindow::caseSensitivity() const
 
 SearchOptions FindWindow::options() const
 {
+    // While replacing, the search stops only where Replace may change something.
+    if (isReplacing())
+        return {caseSensitivity(),
+                false,
+                m_soundFiles->isChecked(),
+                m_wholeWords->isChecked(),
+                m_itemTexts->isChecked(),
+                m_checklistNames->isChecked(),
+                false};
     return {caseSensitivity(), m_aircraft->isChecked(), m_soundFiles->isChecked()};
 }
 
 void FindWindow::setStatus(const QString& status)
 {
     m_status->setText(status);
+}
+
+QString FindWindow::status() const
+{
+    return m_status->text();
 }
 
 void FindWindow::focusText()

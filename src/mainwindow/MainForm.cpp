@@ -208,6 +208,9 @@ void MainForm::createEditMenu(QMenu* menu)
     m_mnuPaste = addMenuItem(menu, "&Paste", "mnuPaste");
     connect(m_mnuCopy, &QAction::triggered, this, [this] { m_clipboardActions.mnuCopy_Click(); });
     connect(m_mnuPaste, &QAction::triggered, this, [this] { m_clipboardActions.mnuPaste_Click(); });
+    m_mnuCopyChecklist = addMenuItem(menu, "Copy C&hecklist", "mnuCopyChecklist");
+    connect(m_mnuCopyChecklist, &QAction::triggered, this,
+            [this] { m_clipboardActions.mnuCopyChecklist_Click(); });
     // Paste follows what any program puts on the clipboard.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
         m_clipboardActions.clipboardChanged();
@@ -220,6 +223,8 @@ void MainForm::createEditMenu(QMenu* menu)
     connect(m_mnuFind, &QAction::triggered, this, [this] { m_findAction.mnuFind_Click(); });
     connect(m_mnuFindNext, &QAction::triggered, this, [this] { m_findAction.mnuFindNext_Click(); });
     connect(m_mnuFindPrevious, &QAction::triggered, this, [this] { m_findAction.mnuFindPrevious_Click(); });
+    m_mnuReplace = addMenuItem(menu, "R&eplace...", "mnuReplace");
+    connect(m_mnuReplace, &QAction::triggered, this, [this] { m_findAction.mnuReplace_Click(); });
 }
 
 void MainForm::followDocument()
@@ -480,7 +485,7 @@ void MainForm::refreshControls()
     m_mnuProject->menuAction()->setEnabled(loaded);
     for (QAction* action :
          {m_mnuAdd, m_mnuRenameAircraft, m_mnuAuthor, m_mnuClose, m_mnuSaveAs, m_mnuPrint, m_mnuPrintPreview,
-          m_mnuExportPdf, m_mnuCheck, m_mnuFind, m_mnuFindNext, m_mnuFindPrevious})
+          m_mnuExportPdf, m_mnuCheck, m_mnuFind, m_mnuFindNext, m_mnuFindPrevious, m_mnuReplace})
         action->setEnabled(loaded);
     m_mnuSave->setEnabled(loaded && !m_document.isReadOnly());
     m_mnuOrganize->setEnabled(loaded && m_view->Checklists()->count() > 1);
@@ -491,7 +496,9 @@ void MainForm::refreshControls()
     m_mnuRemove->setEnabled(checklistSelected);
     m_mnuDuplicate->setEnabled(checklistSelected);
     m_mnuInsertItem->setEnabled(checklistSelected);
-    m_mnuPaste->setEnabled(checklistSelected && m_clipboardActions.canPaste());
+    m_mnuCopyChecklist->setEnabled(checklistSelected);
+    m_mnuPaste->setEnabled(loaded && m_clipboardActions.canPaste() &&
+                           (checklistSelected || m_clipboardActions.pastesChecklist()));
 
     const int row = m_view->selectedRow().value();
     const bool rowSelected = m_view->rowCount() > 0 && row >= 0;

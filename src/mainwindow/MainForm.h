@@ -207,6 +207,8 @@ private:
     QAction* m_mnuFind = nullptr;
     QAction* m_mnuFindNext = nullptr;
     QAction* m_mnuFindPrevious = nullptr;
+    QAction* m_mnuReplace = nullptr;
+    QAction* m_mnuCopyChecklist = nullptr;
     QAction* m_mnuRenameAircraft = nullptr;
     QAction* m_mnuAuthor = nullptr;
     QAction* m_mnuCopy = nullptr;

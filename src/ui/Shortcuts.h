@@ -57,6 +57,7 @@ inline constexpr Shortcut table[] = {
     {"Edit", "Find", Qt::CTRL | Qt::Key_F, "mnuFind", Route::Menu},
     {"Edit", "Find Next", Qt::Key_F3, "mnuFindNext", Route::Menu},
     {"Edit", "Find Previous", Qt::SHIFT | Qt::Key_F3, "mnuFindPrevious", Route::Menu},
+    {"Edit", "Replace", Qt::CTRL | Qt::Key_H, "mnuReplace", Route::Menu},
     // The keys every desktop application answers to.
     {"File", "Close", Qt::CTRL | Qt::Key_W, "mnuClose", Route::MenuHidden},
     {"File", "Save As", Qt::SHIFT | Qt::CTRL | Qt::Key_S, "mnuSaveAs", Route::MenuHidden},

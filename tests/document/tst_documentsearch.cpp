@@ -283,7 +283,7 @@ private slots:
         const auto hit = ::findNext(document, text, cs, SearchPlace{});
         QCOMPARE(hit.has_value(), notes.contains(text, cs));
         if (hit)
-            QCOMPARE(hit->place, (SearchPlace{1, 0}));
+            QCOMPARE(hit->place, (SearchPlace{Position(1), DisplayRow(0)}));
     }
 };
 

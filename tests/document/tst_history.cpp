@@ -1,6 +1,9 @@
 #include "DocumentTexts.h"
 
+#include "document/CheckitemClipboard.h"
+#include "document/CopyEdits.h"
 #include "document/DocumentHistory.h"
+#include "document/DocumentReplace.h"
 #include "document/Edits.h"
 #include "model/Limits.h"
 
@@ -85,8 +88,39 @@ const std::map<QString, MakeEdit>& edits()
          [](auto& d) {
              return EditAuthorInformation::create(d, {"Bob", "", "One line"});
          }},
+        {"replace all, a name with its links",
+         [](auto& d) {
+             return ReplaceTexts::create(d, QStringLiteral("Replace All"),
+                                         *planReplace(d, QStringLiteral("Takeoff"),
+                                                      QStringLiteral("Departure"),
+                                                      {Qt::CaseSensitive, true, true, true, true}));
+         }},
+        {"paste checklist under a name in use",
+         [](auto& d) {
+             const PastedChecklistValues pasted{
+                 {QStringLiteral("Climb"), QStringLiteral("p.wav"), false},
+                 {someItem,
+                  {QStringLiteral("Nowhere"), QStringLiteral("COMPLETE"), {}, {}, CheckitemKind::Link}}};
+             return PasteChecklist::create(d, pasted);
+         }},
     };
     return all;
+}
+
+// Each checklist in collection order, "name{sound}: challenge/response/notes/sound, ...".
+QString texts(const ChecklistDocument& document)
+{
+    QStringList checklists;
+    for (const auto& checklist : document.checklists()) {
+        QStringList lines;
+        if (checklist->items)
+            for (const auto& item : *checklist->items)
+                lines.append(
+                    QStringList{item->challenge, item->response, item->notes, item->sound}.join(u'/'));
+        checklists.append(checklist->key + u'{' + checklist->sound + QStringLiteral("}: ") +
+                          lines.join(QStringLiteral(", ")));
+    }
+    return checklists.join(QStringLiteral("; "));
 }
 
 const std::map<QString, MakeEdit>& noEdits()
@@ -184,6 +218,13 @@ private slots:
         QTest::newRow("edit author") << "edit author"
                                      << "Edit Author Information"
                                      << "author \"Bob\"";
+        QTest::newRow("replace all, a name with its links") << "replace all, a name with its links"
+                                                            << "Replace All"
+                                                            << "kind 1 \"Departure\"";
+        QTest::newRow("paste checklist under a name in use")
+            << "paste checklist under a name in use"
+            << "Paste Checklist"
+            << "checklist \"Climb (2)\" z4 sound \"p.wav\" hidden 0 separator 0 items 2";
     }
     void undoRestoresRedoRepeats()
     {
@@ -226,6 +267,125 @@ private slots:
         QCOMPARE(linksAndQueries(document), "1.2:Climb 1.3:Takeoff 1.4:takeoff 2.2:Climb 2.3:Climb");
         history.stack().undo();
         QCOMPARE(linksAndQueries(document), links);
+    }
+
+    // What Replace All changes, as the options say, and what it never touches: the texts a
+    // kind fixes, a link's challenge but by a rename, the aircraft's name.
+    void replaceAll_data()
+    {
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("with");
+        QTest::addColumn<int>("options"); // 1 match case, 2 whole words, 4 texts, 8 names, 16 sounds
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("texts");
+        QTest::addColumn<QString>("links");
+        const QString links = "1.2:Takeoff 1.3:Takeoff 1.4:takeoff 2.2:Takeoff 2.3:Climb";
+        QTest::newRow("item texts, any case")
+            << "takeoff"
+            << "T/O" << 4 << 1
+            << "Before Start{}: Flaps/UP//, Takeoff/COMPLETE//, T/O/Gear//, "
+               "takeoff/COMPLETE//; Takeoff{}: Lights/ON//, Takeoff/COMPLETE//, "
+               "Climb/COMPLETE//; Landing{}: ; Climb{climb.wav}: "
+            << "1.2:Takeoff 1.3:T/O 1.4:takeoff 2.2:Takeoff 2.3:Climb";
+        QTest::newRow("item texts, whole words")
+            << "ON"
+            << "OFF" << 6 << 1
+            << "Before Start{}: Flaps/UP//, Takeoff/COMPLETE//, Takeoff/Gear//, "
+               "takeoff/COMPLETE//; Takeoff{}: Lights/OFF//, "
+               "Takeoff/COMPLETE//, Climb/COMPLETE//; Landing{}: ; "
+               "Climb{climb.wav}: "
+            << links;
+        QTest::newRow("part of a word, match case")
+            << "p"
+            << "pp" << 5 << 1
+            << "Before Start{}: Flapps/UP//, Takeoff/COMPLETE//, Takeoff/Gear//, takeoff/COMPLETE//; "
+               "Takeoff{}: Lights/ON//, Takeoff/COMPLETE//, Climb/COMPLETE//; Landing{}: ; Climb{climb.wav}: "
+            << links;
+        QTest::newRow("part of a word, any case")
+            << "p"
+            << "b" << 4 << 2
+            << "Before Start{}: Flabs/Ub//, Takeoff/COMPLETE//, Takeoff/Gear//, takeoff/COMPLETE//; "
+               "Takeoff{}: Lights/ON//, Takeoff/COMPLETE//, Climb/COMPLETE//; Landing{}: ; Climb{climb.wav}: "
+            << links;
+        QTest::newRow("names carry their links")
+            << "Takeoff"
+            << "Departure" << 9 << 1
+            << "Before Start{}: Flaps/UP//, Departure/COMPLETE//, "
+               "Takeoff/Gear//, takeoff/COMPLETE//; Departure{}: Lights/ON//, "
+               "Departure/COMPLETE//, Climb/COMPLETE//; Landing{}: ; "
+               "Climb{climb.wav}: "
+            << "1.2:Departure 1.3:Takeoff 1.4:takeoff 2.2:Departure 2.3:Climb";
+        QTest::newRow("sound files") << "climb"
+                                     << "up" << 16 << 1
+                                     << "Before Start{}: Flaps/UP//, Takeoff/COMPLETE//, Takeoff/Gear//, "
+                                        "takeoff/COMPLETE//; Takeoff{}: Lights/ON//, Takeoff/COMPLETE//, "
+                                        "Climb/COMPLETE//; Landing{}: ; Climb{up.wav}: "
+                                     << links;
+        QTest::newRow("fixed texts stay") << "COMPLETE"
+                                          << "DONE" << 4 << 0 << texts([] {
+                                                 static ChecklistDocument sample;
+                                                 loadSample(sample);
+                                                 return std::cref(sample);
+                                             }())
+                                          << links;
+    }
+    void replaceAll()
+    {
+        QFETCH(QString, find);
+        QFETCH(QString, with);
+        QFETCH(int, options);
+        QFETCH(int, count);
+        QFETCH(QString, texts);
+        QFETCH(QString, links);
+        ChecklistDocument document;
+        loadSample(document);
+        DocumentHistory history(document);
+        const QString before = describe(document);
+        const ReplaceOptions chosen{options & 1 ? Qt::CaseSensitive : Qt::CaseInsensitive, (options & 2) != 0,
+                                    (options & 4) != 0, (options & 8) != 0, (options & 16) != 0};
+        const auto plan = planReplace(document, find, with, chosen);
+        QVERIFY(plan.ok());
+        QCOMPARE(plan->replacements, count);
+        history.push(ReplaceTexts::create(document, QStringLiteral("Replace All"), *plan));
+        QCOMPARE(::texts(document), texts);
+        QCOMPARE(linksAndQueries(document), links);
+        QCOMPARE(document.aircraft(), QStringLiteral("Cessna 172"));
+        QCOMPARE(history.stack().count(), count > 0 ? 1 : 0);
+        if (count > 0) {
+            history.stack().undo();
+            QCOMPARE(describe(document), before);
+        }
+    }
+
+    // A replacement that would leave what a file cannot hold, or a checklist unnamed or named as
+    // another, is refused whole.
+    void replaceRefused_data()
+    {
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("with");
+        QTest::addColumn<int>("options");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("name left empty") << "Landing"
+                                         << "" << 8 << "checklist \"Landing\" would have no name";
+        QTest::newRow("name of another")
+            << "Landing"
+            << "Climb" << 8 << "would be named \"Climb\", the name of another checklist";
+        QTest::newRow("text too long") << "Flaps" << QString(maxXmlTextBytes / 3 + 1, QChar(0x20AC)) << 4
+                                       << "line 1 of \"Before Start\" would take";
+        QTest::newRow("character a file cannot hold") << "UP" << QString(QChar(0x1)) << 4 << "cannot store";
+    }
+    void replaceRefused()
+    {
+        QFETCH(QString, find);
+        QFETCH(QString, with);
+        QFETCH(int, options);
+        QFETCH(QString, reason);
+        ChecklistDocument document;
+        loadSample(document);
+        const auto plan = planReplace(
+            document, find, with, {Qt::CaseSensitive, false, (options & 4) != 0, (options & 8) != 0, false});
+        QVERIFY(!plan.ok());
+        QVERIFY2(plan.error().contains(reason), qPrintable(plan.error()));
     }
 
     void editThatChangesNothingIsNoStep_data()

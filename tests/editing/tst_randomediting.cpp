@@ -13,8 +13,10 @@
 #include "editing/frmNewItem.h"
 #include "editing/frmOrganize.h"
 #include "mainwindow/ChecklistView.h"
+#include "mainwindow/FindWindow.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/RowList.h"
+#include "model/Limits.h"
 #include "support/Controls.h"
 #include "support/FileDialogs.h"
 #include "support/Lists.h"
@@ -35,6 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
@@ -1240,6 +1243,8 @@ private:
 
     // The check items the clipboard holds, as Paste adds them.
     std::vector<ItemFields> m_clipboard;
+    // Or the checklist it holds, whole.
+    std::optional<ChecklistState> m_clipboardChecklist;
 
     void copyItem()
     {
@@ -1252,8 +1257,141 @@ private:
                 m_clipboard.push_back(
                     {item->kind, item->challenge, item->response, item->sound, item->notes});
             }
+            m_clipboardChecklist.reset();
         }
         press("mnuCopy", Qt::CTRL | Qt::Key_C);
+    }
+
+    void copyChecklist()
+    {
+        m_action = QStringLiteral("copy checklist");
+        if (m_mirror.entry > 0) {
+            m_clipboardChecklist = m_mirror.document.checklists[std::size_t(m_mirror.shown())];
+            m_clipboard.clear();
+        }
+        press("mnuCopyChecklist");
+    }
+
+    // Paste of a whole checklist: after the others, named as a copy when its name is taken, its
+    // lines keyed afresh in their order, with the fixed texts of their kinds.
+    void pasteChecklist()
+    {
+        ChecklistState pasted = *m_clipboardChecklist;
+        if (firstNamed(m_mirror.document, pasted.name) >= 0)
+            for (int n = 2;; ++n) {
+                const QString name = pasted.name + QStringLiteral(" (%1)").arg(n);
+                if (firstNamed(m_mirror.document, name) < 0) {
+                    pasted.name = name;
+                    break;
+                }
+            }
+        m_action += QLatin1Char(' ') + quoted(pasted.name);
+        std::vector<ItemState> lines;
+        if (pasted.items)
+            for (std::size_t i : displayOrder(*pasted.items)) {
+                ItemState line = (*pasted.items)[i];
+                line.key = QStringLiteral("CI%1").arg(lines.size() + 1);
+                line.zorder = static_cast<int>(lines.size());
+                if (line.kind == CheckitemKind::Link)
+                    line.response = QStringLiteral("COMPLETE");
+                else if (line.kind == CheckitemKind::Pause)
+                    line.challenge = QStringLiteral("STOP UNTIL");
+                else if (line.kind == CheckitemKind::Break)
+                    line.response.clear();
+                lines.push_back(line);
+            }
+        m_linksCopied = linkCount(lines);
+        pasted.items = std::move(lines);
+        pasted.hidden = false;
+        pasted.zorder = checklistCount();
+        m_mirror.document.checklists.push_back(std::move(pasted));
+        m_mirror.record(QStringLiteral("Paste Checklist"), {Shown::AddedChecklist, checklistCount() - 1},
+                        {Shown::RemovedChecklist, checklistCount() - 1});
+        showEntry(checklistCount());
+    }
+
+    // Replace All in the lines' texts through the replace window, with QString::replace as the
+    // oracle: the texts a kind fixes and a link's challenge stay.
+    void replaceAll()
+    {
+        m_action = QStringLiteral("replace all");
+        // The window shows the very checklist a change was made in, which the mirror cannot show
+        // when an earlier one has its name.
+        QSet<QString> names;
+        for (const ChecklistState& checklist : m_mirror.document.checklists)
+            names.insert(checklist.name);
+        if (!m_mirror.loaded || names.size() != qsizetype(m_mirror.document.checklists.size()))
+            return;
+        QString find = QStringLiteral("a");
+        for (const ChecklistState& checklist : m_mirror.document.checklists)
+            if (checklist.items && !checklist.items->empty() && percent(30)) {
+                const QString& text =
+                    (*checklist.items)[std::size_t(pick(int(checklist.items->size())))].challenge;
+                if (!text.isEmpty()) {
+                    const int at = pick(int(text.size()));
+                    const int length = 1 + pick(3);
+                    find = text.mid(at, length);
+                }
+            }
+        const QString with =
+            oneOf(QStringList{QString(), QStringLiteral("X"), QStringLiteral("Flaps"), QStringLiteral("a b"),
+                              QStringLiteral("\u00df"), QStringLiteral("STOP")});
+        const bool matchCase = percent(50);
+        const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        m_action +=
+            QStringLiteral(" %1 with %2%3").arg(quoted(find), quoted(with), matchCase ? " (case)" : "");
+
+        DocumentSnapshot replaced = m_mirror.document;
+        std::optional<Shown> first;
+        Shown last;
+        bool refused = false;
+        for (std::size_t c = 0; c < replaced.checklists.size(); ++c) {
+            if (!replaced.checklists[c].items)
+                continue;
+            for (ItemState& line : *replaced.checklists[c].items) {
+                const ItemState before = line;
+                if (line.kind != CheckitemKind::Link && line.kind != CheckitemKind::Pause)
+                    line.challenge.replace(find, with, cs);
+                if (line.kind != CheckitemKind::Link && line.kind != CheckitemKind::Break)
+                    line.response.replace(find, with, cs);
+                line.notes.replace(find, with, cs);
+                if (line == before)
+                    continue;
+                for (const auto& [now, was] :
+                     {std::pair{&line.challenge, &before.challenge},
+                      std::pair{&line.response, &before.response}, std::pair{&line.notes, &before.notes}})
+                    refused = refused || (*now != *was && firstUnholdable(*now, false) >= 0);
+                const Shown shown{Shown::Item, static_cast<int>(c), line.zorder};
+                if (!first)
+                    first = shown;
+                last = shown;
+            }
+        }
+
+        m_form.findChild<QAction*>(QStringLiteral("mnuReplace"))->trigger();
+        auto* window = m_form.findChild<FindWindow*>();
+        QVERIFY(window && window->isReplacing());
+        control<QLineEdit>(*window, "findText")->setText(find);
+        control<QLineEdit>(*window, "replaceText")->setText(with);
+        control<QCheckBox>(*window, "matchCase")->setChecked(matchCase);
+        control<QCheckBox>(*window, "wholeWords")->setChecked(false);
+        control<QCheckBox>(*window, "replaceItemTexts")->setChecked(true);
+        control<QCheckBox>(*window, "replaceChecklistNames")->setChecked(false);
+        control<QCheckBox>(*window, "searchSoundFiles")->setChecked(false);
+        if (first && refused)
+            m_responder.expect(QStringLiteral("refusal"), [](QDialog& dialog) {
+                QCOMPARE(dialog.windowTitle(), QStringLiteral("Replace All"));
+                dialog.reject();
+            });
+        const int shownBefore = m_mirror.shown();
+        control<QPushButton>(*window, "replaceAll")->click();
+        window->close();
+        m_form.activateWindow();
+        if (!first || refused)
+            return;
+        m_mirror.document = std::move(replaced);
+        m_mirror.record(QStringLiteral("Replace All"), last, *first);
+        show(last, shownBefore, QString());
     }
 
     // Another program puts LCR item records on the clipboard, as the reader reads them back.
@@ -1307,6 +1445,7 @@ private:
             }
             m_clipboard.push_back(item);
         }
+        m_clipboardChecklist.reset();
         QGuiApplication::clipboard()->setText(lines);
     }
 
@@ -1339,7 +1478,9 @@ private:
     void pasteItems()
     {
         m_action = QStringLiteral("paste");
-        if (m_mirror.entry > 0 && !m_clipboard.empty()) {
+        if (m_mirror.loaded && m_clipboardChecklist) {
+            pasteChecklist();
+        } else if (m_mirror.entry > 0 && !m_clipboard.empty()) {
             const int shown = m_mirror.shown();
             // After the selected lines; after all others while none is selected.
             const int at = m_mirror.row >= 0 ? m_mirror.blockLast() + 1 : m_mirror.rowCount();
@@ -1845,8 +1986,12 @@ private:
             clickRow();
         else if (r < 850)
             extendSelection();
-        else if (r < 920)
+        else if (r < 914)
             scroll();
+        else if (r < 917)
+            copyChecklist();
+        else if (r < 920)
+            replaceAll();
         else if (r < 950)
             listKeys();
         else if (r < 962)
@@ -2059,7 +2204,9 @@ private:
         QCOMPARE(action("mnuAdd")->isEnabled(), m_mirror.loaded);
         QCOMPARE(action("mnuSave")->isEnabled(), m_mirror.loaded);
         QCOMPARE(action("mnuCopy")->isEnabled(), selected);
-        QCOMPARE(action("mnuPaste")->isEnabled(), chosen && !m_clipboard.empty());
+        QCOMPARE(action("mnuPaste")->isEnabled(),
+                 m_mirror.loaded && (m_clipboardChecklist || (chosen && !m_clipboard.empty())));
+        QCOMPARE(action("mnuCopyChecklist")->isEnabled(), chosen);
         QCOMPARE(action("mnuDuplicate")->isEnabled(), chosen);
         QCOMPARE(action("mnuInsertItem")->isEnabled(), chosen);
     }

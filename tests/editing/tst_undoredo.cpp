@@ -194,13 +194,15 @@ private slots:
         QCOMPARE(menus, QStringList({"&File", "&Edit", "&Project", "&Help"}));
         QMenu* edit = editor.form.findChild<QMenu*>(QStringLiteral("mnuEdit"));
         const QList<QAction*> items = edit->actions();
-        QCOMPARE(items.size(), 9);
+        QCOMPARE(items.size(), 11);
         QCOMPARE(items.mid(0, 2), QList<QAction*>({editor.action("mnuUndo"), editor.action("mnuRedo")}));
         QVERIFY(items[2]->isSeparator());
-        QCOMPARE(items.mid(3, 2), QList<QAction*>({editor.action("mnuCopy"), editor.action("mnuPaste")}));
-        QVERIFY(items[5]->isSeparator());
-        QCOMPARE(items.mid(6), QList<QAction*>({editor.action("mnuFind"), editor.action("mnuFindNext"),
-                                                editor.action("mnuFindPrevious")}));
+        QCOMPARE(items.mid(3, 3), QList<QAction*>({editor.action("mnuCopy"), editor.action("mnuPaste"),
+                                                   editor.action("mnuCopyChecklist")}));
+        QVERIFY(items[6]->isSeparator());
+        QCOMPARE(items.mid(7),
+                 QList<QAction*>({editor.action("mnuFind"), editor.action("mnuFindNext"),
+                                  editor.action("mnuFindPrevious"), editor.action("mnuReplace")}));
         QCOMPARE(editor.action("mnuCopy")->text(), QStringLiteral("&Copy"));
         QCOMPARE(editor.action("mnuPaste")->text(), QStringLiteral("&Paste"));
         QCOMPARE(editor.action("mnuUndo")->text(), QStringLiteral("&Undo"));

@@ -300,17 +300,17 @@ private slots:
         editor.action("mnuKeyHelp")->trigger();
         frmKeyHelp* help = editor.keyHelpWindow();
         QVERIFY(help && help->isVisible());
-        // The 29 rows of the window's own keys, then the Edit section's 12, the File section's 7,
+        // The 29 rows of the window's own keys, then the Edit section's 13, the File section's 7,
         // the Help section's 5, and the further Check Item section's 6.
-        QCOMPARE(control<QLabel>(*help, "lblFunction")->text().count(QStringLiteral("\r\n")), 58);
-        QCOMPARE(control<QLabel>(*help, "lblShortcut")->text().count(QStringLiteral("\r\n")), 58);
+        QCOMPARE(control<QLabel>(*help, "lblFunction")->text().count(QStringLiteral("\r\n")), 59);
+        QCOMPARE(control<QLabel>(*help, "lblShortcut")->text().count(QStringLiteral("\r\n")), 59);
         QVERIFY(control<QLabel>(*help, "lblFunction")
                     ->text()
                     .startsWith(QStringLiteral("------------------------------\r\nProject")));
         QVERIFY(control<QLabel>(*help, "lblShortcut")
                     ->text()
                     .endsWith(QStringLiteral("CTRL+X\r\n\r\n\r\n\r\n\r\nCTRL+Z\r\nCTRL+Y\r\nSHIFT+CTRL+Z"
-                                             "\r\nCTRL+C\r\nCTRL+V\r\nCTRL+F\r\nF3\r\nSHIFT+F3"
+                                             "\r\nCTRL+C\r\nCTRL+V\r\nCTRL+F\r\nF3\r\nSHIFT+F3\r\nCTRL+H"
                                              "\r\n\r\n\r\n\r\n\r\nCTRL+W\r\nSHIFT+CTRL+S\r\nCTRL+Q"
                                              "\r\n\r\n\r\n\r\n\r\nF1"
                                              "\r\n\r\n\r\n\r\n\r\nINS\r\nDEL")));

@@ -130,6 +130,7 @@ private slots:
             {"Find", "CTRL+F"},
             {"Find Next", "F3"},
             {"Find Previous", "SHIFT+F3"},
+            {"Replace", "CTRL+H"},
             {"", ""},
             {rule, ""},
             {"File", ""},
@@ -168,8 +169,8 @@ private slots:
         reference.fillShortcuts();
         const QStringList functions = control<QLabel>(reference, "lblFunction")->text().split(crLf);
         const QStringList shortcuts = control<QLabel>(reference, "lblShortcut")->text().split(crLf);
-        QCOMPARE(functions.size(), 59);
-        QCOMPARE(shortcuts.size(), 59);
+        QCOMPARE(functions.size(), 60);
+        QCOMPARE(shortcuts.size(), 60);
         QCOMPARE(functions[row], function);
         QCOMPARE(shortcuts[row], shortcut);
     }

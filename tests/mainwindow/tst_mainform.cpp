@@ -228,10 +228,17 @@ private slots:
                                                 "I&nsert Check Item...\tIns"};
         QTest::newRow("Edit") << "mnuEdit"
                               << "&Edit"
-                              << QStringList{
-                                     "&Undo\tCtrl+Z",    "&Redo\tCtrl+Y",  "-",
-                                     "&Copy\tCtrl+C",    "&Paste\tCtrl+V", "-",
-                                     "&Find...\tCtrl+F", "Find &Next\tF3", "Find Pre&vious\tShift+F3"};
+                              << QStringList{"&Undo\tCtrl+Z",
+                                             "&Redo\tCtrl+Y",
+                                             "-",
+                                             "&Copy\tCtrl+C",
+                                             "&Paste\tCtrl+V",
+                                             "Copy C&hecklist",
+                                             "-",
+                                             "&Find...\tCtrl+F",
+                                             "Find &Next\tF3",
+                                             "Find Pre&vious\tShift+F3",
+                                             "R&eplace...\tCtrl+H"};
         QTest::newRow("Help") << "mnuHelp"
                               << "&Help" << QStringList{"&Keyboard Reference...", "-", "&About"};
     }
