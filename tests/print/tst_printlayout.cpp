@@ -162,10 +162,10 @@ private slots:
                                     << QStringList{"text 3772,2900 10b \"Engine\"",
                                                    "line 720,3010 3412,3010 solid 1",
                                                    "line 4447,3010 7140,3010 solid 1"};
-        QTest::newRow("long texts overlap without a leader")
+        QTest::newRow("long texts: the response on a line of its own, no leader")
             << int(Kind::CR) << QString(70, QLatin1Char('W')) << QString(70, QLatin1Char('R'))
             << QStringList{"text 720,2900 10 \"" + QString(70, QLatin1Char('W')) + "\"",
-                           "text 3465,2900 10 \"" + QString(70, QLatin1Char('R')) + "\""};
+                           "text 3465,3120 10 \"" + QString(70, QLatin1Char('R')) + "\""};
         QTest::newRow("line break wider than its column has no rules")
             << int(Kind::Break) << QString(130, QLatin1Char('B')) << ""
             << QStringList{"text 518,2900 10b \"" + QString(130, QLatin1Char('B')) + "\""};
@@ -281,11 +281,12 @@ private slots:
         // 122 characters of 10 points, 6405 wide: centred at 3930 - 3202.5.
         QTest::newRow("line break") << "break" << QString(121, QLatin1Char('B')) + ellipsis << 728.0;
         // 14280 / 52.5: the 272nd character reaches the edge.
-        QTest::newRow("challenge") << "challenge" << QString(272, QLatin1Char('C')) << 720.0;
+        // A challenge or response wider than its column wraps, and fills the next column whole.
+        QTest::newRow("challenge") << "challenge" << QString(122, QLatin1Char('C')) << 7860.0;
         QTest::newRow("condition") << "query" << QStringLiteral("IF ") + QString(269, QLatin1Char('C'))
                                    << 720.0;
         // The column's right edge is 7140: 136 characters reach back to the page's left edge.
-        QTest::newRow("response") << "response" << QString(136, QLatin1Char('R')) << 0.0;
+        QTest::newRow("response") << "response" << QString(122, QLatin1Char('R')) << 7875.0;
     }
 
     void longTextsStopWhereThePageEnds()
