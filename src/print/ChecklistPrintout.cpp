@@ -244,7 +244,11 @@ private:
         const double height = roundedHeight(item.challenge);
         // Room for this line under a title and its space.
         m_keepWithNext = height + titleSpace;
-        if (m_lineTop + height > m_bottomLimit)
+        const bool leader = item.kind != CheckitemKind::Query && item.kind != CheckitemKind::Break;
+        const Wrapped wrapped = leader ? wrappedLeaderLine(item, height) : Wrapped{};
+        const double extra = wrapped.lines.isEmpty() ? 0 : height * (wrapped.lines.size() - 1);
+        // A wrapped line moves on as a whole.
+        if (m_lineTop + height + extra > m_bottomLimit)
             columnBreak();
         // A page header may have changed the type.
         setType(10, type.bold, type.italic);
@@ -261,10 +265,13 @@ private:
             printBreak(item.challenge, height);
             break;
         default:
-            printLeaderLine(item, height);
+            if (wrapped.lines.isEmpty())
+                printLeaderLine(item, height);
+            else
+                printWrapped(wrapped, height);
             break;
         }
-        m_lineTop += height + itemSpace;
+        m_lineTop += height + extra + itemSpace;
 
         if (!item.notes.isEmpty())
             printNotes(item.notes);
@@ -295,6 +302,117 @@ private:
         m_surface.printText(m_columnRight - rightWidth, m_lineTop, right.text);
         drawLineIfRoom(m_columnLeft + left.width + leaderGap, m_columnRight - rightWidth - leaderGap,
                        m_lineTop + height, PrintSurface::LineStyle::DashDotDot);
+    }
+
+    struct WrappedLine
+    {
+        QString left;
+        QString right;
+    };
+    struct Wrapped
+    {
+        QList<WrappedLine> lines; // empty when the line fits as it is
+    };
+
+    QString challengeOf(const Checkitem& item)
+    {
+        return item.kind == CheckitemKind::Pause ? FixedText::string(FixedText::pauseChallenge)
+                                                 : item.challenge;
+    }
+    QString responseOf(const Checkitem& item)
+    {
+        return item.kind == CheckitemKind::Link ? FixedText::string(FixedText::linkResponse) : item.response;
+    }
+
+    // Challenge and response that would run into each other go on further lines, broken at
+    // spaces (a word wider than the column at its edge), the response on the last one.
+    Wrapped wrappedLeaderLine(const Checkitem& item, double height)
+    {
+        const double room = m_columnRight - m_columnLeft;
+        const QString challenge = challengeOf(item);
+        const QString response = responseOf(item);
+        const double leftWidth = widthUpTo(challenge, room + 1);
+        const double rightWidth = widthUpTo(response, room + 1, true);
+        if (leftWidth + roundHalfEven(rightWidth) <= room)
+            return {};
+        // No more lines than a column holds.
+        const qsizetype most = std::max<qsizetype>(2, qsizetype((m_bottomLimit - m_contentTop) / height));
+        QStringList lefts = wrappedText(challenge, room, most);
+        QStringList rights = rightWidth > room ? wrappedText(response, room, most) : QStringList{response};
+        Wrapped wrapped;
+        for (qsizetype i = 0; i + 1 < lefts.size(); ++i)
+            wrapped.lines.append({lefts.at(i), QString()});
+        const QString lastLeft = lefts.isEmpty() ? QString() : lefts.last();
+        if (roundedWidth(lastLeft) + leaderGap * 2 + roundedWidth(rights.first()) <= room ||
+            lastLeft.isEmpty()) {
+            wrapped.lines.append({lastLeft, rights.takeFirst()});
+        } else {
+            wrapped.lines.append({lastLeft, QString()});
+        }
+        while (!rights.isEmpty())
+            wrapped.lines.append({QString(), rights.takeFirst()});
+        if (wrapped.lines.size() > most) {
+            wrapped.lines.resize(most);
+            WrappedLine& last = wrapped.lines.last();
+            last.left = clipped(last.left + ellipsis, room);
+            if (!last.right.isEmpty()) {
+                last.left = clipped(last.left, room - roundedWidth(last.right) - 2 * leaderGap);
+            }
+        }
+        return wrapped;
+    }
+
+    // Text broken at spaces into lines no wider than width, at most `most` of them.
+    QStringList wrappedText(const QString& whole, double width, qsizetype most)
+    {
+        const QString text = whole.left(maxShownCharacters);
+        QStringList lines;
+        QString line;
+        const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (QString word : words) {
+            if (lines.size() > most)
+                break;
+            const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (m_surface.textWidth(joined) <= width) {
+                line = joined;
+                continue;
+            }
+            if (!line.isEmpty())
+                lines.append(line);
+            line.clear();
+            while (m_surface.textWidth(word) > width && lines.size() <= most) {
+                QString piece = clipped(word, width);
+                if (piece.isEmpty())
+                    piece = word.left(1);
+                lines.append(piece);
+                word = word.mid(piece.size());
+            }
+            line = word;
+        }
+        if (!line.isEmpty())
+            lines.append(line);
+        if (whole.size() > text.size() && !lines.isEmpty())
+            lines.last() = clipped(lines.last() + ellipsis, width);
+        return lines;
+    }
+
+    void printWrapped(const Wrapped& wrapped, double height)
+    {
+        double top = m_lineTop;
+        for (const WrappedLine& line : wrapped.lines) {
+            const double leftWidth = line.left.isEmpty() ? 0 : roundedWidth(line.left);
+            if (!line.left.isEmpty())
+                m_surface.printText(m_columnLeft, top, line.left);
+            if (!line.right.isEmpty()) {
+                const double rightWidth = roundedWidth(line.right);
+                m_surface.printText(m_columnRight - rightWidth, top, line.right);
+                if (!line.left.isEmpty())
+                    drawLineIfRoom(m_columnLeft + leftWidth + leaderGap,
+                                   m_columnRight - rightWidth - leaderGap, top + height,
+                                   PrintSurface::LineStyle::DashDotDot);
+            }
+            top += height;
+        }
     }
 
     // Where the texts leave no room, a line would run backwards across them.

@@ -4,6 +4,9 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 // Expected numbers follow from the recording surface's metrics: per character 52.5 twips at
 // 10 points, 73.5 at 14, 42 at 8 and 189 at 36; heights 220.5, 308.5, 176.5 and 792.5, which
 // the layout rounds to 220, 308, 176 and (plus 1440) 2232.
@@ -159,10 +162,10 @@ private slots:
                                     << QStringList{"text 3772,2900 10b \"Engine\"",
                                                    "line 720,3010 3412,3010 solid 1",
                                                    "line 4447,3010 7140,3010 solid 1"};
-        QTest::newRow("long texts overlap without a leader")
+        QTest::newRow("long texts: the response on a line of its own, no leader")
             << int(Kind::CR) << QString(70, QLatin1Char('W')) << QString(70, QLatin1Char('R'))
             << QStringList{"text 720,2900 10 \"" + QString(70, QLatin1Char('W')) + "\"",
-                           "text 3465,2900 10 \"" + QString(70, QLatin1Char('R')) + "\""};
+                           "text 3465,3120 10 \"" + QString(70, QLatin1Char('R')) + "\""};
         QTest::newRow("line break wider than its column has no rules")
             << int(Kind::Break) << QString(130, QLatin1Char('B')) << ""
             << QStringList{"text 518,2900 10b \"" + QString(130, QLatin1Char('B')) + "\""};
@@ -189,6 +192,78 @@ private slots:
         QCOMPARE(fromTitle.mid(1), expected + QStringList{QStringLiteral("end")});
     }
 
+    void longLinesNeverOverprint_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("challenge");
+        QTest::addColumn<QString>("response");
+        const QString words = QStringLiteral("Check the fuel selector valve position again ").repeated(6);
+        QTest::newRow("long challenge") << int(Kind::CR) << words << "SET";
+        QTest::newRow("long response") << int(Kind::CR) << "Fuel" << words;
+        QTest::newRow("both long") << int(Kind::CR) << words << words;
+        QTest::newRow("one very long word") << int(Kind::CR) << QString(300, QLatin1Char('W')) << "ON";
+        QTest::newRow("non-Latin") << int(Kind::CR)
+                                   << QStringLiteral("Проверить положение крана ").repeated(8)
+                                   << QStringLiteral("燃料 ").repeated(60);
+        QTest::newRow("link") << int(Kind::Link) << words << "";
+        QTest::newRow("pause") << int(Kind::Pause) << "" << words;
+        QTest::newRow("a million characters") << int(Kind::CR) << QStringLiteral("Flap ").repeated(200'000)
+                                              << QStringLiteral("Up ").repeated(300'000);
+    }
+
+    void longLinesNeverOverprint()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, challenge);
+        QFETCH(QString, response);
+        Checklists document = documentFor(QStringLiteral("TBM"));
+        addChecklist(document, QStringLiteral("A"),
+                     {{Kind::CR, QStringLiteral("Before"), QStringLiteral("X")},
+                      {static_cast<Kind>(kind), challenge, response},
+                      {Kind::CR, QStringLiteral("After"), QStringLiteral("Y")}});
+        RecordingSurface surface;
+        print(document, surface);
+        RecordingSurface measure;
+        struct Box
+        {
+            int page;
+            double left, top, right, bottom;
+        };
+        QList<Box> boxes;
+        for (const RecordingSurface::Text& text : surface.texts()) {
+            if (text.size != 10 || text.y <= 720)
+                continue;
+            measure.setFontSize(text.size);
+            const Box box{text.page, text.x, text.y, text.x + measure.textWidth(text.text),
+                          text.y + std::floor(measure.textHeight(text.text))};
+            const bool left = box.left < 7500;
+            QVERIFY2(box.left >= (left ? 720 : 7860) - 0.5 && box.right <= (left ? 7140 : 14280) + 0.5,
+                     qPrintable(text.text.left(60)));
+            for (const Box& other : boxes)
+                QVERIFY2(other.page != box.page || other.right <= box.left || box.right <= other.left ||
+                             other.bottom <= box.top || box.bottom <= other.top,
+                         qPrintable(text.text.left(60)));
+            boxes.append(box);
+        }
+        QVERIFY(boxes.size() >= 4);
+        // Every leader lies on the foot of a line, between a challenge and a response.
+        for (const QString& entry : surface.log()) {
+            if (!entry.contains(QLatin1String("dashdotdot")))
+                continue;
+            const QStringList parts = entry.split(QLatin1Char(' '));
+            const double x1 = parts.at(1).section(QLatin1Char(','), 0, 0).toDouble();
+            const double y = parts.at(1).section(QLatin1Char(','), 1, 1).toDouble();
+            const double x2 = parts.at(2).section(QLatin1Char(','), 0, 0).toDouble();
+            const bool before = std::any_of(boxes.cbegin(), boxes.cend(), [&](const Box& b) {
+                return b.bottom == y && b.right <= x1 && b.left < x1;
+            });
+            const bool after = std::any_of(boxes.cbegin(), boxes.cend(),
+                                           [&](const Box& b) { return b.bottom == y && b.left >= x2; });
+            QVERIFY2(before && after, qPrintable(entry));
+        }
+        QVERIFY(surface.longestMeasured() <= 20'000);
+    }
+
     // A text of a million characters is measured and drawn only as far as the page shows it:
     // the name in the header and a centred title or line break elided, a challenge up to the
     // page's right edge, a response from its left edge. On the page 15000 wide, the header has
@@ -206,11 +281,12 @@ private slots:
         // 122 characters of 10 points, 6405 wide: centred at 3930 - 3202.5.
         QTest::newRow("line break") << "break" << QString(121, QLatin1Char('B')) + ellipsis << 728.0;
         // 14280 / 52.5: the 272nd character reaches the edge.
-        QTest::newRow("challenge") << "challenge" << QString(272, QLatin1Char('C')) << 720.0;
+        // A challenge or response wider than its column wraps, and fills the next column whole.
+        QTest::newRow("challenge") << "challenge" << QString(122, QLatin1Char('C')) << 7860.0;
         QTest::newRow("condition") << "query" << QStringLiteral("IF ") + QString(269, QLatin1Char('C'))
                                    << 720.0;
         // The column's right edge is 7140: 136 characters reach back to the page's left edge.
-        QTest::newRow("response") << "response" << QString(136, QLatin1Char('R')) << 0.0;
+        QTest::newRow("response") << "response" << QString(122, QLatin1Char('R')) << 7875.0;
     }
 
     void longTextsStopWhereThePageEnds()

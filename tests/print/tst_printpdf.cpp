@@ -2,6 +2,7 @@
 #include "PrintTestDocuments.h"
 #include "mainwindow/ChecklistView.h"
 #include "print/PrintAction.h"
+#include "support/Documents.h"
 #include "support/Editor.h"
 
 #include <QPrinter>
@@ -436,6 +437,32 @@ private slots:
                  qPrintable(describe(takeoff.first())));
         QVERIFY(!pdf.lineStartingWith(QStringLiteral("IF")).isEmpty());
         QVERIFY(pdf.word(QStringLiteral("COMPLETE")));
+    }
+
+    void longLinesDoNotOverprint()
+    {
+        const QString path = m_folder.filePath(QStringLiteral("long.pdf"));
+        auto document = std::make_unique<Checklists>();
+        document->aircraft = QStringLiteral("TBM");
+        const QString words = QStringLiteral("Check the fuel selector valve position again ").repeated(6);
+        addChecklist(*document, QStringLiteral("Long"),
+                     {{CheckitemKind::CR, words, QStringLiteral("SET")},
+                      {CheckitemKind::CR, words, words},
+                      {CheckitemKind::CR, QString(200, QLatin1Char('W')), QStringLiteral("ON")}});
+        Editor editor(std::move(document));
+        printChecklists(editor.form, [&path] { return pdfPrinter(path); });
+        const PdfText pdf = readPdfText(path);
+        QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
+        QVERIFY(pdf.words.size() > 40);
+        // Boxes shrink by a tenth of a point, which neighbouring words on a line may share.
+        for (qsizetype i = 0; i < pdf.words.size(); ++i)
+            for (qsizetype j = i + 1; j < pdf.words.size(); ++j) {
+                const PdfWord& a = pdf.words.at(i);
+                const PdfWord& b = pdf.words.at(j);
+                const bool apart = a.page != b.page || a.xMax <= b.xMin + 0.1 || b.xMax <= a.xMin + 0.1 ||
+                                   a.yMax <= b.yMin + 0.1 || b.yMax <= a.yMin + 0.1;
+                QVERIFY2(apart, qPrintable(a.text + QLatin1Char(' ') + b.text));
+            }
     }
 
     void printingChangesNothing()
