@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QStringMatcher>
 
+#include <algorithm>
+
 namespace {
 
 // The matches of one text to find, as the options say.
@@ -14,6 +16,19 @@ public:
     Matcher(const QString& find, const ReplaceOptions& options)
         : m_matcher(find, options.cs), m_length(find.size()), m_wholeWords(options.wholeWords)
     {
+        if (m_length == 0)
+            return;
+        const char16_t first = find.front().unicode();
+        if (options.cs == Qt::CaseSensitive) {
+            m_low = m_high = first;
+            m_anyWide = false;
+        } else if (first < 0x80) {
+            // An ASCII unit folds only to an ASCII unit, and to this one only from its two cases.
+            m_low = first >= u'A' && first <= u'Z' ? char16_t(first - u'A' + u'a') : first;
+            m_high = first >= u'a' && first <= u'z' ? char16_t(first - u'a' + u'A') : first;
+        } else {
+            m_low = m_high = 0;
+        }
     }
     qsizetype length() const { return m_length; }
     // The next match from `from` on, or -1.
@@ -21,16 +36,35 @@ public:
     {
         if (m_length == 0)
             return -1;
-        for (qsizetype at = m_matcher.indexIn(text, from); at >= 0; at = m_matcher.indexIn(text, at + 1))
+        for (qsizetype at = indexIn(text, from); at >= 0; at = indexIn(text, at + 1))
             if (!m_wholeWords || standsAlone(text, at, m_length))
                 return at;
         return -1;
     }
 
 private:
+    // Most texts hold no unit a match could start with: those are passed over by a plain scan.
+    qsizetype indexIn(const QString& text, qsizetype from) const
+    {
+        if (m_low != 0) {
+            const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+            const qsizetype end = text.size() - m_length;
+            while (from <= end && units[from] != m_low && units[from] != m_high &&
+                   !(m_anyWide && units[from] >= 0x80))
+                ++from;
+            if (from > end)
+                return -1;
+        }
+        return m_matcher.indexIn(text, from);
+    }
+
     const QStringMatcher m_matcher;
     const qsizetype m_length;
     const bool m_wholeWords;
+    // The units a match may start with; none known when m_low is 0.
+    char16_t m_low = 0;
+    char16_t m_high = 0;
+    bool m_anyWide = true;
 };
 
 // `text` with every match from `first` on replaced by `with`; counts them.
@@ -38,6 +72,8 @@ QString replaceFrom(const QString& text, qsizetype first, const Matcher& matcher
                     int& count)
 {
     QString result;
+    // Room for one match replaced; most texts hold no more.
+    result.reserve(text.size() + std::max<qsizetype>(0, with.size() - matcher.length()));
     qsizetype done = 0;
     for (qsizetype at = first; at >= 0; at = matcher.next(text, at + matcher.length())) {
         result.append(QStringView(text).sliced(done, at - done));

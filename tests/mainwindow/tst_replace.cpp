@@ -1,5 +1,6 @@
 #include "document/ChecklistDocument.h"
 #include "document/DocumentHistory.h"
+#include "document/DocumentReplace.h"
 #include "mainwindow/CheckWindow.h"
 #include "mainwindow/ChecklistView.h"
 #include "mainwindow/FindWindow.h"
@@ -179,6 +180,52 @@ private slots:
         QCOMPARE(fileBytes(editor), saved);
         editor.action("mnuRedo")->trigger();
         QCOMPARE(shown(editor), after);
+    }
+
+    // Matches of one text: units that fold to the ASCII letter sought count in any case only.
+    void replaceMatchesInOneText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<bool>("wholeWords");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("count");
+        QTest::newRow("any case") << "Set, set, SET"
+                                  << "sEt" << false << false << "X, X, X" << 3;
+        QTest::newRow("long s folds to s")
+            << QStringLiteral("\u017Fet") << "SET" << false << false << "X" << 1;
+        QTest::newRow("kelvin sign folds to k")
+            << QStringLiteral("o\u212Ay") << "OK" << false << false << "Xy" << 1;
+        QTest::newRow("long s, match case")
+            << QStringLiteral("\u017Fet") << "set" << true << false << QStringLiteral("\u017Fet") << 0;
+        QTest::newRow("match case") << "Set set"
+                                    << "set" << true << false << "Set X" << 1;
+        QTest::newRow("at the very end") << "ab"
+                                         << "B" << false << false << "aX" << 1;
+        QTest::newRow("shorter than sought") << "a"
+                                             << "ab" << false << false << "a" << 0;
+        QTest::newRow("digit first") << "1a 2a 1A"
+                                     << "1a" << false << false << "X 2a X" << 2;
+        QTest::newRow("whole words after a part") << "sets set"
+                                                  << "set" << false << true << "sets X" << 1;
+        QTest::newRow("not ASCII first")
+            << QStringLiteral("\u00C9t\u00E9") << QStringLiteral("\u00E9") << false << false << "XtX" << 2;
+    }
+    void replaceMatchesInOneText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, find);
+        QFETCH(bool, matchCase);
+        QFETCH(bool, wholeWords);
+        QFETCH(QString, after);
+        QFETCH(int, count);
+        ReplaceOptions options;
+        options.cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        options.wholeWords = wholeWords;
+        int made = -1;
+        QCOMPARE(replaceMatches(text, find, QStringLiteral("X"), options, made), after);
+        QCOMPARE(made, count);
     }
 
     // The lists hear of the rows Replace All changes, and of their undo, once, as one range.
