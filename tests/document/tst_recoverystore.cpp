@@ -1,5 +1,6 @@
 #include "DocumentTexts.h"
 #include "session/RecoveryStore.h"
+#include "support/EndedProcess.h"
 #include "xmlfile/ChecklistReader.h"
 
 #include <QCoreApplication>
@@ -15,18 +16,6 @@
 #include <string>
 
 namespace {
-
-// The number of a process that has ended, so that its copies are leftovers.
-qint64 endedProcess()
-{
-    QProcess process;
-    process.start(QStringLiteral("true"), {});
-    if (!process.waitForStarted())
-        return -1;
-    const qint64 pid = process.processId();
-    process.waitForFinished();
-    return pid;
-}
 
 QByteArray sampleBytes()
 {

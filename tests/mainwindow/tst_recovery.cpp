@@ -3,6 +3,7 @@
 #include "model/AppIdentity.h"
 #include "session/RecoveryStore.h"
 #include "support/Editor.h"
+#include "support/EndedProcess.h"
 #include "support/FileDialogs.h"
 #include "support/SmallDisk.h"
 
@@ -19,17 +20,6 @@
 namespace {
 
 const QString appTitle = QString::fromLatin1(AppIdentity::title);
-
-qint64 endedProcess()
-{
-    QProcess process;
-    process.start(QStringLiteral("true"), {});
-    if (!process.waitForStarted())
-        return -1;
-    const qint64 pid = process.processId();
-    process.waitForFinished();
-    return pid;
-}
 
 QByteArray contents(const QString& path)
 {
